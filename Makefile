@@ -1,0 +1,36 @@
+# Wraps the CMake build. `make play` and `make test` work on a fresh Debian
+# machine: they install missing packages first (tools/install-deps.sh).
+BUILD ?= build
+JOBS ?= $(shell nproc 2>/dev/null || echo 4)
+CMAKE_FLAGS ?=
+
+.PHONY: all deps configure build test play sample bench clean
+
+all: build
+
+deps:
+	@./tools/install-deps.sh
+
+$(BUILD)/CMakeCache.txt: | deps
+	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
+
+configure: deps
+	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
+
+build: deps $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) -j $(JOBS)
+
+test: build
+	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+sample: build
+	$(BUILD)/mksample sample $(BUILD)/sample-game
+
+play: sample
+	cd $(BUILD)/sample-game && ../adv $(PLAY_ARGS)
+
+bench: build
+	$(BUILD)/adv_bench
+
+clean:
+	rm -rf $(BUILD)
