@@ -5,8 +5,7 @@
 #include <cstring>
 
 #include "app/log.h"
-#include "pack_writer.h"
-#include "resources/pack_file.h"
+#include "pack_fixture.h"
 #include "temp_dir.h"
 
 namespace {
@@ -39,12 +38,8 @@ TEST(AppData, ReadsTheKeys) {
   TempDir dir;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    PackWriter writer;
-    std::string error;
-    ASSERT_TRUE(writer.Add("CONFIG\\APPDATA.TXT", c.text, &error));
-    ASSERT_TRUE(writer.Write(dir / "system.pkd", &error));
     CPackFile pack;
-    ASSERT_TRUE(pack.Open(dir / "system.pkd"));
+    ASSERT_TRUE(OpenPack(dir / "system.pkd", {{"CONFIG\\APPDATA.TXT", c.text}}, &pack));
     ClearGlobals();
     ASSERT_TRUE(LoadAppData(pack));
     EXPECT_EQ(std::string(gAppTitle), c.title);
@@ -75,12 +70,8 @@ TEST(AppData, CopyCutsOnACharacterBoundary) {
 
 TEST(AppData, AMissingFileIsLogged) {
   TempDir dir;
-  PackWriter writer;
-  std::string error;
-  ASSERT_TRUE(writer.Add("SCP\\startup.scp", "x", &error));
-  ASSERT_TRUE(writer.Write(dir / "system.pkd", &error));
   CPackFile pack;
-  ASSERT_TRUE(pack.Open(dir / "system.pkd"));
+  ASSERT_TRUE(OpenPack(dir / "system.pkd", {{"SCP\\startup.scp", "x"}}, &pack));
   gLog.Clear();
   EXPECT_FALSE(LoadAppData(pack));
   ASSERT_EQ(gLog.Lines().size(), 1u);

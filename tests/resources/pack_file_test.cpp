@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "app/log.h"
-#include "pack_writer.h"
+#include "pack_fixture.h"
 #include "temp_dir.h"
 
 namespace {
@@ -33,19 +33,14 @@ struct SleepCounter {
 
 TEST(PackFile, ReadsWhatTheWriterStores) {
   TempDir dir;
-  PackWriter writer;
-  std::string error;
-  const std::vector<std::pair<std::string, std::string>> members = {
+  const PackMembers members = {
       {"SCP\\startup.scp", std::string("@wait 100\r\n\x00\xFF\x0A\x0D", 15)},
       {"SYSTEM\\systex1.png", std::string(3000, '\x5C')},
       {"empty.bin", ""},
       {"CHR\\表示.png", "sjis name"},  // 0x95 0x5C: a trail byte that looks like "\"
   };
-  for (const auto& [name, data] : members) ASSERT_TRUE(writer.Add(name, data, &error)) << error;
-  ASSERT_TRUE(writer.Write(dir / "a.pkd", &error)) << error;
-
   CPackFile pack;
-  ASSERT_TRUE(pack.Open(dir / "a.pkd"));
+  ASSERT_TRUE(OpenPack(dir / "a.pkd", members, &pack));
   EXPECT_EQ(pack.GetCount(), 4);
   EXPECT_EQ(pack.GetPath(), dir / "a.pkd");
   for (const auto& [name, data] : members) {
@@ -142,12 +137,8 @@ TEST(PackFile, NameWithoutNulUsesAll128Bytes) {
 
 TEST(PackFile, ReadRetriesOnlyRealFailures) {
   TempDir dir;
-  PackWriter writer;
-  std::string error;
-  ASSERT_TRUE(writer.Add("A", std::string(100, 'a'), &error));
-  ASSERT_TRUE(writer.Add("Z", std::string(), &error));
   const std::string path = dir / "r.pkd";
-  ASSERT_TRUE(writer.Write(path, &error));
+  ASSERT_TRUE(WritePack(path, {{"A", std::string(100, 'a')}, {"Z", ""}}));
   uint8_t buf[128];
 
   {
@@ -197,10 +188,7 @@ TEST(PackFile, ReadRetriesOnlyRealFailures) {
 
 TEST(PackFile, OpenInGameDirFindsTheArchiveInAnyCase) {
   TempDir dir;
-  PackWriter writer;
-  std::string error;
-  ASSERT_TRUE(writer.Add("M", "x", &error));
-  ASSERT_TRUE(writer.Write(dir / "SYSTEM.PKD", &error));
+  ASSERT_TRUE(WritePack(dir / "SYSTEM.PKD", {{"M", "x"}}));
   ScopedChdir cd(dir.path());
   CPackFile pack;
   EXPECT_TRUE(pack.OpenInGameDir("system.pkd"));

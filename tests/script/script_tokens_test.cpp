@@ -3,8 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/log.h"
-#include "pack_writer.h"
-#include "resources/pack_file.h"
+#include "pack_fixture.h"
 #include "temp_dir.h"
 
 namespace {
@@ -142,13 +141,8 @@ TEST(ScriptTokens, FindLabel) {
 
 TEST(ScriptTokens, LoadFromAnArchive) {
   TempDir dir;
-  PackWriter writer;
-  std::string error;
-  ASSERT_TRUE(writer.Add("SCP\\a.scp", "x y", &error));
-  ASSERT_TRUE(writer.Add("SCP\\empty.scp", "", &error));
-  ASSERT_TRUE(writer.Write(dir / "system.pkd", &error));
   CPackFile pack;
-  ASSERT_TRUE(pack.Open(dir / "system.pkd"));
+  ASSERT_TRUE(OpenPack(dir / "system.pkd", {{"SCP\\a.scp", "x y"}, {"SCP\\empty.scp", ""}}, &pack));
 
   CScriptTokens t;
   t.line = 42;
