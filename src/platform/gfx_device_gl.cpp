@@ -3,6 +3,7 @@
 // top screen row; presenting a window blits it, scaled and letterboxed, to
 // the window's own framebuffer.
 #include <GL/glcorearb.h>
+#include <pthread.h>
 
 #include <algorithm>
 #include <cmath>
@@ -327,7 +328,10 @@ class CGlDevice : public CGfxDevice {
   Stats GetStats() const override { return stats_; }
 
   // --- for the textures ---
-  bool Usable() { return alive_ && EnsureCurrent(); }
+  // False on any thread but the one that made the device: GL calls there
+  // would take the context away from the main thread.
+  bool OnOwnerThread() const { return pthread_equal(pthread_self(), owner_thread_) != 0; }
+  bool Usable() { return alive_ && OnOwnerThread() && EnsureCurrent(); }
   // Ends the batch when it draws with the texture about to change.
   void FlushIfBound(const CGlTexture* texture) {
     if (bound_.get() == texture) Flush();
@@ -350,6 +354,7 @@ class CGlDevice : public CGfxDevice {
 
   std::unique_ptr<IGfxContext> context_;
   std::shared_ptr<GlDeviceLink> link_;
+  pthread_t owner_thread_ = pthread_self();
   GlApi gl_;
   bool alive_ = false;
   std::string description_;
@@ -413,9 +418,11 @@ void CGlTexture::Release() {
   if (!name_) return;
   if (link_ && link_->device) {
     CGlDevice* device = link_->device;
-    device->FlushIfBound(this);
-    if (device->Usable()) device->Gl().glDeleteTextures(1, &name_);
-    device->BindForUpload(0);
+    if (device->Usable()) {
+      device->FlushIfBound(this);
+      device->Gl().glDeleteTextures(1, &name_);
+      device->BindForUpload(0);
+    }
     device->Forget(this);
   }
   name_ = 0;
@@ -606,7 +613,7 @@ void CGlDevice::ApplyState() {
 
 void CGlDevice::Flush() {
   if (batch_indices_.empty()) return;
-  if (!alive_ || !EnsureCurrent()) {
+  if (!Usable()) {
     batch_vertices_.clear();
     batch_indices_.clear();
     return;
@@ -657,7 +664,7 @@ void CGlDevice::SetTexture(const std::shared_ptr<CGfxTexture>& texture) {
 }
 
 bool CGlDevice::DrawPrimitiveUP(GfxPrimitive type, uint32_t primitive_count, const GfxVertex* vertices) {
-  if (!alive_ || !in_scene_ || coop_ != GfxCoopLevel::kOk || primitive_count == 0 || !vertices) return false;
+  if (!alive_ || !OnOwnerThread() || !in_scene_ || coop_ != GfxCoopLevel::kOk || primitive_count == 0 || !vertices) return false;
   uint32_t vertex_count;
   switch (type) {
     case GfxPrimitive::TriangleList: vertex_count = primitive_count * 3; break;
@@ -701,7 +708,7 @@ bool CGlDevice::DrawPrimitiveUP(GfxPrimitive type, uint32_t primitive_count, con
 }
 
 bool CGlDevice::Clear(bool color, uint32_t argb, bool depth, float z) {
-  if (!alive_ || coop_ != GfxCoopLevel::kOk || !EnsureCurrent()) return false;
+  if (coop_ != GfxCoopLevel::kOk || !Usable()) return false;
   Flush();
   GLbitfield mask = 0;
   if (color) {
@@ -732,7 +739,7 @@ bool CGlDevice::EndScene() {
 }
 
 bool CGlDevice::Present() {
-  if (!alive_ || coop_ != GfxCoopLevel::kOk || !EnsureCurrent()) return false;
+  if (coop_ != GfxCoopLevel::kOk || !Usable()) return false;
   Flush();
   stats_.presents++;
   if (!context_->HasWindow()) {
@@ -802,7 +809,7 @@ std::shared_ptr<CGfxTexture> CGlDevice::CreateTexture(int width, int height, Gfx
     *error = GfxTextureError::kBadSize;
     return nullptr;
   }
-  if (!alive_ || !EnsureCurrent()) {
+  if (!Usable()) {
     *error = GfxTextureError::kDeviceGone;
     return nullptr;
   }
@@ -834,7 +841,7 @@ std::shared_ptr<CGfxTexture> CGlDevice::CreateTexture(int width, int height, Gfx
 }
 
 bool CGlDevice::ReadBackBuffer(std::vector<uint32_t>* pixels) {
-  if (!alive_ || !pixels || !EnsureCurrent()) return false;
+  if (!pixels || !Usable()) return false;
   Flush();
   pixels->assign(static_cast<size_t>(kScreenWidth) * kScreenHeight, 0);
   gl_.glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);

@@ -120,6 +120,8 @@ std::unique_ptr<CSdlWindow> CSdlWindow::Create(const std::string& title_sjis, st
   std::unique_ptr<CSdlWindow> result(new CSdlWindow());
   result->window_ = window;
   result->window_id_ = SDL_GetWindowID(window);
+  // Keys are read as held states; no text input (and no input method).
+  SDL_StopTextInput();
   result->Centre();
   return result;
 }

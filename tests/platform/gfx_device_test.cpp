@@ -1,11 +1,13 @@
 // Pixel rules of the drawing device, on tiny scenes read back from the
 // offscreen device.
 #include <gtest/gtest.h>
+#include <pthread.h>
 
 #include <cmath>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/gfx_device.h"
@@ -464,6 +466,37 @@ TEST_F(GfxDeviceTest, TriangleListsAndFansDrawTheirTriangles) {
   }
 }
 
+TEST_F(GfxDeviceTest, CullingGoesByWindingOnTheScreen) {
+  // A sprite strip runs clockwise on the screen; mirrored left to right it
+  // runs counter-clockwise.
+  struct Case {
+    uint32_t mode;
+    bool mirrored;
+    bool shown;
+  };
+  const Case cases[] = {{kCullNone, false, true}, {kCullNone, true, true}, {kCullCCW, false, true},
+                        {kCullCCW, true, false},  {kCullCW, false, false}, {kCullCW, true, true}};
+  device_->Clear(true, kBlack, true, 1.0f);
+  int i = 0;
+  for (const Case& c : cases) {
+    device_->SetRenderState(GfxState::CullMode, c.mode);
+    GfxVertex v[4];
+    SpriteQuad(v, static_cast<float>(8 * i), 0, 4, 4, 0xFFFFFFFFu);
+    if (c.mirrored) {
+      std::swap(v[0].x, v[1].x);
+      std::swap(v[2].x, v[3].x);
+    }
+    ASSERT_TRUE(device_->DrawQuad(v));
+    ++i;
+  }
+  auto pixels = Read();
+  i = 0;
+  for (const Case& c : cases) {
+    EXPECT_EQ(At(pixels, 8 * i + 2, 2), c.shown ? 0xFFFFFFFFu : kBlack) << "mode " << c.mode << " mirrored " << c.mirrored;
+    ++i;
+  }
+}
+
 TEST_F(GfxDeviceTest, LostAndNeedsResetStatesRecoverWithTexturesIntact) {
   SpriteState();
   auto texture = device_->CreateTexture(2, 2, GfxFormat::X8R8G8B8);
@@ -534,6 +567,40 @@ TEST_F(GfxDeviceTest, ReleasedTexturesAndTexturesThatOutliveTheirDevice) {
   EXPECT_FALSE(device_->Present());
   device_.reset();
   survivor.reset();
+}
+
+TEST_F(GfxDeviceTest, OtherThreadsCannotTouchTheDevice) {
+  SpriteState();
+  device_->Clear(true, kBlack, true, 1.0f);
+  auto texture = device_->CreateTexture(1, 1, GfxFormat::A8R8G8B8);
+  const uint32_t red = 0xFFFF0000u;
+  ASSERT_TRUE(texture->Upload(&red));
+  struct Job {
+    CGfxDevice* device;
+    CGfxTexture* texture;
+    bool upload_ok, create_ok, clear_ok;
+  } job{device_.get(), texture.get(), true, true, true};
+  pthread_t thread;
+  ASSERT_EQ(pthread_create(
+                &thread, nullptr,
+                [](void* arg) -> void* {
+                  Job* j = static_cast<Job*>(arg);
+                  const uint32_t green = 0xFF00FF00u;
+                  j->upload_ok = j->texture->Upload(&green);
+                  j->create_ok = j->device->CreateTexture(1, 1, GfxFormat::A8R8G8B8) != nullptr;
+                  j->clear_ok = j->device->Clear(true, 0xFFFFFFFFu, true, 1.0f);
+                  return nullptr;
+                },
+                &job),
+            0);
+  pthread_join(thread, nullptr);
+  EXPECT_FALSE(job.upload_ok);
+  EXPECT_FALSE(job.create_ok);
+  EXPECT_FALSE(job.clear_ok);
+  // The main thread still owns a working context.
+  device_->SetTexture(texture);
+  Fill(0, 0, 2, 2, 0xFFFFFFFFu);
+  EXPECT_EQ(At(Read(), 1, 1), red);
 }
 
 TEST_F(GfxDeviceTest, CreateTextureRefusesBadSizesAndFormats) {
