@@ -56,15 +56,20 @@ pid_t StartFirstCopy(const std::string& title, int* report_fd, int* command_fd) 
   return pid;
 }
 
+// Starts the first copy and waits until it holds the lock.
+pid_t StartFirstCopyAndWait(const std::string& title, int* report_fd, int* command_fd) {
+  pid_t pid = StartFirstCopy(title, report_fd, command_fd);
+  char c = 0;
+  if (pid <= 0 || !ReadByte(*report_fd, &c) || c != 'R') return -1;
+  return pid;
+}
+
 TEST(SingleInstanceTest, SecondCopyFindsTheFirstAndAsksItToRaise) {
   const std::string title = TestTitle("raise");
   int report = -1, command = -1;
-  pid_t first = StartFirstCopy(title, &report, &command);
+  pid_t first = StartFirstCopyAndWait(title, &report, &command);
   ASSERT_GT(first, 0);
   char c = 0;
-  ASSERT_TRUE(ReadByte(report, &c));
-  ASSERT_EQ(c, 'R');
-
   CSingleInstance second;
   EXPECT_EQ(second.Acquire(title), CSingleInstance::Result::kAlreadyRunning);
   EXPECT_FALSE(second.Held());
@@ -87,10 +92,8 @@ TEST(SingleInstanceTest, SecondCopyFindsTheFirstAndAsksItToRaise) {
 TEST(SingleInstanceTest, LockIsFreedWhenTheHolderIsKilled) {
   const std::string title = TestTitle("killed");
   int report = -1, command = -1;
-  pid_t first = StartFirstCopy(title, &report, &command);
+  pid_t first = StartFirstCopyAndWait(title, &report, &command);
   ASSERT_GT(first, 0);
-  char c = 0;
-  ASSERT_TRUE(ReadByte(report, &c));
   CSingleInstance second;
   EXPECT_EQ(second.Acquire(title), CSingleInstance::Result::kAlreadyRunning);
   kill(first, SIGKILL);
