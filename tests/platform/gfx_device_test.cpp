@@ -268,6 +268,34 @@ TEST_F(GfxDeviceTest, StageOperationsAndUntexturedDraws) {
   }
 }
 
+TEST_F(GfxDeviceTest, AlphaTestComparesWithTheReferenceValue) {
+  SpriteState();
+  device_->SetRenderState(GfxState::AlphaBlendEnable, 0);
+  device_->SetRenderState(GfxState::AlphaRef, 0x80);
+  device_->Clear(true, kBlack, true, 1.0f);
+  struct Case {
+    uint32_t enable, func, alpha;
+    bool shown;
+  };
+  const Case cases[] = {{0, kCmpGreater, 0x10, true},         {1, kCmpGreater, 0x80, false},
+                        {1, kCmpGreater, 0x81, true},         {1, kCmpGreaterEqual, 0x80, true},
+                        {1, kCmpLess, 0x80, false},           {1, kCmpNever, 0xFF, false},
+                        {1, kCmpAlways, 0x00, true}};
+  int i = 0;
+  for (const Case& c : cases) {
+    device_->SetRenderState(GfxState::AlphaTestEnable, c.enable);
+    device_->SetRenderState(GfxState::AlphaFunc, c.func);
+    Fill(static_cast<float>(4 * i), 0, 2, 2, (c.alpha << 24) | 0xFFFFFFu);
+    ++i;
+  }
+  auto pixels = Read();
+  i = 0;
+  for (const Case& c : cases) {
+    EXPECT_EQ(At(pixels, 4 * i, 0), c.shown ? 0xFFFFFFFFu : kBlack) << "func " << c.func << " alpha " << c.alpha;
+    ++i;
+  }
+}
+
 TEST_F(GfxDeviceTest, StripSplitsAlongTheTopRightToBottomLeftDiagonal) {
   SpriteState();
   device_->SetRenderState(GfxState::AlphaBlendEnable, 0);
