@@ -11,7 +11,9 @@
 #include "platform/text_convert.h"
 #include "resources/scramble.h"
 
-CLogBuffer gLog;
+// Built before every other global object (and so destroyed after them all),
+// so that any of them may log.
+CLogBuffer gLog __attribute__((init_priority(101)));
 
 namespace {
 
