@@ -39,7 +39,7 @@ class PackWriter {
   std::set<std::string> upper_names_;
 };
 
-// Pieces of the format, for fixtures that need a hand-made index.
+// The building blocks of the format, for fixtures that need a hand-made index.
 void AppendPackHeader(std::vector<uint8_t>* out, int32_t count, const char* magic = "PACK");
 // One scrambled index record; the name is cut to 127 bytes.
 void AppendPackRecord(std::vector<uint8_t>* out, const std::string& name, uint32_t size, uint32_t offset);
