@@ -208,9 +208,22 @@ Rgba LabelColour(uint32_t rgb) {
   return luma > 140 ? kBlack : kWhite;
 }
 
-void DrawLabel(Canvas* canvas, const SampleRegion& r) {
-  const int n = static_cast<int>(std::strlen(r.label));
+// A label goes into the part of its rectangle above any later rectangle
+// painted over its lower part (the overwrite switch's lit state).
+int LabelHeight(const SampleRegion& r) {
+  int h = r.h;
+  for (const SampleRegion& o : kRegions) {
+    if (&o <= &r || o.picture != r.picture) continue;
+    if (o.x < r.x + r.w && r.x < o.x + o.w && o.y > r.y && o.y < r.y + h) h = o.y - r.y;
+  }
+  return h;
+}
+
+void DrawLabel(Canvas* canvas, const SampleRegion& region) {
+  const int n = static_cast<int>(std::strlen(region.label));
   if (n == 0) return;
+  SampleRegion r = region;
+  r.h = LabelHeight(region);
   // The label keeps 4 texels free on the left and right and 3 at the top
   // and bottom, so the corners always show the fill.
   for (int scale = 3; scale >= 1; --scale) {
