@@ -24,6 +24,24 @@ class CPackFile;
 // before any pixel memory is allocated.
 constexpr int kMaxPictureSide = 8192;
 
+// The pixel memory of a picture: width x height pixels of a fixed byte
+// count, rows without gaps, one spare byte after the last pixel.
+struct PixelStore {
+  // Frees the old pixels and allocates new ones (zeroed or not). False when
+  // a side is negative or beyond the limit, or memory cannot be had; the
+  // store then holds no pixels.
+  bool Allocate(int new_width, int new_height, size_t bytes_per_pixel, bool zeroed);
+  // Frees the pixels; width and height keep their values.
+  void Release();
+  // Repeats the value_size bytes of value over every pixel.
+  void FillWith(const uint8_t* value, size_t value_size);
+
+  std::unique_ptr<uint8_t[]> pixels;
+  int32_t width = 0;
+  int32_t height = 0;
+  size_t byte_size = 0;
+};
+
 class CImage32 {
  public:
   CImage32();
@@ -38,13 +56,13 @@ class CImage32 {
   // Frees the pixels; width and height keep their values.
   void Release();
 
-  int GetWidth() const { return width_; }
-  int GetHeight() const { return height_; }
+  int GetWidth() const { return store_.width; }
+  int GetHeight() const { return store_.height; }
   // First pixel (B, G, R, A bytes), or nullptr when there are no pixels.
-  uint8_t* GetPixels() { return pixels_.get(); }
-  const uint8_t* GetPixels() const { return pixels_.get(); }
+  uint8_t* GetPixels() { return store_.pixels.get(); }
+  const uint8_t* GetPixels() const { return store_.pixels.get(); }
   // width x height x 4 of the current pixels (0 when there are none).
-  size_t GetByteSize() const { return byte_size_; }
+  size_t GetByteSize() const { return store_.byte_size; }
 
   // Sets every pixel to value (0xAARRGGBB, stored as a little-endian word).
   bool Fill(uint32_t value);
@@ -64,10 +82,7 @@ class CImage32 {
   int LoadPngFromMemory(const uint8_t* data, size_t size);
 
  private:
-  std::unique_ptr<uint8_t[]> pixels_;
-  int32_t width_ = 0;
-  int32_t height_ = 0;
-  size_t byte_size_ = 0;
+  PixelStore store_;
 };
 
 class CImage16 {
@@ -83,11 +98,11 @@ class CImage16 {
   bool Create(int width, int height);
   void Release();
 
-  int GetWidth() const { return width_; }
-  int GetHeight() const { return height_; }
-  uint8_t* GetPixels() { return pixels_.get(); }
-  const uint8_t* GetPixels() const { return pixels_.get(); }
-  size_t GetByteSize() const { return byte_size_; }
+  int GetWidth() const { return store_.width; }
+  int GetHeight() const { return store_.height; }
+  uint8_t* GetPixels() { return store_.pixels.get(); }
+  const uint8_t* GetPixels() const { return store_.pixels.get(); }
+  size_t GetByteSize() const { return store_.byte_size; }
 
   // Sets every pixel to value (a little-endian 16-bit word).
   bool Fill(uint16_t value);
@@ -99,8 +114,5 @@ class CImage16 {
   int LoadPngFromMemory(const uint8_t* data, size_t size);
 
  private:
-  std::unique_ptr<uint8_t[]> pixels_;
-  int32_t width_ = 0;
-  int32_t height_ = 0;
-  size_t byte_size_ = 0;
+  PixelStore store_;
 };

@@ -21,20 +21,22 @@ int ReadMember(const std::string& name, const CPackFile& pack, std::unique_ptr<u
   return 0;
 }
 
+// Reads the member and decodes it into the picture.
+template <class Picture>
+int LoadFromPack(Picture* picture, const std::string& name, const CPackFile& pack) {
+  std::unique_ptr<uint8_t[]> bytes;
+  size_t size = 0;
+  const int read = ReadMember(name, pack, &bytes, &size);
+  if (read != 0) return read;
+  return picture->LoadPngFromMemory(bytes.get(), size);
+}
+
 }  // namespace
 
 int CImage32::LoadPngFromPack(const std::string& name, const CPackFile& pack) {
-  std::unique_ptr<uint8_t[]> bytes;
-  size_t size = 0;
-  const int read = ReadMember(name, pack, &bytes, &size);
-  if (read != 0) return read;
-  return LoadPngFromMemory(bytes.get(), size);
+  return LoadFromPack(this, name, pack);
 }
 
 int CImage16::LoadPngFromPack(const std::string& name, const CPackFile& pack) {
-  std::unique_ptr<uint8_t[]> bytes;
-  size_t size = 0;
-  const int read = ReadMember(name, pack, &bytes, &size);
-  if (read != 0) return read;
-  return LoadPngFromMemory(bytes.get(), size);
+  return LoadFromPack(this, name, pack);
 }
