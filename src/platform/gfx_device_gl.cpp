@@ -1,0 +1,897 @@
+// The drawing device on OpenGL 3.3 core. Everything is drawn into an
+// 800x600 framebuffer object (RGB8 colour, 16-bit depth) whose row 0 is the
+// top screen row; presenting a window blits it, scaled and letterboxed, to
+// the window's own framebuffer.
+#include <GL/glcorearb.h>
+#include <pthread.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "platform/frame_pacer.h"
+#include "platform/gfx_context.h"
+#include "platform/gfx_device.h"
+#include "platform/platform_clock.h"
+
+int GfxBytesPerTexel(GfxFormat format) {
+  switch (format) {
+    case GfxFormat::A8R8G8B8:
+    case GfxFormat::X8R8G8B8:
+      return 4;
+    case GfxFormat::R5G6B5:
+    case GfxFormat::A1R5G5B5:
+    case GfxFormat::A4R4G4B4:
+      return 2;
+  }
+  return 0;
+}
+
+namespace {
+
+// The GL entry points the device uses, loaded from the context.
+#define ADV_GL_FUNCTIONS(X)                                         \
+  X(PFNGLGETSTRINGPROC, glGetString)                                \
+  X(PFNGLGETINTEGERVPROC, glGetIntegerv)                            \
+  X(PFNGLGETERRORPROC, glGetError)                                  \
+  X(PFNGLVIEWPORTPROC, glViewport)                                  \
+  X(PFNGLENABLEPROC, glEnable)                                      \
+  X(PFNGLDISABLEPROC, glDisable)                                    \
+  X(PFNGLBLENDFUNCPROC, glBlendFunc)                                \
+  X(PFNGLBLENDEQUATIONPROC, glBlendEquation)                        \
+  X(PFNGLDEPTHFUNCPROC, glDepthFunc)                                \
+  X(PFNGLDEPTHMASKPROC, glDepthMask)                                \
+  X(PFNGLCULLFACEPROC, glCullFace)                                  \
+  X(PFNGLFRONTFACEPROC, glFrontFace)                                \
+  X(PFNGLCLEARCOLORPROC, glClearColor)                              \
+  X(PFNGLCLEARDEPTHPROC, glClearDepth)                              \
+  X(PFNGLCLEARPROC, glClear)                                        \
+  X(PFNGLCOLORMASKPROC, glColorMask)                                \
+  X(PFNGLGENTEXTURESPROC, glGenTextures)                            \
+  X(PFNGLDELETETEXTURESPROC, glDeleteTextures)                      \
+  X(PFNGLBINDTEXTUREPROC, glBindTexture)                            \
+  X(PFNGLACTIVETEXTUREPROC, glActiveTexture)                        \
+  X(PFNGLTEXIMAGE2DPROC, glTexImage2D)                              \
+  X(PFNGLTEXSUBIMAGE2DPROC, glTexSubImage2D)                        \
+  X(PFNGLTEXPARAMETERIPROC, glTexParameteri)                        \
+  X(PFNGLPIXELSTOREIPROC, glPixelStorei)                            \
+  X(PFNGLGENFRAMEBUFFERSPROC, glGenFramebuffers)                    \
+  X(PFNGLDELETEFRAMEBUFFERSPROC, glDeleteFramebuffers)              \
+  X(PFNGLBINDFRAMEBUFFERPROC, glBindFramebuffer)                    \
+  X(PFNGLFRAMEBUFFERRENDERBUFFERPROC, glFramebufferRenderbuffer)    \
+  X(PFNGLCHECKFRAMEBUFFERSTATUSPROC, glCheckFramebufferStatus)      \
+  X(PFNGLGENRENDERBUFFERSPROC, glGenRenderbuffers)                  \
+  X(PFNGLDELETERENDERBUFFERSPROC, glDeleteRenderbuffers)            \
+  X(PFNGLBINDRENDERBUFFERPROC, glBindRenderbuffer)                  \
+  X(PFNGLRENDERBUFFERSTORAGEPROC, glRenderbufferStorage)            \
+  X(PFNGLBLITFRAMEBUFFERPROC, glBlitFramebuffer)                    \
+  X(PFNGLREADPIXELSPROC, glReadPixels)                              \
+  X(PFNGLREADBUFFERPROC, glReadBuffer)                              \
+  X(PFNGLDRAWBUFFERPROC, glDrawBuffer)                              \
+  X(PFNGLGENVERTEXARRAYSPROC, glGenVertexArrays)                    \
+  X(PFNGLDELETEVERTEXARRAYSPROC, glDeleteVertexArrays)              \
+  X(PFNGLBINDVERTEXARRAYPROC, glBindVertexArray)                    \
+  X(PFNGLGENBUFFERSPROC, glGenBuffers)                              \
+  X(PFNGLDELETEBUFFERSPROC, glDeleteBuffers)                        \
+  X(PFNGLBINDBUFFERPROC, glBindBuffer)                              \
+  X(PFNGLBUFFERDATAPROC, glBufferData)                              \
+  X(PFNGLVERTEXATTRIBPOINTERPROC, glVertexAttribPointer)            \
+  X(PFNGLENABLEVERTEXATTRIBARRAYPROC, glEnableVertexAttribArray)    \
+  X(PFNGLCREATESHADERPROC, glCreateShader)                          \
+  X(PFNGLSHADERSOURCEPROC, glShaderSource)                          \
+  X(PFNGLCOMPILESHADERPROC, glCompileShader)                        \
+  X(PFNGLGETSHADERIVPROC, glGetShaderiv)                            \
+  X(PFNGLGETSHADERINFOLOGPROC, glGetShaderInfoLog)                  \
+  X(PFNGLDELETESHADERPROC, glDeleteShader)                          \
+  X(PFNGLCREATEPROGRAMPROC, glCreateProgram)                        \
+  X(PFNGLATTACHSHADERPROC, glAttachShader)                          \
+  X(PFNGLBINDATTRIBLOCATIONPROC, glBindAttribLocation)              \
+  X(PFNGLBINDFRAGDATALOCATIONPROC, glBindFragDataLocation)          \
+  X(PFNGLLINKPROGRAMPROC, glLinkProgram)                            \
+  X(PFNGLGETPROGRAMIVPROC, glGetProgramiv)                          \
+  X(PFNGLGETPROGRAMINFOLOGPROC, glGetProgramInfoLog)                \
+  X(PFNGLDELETEPROGRAMPROC, glDeleteProgram)                        \
+  X(PFNGLUSEPROGRAMPROC, glUseProgram)                              \
+  X(PFNGLGETUNIFORMLOCATIONPROC, glGetUniformLocation)              \
+  X(PFNGLUNIFORM1IPROC, glUniform1i)                                \
+  X(PFNGLUNIFORM1FPROC, glUniform1f)                                \
+  X(PFNGLDRAWELEMENTSPROC, glDrawElements)                          \
+  X(PFNGLFLUSHPROC, glFlush)                                        \
+  X(PFNGLFINISHPROC, glFinish)
+
+struct GlApi {
+#define ADV_GL_MEMBER(type, name) type name = nullptr;
+  ADV_GL_FUNCTIONS(ADV_GL_MEMBER)
+#undef ADV_GL_MEMBER
+
+  bool Load(IGfxContext* context, std::string* missing) {
+#define ADV_GL_LOAD(type, name)                                             \
+  name = reinterpret_cast<type>(context->GetProcAddress(#name));           \
+  if (!name) {                                                             \
+    *missing = #name;                                                      \
+    return false;                                                          \
+  }
+    ADV_GL_FUNCTIONS(ADV_GL_LOAD)
+#undef ADV_GL_LOAD
+    return true;
+  }
+};
+
+const char kVertexShader[] = R"(#version 330 core
+layout(location = 0) in vec4 aPosition;  // x, y, z, rhw
+layout(location = 1) in vec4 aDiffuse;
+layout(location = 2) in vec2 aTexCoord;
+out vec4 vDiffuse;
+out vec2 vTexCoord;
+void main() {
+  // Pixel centres lie on whole coordinates here and on half ones in GL;
+  // the 1/256 shift up and left settles centres that lie exactly on an
+  // edge by the top-left rule, whatever the rasteriser's own tie rule.
+  vec2 p = aPosition.xy + vec2(0.5 - 1.0 / 256.0);
+  vec2 ndc = p * vec2(2.0 / 800.0, 2.0 / 600.0) - 1.0;
+  float w = aPosition.w > 0.0 ? 1.0 / aPosition.w : 1.0;
+  gl_Position = vec4(ndc * w, (aPosition.z * 2.0 - 1.0) * w, w);
+  vDiffuse = aDiffuse;
+  vTexCoord = aTexCoord;
+}
+)";
+
+const char kFragmentShader[] = R"(#version 330 core
+in vec4 vDiffuse;
+in vec2 vTexCoord;
+out vec4 fragColor;
+uniform sampler2D uTexture;
+uniform int uHasTexture;
+uniform int uColorOp;
+uniform int uAlphaOp;
+uniform int uAlphaTest;  // 0 off, else the comparison 1..8
+uniform float uAlphaRef;
+vec4 StageOp(int op, vec4 tex, vec4 dif) {
+  if (op == 2) return tex;        // select argument 1
+  if (op == 4) return tex * dif;  // modulate
+  return dif;                     // select argument 2, disabled
+}
+bool Passes(int func, float a, float ref) {
+  if (func == 1) return false;
+  if (func == 2) return a < ref;
+  if (func == 3) return a == ref;
+  if (func == 4) return a <= ref;
+  if (func == 5) return a > ref;
+  if (func == 6) return a != ref;
+  if (func == 7) return a >= ref;
+  return true;
+}
+void main() {
+  vec4 tex = uHasTexture != 0 ? texture(uTexture, vTexCoord) : vec4(1.0);
+  vec4 color;
+  color.rgb = StageOp(uColorOp, tex, vDiffuse).rgb;
+  color.a = StageOp(uAlphaOp, tex, vDiffuse).a;
+  if (uAlphaTest != 0) {
+    float a = floor(color.a * 255.0 + 0.5);
+    if (!Passes(uAlphaTest, a, uAlphaRef)) discard;
+  }
+  fragColor = color;
+}
+)";
+
+GLenum GlBlendFactor(uint32_t blend, bool source) {
+  switch (blend) {
+    case kBlendZero: return GL_ZERO;
+    case kBlendOne: return GL_ONE;
+    case kBlendSrcColor: return GL_SRC_COLOR;
+    case kBlendInvSrcColor: return GL_ONE_MINUS_SRC_COLOR;
+    case kBlendSrcAlpha: return GL_SRC_ALPHA;
+    case kBlendInvSrcAlpha: return GL_ONE_MINUS_SRC_ALPHA;
+    case kBlendDestAlpha: return GL_DST_ALPHA;
+    case kBlendInvDestAlpha: return GL_ONE_MINUS_DST_ALPHA;
+    case kBlendDestColor: return GL_DST_COLOR;
+    case kBlendInvDestColor: return GL_ONE_MINUS_DST_COLOR;
+    case kBlendSrcAlphaSat: return source ? GL_SRC_ALPHA_SATURATE : GL_ONE;
+    default: return source ? GL_ONE : GL_ZERO;
+  }
+}
+
+GLenum GlBlendOp(uint32_t op) {
+  switch (op) {
+    case kBlendOpSubtract: return GL_FUNC_SUBTRACT;
+    case kBlendOpRevSubtract: return GL_FUNC_REVERSE_SUBTRACT;
+    case kBlendOpMin: return GL_MIN;
+    case kBlendOpMax: return GL_MAX;
+    default: return GL_FUNC_ADD;
+  }
+}
+
+GLenum GlCompare(uint32_t cmp) {
+  switch (cmp) {
+    case kCmpNever: return GL_NEVER;
+    case kCmpLess: return GL_LESS;
+    case kCmpEqual: return GL_EQUAL;
+    case kCmpLessEqual: return GL_LEQUAL;
+    case kCmpGreater: return GL_GREATER;
+    case kCmpNotEqual: return GL_NOTEQUAL;
+    case kCmpGreaterEqual: return GL_GEQUAL;
+    default: return GL_ALWAYS;
+  }
+}
+
+struct GlFormat {
+  GLint internal_format;
+  GLenum format;
+  GLenum type;
+  bool alpha_is_one;
+};
+
+bool GlFormatOf(GfxFormat format, GlFormat* out) {
+  switch (format) {
+    case GfxFormat::A8R8G8B8: *out = {GL_RGBA8, GL_BGRA, GL_UNSIGNED_BYTE, false}; return true;
+    case GfxFormat::X8R8G8B8: *out = {GL_RGBA8, GL_BGRA, GL_UNSIGNED_BYTE, true}; return true;
+    case GfxFormat::R5G6B5: *out = {GL_RGB565, GL_RGB, GL_UNSIGNED_SHORT_5_6_5, true}; return true;
+    case GfxFormat::A1R5G5B5: *out = {GL_RGB5_A1, GL_BGRA, GL_UNSIGNED_SHORT_1_5_5_5_REV, false}; return true;
+    case GfxFormat::A4R4G4B4: *out = {GL_RGBA4, GL_BGRA, GL_UNSIGNED_SHORT_4_4_4_4_REV, false}; return true;
+  }
+  return false;
+}
+
+// Render-state defaults, also restored by Reset.
+constexpr uint32_t kDefaultStates[static_cast<size_t>(GfxState::Count)] = {
+    1,                 // ZEnable
+    1,                 // ZWriteEnable
+    kCmpLessEqual,     // ZFunc
+    0,                 // AlphaBlendEnable
+    kBlendOne,         // SrcBlend
+    kBlendZero,        // DestBlend
+    kBlendOpAdd,       // BlendOp
+    0,                 // AlphaTestEnable
+    0,                 // AlphaRef
+    kCmpAlways,        // AlphaFunc
+    kCullCCW,          // CullMode
+    1,                 // Lighting
+    0,                 // FogEnable
+    0,                 // SpecularEnable
+};
+
+// Which states change what is drawn (and so must end a batch).
+bool StateAffectsDrawing(GfxState state) {
+  return state != GfxState::Lighting && state != GfxState::FogEnable &&
+         state != GfxState::SpecularEnable;
+}
+
+class CGlDevice;
+
+// What a texture keeps of its device, so that it can outlive it.
+struct GlDeviceLink {
+  CGlDevice* device = nullptr;  // null once the device is gone
+};
+
+class CGlTexture : public CGfxTexture {
+ public:
+  CGlTexture(std::shared_ptr<GlDeviceLink> link, GLuint name, int width, int height, GfxFormat format)
+      : CGfxTexture(width, height, format), link_(std::move(link)), name_(name) {}
+  ~CGlTexture() override { Release(); }
+
+  bool Upload(const void* pixels) override { return UploadRect(pixels, 0, 0, Width(), Height(), 0); }
+  bool UploadRect(const void* pixels, int x, int y, int w, int h, int src_pitch) override;
+  void Release() override;
+  bool IsReleased() const override { return name_ == 0; }
+
+  GLuint Name() const { return name_; }
+  // The device is going: its context deletes the names.
+  void Orphan() {
+    name_ = 0;
+    link_.reset();
+  }
+
+ private:
+  std::shared_ptr<GlDeviceLink> link_;
+  GLuint name_;
+};
+
+class CGlDevice : public CGfxDevice {
+ public:
+  explicit CGlDevice(std::unique_ptr<IGfxContext> context)
+      : context_(std::move(context)), link_(std::make_shared<GlDeviceLink>()),
+        pacer_(nullptr) {
+    link_->device = this;
+  }
+  ~CGlDevice() override { Shutdown(); }
+
+  bool Init(std::string* error);
+
+  // --- CGfxDevice ---
+  GfxCoopLevel TestCooperativeLevel() override { return coop_; }
+  bool Reset() override;
+  bool Clear(bool color, uint32_t argb, bool depth, float z) override;
+  bool BeginScene() override;
+  bool EndScene() override;
+  bool Present() override;
+  void SetRenderState(GfxState state, uint32_t value) override;
+  uint32_t GetRenderState(GfxState state) const override;
+  void SetTextureStageState(GfxStageState state, uint32_t op) override;
+  uint32_t GetTextureStageState(GfxStageState state) const override;
+  void SetTexture(const std::shared_ptr<CGfxTexture>& texture) override;
+  CGfxTexture* GetTexture() const override { return bound_.get(); }
+  bool DrawPrimitiveUP(GfxPrimitive type, uint32_t primitive_count, const GfxVertex* vertices) override;
+  std::shared_ptr<CGfxTexture> CreateTexture(int width, int height, GfxFormat format,
+                                             GfxTextureError* error) override;
+  int MaxTextureSize() const override { return max_texture_size_; }
+  bool ReadBackBuffer(std::vector<uint32_t>* pixels) override;
+  bool IsOffscreen() const override { return !context_ || !context_->HasWindow(); }
+  std::string Description() const override { return description_; }
+  void Shutdown() override;
+  void InjectCooperativeLevel(GfxCoopLevel level) override { coop_ = level; }
+  void InjectResetFailures(int count) override { reset_failures_ = count; }
+  Stats GetStats() const override { return stats_; }
+
+  // --- for the textures ---
+  // False on any thread but the one that made the device: GL calls there
+  // would take the context away from the main thread.
+  bool OnOwnerThread() const { return pthread_equal(pthread_self(), owner_thread_) != 0; }
+  bool Usable() { return alive_ && OnOwnerThread() && EnsureCurrent(); }
+  // Ends the batch when it draws with the texture about to change.
+  void FlushIfBound(const CGlTexture* texture) {
+    if (bound_.get() == texture) Flush();
+  }
+  void BindForUpload(GLuint name) {
+    gl_.glBindTexture(GL_TEXTURE_2D, name);
+    applied_texture_ = kUnknownTexture;
+  }
+  void Forget(CGlTexture* texture) { textures_.erase(texture); }
+  GlApi& Gl() { return gl_; }
+
+ private:
+  static constexpr GLuint kUnknownTexture = 0xFFFFFFFFu;
+
+  bool EnsureCurrent() { return context_->IsCurrent() || context_->MakeCurrent(); }
+  void Flush();
+  void ApplyState();
+  void ResetStates();
+  bool BuildProgram(std::string* error);
+
+  std::unique_ptr<IGfxContext> context_;
+  std::shared_ptr<GlDeviceLink> link_;
+  pthread_t owner_thread_ = pthread_self();
+  GlApi gl_;
+  bool alive_ = false;
+  std::string description_;
+  int max_texture_size_ = 0;
+
+  GLuint program_ = 0, vao_ = 0, vbo_ = 0, ibo_ = 0, fbo_ = 0, color_rb_ = 0, depth_rb_ = 0;
+  GLint u_has_texture_ = -1, u_color_op_ = -1, u_alpha_op_ = -1, u_alpha_test_ = -1, u_alpha_ref_ = -1;
+
+  uint32_t states_[static_cast<size_t>(GfxState::Count)] = {};
+  uint32_t color_op_ = kTopModulate;
+  uint32_t alpha_op_ = kTopSelectArg1;
+  std::shared_ptr<CGfxTexture> bound_;
+  bool state_dirty_ = true;
+  GLuint applied_texture_ = kUnknownTexture;
+
+  std::vector<GfxVertex> batch_vertices_;
+  std::vector<uint32_t> batch_indices_;
+
+  GfxCoopLevel coop_ = GfxCoopLevel::kOk;
+  int reset_failures_ = 0;
+  bool in_scene_ = false;
+  Stats stats_;
+  CFramePacer pacer_;
+  std::unordered_set<CGlTexture*> textures_;
+};
+
+bool CGlTexture::UploadRect(const void* pixels, int x, int y, int w, int h, int src_pitch) {
+  if (!name_ || !link_ || !link_->device || !pixels) return false;
+  if (w <= 0 || h <= 0 || x < 0 || y < 0 || x > Width() - w || y > Height() - h) return false;
+  CGlDevice* device = link_->device;
+  if (!device->Usable()) return false;
+  const int bpp = BytesPerTexel();
+  const int row_bytes = w * bpp;
+  if (src_pitch == 0) src_pitch = row_bytes;
+  if (src_pitch < row_bytes) return false;
+  GlFormat f{};
+  if (!GlFormatOf(Format(), &f)) return false;
+  device->FlushIfBound(this);
+  GlApi& gl = device->Gl();
+  device->BindForUpload(name_);
+  gl.glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  std::vector<uint8_t> packed;
+  const void* source = pixels;
+  if (src_pitch % bpp == 0) {
+    gl.glPixelStorei(GL_UNPACK_ROW_LENGTH, src_pitch / bpp);
+  } else {
+    packed.resize(static_cast<size_t>(row_bytes) * h);
+    for (int row = 0; row < h; ++row) {
+      memcpy(&packed[static_cast<size_t>(row) * row_bytes],
+             static_cast<const uint8_t*>(pixels) + static_cast<size_t>(row) * src_pitch, row_bytes);
+    }
+    source = packed.data();
+    gl.glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+  }
+  gl.glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, w, h, f.format, f.type, source);
+  gl.glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+  return true;
+}
+
+void CGlTexture::Release() {
+  if (!name_) return;
+  if (link_ && link_->device) {
+    CGlDevice* device = link_->device;
+    if (device->Usable()) {
+      device->FlushIfBound(this);
+      device->Gl().glDeleteTextures(1, &name_);
+      device->BindForUpload(0);
+    }
+    device->Forget(this);
+  }
+  name_ = 0;
+  link_.reset();
+}
+
+bool CGlDevice::BuildProgram(std::string* error) {
+  auto compile = [&](GLenum kind, const char* source, GLuint* out) {
+    GLuint shader = gl_.glCreateShader(kind);
+    gl_.glShaderSource(shader, 1, &source, nullptr);
+    gl_.glCompileShader(shader);
+    GLint ok = 0;
+    gl_.glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+      char log[1024] = {};
+      gl_.glGetShaderInfoLog(shader, sizeof(log) - 1, nullptr, log);
+      *error = std::string("shader compile failed: ") + log;
+      gl_.glDeleteShader(shader);
+      return false;
+    }
+    *out = shader;
+    return true;
+  };
+  GLuint vs = 0, fs = 0;
+  if (!compile(GL_VERTEX_SHADER, kVertexShader, &vs)) return false;
+  if (!compile(GL_FRAGMENT_SHADER, kFragmentShader, &fs)) {
+    gl_.glDeleteShader(vs);
+    return false;
+  }
+  program_ = gl_.glCreateProgram();
+  gl_.glAttachShader(program_, vs);
+  gl_.glAttachShader(program_, fs);
+  gl_.glBindFragDataLocation(program_, 0, "fragColor");
+  gl_.glLinkProgram(program_);
+  gl_.glDeleteShader(vs);
+  gl_.glDeleteShader(fs);
+  GLint ok = 0;
+  gl_.glGetProgramiv(program_, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    char log[1024] = {};
+    gl_.glGetProgramInfoLog(program_, sizeof(log) - 1, nullptr, log);
+    *error = std::string("shader link failed: ") + log;
+    return false;
+  }
+  gl_.glUseProgram(program_);
+  gl_.glUniform1i(gl_.glGetUniformLocation(program_, "uTexture"), 0);
+  u_has_texture_ = gl_.glGetUniformLocation(program_, "uHasTexture");
+  u_color_op_ = gl_.glGetUniformLocation(program_, "uColorOp");
+  u_alpha_op_ = gl_.glGetUniformLocation(program_, "uAlphaOp");
+  u_alpha_test_ = gl_.glGetUniformLocation(program_, "uAlphaTest");
+  u_alpha_ref_ = gl_.glGetUniformLocation(program_, "uAlphaRef");
+  return true;
+}
+
+bool CGlDevice::Init(std::string* error) {
+  if (!context_->MakeCurrent()) {
+    *error = "cannot make the GL context current";
+    return false;
+  }
+  std::string missing;
+  if (!gl_.Load(context_.get(), &missing)) {
+    *error = "GL function missing: " + missing;
+    return false;
+  }
+  const char* renderer = reinterpret_cast<const char*>(gl_.glGetString(GL_RENDERER));
+  const char* version = reinterpret_cast<const char*>(gl_.glGetString(GL_VERSION));
+  description_ = context_->Name() + ", " + (renderer ? renderer : "?") + ", OpenGL " + (version ? version : "?");
+  GLint max_size = 0;
+  gl_.glGetIntegerv(GL_MAX_TEXTURE_SIZE, &max_size);
+  max_texture_size_ = max_size;
+
+  if (!BuildProgram(error)) return false;
+
+  // The back buffer.
+  gl_.glGenRenderbuffers(1, &color_rb_);
+  gl_.glBindRenderbuffer(GL_RENDERBUFFER, color_rb_);
+  gl_.glRenderbufferStorage(GL_RENDERBUFFER, GL_RGB8, kScreenWidth, kScreenHeight);
+  gl_.glGenRenderbuffers(1, &depth_rb_);
+  gl_.glBindRenderbuffer(GL_RENDERBUFFER, depth_rb_);
+  gl_.glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT16, kScreenWidth, kScreenHeight);
+  gl_.glGenFramebuffers(1, &fbo_);
+  gl_.glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+  gl_.glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color_rb_);
+  gl_.glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth_rb_);
+  if (gl_.glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    *error = "the 800x600 render target is incomplete";
+    return false;
+  }
+  gl_.glDrawBuffer(GL_COLOR_ATTACHMENT0);
+  gl_.glReadBuffer(GL_COLOR_ATTACHMENT0);
+  gl_.glViewport(0, 0, kScreenWidth, kScreenHeight);
+
+  // The vertex layout: the 32-byte vertex as the engine fills it.
+  gl_.glGenVertexArrays(1, &vao_);
+  gl_.glBindVertexArray(vao_);
+  gl_.glGenBuffers(1, &vbo_);
+  gl_.glGenBuffers(1, &ibo_);
+  gl_.glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+  gl_.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
+  gl_.glEnableVertexAttribArray(0);
+  gl_.glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, sizeof(GfxVertex), reinterpret_cast<void*>(0));
+  gl_.glEnableVertexAttribArray(1);
+  // GL_BGRA as the size reads the bytes B, G, R, A of 0xAARRGGBB as rgba.
+  gl_.glVertexAttribPointer(1, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(GfxVertex),
+                            reinterpret_cast<void*>(offsetof(GfxVertex, diffuse)));
+  gl_.glEnableVertexAttribArray(2);
+  gl_.glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(GfxVertex),
+                            reinterpret_cast<void*>(offsetof(GfxVertex, u)));
+  gl_.glActiveTexture(GL_TEXTURE0);
+
+  batch_vertices_.reserve(65536);
+  batch_indices_.reserve(65536 * 3 / 2);
+  ResetStates();
+  alive_ = true;
+  // Start from a cleared screen.
+  Clear(true, 0xFF000000u, true, 1.0f);
+  if (gl_.glGetError() != GL_NO_ERROR) {
+    *error = "GL reported an error while setting up the device";
+    alive_ = false;
+    return false;
+  }
+  return true;
+}
+
+void CGlDevice::ResetStates() {
+  for (size_t i = 0; i < static_cast<size_t>(GfxState::Count); ++i) states_[i] = kDefaultStates[i];
+  color_op_ = kTopModulate;
+  alpha_op_ = kTopSelectArg1;
+  bound_.reset();
+  state_dirty_ = true;
+}
+
+void CGlDevice::ApplyState() {
+  auto st = [this](GfxState s) { return states_[static_cast<size_t>(s)]; };
+  if (st(GfxState::AlphaBlendEnable)) {
+    gl_.glEnable(GL_BLEND);
+  } else {
+    gl_.glDisable(GL_BLEND);
+  }
+  uint32_t src = st(GfxState::SrcBlend);
+  uint32_t dst = st(GfxState::DestBlend);
+  if (src == kBlendBothSrcAlpha) {
+    gl_.glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  } else if (src == kBlendBothInvSrcAlpha) {
+    gl_.glBlendFunc(GL_ONE_MINUS_SRC_ALPHA, GL_SRC_ALPHA);
+  } else {
+    gl_.glBlendFunc(GlBlendFactor(src, true), GlBlendFactor(dst, false));
+  }
+  gl_.glBlendEquation(GlBlendOp(st(GfxState::BlendOp)));
+  if (st(GfxState::ZEnable)) {
+    gl_.glEnable(GL_DEPTH_TEST);
+    gl_.glDepthFunc(GlCompare(st(GfxState::ZFunc)));
+    gl_.glDepthMask(st(GfxState::ZWriteEnable) ? GL_TRUE : GL_FALSE);
+  } else {
+    gl_.glDisable(GL_DEPTH_TEST);
+    gl_.glDepthMask(GL_FALSE);
+  }
+  // Row 0 of the target is the top of the screen, so a triangle that runs
+  // clockwise on the screen is counter-clockwise in GL's terms.
+  switch (st(GfxState::CullMode)) {
+    case kCullCW:
+      gl_.glEnable(GL_CULL_FACE);
+      gl_.glFrontFace(GL_CCW);
+      gl_.glCullFace(GL_FRONT);
+      break;
+    case kCullCCW:
+      gl_.glEnable(GL_CULL_FACE);
+      gl_.glFrontFace(GL_CCW);
+      gl_.glCullFace(GL_BACK);
+      break;
+    default:
+      gl_.glDisable(GL_CULL_FACE);
+      break;
+  }
+  gl_.glUniform1i(u_color_op_, static_cast<GLint>(color_op_));
+  gl_.glUniform1i(u_alpha_op_, static_cast<GLint>(alpha_op_));
+  gl_.glUniform1i(u_alpha_test_, st(GfxState::AlphaTestEnable) ? static_cast<GLint>(st(GfxState::AlphaFunc)) : 0);
+  gl_.glUniform1f(u_alpha_ref_, static_cast<float>(st(GfxState::AlphaRef) & 0xFF));
+  GLuint name = 0;
+  if (bound_) name = static_cast<CGlTexture*>(bound_.get())->Name();
+  if (name != applied_texture_) {
+    gl_.glBindTexture(GL_TEXTURE_2D, name);
+    applied_texture_ = name;
+  }
+  gl_.glUniform1i(u_has_texture_, name != 0 ? 1 : 0);
+  state_dirty_ = false;
+}
+
+void CGlDevice::Flush() {
+  if (batch_indices_.empty()) return;
+  if (!Usable()) {
+    batch_vertices_.clear();
+    batch_indices_.clear();
+    return;
+  }
+  if (state_dirty_ || applied_texture_ == kUnknownTexture) ApplyState();
+  gl_.glBufferData(GL_ARRAY_BUFFER, batch_vertices_.size() * sizeof(GfxVertex), batch_vertices_.data(),
+                   GL_STREAM_DRAW);
+  gl_.glBufferData(GL_ELEMENT_ARRAY_BUFFER, batch_indices_.size() * sizeof(uint32_t), batch_indices_.data(),
+                   GL_STREAM_DRAW);
+  gl_.glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch_indices_.size()), GL_UNSIGNED_INT, nullptr);
+  ++stats_.batches;
+  batch_vertices_.clear();
+  batch_indices_.clear();
+}
+
+void CGlDevice::SetRenderState(GfxState state, uint32_t value) {
+  size_t i = static_cast<size_t>(state);
+  if (i >= static_cast<size_t>(GfxState::Count) || states_[i] == value) return;
+  if (StateAffectsDrawing(state)) {
+    Flush();
+    state_dirty_ = true;
+  }
+  states_[i] = value;
+}
+
+uint32_t CGlDevice::GetRenderState(GfxState state) const {
+  size_t i = static_cast<size_t>(state);
+  return i < static_cast<size_t>(GfxState::Count) ? states_[i] : 0;
+}
+
+void CGlDevice::SetTextureStageState(GfxStageState state, uint32_t op) {
+  uint32_t* target = state == GfxStageState::ColorOp ? &color_op_ : &alpha_op_;
+  if (*target == op) return;
+  Flush();
+  *target = op;
+  state_dirty_ = true;
+}
+
+uint32_t CGlDevice::GetTextureStageState(GfxStageState state) const {
+  return state == GfxStageState::ColorOp ? color_op_ : alpha_op_;
+}
+
+void CGlDevice::SetTexture(const std::shared_ptr<CGfxTexture>& texture) {
+  if (texture.get() == bound_.get()) return;
+  Flush();
+  bound_ = texture;
+  state_dirty_ = true;
+}
+
+bool CGlDevice::DrawPrimitiveUP(GfxPrimitive type, uint32_t primitive_count, const GfxVertex* vertices) {
+  if (!alive_ || !OnOwnerThread() || !in_scene_ || coop_ != GfxCoopLevel::kOk || primitive_count == 0 || !vertices) return false;
+  uint32_t vertex_count;
+  switch (type) {
+    case GfxPrimitive::TriangleList: vertex_count = primitive_count * 3; break;
+    case GfxPrimitive::TriangleStrip:
+    case GfxPrimitive::TriangleFan: vertex_count = primitive_count + 2; break;
+    default: return false;
+  }
+  // A bound texture released since: it draws untextured.
+  if (bound_ && bound_->IsReleased()) {
+    Flush();
+    bound_.reset();
+    state_dirty_ = true;
+  }
+  constexpr size_t kMaxBatchVertices = 1u << 20;
+  if (batch_vertices_.size() + vertex_count > kMaxBatchVertices) Flush();
+  const uint32_t base = static_cast<uint32_t>(batch_vertices_.size());
+  batch_vertices_.insert(batch_vertices_.end(), vertices, vertices + vertex_count);
+  for (uint32_t i = 0; i < primitive_count; ++i) {
+    uint32_t a, b, c;
+    if (type == GfxPrimitive::TriangleList) {
+      a = 3 * i;
+      b = 3 * i + 1;
+      c = 3 * i + 2;
+    } else if (type == GfxPrimitive::TriangleStrip) {
+      // Odd triangles swap their last two vertices, keeping one winding:
+      // a quad strip gives (0, 1, 2) and (1, 3, 2).
+      a = i;
+      b = (i & 1) ? i + 2 : i + 1;
+      c = (i & 1) ? i + 1 : i + 2;
+    } else {
+      a = 0;
+      b = i + 1;
+      c = i + 2;
+    }
+    batch_indices_.push_back(base + a);
+    batch_indices_.push_back(base + b);
+    batch_indices_.push_back(base + c);
+  }
+  stats_.draw_calls++;
+  return true;
+}
+
+bool CGlDevice::Clear(bool color, uint32_t argb, bool depth, float z) {
+  if (coop_ != GfxCoopLevel::kOk || !Usable()) return false;
+  Flush();
+  GLbitfield mask = 0;
+  if (color) {
+    gl_.glClearColor(((argb >> 16) & 0xFF) / 255.0f, ((argb >> 8) & 0xFF) / 255.0f, (argb & 0xFF) / 255.0f,
+                     1.0f);
+    mask |= GL_COLOR_BUFFER_BIT;
+  }
+  if (depth) {
+    gl_.glClearDepth(std::clamp(z, 0.0f, 1.0f));
+    gl_.glDepthMask(GL_TRUE);  // a clear obeys the write mask
+    state_dirty_ = true;
+    mask |= GL_DEPTH_BUFFER_BIT;
+  }
+  if (mask) gl_.glClear(mask);
+  return true;
+}
+
+bool CGlDevice::BeginScene() {
+  if (!alive_ || in_scene_) return false;
+  in_scene_ = true;
+  return true;
+}
+
+bool CGlDevice::EndScene() {
+  if (!alive_ || !in_scene_) return false;
+  in_scene_ = false;
+  return true;
+}
+
+bool CGlDevice::Present() {
+  if (coop_ != GfxCoopLevel::kOk || !Usable()) return false;
+  Flush();
+  stats_.presents++;
+  if (!context_->HasWindow()) {
+    gl_.glFlush();
+    return true;
+  }
+  bool hidden = context_->IsHidden();
+  pacer_.BeforeSwap();
+  if (!hidden) {
+    int dw = 0, dh = 0;
+    context_->GetDrawableSize(&dw, &dh);
+    if (dw > 0 && dh > 0) {
+      // Scale the 800x600 picture into the drawable, keeping its shape.
+      double scale = std::min(static_cast<double>(dw) / kScreenWidth, static_cast<double>(dh) / kScreenHeight);
+      int w = std::max(1, static_cast<int>(std::lround(kScreenWidth * scale)));
+      int h = std::max(1, static_cast<int>(std::lround(kScreenHeight * scale)));
+      int x = (dw - w) / 2;
+      int y = (dh - h) / 2;
+      gl_.glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+      gl_.glDrawBuffer(GL_BACK);
+      if (w != dw || h != dh) {
+        gl_.glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        gl_.glClear(GL_COLOR_BUFFER_BIT);
+      }
+      bool exact = (w % kScreenWidth == 0) && (h % kScreenHeight == 0);
+      gl_.glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+      // The target's row 0 is the top; the window's row 0 is the bottom.
+      gl_.glBlitFramebuffer(0, 0, kScreenWidth, kScreenHeight, x, y + h, x + w, y, GL_COLOR_BUFFER_BIT,
+                            exact ? GL_NEAREST : GL_LINEAR);
+      context_->SwapBuffers();
+      gl_.glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+      gl_.glDrawBuffer(GL_COLOR_ATTACHMENT0);
+    }
+  }
+  pacer_.AfterSwap(!hidden);
+  return true;
+}
+
+bool CGlDevice::Reset() {
+  if (!alive_ || coop_ == GfxCoopLevel::kLost) return false;
+  if (reset_failures_ > 0) {
+    --reset_failures_;
+    coop_ = GfxCoopLevel::kNeedsReset;
+    return false;
+  }
+  // What was queued before the reset is dropped, as the reset drops the
+  // back buffer's contents.
+  batch_vertices_.clear();
+  batch_indices_.clear();
+  ResetStates();
+  in_scene_ = false;
+  coop_ = GfxCoopLevel::kOk;
+  stats_.resets++;
+  return true;
+}
+
+std::shared_ptr<CGfxTexture> CGlDevice::CreateTexture(int width, int height, GfxFormat format,
+                                                      GfxTextureError* error) {
+  GfxTextureError ignored;
+  if (!error) error = &ignored;
+  GlFormat f{};
+  if (!GlFormatOf(format, &f)) {
+    *error = GfxTextureError::kBadFormat;
+    return nullptr;
+  }
+  if (width <= 0 || height <= 0 || width > max_texture_size_ || height > max_texture_size_) {
+    *error = GfxTextureError::kBadSize;
+    return nullptr;
+  }
+  if (!Usable()) {
+    *error = GfxTextureError::kDeviceGone;
+    return nullptr;
+  }
+  gl_.glGetError();
+  GLuint name = 0;
+  gl_.glGenTextures(1, &name);
+  gl_.glBindTexture(GL_TEXTURE_2D, name);
+  applied_texture_ = kUnknownTexture;
+  gl_.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  gl_.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  gl_.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+  gl_.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+  gl_.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
+  gl_.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+  if (f.alpha_is_one) gl_.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_ONE);
+  std::vector<uint8_t> zeros(static_cast<size_t>(width) * height * GfxBytesPerTexel(format), 0);
+  gl_.glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  gl_.glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+  gl_.glTexImage2D(GL_TEXTURE_2D, 0, f.internal_format, width, height, 0, f.format, f.type, zeros.data());
+  if (gl_.glGetError() != GL_NO_ERROR) {
+    gl_.glDeleteTextures(1, &name);
+    *error = GfxTextureError::kOutOfMemory;
+    return nullptr;
+  }
+  auto texture = std::make_shared<CGlTexture>(link_, name, width, height, format);
+  textures_.insert(texture.get());
+  *error = GfxTextureError::kNone;
+  return texture;
+}
+
+bool CGlDevice::ReadBackBuffer(std::vector<uint32_t>* pixels) {
+  if (!pixels || !Usable()) return false;
+  Flush();
+  pixels->assign(static_cast<size_t>(kScreenWidth) * kScreenHeight, 0);
+  gl_.glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+  gl_.glPixelStorei(GL_PACK_ALIGNMENT, 4);
+  gl_.glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+  gl_.glReadPixels(0, 0, kScreenWidth, kScreenHeight, GL_BGRA, GL_UNSIGNED_BYTE, pixels->data());
+  for (uint32_t& p : *pixels) p |= 0xFF000000u;
+  return gl_.glGetError() == GL_NO_ERROR;
+}
+
+void CGlDevice::Shutdown() {
+  if (!context_) return;
+  bool current = EnsureCurrent();
+  bound_.reset();
+  batch_vertices_.clear();
+  batch_indices_.clear();
+  std::vector<GLuint> names;
+  for (CGlTexture* texture : textures_) {
+    if (texture->Name()) names.push_back(texture->Name());
+    texture->Orphan();
+  }
+  textures_.clear();
+  if (current && alive_) {
+    if (!names.empty()) gl_.glDeleteTextures(static_cast<GLsizei>(names.size()), names.data());
+    gl_.glBindVertexArray(0);
+    gl_.glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    gl_.glDeleteBuffers(1, &vbo_);
+    gl_.glDeleteBuffers(1, &ibo_);
+    gl_.glDeleteVertexArrays(1, &vao_);
+    gl_.glDeleteFramebuffers(1, &fbo_);
+    gl_.glDeleteRenderbuffers(1, &color_rb_);
+    gl_.glDeleteRenderbuffers(1, &depth_rb_);
+    gl_.glDeleteProgram(program_);
+    gl_.glFinish();
+  }
+  alive_ = false;
+  link_->device = nullptr;
+  context_.reset();
+}
+
+}  // namespace
+
+std::unique_ptr<CGfxDevice> CreateGlGfxDevice(std::unique_ptr<IGfxContext> context, std::string* error) {
+  std::string ignored;
+  if (!error) error = &ignored;
+  if (!context) {
+    *error = "no GL context";
+    return nullptr;
+  }
+  auto device = std::make_unique<CGlDevice>(std::move(context));
+  if (!device->Init(error)) return nullptr;
+  return device;
+}
