@@ -75,24 +75,27 @@ bool CSprite::InitUntextured(float x, float y, float w, float h) {
 }
 
 void CSprite::FillVertices(bool with_specular) {
+  const float us[4] = {left_u_, right_u_, left_u_, right_u_};
+  const float vs[4] = {top_v_, top_v_, bottom_v_, bottom_v_};
   for (int i = 0; i < 4; ++i) {
     SpriteVertex& v = vertices_[i];
     v.z = gSpriteZ;
     v.rhw = 1.0f;
     v.diffuse = (static_cast<uint32_t>(alpha_[i]) << 24) | rgb_[i];
     v.specular = with_specular ? specular_[i] : 0;
+    // Untextured, the UVs stay as they were; nothing samples them.
+    if (texture_ != nullptr) {
+      v.u = us[i];
+      v.v = vs[i];
+    }
   }
-  if (texture_ != nullptr) {
-    vertices_[kTopLeft].u = left_u_;
-    vertices_[kTopLeft].v = top_v_;
-    vertices_[kTopRight].u = right_u_;
-    vertices_[kTopRight].v = top_v_;
-    vertices_[kBottomLeft].u = left_u_;
-    vertices_[kBottomLeft].v = bottom_v_;
-    vertices_[kBottomRight].u = right_u_;
-    vertices_[kBottomRight].v = bottom_v_;
+}
+
+void CSprite::SetPositions(const float xs[4], const float ys[4]) {
+  for (int i = 0; i < 4; ++i) {
+    vertices_[i].x = xs[i];
+    vertices_[i].y = ys[i];
   }
-  // Untextured: the UVs stay as they were; nothing samples them.
 }
 
 void CSprite::Submit(CGfxDevice* device) {
@@ -129,14 +132,9 @@ bool CSprite::Draw(CGfxDevice* device, float x, float y, float w, float h) {
   if (device == nullptr) return false;
   const float left = x - 0.5f, top = y - 0.5f;
   const float right = x + w - 0.5f, bottom = y + h - 0.5f;
-  vertices_[kTopLeft].x = left;
-  vertices_[kTopLeft].y = top;
-  vertices_[kTopRight].x = right;
-  vertices_[kTopRight].y = top;
-  vertices_[kBottomLeft].x = left;
-  vertices_[kBottomLeft].y = bottom;
-  vertices_[kBottomRight].x = right;
-  vertices_[kBottomRight].y = bottom;
+  const float xs[4] = {left, right, left, right};
+  const float ys[4] = {top, top, bottom, bottom};
+  SetPositions(xs, ys);
   FillVertices(true);
   Submit(device);
   return true;
@@ -152,10 +150,12 @@ bool CSprite::DrawRotated(CGfxDevice* device, float x, float y, float w, float h
   const float c = std::cos(t), s = std::sin(t);
   const float dx[4] = {-a, a, -a, a};
   const float dy[4] = {-b, -b, b, b};
+  float xs[4], ys[4];
   for (int i = 0; i < 4; ++i) {
-    vertices_[i].x = cx + dx[i] * c - dy[i] * s;
-    vertices_[i].y = cy + dx[i] * s + dy[i] * c;
+    xs[i] = cx + dx[i] * c - dy[i] * s;
+    ys[i] = cy + dx[i] * s + dy[i] * c;
   }
+  SetPositions(xs, ys);
   FillVertices(false);
   Submit(device);
   return true;
@@ -164,12 +164,9 @@ bool CSprite::DrawRotated(CGfxDevice* device, float x, float y, float w, float h
 bool CSprite::DrawQuad(CGfxDevice* device, float x0, float y0, float x1, float y1, float x2, float y2, float x3,
                        float y3) {
   if (device == nullptr) return false;
-  const float xs[4] = {x0, x1, x2, x3};
-  const float ys[4] = {y0, y1, y2, y3};
-  for (int i = 0; i < 4; ++i) {
-    vertices_[i].x = xs[i] - 0.5f;
-    vertices_[i].y = ys[i] - 0.5f;
-  }
+  const float xs[4] = {x0 - 0.5f, x1 - 0.5f, x2 - 0.5f, x3 - 0.5f};
+  const float ys[4] = {y0 - 0.5f, y1 - 0.5f, y2 - 0.5f, y3 - 0.5f};
+  SetPositions(xs, ys);
   FillVertices(false);
   Submit(device);
   return true;

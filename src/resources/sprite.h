@@ -128,6 +128,8 @@ class CSprite {
  private:
   // Fills z, rhw, diffuse and (textured) the UVs of every vertex.
   void FillVertices(bool with_specular);
+  // The four positions, in strip order.
+  void SetPositions(const float xs[4], const float ys[4]);
   // Binds the texture (or none), sets the blend states and draws.
   void Submit(CGfxDevice* device);
 

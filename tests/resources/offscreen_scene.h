@@ -64,6 +64,13 @@ class OffscreenScene : public ::testing::Test {
     return worst;
   }
 
+  // Expects the pixel's colour within tolerance of want, channel by channel.
+  static void ExpectPixelNear(const std::vector<uint32_t>& p, int x, int y, uint32_t want, int tolerance,
+                              const std::string& what) {
+    EXPECT_LE(ColourDistance(At(p, x, y), want), tolerance)
+        << what << ": pixel " << x << "," << y << " got " << Hex(At(p, x, y)) << " want " << Hex(want);
+  }
+
   static constexpr uint32_t kBackground = 0xFF4080C0u;
   std::unique_ptr<CGfxDevice> device_;
 };

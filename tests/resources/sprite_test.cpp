@@ -338,8 +338,7 @@ TEST_F(SpritePixelTest, BlendModesOverAKnownBackground) {
       const double value = c.f(((rgb >> shift) & 0xFF) / 255.0, ((kBackground >> shift) & 0xFF) / 255.0, a);
       want |= static_cast<uint32_t>(std::lround(value * 255.0)) << shift;
     }
-    EXPECT_LE(ColourDistance(At(pixels, 10 * i + 4, 4), want), 1)
-        << c.name << ": got " << Hex(At(pixels, 10 * i + 4, 4)) << " want " << Hex(want);
+    ExpectPixelNear(pixels, 10 * i + 4, 4, want, 1, c.name);
     ++i;
   }
 }
@@ -372,8 +371,7 @@ TEST_F(SpritePixelTest, OpaqueFormatsIgnoreTheirAlphaByte) {
   auto pixels = Read();
   i = 0;
   for (const Case& c : cases) {
-    EXPECT_LE(ColourDistance(At(pixels, 8 * i + 1, 1), c.want), 1)
-        << "case " << i << ": got " << Hex(At(pixels, 8 * i + 1, 1)) << " want " << Hex(c.want);
+    ExpectPixelNear(pixels, 8 * i + 1, 1, c.want, 1, "case " + std::to_string(i));
     ++i;
   }
 }
@@ -403,8 +401,7 @@ TEST_F(SpritePixelTest, PointsOnTheDiagonalTakeOnlyTheTopRightAndBottomLeftCorne
   // Pixel (i, 15 - i) lies on the diagonal of a 16x16 cell, at the share
   // (i + 0.5) / 16 of the way from the bottom-left corner to the top-right.
   for (int i = 0; i < 16; ++i) {
-    const uint32_t on = At(pixels, i, 15 - i);
-    EXPECT_LE(ColourDistance(on, 0xFF00FF00u), 1) << "colour at " << i << "," << 15 - i << ": " << Hex(on);
+    ExpectPixelNear(pixels, i, 15 - i, 0xFF00FF00u, 1, "colour on the diagonal");
     const int want = static_cast<int>(std::lround(255.0 * (i + 0.5) / 16));
     const int grey = static_cast<int>(At(pixels, 32 + i, 15 - i) & 0xFF);
     EXPECT_NEAR(grey, want, 2) << "alpha at " << i << "," << 15 - i;
