@@ -197,6 +197,9 @@ TEST_F(SpriteRecordingTest, SettersClampAndIgnoreCornersOutsideTheQuad) {
     c.apply(sprite);
     for (int i = 0; i < 4; ++i) EXPECT_EQ(sprite.GetAlpha(i), c.alpha[i]) << c.what << ", corner " << i;
   }
+  // The ignored corners wrote nowhere else either.
+  EXPECT_EQ(sprite.GetX(), 1.0f);
+  EXPECT_EQ(sprite.GetY(), 2.0f);
   sprite.SetColor(0xAB123456u);
   sprite.SetCornerColor(1, 0xFF00FF00u);
   sprite.SetCornerColor(7, 0x111111u);
