@@ -108,9 +108,9 @@ void StartSound(const RunOptions& options, CADV& adv) {
   // silent.
 }
 
-// The game's switches (-low_movie, -full, -window), each found anywhere in
-// the command line. Returns whether to start windowed.
-bool ApplySwitches(CADV& adv) {
+}  // namespace
+
+bool ApplyCommandLineSwitches(CADV& adv) {
   bool windowed = true;
   bool any = false;
   if (gCommandLine.find("-low_movie") != std::string::npos) {
@@ -130,6 +130,8 @@ bool ApplySwitches(CADV& adv) {
   if (any) adv.SaveSystemData();
   return windowed;
 }
+
+namespace {
 
 void ArchiveMissing(const char* name) {
   ShowMessageBox(gAppTitle, std::string(name) + " not found. Initialize failed.");
@@ -231,7 +233,7 @@ bool StartUp(RunContext& run, int* exit_code) {
     adv.SetDefaultSettings();
     adv.SaveSystemData();
   }
-  const bool windowed = ApplySwitches(adv);
+  const bool windowed = ApplyCommandLineSwitches(adv);
 
   // Scripted input replaces the keyboard and the mouse in headless runs
   // and whenever an input file is given.

@@ -27,6 +27,7 @@
 #include <string>
 #include <vector>
 
+class CADV;
 class CDirectX9;
 struct WindowMessage;
 
@@ -57,6 +58,12 @@ const char* RunUsage();
 
 // The command line as the game's switches see it.
 extern std::string gCommandLine;
+
+// The game's switches, each found anywhere in gCommandLine: -low_movie
+// selects the low-resolution movies, -full full screen, -window a window
+// (it wins over -full); each sets its byte of the settings, and system.dat
+// is written once when any was found. Returns whether to start windowed.
+bool ApplyCommandLineSwitches(CADV& adv);
 
 // The whole program: start-up, the message loop, the end. Returns the
 // exit status.
