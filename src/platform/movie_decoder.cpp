@@ -1,5 +1,7 @@
 #include "platform/movie_decoder.h"
 
+#include "platform/movie_library_log.h"
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
@@ -46,12 +48,14 @@ bool IsMovieAudioCodec(AVCodecID id) {
   return id == AV_CODEC_ID_MP1 || id == AV_CODEC_ID_MP2 || id == AV_CODEC_ID_MP3;
 }
 
-void QuietLibraryLog() {
+}  // namespace
+
+void QuietMovieLibraryLog() {
+  // Damaged data and encoder notes are the library's to handle; its notes
+  // on them would only clutter the terminal.
   static std::once_flag once;
   std::call_once(once, [] { av_log_set_level(AV_LOG_FATAL); });
 }
-
-}  // namespace
 
 const char* MovieOpenResultText(MovieOpenResult result) {
   switch (result) {
@@ -202,7 +206,7 @@ void CMovieReader::Impl::Close() {
 MovieOpenResult CMovieReader::Impl::Open(FILE* f) {
   Close();
   if (!f) return MovieOpenResult::kFileNotFound;
-  QuietLibraryLog();
+  QuietMovieLibraryLog();
   file = f;
   struct stat st;
   if (fstat(fileno(f), &st) != 0 || S_ISDIR(st.st_mode)) return MovieOpenResult::kFileNotFound;

@@ -9,12 +9,13 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
-#include <unistd.h>
-
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <vector>
+
+#include "platform/movie_library_log.h"
+#include "platform/stored_file.h"
 
 namespace {
 
@@ -26,18 +27,13 @@ std::string AvErrorText(int code) {
   return buf;
 }
 
-// The output file: every write is checked, and the first failure sticks.
-struct OutputFile {
-  FILE* file = nullptr;
-  bool failed = false;
+// The movie is written into memory.
+struct OutputBuffer {
+  std::vector<uint8_t>* bytes = nullptr;
 
   static int Write(void* opaque, uint8_t* buf, int size) {
-    OutputFile* out = static_cast<OutputFile*>(opaque);
-    if (out->failed || fwrite(buf, 1, static_cast<size_t>(size), out->file) !=
-                           static_cast<size_t>(size)) {
-      out->failed = true;
-      return AVERROR(EIO);
-    }
+    std::vector<uint8_t>* out = static_cast<OutputBuffer*>(opaque)->bytes;
+    out->insert(out->end(), buf, buf + size);
     return size;
   }
 };
@@ -46,7 +42,7 @@ class Encoder {
  public:
   Encoder(const MovieEncodeOptions& options) : opt_(options) {}
   ~Encoder();
-  bool Run(const std::string& path, std::string* error);
+  bool Run(std::vector<uint8_t>* bytes, std::string* error);
 
  private:
   bool Fail(const std::string& what, int code = 0) {
@@ -61,7 +57,7 @@ class Encoder {
 
   MovieEncodeOptions opt_;
   std::string error_;
-  OutputFile out_;
+  OutputBuffer out_;
   AVIOContext* avio_ = nullptr;
   AVFormatContext* format_ = nullptr;
   AVCodecContext* video_ = nullptr;
@@ -89,7 +85,6 @@ Encoder::~Encoder() {
     av_freep(&avio_->buffer);
     avio_context_free(&avio_);
   }
-  if (out_.file) fclose(out_.file);
 }
 
 bool Encoder::SetUpVideo() {
@@ -226,8 +221,10 @@ bool Encoder::EncodeAudioFrame() {
   return Send(audio_, audio_stream_, sound_);
 }
 
-bool Encoder::Run(const std::string& path, std::string* error) {
-  const std::string temp = path + ".part";
+bool Encoder::Run(std::vector<uint8_t>* bytes, std::string* error) {
+  QuietMovieLibraryLog();
+  bytes->clear();
+  out_.bytes = bytes;
   bool ok = [&] {
     if (!opt_.video && !opt_.audio) return Fail("neither picture nor sound");
     int r = avformat_alloc_output_context2(&format_, nullptr, "mpeg", nullptr);
@@ -237,11 +234,9 @@ bool Encoder::Run(const std::string& path, std::string* error) {
     packet_ = av_packet_alloc();
     if (!packet_) return Fail("out of memory");
 
-    out_.file = fopen(temp.c_str(), "wb");
-    if (!out_.file) return Fail("cannot create " + temp);
     uint8_t* io_buffer = static_cast<uint8_t*>(av_malloc(kIoBufferBytes));
     if (!io_buffer) return Fail("out of memory");
-    avio_ = avio_alloc_context(io_buffer, kIoBufferBytes, 1, &out_, nullptr, &OutputFile::Write,
+    avio_ = avio_alloc_context(io_buffer, kIoBufferBytes, 1, &out_, nullptr, &OutputBuffer::Write,
                                nullptr);
     if (!avio_) {
       av_free(io_buffer);
@@ -273,19 +268,10 @@ bool Encoder::Run(const std::string& path, std::string* error) {
     r = av_write_trailer(format_);
     if (r < 0) return Fail("writing the trailer", r);
     avio_flush(avio_);
-    if (out_.failed) return Fail("cannot write " + temp);
-    FILE* f = out_.file;
-    out_.file = nullptr;
-    if (fclose(f) != 0) return Fail("cannot write " + temp);
-    if (rename(temp.c_str(), path.c_str()) != 0) return Fail("cannot rename to " + path);
     return true;
   }();
   if (!ok) {
-    if (out_.file) {
-      fclose(out_.file);
-      out_.file = nullptr;
-    }
-    unlink(temp.c_str());
+    bytes->clear();
     if (error) *error = error_;
   }
   return ok;
@@ -304,7 +290,18 @@ std::function<void(int64_t, int16_t*, int32_t)> MovieTone(double hz, int32_t sam
   };
 }
 
-bool EncodeMovie(const std::string& path, const MovieEncodeOptions& options, std::string* error) {
+bool EncodeMovieToMemory(const MovieEncodeOptions& options, std::vector<uint8_t>* bytes,
+                         std::string* error) {
   Encoder encoder(options);
-  return encoder.Run(path, error);
+  return encoder.Run(bytes, error);
+}
+
+bool EncodeMovie(const std::string& path, const MovieEncodeOptions& options, std::string* error) {
+  std::vector<uint8_t> bytes;
+  if (!EncodeMovieToMemory(options, &bytes, error)) return false;
+  if (!WriteFileAtomic(path, bytes.data(), bytes.size())) {
+    if (error) *error = "cannot write " + path;
+    return false;
+  }
+  return true;
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 struct MovieEncodeOptions {
   // The picture; without it the file holds sound only.
@@ -39,6 +40,9 @@ struct MovieEncodeOptions {
 std::function<void(int64_t, int16_t*, int32_t)> MovieTone(double hz, int32_t sample_rate,
                                                         int32_t channels, int32_t amplitude = 8000);
 
-// Encodes a movie into path (written beside it under a temporary name and
-// renamed when complete). False with a message in error on failure.
+// Encodes a movie into bytes. False with a message in error on failure.
+bool EncodeMovieToMemory(const MovieEncodeOptions& options, std::vector<uint8_t>* bytes,
+                         std::string* error);
+// Encodes a movie into the file path (written atomically: a temporary file
+// beside it, renamed when complete).
 bool EncodeMovie(const std::string& path, const MovieEncodeOptions& options, std::string* error);

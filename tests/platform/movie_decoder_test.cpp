@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <condition_variable>
 #include <cstdio>
@@ -16,40 +13,26 @@
 #include "platform/movie_decoder.h"
 #include "platform/movie_encoder.h"
 #include "platform/platform_clock.h"
+#include "temp_dir.h"
 
 namespace {
 
 class MovieTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string base = std::string(ADV_BINARY_DIR) + "/movie_test_XXXXXX";
-    std::vector<char> buf(base.begin(), base.end());
-    buf.push_back('\0');
-    ASSERT_NE(mkdtemp(buf.data()), nullptr);
-    dir_ = buf.data();
-  }
-  void TearDown() override {
-    if (!dir_.empty()) {
-      std::string cmd = "rm -rf '" + dir_ + "'";
-      (void)system(cmd.c_str());
-    }
+    ASSERT_FALSE(tmp_.path().empty());
+    dir_ = tmp_.path();
   }
   std::string Encode(const std::string& name, const MovieEncodeOptions& options) {
-    std::string path = dir_ + "/" + name;
+    std::string path = tmp_ / name;
     std::string error;
     EXPECT_TRUE(EncodeMovie(path, options, &error)) << error;
     return path;
   }
   std::string WriteBytes(const std::string& name, const std::string& bytes) {
-    std::string path = dir_ + "/" + name;
-    FILE* f = fopen(path.c_str(), "wb");
-    EXPECT_NE(f, nullptr);
-    if (f) {
-      fwrite(bytes.data(), 1, bytes.size(), f);
-      fclose(f);
-    }
-    return path;
+    return tmp_.Write(name, bytes);
   }
+  TempDir tmp_;
   std::string dir_;
 };
 
