@@ -1,6 +1,6 @@
 #include "platform/movie_decoder.h"
 
-#include "platform/movie_library_log.h"
+#include "platform/movie_av_common.h"
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -20,6 +20,7 @@ extern "C" {
 #include <cstring>
 #include <deque>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 namespace {
@@ -49,6 +50,12 @@ bool IsMovieAudioCodec(AVCodecID id) {
 }
 
 }  // namespace
+
+void FreeMovieIo(AVIOContext** io) {
+  if (!*io) return;
+  av_freep(&(*io)->buffer);
+  avio_context_free(io);
+}
 
 void QuietMovieLibraryLog() {
   // Damaged data and encoder notes are the library's to handle; its notes
@@ -100,6 +107,9 @@ struct CMovieReader::Impl {
 
   CMovieInfo info;
   bool audio_enabled = true;
+  // A bare video stream carries no presentation times: its pictures are
+  // timed by their count and the frame rate.
+  bool counted_times = false;
   int64_t video_start_ts = 0;  // the movie's start in each stream's time base
   int64_t audio_start_ts = 0;
 
@@ -181,10 +191,7 @@ void CMovieReader::Impl::Close() {
   avcodec_free_context(&video_codec);
   avcodec_free_context(&audio_codec);
   avformat_close_input(&format);
-  if (avio) {
-    av_freep(&avio->buffer);
-    avio_context_free(&avio);
-  }
+  FreeMovieIo(&avio);
   if (file) {
     fclose(file);
     file = nullptr;
@@ -193,6 +200,7 @@ void CMovieReader::Impl::Close() {
   video_index = audio_index = -1;
   demux_ended = video_flushed = video_ended = audio_ended = false;
   have_picture = false;
+  counted_times = false;
   picture_pts_ms = -1;
   pictures = 0;
   scratch.clear();
@@ -274,6 +282,7 @@ MovieOpenResult CMovieReader::Impl::Open(FILE* f) {
   info.frame_rate_den = rate.den;
   info.frame_ms = static_cast<int32_t>(av_rescale(1000, rate.den, rate.num));
   if (info.frame_ms <= 0) info.frame_ms = 1;
+  counted_times = strcmp(format->iformat->name, "mpegvideo") == 0;
   int64_t start_us = format->start_time != AV_NOPTS_VALUE ? format->start_time : 0;
   video_start_ts = av_rescale_q(start_us, AV_TIME_BASE_Q, vs->time_base);
 
@@ -441,7 +450,9 @@ bool CMovieReader::NextVideoFrame() {
     if (r == 0) {
       int64_t ts = m.picture->best_effort_timestamp;
       int64_t pts;
-      if (ts != AV_NOPTS_VALUE) {
+      if (m.counted_times) {
+        pts = av_rescale(m.pictures, 1000LL * m.info.frame_rate_den, m.info.frame_rate_num);
+      } else if (ts != AV_NOPTS_VALUE) {
         pts = av_rescale_q(ts - m.video_start_ts, m.format->streams[m.video_index]->time_base,
                            kMsBase);
       } else {
@@ -607,8 +618,12 @@ bool CMovieDecoder::PlaysAudio() const { return audio_to_sink_; }
 bool CMovieDecoder::Run() {
   if (!opened_ || running_ || stopped_) return false;
   run_clock_ms_ = options_.clock->NowMs();
+  try {
+    shared_->thread = std::thread(&CMovieDecoder::ThreadMain, this);
+  } catch (const std::system_error&) {
+    return false;  // no thread could be made: the movie does not start
+  }
   running_ = true;
-  shared_->thread = std::thread(&CMovieDecoder::ThreadMain, this);
   return true;
 }
 

@@ -208,13 +208,15 @@ class CMovieDecoder {
   bool PlaysAudio() const;
 
   // Main thread: starts the decoding thread; the engine clock counts from
-  // here. False when not opened or already started.
+  // here. False when not opened, already started or stopped, or when no
+  // thread can be made.
   bool Run();
   // Main thread, once per drawn frame: samples the movie clock, waits until
   // every frame due by then is in the front slot, and reports the status.
   MovieStatus Update();
-  // Main thread: stops and joins the decoding thread at once (it never
-  // waits for the movie to end). The frame slots stay readable.
+  // Main thread, not while the front frame is locked: stops and joins the
+  // decoding thread at once (it never waits for the movie to end). The
+  // frame slots stay readable.
   void Stop();
 
   // Main thread: the front frame, with the frame lock held until

@@ -14,7 +14,7 @@ extern "C" {
 #include <cstring>
 #include <vector>
 
-#include "platform/movie_library_log.h"
+#include "platform/movie_av_common.h"
 #include "platform/stored_file.h"
 
 namespace {
@@ -81,10 +81,7 @@ Encoder::~Encoder() {
   avcodec_free_context(&video_);
   avcodec_free_context(&audio_);
   avformat_free_context(format_);
-  if (avio_) {
-    av_freep(&avio_->buffer);
-    avio_context_free(&avio_);
-  }
+  FreeMovieIo(&avio_);
 }
 
 bool Encoder::SetUpVideo() {
@@ -226,8 +223,13 @@ bool Encoder::Run(std::vector<uint8_t>* bytes, std::string* error) {
   bytes->clear();
   out_.bytes = bytes;
   bool ok = [&] {
+    if (opt_.elementary) {
+      if (!opt_.video) return Fail("a bare video stream needs the picture");
+      opt_.audio = false;
+    }
     if (!opt_.video && !opt_.audio) return Fail("neither picture nor sound");
-    int r = avformat_alloc_output_context2(&format_, nullptr, "mpeg", nullptr);
+    int r = avformat_alloc_output_context2(&format_, nullptr,
+                                           opt_.elementary ? "mpeg1video" : "mpeg", nullptr);
     if (r < 0 || !format_) return Fail("no MPEG system stream writer", r);
     if (opt_.video && !SetUpVideo()) return false;
     if (opt_.audio && !SetUpAudio()) return false;

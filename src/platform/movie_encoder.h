@@ -11,6 +11,9 @@
 struct MovieEncodeOptions {
   // The picture; without it the file holds sound only.
   bool video = true;
+  // A bare MPEG-1 video stream instead of a system stream (picture only:
+  // the sound is left out).
+  bool elementary = false;
   int32_t width = 320;
   int32_t height = 240;
   // Frames per second: one of the MPEG-1 rates 24, 25, 30, 50 or 60.

@@ -95,11 +95,13 @@ TEST_F(MovieTest, EncodedMovieReportsItsFormat) {
     bool audio;
     int32_t rate, channels;
     int32_t pitch;
+    bool elementary;  // a bare video stream, without a system stream around it
   };
   const Case cases[] = {
-      {320, 240, 25, 25, true, 44100, 2, 960},
-      {350, 200, 30, 15, true, 22050, 1, 1052},
-      {176, 144, 24, 12, false, 0, 0, 528},
+      {320, 240, 25, 25, true, 44100, 2, 960, false},
+      {350, 200, 30, 15, true, 22050, 1, 1052, false},
+      {176, 144, 24, 12, false, 0, 0, 528, false},
+      {160, 120, 25, 30, false, 0, 0, 480, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
@@ -111,6 +113,7 @@ TEST_F(MovieTest, EncodedMovieReportsItsFormat) {
     o.audio = c.audio;
     o.sample_rate = c.audio ? c.rate : 44100;
     o.channels = c.audio ? c.channels : 2;
+    o.elementary = c.elementary;
     std::string path = Encode("movie", o);
     CMovieReader reader;
     ASSERT_EQ(reader.OpenPath(path), MovieOpenResult::kOk);
@@ -382,6 +385,50 @@ TEST_F(MovieTest, SoundGoesToTheSinkAndItsPositionDrivesThePicture) {
     if ((samples[i - 2] < 0) != (samples[i] < 0)) ++crossings;
   }
   EXPECT_NEAR(crossings / 2.0 / seconds, 440.0, 440.0 * 0.03);
+}
+
+TEST_F(MovieTest, ADamagedMoviePlaysWhatItCanAndEnds) {
+  MovieEncodeOptions o = NumberedMovie(50);
+  std::string path = Encode("whole", o);
+  const std::string whole = ReadFileBytes(path);
+  ASSERT_GT(whole.size(), 20000u);
+  std::string scribbled = whole;
+  uint32_t x = 99;
+  for (size_t i = whole.size() * 2 / 5; i < whole.size() * 2 / 5 + 3000; ++i) {
+    x = x * 1103515245u + 12345u;
+    scribbled[i] = static_cast<char>(x >> 24);
+  }
+  struct Case {
+    const char* name;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"cut in half", whole.substr(0, whole.size() / 2)},
+      {"scribbled over", scribbled},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string damaged = WriteBytes("damaged", c.bytes);
+    for (bool with_sink : {false, true}) {
+      CFixedStepClock clock(40);
+      ScriptedSink sink;
+      MovieDecoderOptions options;
+      options.clock = &clock;
+      options.audio_sink = with_sink ? &sink : nullptr;
+      CMovieDecoder decoder;
+      ASSERT_EQ(decoder.OpenPath(damaged, options), MovieOpenResult::kOk);
+      ASSERT_TRUE(decoder.Run());
+      MovieStatus status = MovieStatus::kPlaying;
+      for (int step = 0; step < 500 && status == MovieStatus::kPlaying; ++step) {
+        status = decoder.Update();
+        sink.PlayMs(40);
+        clock.AdvanceFrame();
+      }
+      EXPECT_EQ(status, MovieStatus::kEnded);
+      EXPECT_GT(decoder.PresentedFrames(), 5);
+      EXPECT_LE(decoder.PresentedFrames(), 50);
+    }
+  }
 }
 
 // A sink that never plays and takes nothing, like a stalled device.
