@@ -83,7 +83,15 @@ bool CAudioBuffer::SetVolume(int32_t hundredths_db) {
                          : static_cast<float>(std::pow(10.0, hundredths_db / 2000.0));
   std::lock_guard<std::mutex> guard(mixer_->lock_);
   volume_ = hundredths_db;
-  gain_ = gain;
+  target_gain_ = gain;
+  if (!playing_) {
+    gain_ = gain;
+    gain_step_ = 0.0f;
+  } else {
+    // A playing sound glides to its new level, so stepped fades do not click.
+    const float frames = kVolumeGlideSeconds * static_cast<float>(mixer_->output_rate_);
+    gain_step_ = (target_gain_ - gain_) / std::max(1.0f, frames);
+  }
   return true;
 }
 
@@ -156,6 +164,13 @@ void CAudioBuffer::MixLocked(float* accumulator, uint32_t frames, uint32_t outpu
   for (uint32_t i = 0; i < frames; ++i) {
     const uint32_t next = frame_ + 1 < frames_ ? frame_ + 1 : (looping_ ? 0 : frame_);
     const float t = static_cast<float>(fraction_) * inv_rate;
+    if (gain_step_ != 0.0f) {
+      gain_ += gain_step_;
+      if ((gain_step_ > 0.0f && gain_ >= target_gain_) || (gain_step_ < 0.0f && gain_ <= target_gain_)) {
+        gain_ = target_gain_;
+        gain_step_ = 0.0f;
+      }
+    }
     for (int c = 0; c < 2; ++c) {
       const float a = SampleLocked(frame_, c);
       const float b = t > 0.0f ? SampleLocked(next, c) : a;

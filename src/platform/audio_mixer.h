@@ -7,7 +7,8 @@
 // mixer steps through it at the buffer's rate, resampled linearly to the
 // output rate. Volumes are in hundredths of a decibel: 0 is the full level,
 // -10000 silence; a value outside that range is refused and the buffer
-// keeps the last one it accepted. A position notification signals its
+// keeps the last one it accepted. A playing buffer glides to a new volume
+// over kVolumeGlideSeconds, so that stepped fades do not click. A position notification signals its
 // event when the play cursor crosses its offset, and at once when play
 // starts at that offset. A buffer that plays once stops at its end.
 //
@@ -27,6 +28,7 @@ constexpr int32_t kBufferVolumeMax = 0;
 constexpr uint32_t kBufferSizeMax = 0x0FFFFFFF;
 constexpr uint32_t kBufferRateMin = 100;
 constexpr uint32_t kBufferRateMax = 200000;
+constexpr float kVolumeGlideSeconds = 0.005f;
 
 // The format record of a buffer, the fields of a WAV "fmt " chunk.
 struct PcmFormat {
@@ -118,7 +120,9 @@ class CAudioBuffer {
   uint32_t frame_ = 0;
   uint32_t fraction_ = 0;
   int32_t volume_ = 0;
-  float gain_ = 1.0f;
+  float gain_ = 1.0f;         // the gain now
+  float target_gain_ = 1.0f;  // the gain of volume_
+  float gain_step_ = 0.0f;    // per output frame while gliding
   bool playing_ = false;
   bool looping_ = false;
   std::vector<AudioNotification> notifications_;

@@ -128,8 +128,9 @@ bool CWaveSound::Play(bool loop) {
   Stop();
   if (!buffer_->SetPosition(0)) return false;
   buffer_->Stop();
-  buffer_->Play(loop);
+  // The volume first, so that the sound starts at it.
   buffer_->SetVolume(ToClampedBufferVolume(SoundAttenuation(volume_.load())));
+  buffer_->Play(loop);
   fade_progress_.store(0.0f);
   playing_.store(true);
   fade_state_.store(0);

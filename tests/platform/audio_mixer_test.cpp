@@ -103,6 +103,24 @@ TEST(AudioMixerTest, VolumeScalesByTenToTheHundredthsOverTwoThousand) {
   }
 }
 
+TEST(AudioMixerTest, PlayingBufferGlidesToANewVolumeWithoutAJump) {
+  CNullAudioDevice device;
+  auto buffer = ConstantBuffer(device, 48000, 4800, 10000);
+  buffer->Play(true);
+  device.Advance(10);
+  ASSERT_TRUE(buffer->SetVolume(-10000));
+  EXPECT_EQ(buffer->GetVolume(), -10000) << "the volume itself changes at once";
+  const uint32_t glide = static_cast<uint32_t>(kVolumeGlideSeconds * 48000);
+  device.Advance(glide + 10);
+  const std::vector<int16_t> out = device.TakeOutput();
+  EXPECT_EQ(out[2 * 9], 10000);
+  for (uint32_t i = 10; i < 10 + glide; ++i) {
+    ASSERT_LE(out[2 * i], out[2 * (i - 1)]) << i;
+    ASSERT_LE(out[2 * (i - 1)] - out[2 * i], 10000 / static_cast<int>(glide) + 2) << i;
+  }
+  EXPECT_EQ(out[2 * (glide + 15)], 0);
+}
+
 TEST(AudioMixerTest, SampleFormatsReachTheOutputUnchangedAtTheOutputRate) {
   struct Case {
     const char* what;
