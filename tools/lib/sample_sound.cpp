@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "ogg_writer.h"
+#include "sample_build.h"
 #include "wav_writer.h"
 
 namespace {
@@ -489,3 +490,18 @@ bool BuildSampleSounds(std::vector<SampleSoundFile>* files, std::string* error) 
          "timed choice: time out");
   return true;
 }
+
+namespace {
+
+bool GenerateSampleSounds(SampleGame& game, std::string* error) {
+  std::vector<SampleSoundFile> files;
+  if (!BuildSampleSounds(&files, error)) return false;
+  for (const SampleSoundFile& file : files) {
+    if (!game.WriteLoose(file.path, file.bytes, error)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+ADV_SAMPLE_GENERATOR(sound, GenerateSampleSounds);
