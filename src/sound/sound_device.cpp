@@ -33,6 +33,17 @@ void CDirectSoundDevice::Release() {
   window_ = nullptr;
 }
 
+SoundStartLevels SoundStartLevelsOf(const SettingsBlock& settings) {
+  SoundStartLevels levels;
+  levels.music_on = settings.bgm_on;
+  levels.music_level = settings.bgm_level;
+  levels.effect_on = settings.se_on;
+  levels.effect_level = settings.se_level;
+  levels.voice_on = settings.voice_on;
+  levels.voice_level = settings.voice_level;
+  return levels;
+}
+
 void SetUpSoundPlayers(CAudioDevice* device, const SoundStartLevels& levels) {
   gBgm.Init(device);
   gBgm.SetVolume(MusicLevelPercent(levels.music_level));

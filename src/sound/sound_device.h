@@ -8,6 +8,7 @@
 
 #include <memory>
 
+#include "app/settings.h"
 #include "platform/audio_device.h"
 #include "sound/ogg_stream.h"
 #include "sound/wave_sound.h"
@@ -59,6 +60,9 @@ struct SoundStartLevels {
   int voice_on = 1;
   int voice_level = 8;
 };
+
+// The switches and levels of the settings record.
+SoundStartLevels SoundStartLevelsOf(const SettingsBlock& settings);
 
 // Hands the device and the start volumes to every player: gBgm gets the
 // music table's percentage (0 when the music is switched off); for each

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/log.h"
+#include "app/settings.h"
 #include "sound/sound_device.h"
 #include "sound/sound_volume.h"
 
@@ -24,6 +25,15 @@ class CGlobalVoiceChannels : public IVoiceChannels {
 IVoiceChannels& GlobalVoiceChannels() {
   static CGlobalVoiceChannels channels;
   return channels;
+}
+
+VoicePlaySettings VoicePlaySettingsOf(const SettingsBlock& settings, int skip_key, const std::string& work_dir) {
+  VoicePlaySettings out;
+  out.voice_on = settings.voice_on;
+  out.voice_level = settings.voice_level;
+  out.skip_key = skip_key;
+  out.work_dir = work_dir;
+  return out;
 }
 
 CVoiceQueue::CVoiceQueue(IVoiceChannels* channels)

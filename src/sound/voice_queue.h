@@ -38,6 +38,10 @@ struct VoicePlaySettings {
   std::string work_dir;        // GetWorkDir()
 };
 
+struct SettingsBlock;
+// From the settings record's voice switch and level.
+VoicePlaySettings VoicePlaySettingsOf(const SettingsBlock& settings, int skip_key, const std::string& work_dir);
+
 class CVoiceQueue {
  public:
   static constexpr int kEntries = 16;
