@@ -5,9 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
-#include <filesystem>
+
+#include "temp_dir.h"
 
 namespace {
 
@@ -169,34 +169,33 @@ TEST(GlyphSource, MissingFontSaysSoAndDrawsNothing) {
   EXPECT_EQ(g.advance, 7) << "the output is left alone";
 }
 
+namespace {
+
+// Runs in a process whose fontconfig knows no fonts at all; the exit code
+// names the first check that failed.
+int CheckWithoutFonts() {
+  TempDir dir;
+  const std::string conf =
+      dir.Write("fonts.conf", "<?xml version=\"1.0\"?>\n<fontconfig><cachedir>" + dir.path() + "</cachedir></fontconfig>\n");
+  setenv("FONTCONFIG_FILE", conf.c_str(), 1);
+  std::vector<std::string> messages;
+  if (CheckGlyphFonts(&messages) || messages.size() != 3) return 1;
+  if (messages[0].find("IPAGothic") == std::string::npos ||
+      messages[0].find("fonts-ipafont-gothic") == std::string::npos ||
+      messages[2].find("Liberation Sans") == std::string::npos ||
+      messages[2].find("fonts-liberation2") == std::string::npos)
+    return 2;
+  auto source = CreateGlyphSource(Spec("ＭＳ ゴシック", 24, 500));
+  GlyphBitmap g;
+  if (source->IsOk() || source->Error() != messages[0] || source->GetGlyph(0x8ABF, &g)) return 3;
+  return 0;
+}
+
+}  // namespace
+
 TEST(GlyphSourceDeathTest, UninstalledFontsAreNamedWithTheirPackages) {
-  // In a fresh process whose fontconfig knows no fonts at all.
+  // "threadsafe" runs the check in a fresh process, before fontconfig has
+  // been started there.
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  EXPECT_EXIT(
-      {
-        char dir[] = "/tmp/adv_nofonts_XXXXXX";
-        if (!mkdtemp(dir)) std::exit(10);
-        const std::string conf = std::string(dir) + "/fonts.conf";
-        FILE* f = std::fopen(conf.c_str(), "w");
-        if (!f) std::exit(11);
-        std::fprintf(f, "<?xml version=\"1.0\"?>\n<fontconfig><cachedir>%s</cachedir></fontconfig>\n", dir);
-        std::fclose(f);
-        setenv("FONTCONFIG_FILE", conf.c_str(), 1);
-        std::vector<std::string> messages;
-        const bool all = CheckGlyphFonts(&messages);
-        auto source = CreateGlyphSource(Spec("ＭＳ ゴシック", 24, 500));
-        GlyphBitmap g;
-        const bool drew = source->GetGlyph(0x8ABF, &g);
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
-        if (all || messages.size() != 3) std::exit(1);
-        if (messages[0].find("IPAGothic") == std::string::npos ||
-            messages[0].find("fonts-ipafont-gothic") == std::string::npos ||
-            messages[2].find("Liberation Sans") == std::string::npos ||
-            messages[2].find("fonts-liberation2") == std::string::npos)
-          std::exit(2);
-        if (source->IsOk() || source->Error() != messages[0] || drew) std::exit(3);
-        std::exit(0);
-      },
-      testing::ExitedWithCode(0), "");
+  EXPECT_EXIT(std::exit(CheckWithoutFonts()), testing::ExitedWithCode(0), "");
 }
