@@ -6,11 +6,11 @@
 #include FT_SYNTHESIS_H
 #include FT_TRUETYPE_TABLES_H
 
-#include <algorithm>
-#include <cstdlib>
+#include <strings.h>
+
 #include <map>
 #include <mutex>
-#include <strings.h>
+#include <utility>
 
 #include "platform/text_convert.h"
 

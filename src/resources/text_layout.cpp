@@ -4,7 +4,6 @@
 #include <unordered_set>
 
 #include "resources/glyph_cell.h"
-#include "resources/sjis_text.h"
 
 namespace {
 
