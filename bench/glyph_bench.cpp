@@ -18,7 +18,7 @@ const char kPage[] = "朝の光が窓から差し込んで、部屋の中を静�
                      "遠くで鳥の声が聞こえる。今日もまた新しい一日が始まる。";
 
 void BM_RasterisePage(benchmark::State& state) {
-  auto source = CreateGlyphSource(GlyphLineFontSpec());
+  auto source = CreateGlyphSource(GlyphLineFont());
   if (!source->IsOk()) {
     state.SkipWithError(source->Error().c_str());
     return;
@@ -39,8 +39,8 @@ void BM_RasterisePage(benchmark::State& state) {
 BENCHMARK(BM_RasterisePage)->Unit(benchmark::kMicrosecond);
 
 void BM_LayoutMenuLine(benchmark::State& state) {
-  const InterfaceFontSpec& spec = kInterfaceFonts[kFontStandard];
-  auto source = CreateGlyphSource(InterfaceGlyphSpec(spec.height, spec.italic, spec.bold, spec.face));
+  const InterfaceFontDesc& desc = kInterfaceFonts[kFontStandard];
+  auto source = CreateGlyphSource(InterfaceGlyphFont(desc.height, desc.italic, desc.bold, desc.face));
   if (!source->IsOk()) {
     state.SkipWithError(source->Error().c_str());
     return;

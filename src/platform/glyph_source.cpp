@@ -122,7 +122,7 @@ int64_t RoundDiv(int64_t num, int64_t den) {
 
 class CFreeTypeGlyphSource : public IGlyphSource {
  public:
-  explicit CFreeTypeGlyphSource(const GlyphFontSpec& spec) { Open(spec); }
+  explicit CFreeTypeGlyphSource(const GlyphFontDesc& desc) { Open(desc); }
   ~CFreeTypeGlyphSource() override {
     if (face_) FT_Done_Face(face_);
   }
@@ -166,13 +166,13 @@ class CFreeTypeGlyphSource : public IGlyphSource {
   }
 
  private:
-  void Open(const GlyphFontSpec& spec) {
-    const FaceMapping* mapping = FindMapping(spec.face);
-    const std::string family = mapping ? mapping->family : SjisToUtf8(spec.face);
-    const bool bold = spec.weight > 550;
-    FontFile file = FindFontFile(family, bold, spec.italic);
+  void Open(const GlyphFontDesc& desc) {
+    const FaceMapping* mapping = FindMapping(desc.face);
+    const std::string family = mapping ? mapping->family : SjisToUtf8(desc.face);
+    const bool bold = desc.weight > 550;
+    FontFile file = FindFontFile(family, bold, desc.italic);
     if (!file.found) {
-      error_ = MissingMessage(spec.face, mapping ? family : spec.face, mapping ? mapping->package : nullptr);
+      error_ = MissingMessage(desc.face, mapping ? family : desc.face, mapping ? mapping->package : nullptr);
       return;
     }
     FT_Library library = Library();
@@ -182,12 +182,12 @@ class CFreeTypeGlyphSource : public IGlyphSource {
     }
     FT_Face face = nullptr;
     if (FT_New_Face(library, file.path.c_str(), file.index, &face) != 0 || !face) {
-      error_ = "Font file cannot be read: " + file.path + "; text in " + spec.face + " is not drawn.";
+      error_ = "Font file cannot be read: " + file.path + "; text in " + desc.face + " is not drawn.";
       return;
     }
-    if (!FT_IS_SCALABLE(face) || !SetGdiSize(face, spec.height)) {
+    if (!FT_IS_SCALABLE(face) || !SetGdiSize(face, desc.height)) {
       FT_Done_Face(face);
-      error_ = "Font cannot be scaled: " + file.path + "; text in " + spec.face + " is not drawn.";
+      error_ = "Font cannot be scaled: " + file.path + "; text in " + desc.face + " is not drawn.";
       return;
     }
     face_ = face;
@@ -195,7 +195,7 @@ class CFreeTypeGlyphSource : public IGlyphSource {
     // FreeType. The face's own flags decide: fontconfig reports the style
     // it would synthesise as if the face had it.
     fake_bold_ = bold && !(face->style_flags & FT_STYLE_FLAG_BOLD);
-    fake_italic_ = spec.italic && !(face->style_flags & FT_STYLE_FLAG_ITALIC);
+    fake_italic_ = desc.italic && !(face->style_flags & FT_STYLE_FLAG_ITALIC);
   }
 
   // A positive height is GDI's cell height: the em is scaled so that
@@ -232,8 +232,8 @@ class CFreeTypeGlyphSource : public IGlyphSource {
 
 }  // namespace
 
-std::unique_ptr<IGlyphSource> CreateGlyphSource(const GlyphFontSpec& spec) {
-  return std::make_unique<CFreeTypeGlyphSource>(spec);
+std::unique_ptr<IGlyphSource> CreateGlyphSource(const GlyphFontDesc& desc) {
+  return std::make_unique<CFreeTypeGlyphSource>(desc);
 }
 
 std::string GlyphFamilyForFace(const std::string& face) {

@@ -50,7 +50,7 @@ struct GlyphBitmap {
 
 // What a font is made from: the face as the game names it (Shift-JIS), the
 // GDI height, the weight (400 normal, 700 bold) and the italic flag.
-struct GlyphFontSpec {
+struct GlyphFontDesc {
   std::string face;
   int height = 24;
   int weight = 400;
@@ -75,7 +75,7 @@ class IGlyphSource {
 };
 
 // The glyph source over the installed fonts. Never null; check IsOk().
-std::unique_ptr<IGlyphSource> CreateGlyphSource(const GlyphFontSpec& spec);
+std::unique_ptr<IGlyphSource> CreateGlyphSource(const GlyphFontDesc& desc);
 
 // The fontconfig family a face maps to (UTF-8).
 std::string GlyphFamilyForFace(const std::string& face);

@@ -31,7 +31,7 @@ struct LinePoint {
   float y = 0;
 };
 
-// One drawn piece of a dashed polyline, inside one of its segments.
+// One drawn stretch of a dashed polyline, inside one of its segments.
 struct DashSpan {
   LinePoint from;
   LinePoint to;
@@ -39,7 +39,7 @@ struct DashSpan {
   bool to_vertex = false;    // ends at the segment's last point
 };
 
-// The pieces of the polyline through count points where the pattern's bits
+// The stretches of the polyline through count points where the pattern's bits
 // are set, with bit_length pixels per bit. A pattern of all ones gives each
 // segment whole; segments of zero length give nothing.
 std::vector<DashSpan> DashPolyline(const LinePoint* points, int count, uint32_t pattern,

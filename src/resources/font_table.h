@@ -16,14 +16,14 @@ enum InterfaceFontId {
   kInterfaceFontCount
 };
 
-struct InterfaceFontSpec {
+struct InterfaceFontDesc {
   const char* face;  // Shift-JIS
   int height;
   bool italic;
   bool bold;
 };
 
-inline constexpr InterfaceFontSpec kInterfaceFonts[kInterfaceFontCount] = {
+inline constexpr InterfaceFontDesc kInterfaceFonts[kInterfaceFontCount] = {
     {"ＭＳ Ｐゴシック", 12, false, false},
     {"ＭＳ Ｐゴシック", 14, false, false},
     {"ＭＳ Ｐゴシック", 16, false, false},
@@ -34,23 +34,23 @@ inline constexpr InterfaceFontSpec kInterfaceFonts[kInterfaceFontCount] = {
 };
 
 // The glyph font of an interface font: weight 700 when bold, else 400.
-inline GlyphFontSpec InterfaceGlyphSpec(int height, bool italic, bool bold, const char* face) {
-  GlyphFontSpec spec;
-  spec.face = face;
-  spec.height = height;
-  spec.weight = bold ? 700 : 400;
-  spec.italic = italic;
-  return spec;
+inline GlyphFontDesc InterfaceGlyphFont(int height, bool italic, bool bold, const char* face) {
+  GlyphFontDesc desc;
+  desc.face = face;
+  desc.height = height;
+  desc.weight = bold ? 700 : 400;
+  desc.italic = italic;
+  return desc;
 }
 
 // The glyph line font of the choice labels and the message window: height
 // 24, weight 500, "ＭＳ ゴシック".
-inline GlyphFontSpec GlyphLineFontSpec() {
-  GlyphFontSpec spec;
-  spec.face = "ＭＳ ゴシック";
-  spec.height = 24;
-  spec.weight = 500;
-  return spec;
+inline GlyphFontDesc GlyphLineFont() {
+  GlyphFontDesc desc;
+  desc.face = "ＭＳ ゴシック";
+  desc.height = 24;
+  desc.weight = 500;
+  return desc;
 }
 
 // The line object: 3 pixels wide, pattern scale 0.5.

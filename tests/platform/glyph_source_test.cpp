@@ -11,13 +11,13 @@
 
 namespace {
 
-GlyphFontSpec Spec(const char* face, int height, int weight = 400, bool italic = false) {
-  GlyphFontSpec spec;
-  spec.face = face;
-  spec.height = height;
-  spec.weight = weight;
-  spec.italic = italic;
-  return spec;
+GlyphFontDesc Font(const char* face, int height, int weight = 400, bool italic = false) {
+  GlyphFontDesc desc;
+  desc.face = face;
+  desc.height = height;
+  desc.weight = weight;
+  desc.italic = italic;
+  return desc;
 }
 
 int InkSum(const GlyphBitmap& g) {
@@ -48,7 +48,7 @@ TEST(GlyphSource, PositiveHeightIsTheCellHeight) {
       {"ＭＳ Ｐゴシック", 20}, {"Arial", 12},        {"Arial", 24},
   };
   for (const auto& c : cases) {
-    auto source = CreateGlyphSource(Spec(c.face, c.height));
+    auto source = CreateGlyphSource(Font(c.face, c.height));
     ASSERT_TRUE(source->IsOk()) << source->Error();
     const GlyphFontMetrics& m = source->Metrics();
     EXPECT_NEAR(m.height, c.height, 1) << c.face << " " << c.height;
@@ -57,7 +57,7 @@ TEST(GlyphSource, PositiveHeightIsTheCellHeight) {
     EXPECT_GT(m.ascent, 3 * m.descent) << c.face << " " << c.height;
   }
   // A negative height is the em itself.
-  auto em = CreateGlyphSource(Spec("ＭＳ ゴシック", -24));
+  auto em = CreateGlyphSource(Font("ＭＳ ゴシック", -24));
   ASSERT_TRUE(em->IsOk());
   EXPECT_EQ(em->Metrics().ppem, 24);
   EXPECT_GT(em->Metrics().height, 24);
@@ -66,7 +66,7 @@ TEST(GlyphSource, PositiveHeightIsTheCellHeight) {
 TEST(GlyphSource, KanjiRasterisesInsideTheGlyphCell) {
   // The glyph-line font: its glyphs are placed at origin x and ascent -
   // origin y of a 32x32 cell and must fit it whole.
-  auto source = CreateGlyphSource(Spec("ＭＳ ゴシック", 24, 500));
+  auto source = CreateGlyphSource(Font("ＭＳ ゴシック", 24, 500));
   ASSERT_TRUE(source->IsOk());
   const int ascent = source->Metrics().ascent;
   for (const char* chr : {"漢", "選", "あ", "ア", "Ｗ", "g"}) {
@@ -93,8 +93,8 @@ TEST(GlyphSource, KanjiRasterisesInsideTheGlyphCell) {
 }
 
 TEST(GlyphSource, Cp932CodesAndMissingGlyphs) {
-  auto gothic = CreateGlyphSource(Spec("ＭＳ ゴシック", 24, 500));
-  auto arial = CreateGlyphSource(Spec("Arial", 12));
+  auto gothic = CreateGlyphSource(Font("ＭＳ ゴシック", 24, 500));
+  auto arial = CreateGlyphSource(Font("Arial", 12));
   ASSERT_TRUE(gothic->IsOk());
   ASSERT_TRUE(arial->IsOk());
   struct Case {
@@ -125,8 +125,8 @@ TEST(GlyphSource, Cp932CodesAndMissingGlyphs) {
 }
 
 TEST(GlyphSource, FixedAndProportionalPitch) {
-  auto fixed = CreateGlyphSource(Spec("ＭＳ ゴシック", 24));
-  auto proportional = CreateGlyphSource(Spec("ＭＳ Ｐゴシック", 24));
+  auto fixed = CreateGlyphSource(Font("ＭＳ ゴシック", 24));
+  auto proportional = CreateGlyphSource(Font("ＭＳ Ｐゴシック", 24));
   auto advance = [](IGlyphSource& s, uint32_t code) {
     GlyphBitmap g;
     EXPECT_TRUE(s.GetGlyph(code, &g));
@@ -140,10 +140,10 @@ TEST(GlyphSource, FixedAndProportionalPitch) {
 TEST(GlyphSource, BoldAndItalicChangeTheShapes) {
   // The P Gothic family has neither a bold nor an italic face: both are made
   // from the regular one.
-  auto regular = CreateGlyphSource(Spec("ＭＳ Ｐゴシック", 20));
-  auto bold = CreateGlyphSource(Spec("ＭＳ Ｐゴシック", 20, 700));
-  auto italic = CreateGlyphSource(Spec("ＭＳ Ｐゴシック", 18, 400, true));
-  auto upright = CreateGlyphSource(Spec("ＭＳ Ｐゴシック", 18));
+  auto regular = CreateGlyphSource(Font("ＭＳ Ｐゴシック", 20));
+  auto bold = CreateGlyphSource(Font("ＭＳ Ｐゴシック", 20, 700));
+  auto italic = CreateGlyphSource(Font("ＭＳ Ｐゴシック", 18, 400, true));
+  auto upright = CreateGlyphSource(Font("ＭＳ Ｐゴシック", 18));
   GlyphBitmap r, b, i, u;
   ASSERT_TRUE(regular->GetGlyph('H', &r));
   ASSERT_TRUE(bold->GetGlyph('H', &b));
@@ -152,14 +152,14 @@ TEST(GlyphSource, BoldAndItalicChangeTheShapes) {
   EXPECT_GT(InkSum(b), InkSum(r) * 5 / 4);
   EXPECT_GT(i.width, u.width + 1) << "a slanted stem is wider than an upright one";
   // Weight 500 is still the regular face.
-  auto medium = CreateGlyphSource(Spec("ＭＳ Ｐゴシック", 20, 500));
+  auto medium = CreateGlyphSource(Font("ＭＳ Ｐゴシック", 20, 500));
   GlyphBitmap m;
   ASSERT_TRUE(medium->GetGlyph('H', &m));
   EXPECT_EQ(m.levels, r.levels);
 }
 
 TEST(GlyphSource, MissingFontSaysSoAndDrawsNothing) {
-  auto source = CreateGlyphSource(Spec("NoSuchFaceAnywhere", 24));
+  auto source = CreateGlyphSource(Font("NoSuchFaceAnywhere", 24));
   EXPECT_FALSE(source->IsOk());
   EXPECT_NE(source->Error().find("NoSuchFaceAnywhere"), std::string::npos) << source->Error();
   EXPECT_EQ(source->Metrics().height, 0);
@@ -185,7 +185,7 @@ int CheckWithoutFonts() {
       messages[2].find("Liberation Sans") == std::string::npos ||
       messages[2].find("fonts-liberation2") == std::string::npos)
     return 2;
-  auto source = CreateGlyphSource(Spec("ＭＳ ゴシック", 24, 500));
+  auto source = CreateGlyphSource(Font("ＭＳ ゴシック", 24, 500));
   GlyphBitmap g;
   if (source->IsOk() || source->Error() != messages[0] || source->GetGlyph(0x8ABF, &g)) return 3;
   return 0;

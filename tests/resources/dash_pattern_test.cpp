@@ -38,11 +38,11 @@ TEST(DashPattern, PhaseCycleAndIndex) {
 
 namespace {
 
-struct Piece {
+struct Stretch {
   float x0, y0, x1, y1;
 };
 
-void ExpectSpans(const std::vector<DashSpan>& spans, const std::vector<Piece>& want, const char* what) {
+void ExpectSpans(const std::vector<DashSpan>& spans, const std::vector<Stretch>& want, const char* what) {
   ASSERT_EQ(spans.size(), want.size()) << what;
   for (size_t i = 0; i < want.size(); ++i) {
     EXPECT_NEAR(spans[i].from.x, want[i].x0, 1e-4) << what << " " << i;
@@ -58,14 +58,14 @@ TEST(DashPattern, BitsCoverHalfPixelsLeastSignificantFirst) {
   const LinePoint line[] = {{0, 0}, {40, 0}};
   struct Case {
     uint32_t pattern;
-    std::vector<Piece> spans;
+    std::vector<Stretch> spans;
   } cases[] = {
       // Bits 0-15 on: the first 8 pixels of every 16.
       {0x0000FFFF, {{0, 0, 8, 0}, {16, 0, 24, 0}, {32, 0, 40, 0}}},
       // Bits 12-27 on: pixels 6 to 14.
       {0x0FFFF000, {{6, 0, 14, 0}, {22, 0, 30, 0}, {38, 0, 40, 0}}},
       // Bits 0-3 and 20-31: a dash running over the end of one period
-      // into the next is one piece.
+      // into the next is one stretch.
       {0xFFF0000F, {{0, 0, 2, 0}, {10, 0, 18, 0}, {26, 0, 34, 0}}},
       // A single bit is half a pixel.
       {0x00000002, {{0.5f, 0, 1, 0}, {16.5f, 0, 17, 0}, {32.5f, 0, 33, 0}}},
@@ -80,7 +80,7 @@ TEST(DashPattern, PatternRunsOnAroundCorners) {
   const LinePoint path[] = {{0, 0}, {5, 0}, {5, 11}};
   // Pixels 6-14 on: all on the second segment, 1 to 9 down it.
   ExpectSpans(DashPolyline(path, 3, 0x0FFFF000), {{5, 1, 5, 9}}, "late dash");
-  // Pixels 2-10 on: the dash is cut at the corner into two pieces.
+  // Pixels 2-10 on: the dash is cut at the corner into two stretches.
   const auto spans = DashPolyline(path, 3, 0x000FFFF0);
   ExpectSpans(spans, {{2, 0, 5, 0}, {5, 0, 5, 5}}, "corner dash");
   EXPECT_FALSE(spans[0].from_vertex);

@@ -37,12 +37,12 @@ TEST(TextLayoutFonts, AlignedTextLandsInItsRectangle) {
   const char* texts[] = {"セーブしますか？", "ロード", "BGM 音量", "Page 12/20"};
   const TextRect rect = {100, 50, 500, 90};
   for (int f = 0; f < kInterfaceFontCount; ++f) {
-    const InterfaceFontSpec& spec = kInterfaceFonts[f];
-    auto source = CreateGlyphSource(InterfaceGlyphSpec(spec.height, spec.italic, spec.bold, spec.face));
+    const InterfaceFontDesc& desc = kInterfaceFonts[f];
+    auto source = CreateGlyphSource(InterfaceGlyphFont(desc.height, desc.italic, desc.bold, desc.face));
     ASSERT_TRUE(source->IsOk()) << source->Error();
     CGlyphAtlas atlas(source.get());
     const int line_height = atlas.Metrics().height;
-    EXPECT_NEAR(line_height, spec.height, 1) << f;
+    EXPECT_NEAR(line_height, desc.height, 1) << f;
     for (const char* text : texts) {
       // The Latin font has no Japanese glyphs: it is given Latin text only.
       const std::string t = text;
@@ -70,8 +70,8 @@ TEST(TextLayoutFonts, AlignedTextLandsInItsRectangle) {
 }
 
 TEST(TextLayoutFonts, CentredBlockOfWrappedLines) {
-  const InterfaceFontSpec& spec = kInterfaceFonts[kFontStandard];
-  auto source = CreateGlyphSource(InterfaceGlyphSpec(spec.height, spec.italic, spec.bold, spec.face));
+  const InterfaceFontDesc& desc = kInterfaceFonts[kFontStandard];
+  auto source = CreateGlyphSource(InterfaceGlyphFont(desc.height, desc.italic, desc.bold, desc.face));
   ASSERT_TRUE(source->IsOk());
   CGlyphAtlas atlas(source.get());
   // Too long for one line of 200 pixels: it wraps, and the block sits in
