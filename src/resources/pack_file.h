@@ -1,10 +1,19 @@
 // Reader of the scrambled .pkd archives.
+//
+// File layout (little-endian): "PACK", a signed 32-bit entry count, then
+// count index records of 136 bytes (name of 128 bytes NUL-terminated, size,
+// offset; all scrambled), and the members (scrambled) at their offsets.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <string>
+
+constexpr size_t kPackHeaderSize = 8;
+constexpr size_t kPackNameSize = 128;
+constexpr size_t kPackRecordSize = 136;
 
 struct PackEntry {
   std::string name;  // upper-cased member name
@@ -21,11 +30,18 @@ class CPackFile {
 
   // Stores the path and loads the index. False when the file cannot be
   // opened, is not an archive, or its index does not fit in the file.
+  // Records whose member lies outside the file (or whose size or offset is
+  // 2^31 or more) are left out of the index, with a log line.
   bool Open(const std::string& path);
+  // Open of an archive of the game directory ("system.pkd"), found through
+  // the game-path resolver (any letter case).
+  bool OpenInGameDir(const std::string& file_name);
   // Size of the named member, or -1 when the index has no such member.
   int GetSize(const std::string& name) const;
   // Reads the whole member into buffer (at least GetSize bytes) and
-  // restores it. Returns its size, or -1.
+  // restores it. Returns its size, or -1. The archive is opened anew for
+  // every read; failed opens are retried at once, failed seeks and short
+  // reads after a pause of 100 ms (up to 10 attempts of 10 tries each).
   int Read(const std::string& name, uint8_t* buffer) const;
 
   const std::string& GetPath() const { return path_; }

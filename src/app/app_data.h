@@ -1,0 +1,26 @@
+// The application data file CONFIG\APPDATA.TXT of system.pkd: APP_TITLE
+// (window title, window class name, single-instance name) and LOG_PREFIX
+// (first part of the log file name).
+#pragma once
+
+#include <cstddef>
+
+class CPackFile;
+
+constexpr size_t kAppTextSize = 100;  // at most 99 bytes and a NUL
+
+extern char gAppTitle[kAppTextSize];
+extern char gWindowClassName[kAppTextSize];
+extern char gLogPrefix[kAppTextSize];
+
+// Reads the file from gSystemPack through the tokenizer: "APP_TITLE" and
+// "LOG_PREFIX" each take the token after them (the later of two wins, a
+// missing key leaves its buffer as it was), "EOF" ends the file. Values are
+// cut to 99 bytes on a character boundary. False, with a log line, when the
+// member cannot be loaded.
+bool LoadAppData();
+bool LoadAppData(const CPackFile& pack);
+
+// Copies text into a 100-byte buffer, cut to 99 bytes without splitting a
+// Shift-JIS character.
+void CopyAppText(char (&dst)[kAppTextSize], const char* text);

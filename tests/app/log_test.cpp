@@ -1,0 +1,122 @@
+#include "app/log.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/game_path.h"
+#include "resources/scramble.h"
+#include "temp_dir.h"
+
+namespace {
+
+class LogTest : public ::testing::Test {
+ protected:
+  void SetUp() override { gLog.Clear(); }
+  void TearDown() override { gLog.Clear(); }
+};
+
+TEST_F(LogTest, LineForm) {
+  struct Case {
+    std::string message, source;
+    int line;
+    std::string stored;
+  } cases[] = {
+      {"abc", "", 0, "[ : 0] abc\n"},
+      {"DirectSound Create", "InitInstance", 0, "[InitInstance : 0] DirectSound Create\n"},
+      {"x", "SCP\\a.scp", -12, "[SCP\\a.scp : -12] x\n"},
+      {"ends\n", "", 0, "[ : 0] ends\n"},          // no second line end
+      {"mid\nmore", "", 0, "[ : 0] mid\nmore"},    // a newline anywhere: none added
+      {"日本語", "s", 3, "[s : 3] 日本語\n"},
+  };
+  for (const Case& c : cases) {
+    gLog.Clear();
+    if (c.source.empty() && c.line == 0)
+      LogMessage(1, c.message);
+    else
+      LogWrite(2, c.message, c.source, c.line);
+    ASSERT_EQ(gLog.Lines().size(), 1u);
+    EXPECT_EQ(gLog.Lines()[0], c.stored);
+  }
+  gLog.Clear();
+  LogMessage(0, "abc");
+  EXPECT_EQ(gLog.Lines()[0].size(), 10u + 1);  // ten bytes and the line end
+}
+
+TEST_F(LogTest, LongLinesAreCutTo1023Bytes) {
+  LogMessage(0, std::string(2000, 'x'));
+  ASSERT_EQ(gLog.Lines().size(), 1u);
+  EXPECT_EQ(gLog.Lines()[0], "[ : 0] " + std::string(1023 - 7, 'x') + "\n");
+}
+
+TEST_F(LogTest, EchoSeesEveryLine) {
+  std::vector<std::string> seen;
+  gLog.SetEcho([&](const std::string& l) { seen.push_back(l); });
+  LogMessage(0, "a");
+  EXPECT_TRUE(gLog.Append("b"));
+  gLog.SetEcho(nullptr);
+  EXPECT_EQ(seen, (std::vector<std::string>{"[ : 0] a\n", "b\n"}));
+}
+
+// The bytes of the file: every line scrambled, each scrambled 0x0A stored as
+// 0x0D 0x0A.
+std::string Expected(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    const char s = static_cast<char>(ScrambleByte(static_cast<uint8_t>(c)));
+    if (s == '\x0A') out += '\x0D';
+    out += s;
+  }
+  return out;
+}
+
+TEST_F(LogTest, FileIsScrambledWithTextModeLineEndsAndAppended) {
+  TempDir dir;
+  const std::string path = dir / "x_20240102.log";
+  // The bytes that scramble to 0x0A and 0x0D.
+  const char to_lf = static_cast<char>(RestoreByte(0x0A));
+  const char to_cr = static_cast<char>(RestoreByte(0x0D));
+  gLog.Append(std::string("a") + to_lf + to_cr + "b");
+  LogMessage(0, "second");
+  gLog.WriteFileAt(path);
+  EXPECT_TRUE(gLog.Lines().empty());
+  const std::string first_run = std::string("a") + to_lf + to_cr + "b\n" + "[ : 0] second\n";
+  const std::string bytes = ReadFileBytes(path);
+  EXPECT_EQ(bytes, Expected(first_run));
+  // The scrambled 0x0A became 0D 0A, the scrambled 0x0D stayed alone.
+  EXPECT_EQ(bytes.substr(1, 3), "\x0D\x0A\x0D");
+
+  LogMessage(0, "next run");
+  gLog.WriteFileAt(path);
+  EXPECT_EQ(ReadFileBytes(path), Expected(first_run) + Expected("[ : 0] next run\n"));
+}
+
+TEST_F(LogTest, AFailedWriteKeepsTheLines) {
+  TempDir dir;
+  LogMessage(0, "kept");
+  gLog.WriteFileAt(dir / "no-such-dir/x.log");
+  EXPECT_EQ(gLog.Lines().size(), 1u);
+}
+
+TEST_F(LogTest, FileNameIsOneNameBesideTheExecutable) {
+  EXPECT_EQ(LogFileName("game", 2024, 1, 9), "game_20240109.log");
+  EXPECT_EQ(LogFileName("", 2007, 12, 6), "_20071206.log");
+
+  // Separators in the name cannot lead elsewhere.
+  const std::string name = "../adv-log-test-" + std::to_string(getpid()) + "_20240109.log";
+  const std::string expected = GetExeDir() + "/.._adv-log-test-" + std::to_string(getpid()) + "_20240109.log";
+  LogMessage(0, "x");
+  gLog.WriteFile(name);
+  EXPECT_TRUE(std::filesystem::exists(expected));
+  EXPECT_EQ(ReadFileBytes(expected), Expected("[ : 0] x\n"));
+  std::filesystem::remove(expected);
+
+  for (const char* refused : {"", ".", ".."}) {
+    LogMessage(0, "y");
+    gLog.WriteFile(refused);
+    EXPECT_FALSE(gLog.Lines().empty()) << refused;
+    gLog.Clear();
+  }
+}
+
+}  // namespace
