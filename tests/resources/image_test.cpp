@@ -5,7 +5,9 @@
 #include <cstring>
 #include <vector>
 
+#include "pack_fixture.h"
 #include "png_writer.h"
+#include "temp_dir.h"
 
 namespace {
 
@@ -164,6 +166,54 @@ TEST(Image32Decode, DataCutShortInsideTheImageLeavesAZeroedPicture) {
   damaged[png.size() / 2] ^= 0x5A;
   CImage32 image;
   EXPECT_EQ(image.LoadPngFromMemory(damaged.data(), damaged.size()), -1);
+}
+
+std::string AsString(const std::vector<uint8_t>& bytes) { return std::string(bytes.begin(), bytes.end()); }
+
+// Members are found by name in any letter case, read whole and decoded;
+// a missing, empty or damaged member gives -1.
+TEST(ImagePackLoad, DecodesMembersOfAnArchive) {
+  const std::vector<uint8_t> rgb = Encode(Picture(2, 1, PngColour::kRgb, 8, {0xFF, 0, 0, 0, 0, 0xFF}));
+  const std::vector<uint8_t> table = Encode(Picture(1, 1, PngColour::kGrey, 16, {0x12, 0x34}));
+  TempDir dir;
+  CPackFile pack;
+  ASSERT_TRUE(OpenPack(dir / "system.pkd",
+                       {{"SYSTEM\\pic.png", AsString(rgb)},
+                        {"textbox\\text_table1.png", AsString(table)},
+                        {"SYSTEM\\cut.png", AsString(rgb).substr(0, rgb.size() - 20)},
+                        {"SYSTEM\\empty.png", ""}},
+                       &pack));
+  struct Case {
+    const char* name;
+    bool sixteen;
+    int result;
+    std::vector<uint8_t> pixels;  // after a successful load
+  };
+  const Case cases[] = {
+      {"system\\PIC.png", false, 0, {0x00, 0x00, 0xFF, 0xFF, 0xFF, 0x00, 0x00, 0xFF}},
+      {"TEXTBOX\\text_table1.png", true, 0, {0x12, 0x34}},
+      {"SYSTEM\\missing.png", false, -1, {}},
+      {"SYSTEM\\cut.png", false, -1, {}},
+      {"SYSTEM\\empty.png", false, -1, {}},
+      {"SYSTEM\\pic.png", true, -1, {}},  // RGB is no text table
+      {"TEXTBOX\\text_table1.png", false, -1, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.sixteen) {
+      CImage16 image;
+      ASSERT_EQ(image.LoadPngFromPack(c.name, pack), c.result);
+      if (c.result == 0) {
+        EXPECT_EQ(std::vector<uint8_t>(image.GetPixels(), image.GetPixels() + image.GetByteSize()), c.pixels);
+      }
+    } else {
+      CImage32 image;
+      ASSERT_EQ(image.LoadPngFromPack(c.name, pack), c.result);
+      if (c.result == 0) {
+        EXPECT_EQ(Bytes(image), c.pixels);
+      }
+    }
+  }
 }
 
 TEST(Image16Decode, TakesSixteenBitGreySamplesUnchanged) {

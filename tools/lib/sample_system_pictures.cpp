@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "png_writer.h"
+#include "sample_build.h"
 
 const char* const kSampleSystemPictureNames[4] = {
     "SYSTEM\\systex1.png",
@@ -341,3 +342,21 @@ bool BuildSampleSystemPictures(std::vector<std::pair<std::string, std::vector<ui
   }
   return true;
 }
+
+namespace {
+
+bool GenerateSystemPictures(SampleGame& game, std::string* error) {
+  std::vector<std::pair<std::string, std::vector<uint8_t>>> members;
+  if (!BuildSampleSystemPictures(&members)) {
+    *error = "cannot encode the interface pictures";
+    return false;
+  }
+  for (auto& [name, png] : members) {
+    if (!game.AddMember("system", name, std::move(png), error)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+ADV_SAMPLE_GENERATOR(system_pictures, GenerateSystemPictures);
