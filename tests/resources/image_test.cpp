@@ -150,13 +150,20 @@ TEST(Image32Decode, RefusedFormatsAndBrokenDataKeepThePicture) {
 TEST(Image32Decode, DataCutShortInsideTheImageLeavesAZeroedPicture) {
   const PngPicture pattern = Pattern(40, 30, false);
   const std::vector<uint8_t> png = Encode(pattern);
-  // Cut inside the image data and just before the end of the file.
-  for (size_t keep : {png.size() / 2, png.size() - 13, png.size() - 1}) {
-    SCOPED_TRACE(keep);
+  // Cut inside the image data and just before the end of the file, over
+  // a picture of another size and over one of the same size.
+  struct Case {
+    size_t keep;
+    int old_w, old_h;
+  };
+  const Case cases[] = {{png.size() / 2, 2, 2}, {png.size() - 13, 2, 2}, {png.size() - 1, 2, 2},
+                        {png.size() / 2, 40, 30}, {png.size() - 1, 40, 30}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.keep << " over " << c.old_w << "x" << c.old_h);
     CImage32 image;
-    image.Create(2, 2);
+    ASSERT_TRUE(image.Create(c.old_w, c.old_h));
     image.Fill(0xFFFFFFFF);
-    EXPECT_EQ(image.LoadPngFromMemory(png.data(), keep), -1);
+    EXPECT_EQ(image.LoadPngFromMemory(png.data(), c.keep), -1);
     EXPECT_EQ(image.GetWidth(), 40);
     EXPECT_EQ(image.GetHeight(), 30);
     EXPECT_EQ(Bytes(image), std::vector<uint8_t>(40 * 30 * 4, 0));
@@ -271,7 +278,10 @@ TEST(Image32, CreateZeroesAndFillStoresLittleEndianWords) {
     EXPECT_EQ(image.GetPixels()[i + 2], 0xFF);
     EXPECT_EQ(image.GetPixels()[i + 3], 0x80);
   }
-  ASSERT_TRUE(image.Create(1, 1));  // a new picture starts at zero again
+  ASSERT_TRUE(image.Create(3, 2));  // a new picture starts at zero, also at the same size
+  EXPECT_EQ(Bytes(image), std::vector<uint8_t>(24, 0));
+  image.Fill(0x01010101);
+  ASSERT_TRUE(image.Create(1, 1));
   EXPECT_EQ(Bytes(image), std::vector<uint8_t>(4, 0));
   EXPECT_FALSE(image.Create(-1, 4));
   EXPECT_FALSE(image.Create(4, kMaxPictureSide + 1));
