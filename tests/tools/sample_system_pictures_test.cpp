@@ -30,7 +30,7 @@ Texel TexelAt(const CImage32& image, int x, int y) {
 }
 
 // The rectangles fit the pictures and share texels only where the engine
-// itself cuts two pieces from the same texels (the overwrite switch's lit
+// itself cuts two sprites from the same texels (the overwrite switch's lit
 // state and the timed-choice gauge cells below its upper half).
 TEST(SampleSystemPictures, RectanglesFitAndOnlyTheKnownPairShareTexels) {
   const auto& regions = SampleSystemPictureRegions();
