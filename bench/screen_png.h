@@ -1,0 +1,78 @@
+// The screen-sized test picture of the picture benchmarks and the plain
+// libpng decode they are measured against.
+#pragma once
+
+#include <png.h>
+
+#include <csetjmp>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "png_writer.h"
+
+namespace bench {
+
+// An 800x600 RGBA picture with gradients and some noise, so that the
+// compressed data is neither trivial nor random.
+inline const std::vector<uint8_t>& ScreenPng() {
+  static const std::vector<uint8_t> png = [] {
+    const int w = 800, h = 600;
+    std::vector<uint8_t> rgba(static_cast<size_t>(w) * h * 4);
+    uint32_t noise = 12345;
+    for (int y = 0; y < h; ++y) {
+      for (int x = 0; x < w; ++x) {
+        noise = noise * 1103515245u + 12345u;
+        uint8_t* p = &rgba[(static_cast<size_t>(y) * w + x) * 4];
+        p[0] = static_cast<uint8_t>(x * 255 / w + ((noise >> 16) & 7));
+        p[1] = static_cast<uint8_t>(y * 255 / h);
+        p[2] = static_cast<uint8_t>((x + y) / 6);
+        p[3] = static_cast<uint8_t>(((x / 40 + y / 40) % 2) ? 255 : 128);
+      }
+    }
+    std::vector<uint8_t> bytes;
+    EncodePng(MakeRgbaPicture(w, h, rgba), &bytes);
+    return bytes;
+  }();
+  return png;
+}
+
+struct PngCursor {
+  const uint8_t* data;
+  size_t size;
+  size_t position;
+};
+
+inline void PngCursorRead(png_structp png, png_bytep out, size_t length) {
+  auto* c = static_cast<PngCursor*>(png_get_io_ptr(png));
+  if (length > c->size - c->position) png_error(png, "short");
+  std::memcpy(out, c->data + c->position, length);
+  c->position += length;
+}
+
+// libpng alone: plain row reads into one RGBA buffer, no conversion.
+inline bool DecodeWithLibpng(const std::vector<uint8_t>& bytes, std::vector<uint8_t>* rgba,
+                             std::vector<png_bytep>* rows) {
+  PngCursor cursor{bytes.data(), bytes.size(), 0};
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  bool ok = false;
+  if (setjmp(png_jmpbuf(png)) == 0) {
+    png_set_read_fn(png, &cursor, PngCursorRead);
+    png_read_info(png, info);
+    const png_uint_32 w = png_get_image_width(png, info);
+    const png_uint_32 h = png_get_image_height(png, info);
+    png_read_update_info(png, info);
+    const size_t row_bytes = png_get_rowbytes(png, info);
+    rgba->resize(row_bytes * h);
+    rows->resize(h);
+    for (png_uint_32 y = 0; y < h; ++y) (*rows)[y] = rgba->data() + y * row_bytes;
+    png_read_image(png, rows->data());
+    png_read_end(png, nullptr);
+    ok = w == 800;
+  }
+  png_destroy_read_struct(&png, &info, nullptr);
+  return ok;
+}
+
+}  // namespace bench
