@@ -143,53 +143,50 @@ int PngDecoder::ReadRows(uint8_t* pixels, size_t stride) {
 }  // namespace
 
 // ---------------------------------------------------------------------------
-// PixelStore
+// CPixelPicture
 
-bool PixelStore::Allocate(int new_width, int new_height, size_t bytes_per_pixel, bool zeroed) {
-  Release();
-  if (new_width < 0 || new_height < 0 || new_width > kMaxPictureSide || new_height > kMaxPictureSide) {
+bool CPixelPicture::Allocate(int width, int height, size_t bytes_per_pixel, bool zeroed) {
+  if (width < 0 || height < 0 || width > kMaxPictureSide || height > kMaxPictureSide) {
+    Release();
     return false;
   }
-  const size_t bytes = static_cast<size_t>(new_width) * static_cast<size_t>(new_height) * bytes_per_pixel;
-  pixels.reset(zeroed ? new (std::nothrow) uint8_t[bytes + 1]() : new (std::nothrow) uint8_t[bytes + 1]);
-  if (!pixels) return false;
-  width = new_width;
-  height = new_height;
-  byte_size = bytes;
+  const size_t bytes = static_cast<size_t>(width) * static_cast<size_t>(height) * bytes_per_pixel;
+  // A picture loaded again at the same size (a layer's work picture) keeps
+  // its memory.
+  if (!pixels_ || byte_size_ != bytes) {
+    Release();
+    pixels_.reset(new (std::nothrow) uint8_t[bytes + 1]);
+    if (!pixels_) return false;
+  }
+  if (zeroed) std::memset(pixels_.get(), 0, bytes + 1);
+  width_ = width;
+  height_ = height;
+  byte_size_ = bytes;
   return true;
 }
 
-void PixelStore::Release() {
-  pixels.reset();
-  byte_size = 0;
+void CPixelPicture::Release() {
+  pixels_.reset();
+  byte_size_ = 0;
 }
 
-void PixelStore::FillWith(const uint8_t* value, size_t value_size) {
-  uint8_t* p = pixels.get();
-  for (size_t i = 0; i + value_size <= byte_size; i += value_size) std::memcpy(p + i, value, value_size);
+void CPixelPicture::FillWith(const uint8_t* value, size_t value_size) {
+  uint8_t* p = pixels_.get();
+  for (size_t i = 0; i + value_size <= byte_size_; i += value_size) std::memcpy(p + i, value, value_size);
 }
 
-namespace {
-
-// Decodes PNG bytes into the store in the layout: the header first (a
-// refusal leaves the store as it was), then a new picture of the PNG's
-// size, then the rows. A failure after the header leaves the new picture
-// zeroed.
-int DecodeInto(PixelStore* store, PngLayout layout, const uint8_t* data, size_t size) {
+int CPixelPicture::DecodePng(const uint8_t* data, size_t size, size_t bytes_per_pixel) {
   PngDecoder decoder(data, size);
-  if (!decoder.Begin(layout)) return -1;
-  const size_t bytes_per_pixel = layout == PngLayout::kBgra32 ? 4 : 2;
-  if (!store->Allocate(static_cast<int>(decoder.Width()), static_cast<int>(decoder.Height()),
-                       bytes_per_pixel, true)) {
+  if (!decoder.Begin(bytes_per_pixel == 4 ? PngLayout::kBgra32 : PngLayout::kGrey16)) return -1;
+  // Every byte is decoded over; only a failure zeroes the new picture.
+  if (!Allocate(static_cast<int>(decoder.Width()), static_cast<int>(decoder.Height()), bytes_per_pixel,
+                false)) {
     return -2;
   }
-  const int result =
-      decoder.ReadRows(store->pixels.get(), static_cast<size_t>(store->width) * bytes_per_pixel);
-  if (result == -1) std::memset(store->pixels.get(), 0, store->byte_size);
+  const int result = decoder.ReadRows(pixels_.get(), static_cast<size_t>(width_) * bytes_per_pixel);
+  if (result != 0) std::memset(pixels_.get(), 0, byte_size_);
   return result;
 }
-
-}  // namespace
 
 // ---------------------------------------------------------------------------
 // CImage32
@@ -197,28 +194,26 @@ int DecodeInto(PixelStore* store, PngLayout layout, const uint8_t* data, size_t 
 CImage32::CImage32() = default;
 CImage32::~CImage32() = default;
 
-bool CImage32::Create(int width, int height) { return store_.Allocate(width, height, 4, true); }
-
-void CImage32::Release() { store_.Release(); }
+bool CImage32::Create(int width, int height) { return Allocate(width, height, 4, true); }
 
 bool CImage32::Fill(uint32_t value) {
   const uint8_t b[4] = {static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8),
                         static_cast<uint8_t>(value >> 16), static_cast<uint8_t>(value >> 24)};
-  store_.FillWith(b, 4);
+  FillWith(b, 4);
   return true;
 }
 
 void CImage32::Blit(const CImage32& source, int dx, int dy, int w, int h, int sx, int sy) {
-  const PixelStore& src = source.store_;
   if (w <= 0 || h <= 0) return;
-  if (dx < 0 || dy < 0 || dx > store_.width - w || dy > store_.height - h) return;
-  if (sx < 0 || sy < 0 || sx > src.width - w || sy > src.height - h) return;
-  if (!store_.pixels || !src.pixels) return;
+  if (dx < 0 || dy < 0 || dx > width_ - w || dy > height_ - h) return;
+  if (sx < 0 || sy < 0 || sx > source.width_ - w || sy > source.height_ - h) return;
+  if (!pixels_ || !source.pixels_) return;
   const size_t row = static_cast<size_t>(w) * 4;
-  const size_t dst_pitch = static_cast<size_t>(store_.width) * 4;
-  const size_t src_pitch = static_cast<size_t>(src.width) * 4;
-  uint8_t* d = store_.pixels.get() + static_cast<size_t>(dy) * dst_pitch + static_cast<size_t>(dx) * 4;
-  const uint8_t* s = src.pixels.get() + static_cast<size_t>(sy) * src_pitch + static_cast<size_t>(sx) * 4;
+  const size_t dst_pitch = static_cast<size_t>(width_) * 4;
+  const size_t src_pitch = static_cast<size_t>(source.width_) * 4;
+  uint8_t* d = pixels_.get() + static_cast<size_t>(dy) * dst_pitch + static_cast<size_t>(dx) * 4;
+  const uint8_t* s =
+      source.pixels_.get() + static_cast<size_t>(sy) * src_pitch + static_cast<size_t>(sx) * 4;
   for (int y = 0; y < h; ++y) {
     std::memmove(d, s, row);  // memmove: a picture may blit within itself
     d += dst_pitch;
@@ -226,8 +221,10 @@ void CImage32::Blit(const CImage32& source, int dx, int dy, int w, int h, int sx
   }
 }
 
-int CImage32::LoadPngFromMemory(const uint8_t* data, size_t size) {
-  return DecodeInto(&store_, PngLayout::kBgra32, data, size);
+int CImage32::LoadPngFromMemory(const uint8_t* data, size_t size) { return DecodePng(data, size, 4); }
+
+int CImage32::LoadPngFromPack(const std::string& name, const CPackFile& pack) {
+  return DecodePngMember(name, pack, 4);
 }
 
 // ---------------------------------------------------------------------------
@@ -236,16 +233,16 @@ int CImage32::LoadPngFromMemory(const uint8_t* data, size_t size) {
 CImage16::CImage16() = default;
 CImage16::~CImage16() = default;
 
-bool CImage16::Create(int width, int height) { return store_.Allocate(width, height, 2, false); }
-
-void CImage16::Release() { store_.Release(); }
+bool CImage16::Create(int width, int height) { return Allocate(width, height, 2, false); }
 
 bool CImage16::Fill(uint16_t value) {
   const uint8_t b[2] = {static_cast<uint8_t>(value), static_cast<uint8_t>(value >> 8)};
-  store_.FillWith(b, 2);
+  FillWith(b, 2);
   return true;
 }
 
-int CImage16::LoadPngFromMemory(const uint8_t* data, size_t size) {
-  return DecodeInto(&store_, PngLayout::kGrey16, data, size);
+int CImage16::LoadPngFromMemory(const uint8_t* data, size_t size) { return DecodePng(data, size, 2); }
+
+int CImage16::LoadPngFromPack(const std::string& name, const CPackFile& pack) {
+  return DecodePngMember(name, pack, 2);
 }

@@ -24,45 +24,58 @@ class CPackFile;
 // before any pixel memory is allocated.
 constexpr int kMaxPictureSide = 8192;
 
-// The pixel memory of a picture: width x height pixels of a fixed byte
-// count, rows without gaps, one spare byte after the last pixel.
-struct PixelStore {
-  // Frees the old pixels and allocates new ones (zeroed or not). False when
-  // a side is negative or beyond the limit, or memory cannot be had; the
-  // store then holds no pixels.
-  bool Allocate(int new_width, int new_height, size_t bytes_per_pixel, bool zeroed);
+// What both picture classes share: width x height pixels of a fixed byte
+// count, rows top-down without gaps, one spare byte after the last pixel.
+class CPixelPicture {
+ public:
+  CPixelPicture(const CPixelPicture&) = delete;
+  CPixelPicture& operator=(const CPixelPicture&) = delete;
+
+  int GetWidth() const { return width_; }
+  int GetHeight() const { return height_; }
+  // First pixel, or nullptr when there are no pixels.
+  uint8_t* GetPixels() { return pixels_.get(); }
+  const uint8_t* GetPixels() const { return pixels_.get(); }
+  // width x height x bytes per pixel of the current pixels (0 when there
+  // are none).
+  size_t GetByteSize() const { return byte_size_; }
+
   // Frees the pixels; width and height keep their values.
   void Release();
+
+ protected:
+  CPixelPicture() = default;
+  ~CPixelPicture() = default;
+
+  // Frees the old pixels and allocates new ones (zeroed or not). False when
+  // a side is negative or beyond the limit, or memory cannot be had; the
+  // picture then holds no pixels.
+  bool Allocate(int width, int height, size_t bytes_per_pixel, bool zeroed);
   // Repeats the value_size bytes of value over every pixel.
   void FillWith(const uint8_t* value, size_t value_size);
+  // Decodes PNG bytes into pixels of bytes_per_pixel: 4 takes 8-bit RGB or
+  // RGBA into B, G, R, A; 2 takes 16-bit greyscale sample bytes unchanged.
+  // A refused format leaves the picture as it was; a failure after the
+  // header leaves a zeroed picture of the PNG's size.
+  int DecodePng(const uint8_t* data, size_t size, size_t bytes_per_pixel);
+  // Reads the named member of pack whole and decodes it the same way.
+  int DecodePngMember(const std::string& name, const CPackFile& pack, size_t bytes_per_pixel);
 
-  std::unique_ptr<uint8_t[]> pixels;
-  int32_t width = 0;
-  int32_t height = 0;
-  size_t byte_size = 0;
+  std::unique_ptr<uint8_t[]> pixels_;
+  int32_t width_ = 0;
+  int32_t height_ = 0;
+  size_t byte_size_ = 0;
 };
 
-class CImage32 {
+class CImage32 : public CPixelPicture {
  public:
   CImage32();
   virtual ~CImage32();
-  CImage32(const CImage32&) = delete;
-  CImage32& operator=(const CImage32&) = delete;
 
   // Frees the old contents and makes a width x height picture whose bytes
   // are all 0. False when the size is negative or too large, or memory
   // cannot be had (the picture then holds no pixels).
   bool Create(int width, int height);
-  // Frees the pixels; width and height keep their values.
-  void Release();
-
-  int GetWidth() const { return store_.width; }
-  int GetHeight() const { return store_.height; }
-  // First pixel (B, G, R, A bytes), or nullptr when there are no pixels.
-  uint8_t* GetPixels() { return store_.pixels.get(); }
-  const uint8_t* GetPixels() const { return store_.pixels.get(); }
-  // width x height x 4 of the current pixels (0 when there are none).
-  size_t GetByteSize() const { return store_.byte_size; }
 
   // Sets every pixel to value (0xAARRGGBB, stored as a little-endian word).
   bool Fill(uint32_t value);
@@ -80,29 +93,17 @@ class CImage32 {
   int LoadPngFromPack(const std::string& name, const CPackFile& pack);
   // The same from PNG bytes in memory (the pack loader calls it).
   int LoadPngFromMemory(const uint8_t* data, size_t size);
-
- private:
-  PixelStore store_;
 };
 
-class CImage16 {
+class CImage16 : public CPixelPicture {
  public:
   CImage16();
   virtual ~CImage16();
-  CImage16(const CImage16&) = delete;
-  CImage16& operator=(const CImage16&) = delete;
 
   // Frees the old pixels and makes width x height 16-bit pixels whose
   // contents are undefined. False when the size is negative or too large,
   // or memory cannot be had.
   bool Create(int width, int height);
-  void Release();
-
-  int GetWidth() const { return store_.width; }
-  int GetHeight() const { return store_.height; }
-  uint8_t* GetPixels() { return store_.pixels.get(); }
-  const uint8_t* GetPixels() const { return store_.pixels.get(); }
-  size_t GetByteSize() const { return store_.byte_size; }
 
   // Sets every pixel to value (a little-endian 16-bit word).
   bool Fill(uint16_t value);
@@ -112,7 +113,4 @@ class CImage16 {
   // Every other format is refused and leaves the picture as it was.
   int LoadPngFromPack(const std::string& name, const CPackFile& pack);
   int LoadPngFromMemory(const uint8_t* data, size_t size);
-
- private:
-  PixelStore store_;
 };

@@ -2,43 +2,25 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "resources/image.h"
+#include "temp_dir.h"
 
 namespace {
 
 class DibTest : public testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/adv_dib_XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir_ = pattern;
-  }
-  void TearDown() override { std::system(("rm -rf '" + dir_ + "'").c_str()); }
-
-  std::string Path(const char* name) const { return dir_ + "/" + name; }
+  std::string Path(const char* name) const { return dir_ / name; }
 
   static std::vector<uint8_t> ReadFile(const std::string& path) {
-    std::vector<uint8_t> bytes;
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (f == nullptr) return bytes;
-    int c;
-    while ((c = std::fgetc(f)) != EOF) bytes.push_back(static_cast<uint8_t>(c));
-    std::fclose(f);
-    return bytes;
+    const std::string bytes = ReadFileBytes(path);
+    return std::vector<uint8_t>(bytes.begin(), bytes.end());
   }
 
-  static void WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
-    FILE* f = std::fopen(path.c_str(), "wb");
-    ASSERT_NE(f, nullptr);
-    ASSERT_EQ(std::fwrite(bytes.data(), 1, bytes.size(), f), bytes.size());
-    std::fclose(f);
-  }
+  void WriteFile(const char* name, const std::vector<uint8_t>& bytes) const { dir_.Write(name, bytes); }
 
   // Gives every byte of the canvas a value that depends on its place.
   static void Paint(CDIB* dib) {
@@ -50,7 +32,7 @@ class DibTest : public testing::Test {
     return std::vector<uint8_t>(dib.GetPixels(), dib.GetPixels() + dib.GetByteSize());
   }
 
-  std::string dir_;
+  TempDir dir_;
 };
 
 void PutU32(std::vector<uint8_t>* b, size_t at, uint32_t v) {
@@ -116,7 +98,7 @@ std::vector<uint8_t> OrdinaryBmp(int32_t width, int32_t height) {
 TEST_F(DibTest, LoadsOrdinaryThirtyTwoBitFilesAtTheirOffset) {
   std::vector<uint8_t> file = OrdinaryBmp(2, 2);
   file.push_back(0xEE);  // trailing bytes past the pixels are ignored
-  WriteFile(Path("plain.bmp"), file);
+  WriteFile("plain.bmp", file);
   CDIB dib;
   ASSERT_TRUE(dib.LoadBMP(Path("plain.bmp")));
   EXPECT_EQ(dib.GetWidth(), 2);
@@ -163,7 +145,7 @@ TEST_F(DibTest, DamagedFilesAreRefusedAndKeepTheOldCanvas) {
       }
     }
     if (c.keep != kNone) file.resize(c.keep);
-    WriteFile(Path("bad.bmp"), file);
+    WriteFile("bad.bmp", file);
 
     CDIB dib;
     ASSERT_TRUE(dib.CreateCanvas(5, 7));

@@ -5,7 +5,9 @@
 #include <cstring>
 #include <vector>
 
+#include "pack_fixture.h"
 #include "png_writer.h"
+#include "temp_dir.h"
 
 namespace {
 
@@ -148,13 +150,20 @@ TEST(Image32Decode, RefusedFormatsAndBrokenDataKeepThePicture) {
 TEST(Image32Decode, DataCutShortInsideTheImageLeavesAZeroedPicture) {
   const PngPicture pattern = Pattern(40, 30, false);
   const std::vector<uint8_t> png = Encode(pattern);
-  // Cut inside the image data and just before the end of the file.
-  for (size_t keep : {png.size() / 2, png.size() - 13, png.size() - 1}) {
-    SCOPED_TRACE(keep);
+  // Cut inside the image data and just before the end of the file, over
+  // a picture of another size and over one of the same size.
+  struct Case {
+    size_t keep;
+    int old_w, old_h;
+  };
+  const Case cases[] = {{png.size() / 2, 2, 2}, {png.size() - 13, 2, 2}, {png.size() - 1, 2, 2},
+                        {png.size() / 2, 40, 30}, {png.size() - 1, 40, 30}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.keep << " over " << c.old_w << "x" << c.old_h);
     CImage32 image;
-    image.Create(2, 2);
+    ASSERT_TRUE(image.Create(c.old_w, c.old_h));
     image.Fill(0xFFFFFFFF);
-    EXPECT_EQ(image.LoadPngFromMemory(png.data(), keep), -1);
+    EXPECT_EQ(image.LoadPngFromMemory(png.data(), c.keep), -1);
     EXPECT_EQ(image.GetWidth(), 40);
     EXPECT_EQ(image.GetHeight(), 30);
     EXPECT_EQ(Bytes(image), std::vector<uint8_t>(40 * 30 * 4, 0));
@@ -164,6 +173,54 @@ TEST(Image32Decode, DataCutShortInsideTheImageLeavesAZeroedPicture) {
   damaged[png.size() / 2] ^= 0x5A;
   CImage32 image;
   EXPECT_EQ(image.LoadPngFromMemory(damaged.data(), damaged.size()), -1);
+}
+
+std::string AsString(const std::vector<uint8_t>& bytes) { return std::string(bytes.begin(), bytes.end()); }
+
+// Members are found by name in any letter case, read whole and decoded;
+// a missing, empty or damaged member gives -1.
+TEST(ImagePackLoad, DecodesMembersOfAnArchive) {
+  const std::vector<uint8_t> rgb = Encode(Picture(2, 1, PngColour::kRgb, 8, {0xFF, 0, 0, 0, 0, 0xFF}));
+  const std::vector<uint8_t> table = Encode(Picture(1, 1, PngColour::kGrey, 16, {0x12, 0x34}));
+  TempDir dir;
+  CPackFile pack;
+  ASSERT_TRUE(OpenPack(dir / "system.pkd",
+                       {{"SYSTEM\\pic.png", AsString(rgb)},
+                        {"textbox\\text_table1.png", AsString(table)},
+                        {"SYSTEM\\cut.png", AsString(rgb).substr(0, rgb.size() - 20)},
+                        {"SYSTEM\\empty.png", ""}},
+                       &pack));
+  struct Case {
+    const char* name;
+    bool sixteen;
+    int result;
+    std::vector<uint8_t> pixels;  // after a successful load
+  };
+  const Case cases[] = {
+      {"system\\PIC.png", false, 0, {0x00, 0x00, 0xFF, 0xFF, 0xFF, 0x00, 0x00, 0xFF}},
+      {"TEXTBOX\\text_table1.png", true, 0, {0x12, 0x34}},
+      {"SYSTEM\\missing.png", false, -1, {}},
+      {"SYSTEM\\cut.png", false, -1, {}},
+      {"SYSTEM\\empty.png", false, -1, {}},
+      {"SYSTEM\\pic.png", true, -1, {}},  // RGB is no text table
+      {"TEXTBOX\\text_table1.png", false, -1, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.sixteen) {
+      CImage16 image;
+      ASSERT_EQ(image.LoadPngFromPack(c.name, pack), c.result);
+      if (c.result == 0) {
+        EXPECT_EQ(std::vector<uint8_t>(image.GetPixels(), image.GetPixels() + image.GetByteSize()), c.pixels);
+      }
+    } else {
+      CImage32 image;
+      ASSERT_EQ(image.LoadPngFromPack(c.name, pack), c.result);
+      if (c.result == 0) {
+        EXPECT_EQ(Bytes(image), c.pixels);
+      }
+    }
+  }
 }
 
 TEST(Image16Decode, TakesSixteenBitGreySamplesUnchanged) {
@@ -221,7 +278,10 @@ TEST(Image32, CreateZeroesAndFillStoresLittleEndianWords) {
     EXPECT_EQ(image.GetPixels()[i + 2], 0xFF);
     EXPECT_EQ(image.GetPixels()[i + 3], 0x80);
   }
-  ASSERT_TRUE(image.Create(1, 1));  // a new picture starts at zero again
+  ASSERT_TRUE(image.Create(3, 2));  // a new picture starts at zero, also at the same size
+  EXPECT_EQ(Bytes(image), std::vector<uint8_t>(24, 0));
+  image.Fill(0x01010101);
+  ASSERT_TRUE(image.Create(1, 1));
   EXPECT_EQ(Bytes(image), std::vector<uint8_t>(4, 0));
   EXPECT_FALSE(image.Create(-1, 4));
   EXPECT_FALSE(image.Create(4, kMaxPictureSide + 1));

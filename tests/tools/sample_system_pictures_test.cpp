@@ -6,6 +6,8 @@
 #include <string>
 
 #include "resources/image.h"
+#include "sample_build.h"
+#include "temp_dir.h"
 
 namespace {
 
@@ -28,7 +30,7 @@ Texel TexelAt(const CImage32& image, int x, int y) {
 }
 
 // The rectangles fit the pictures and share texels only where the engine
-// itself cuts two pieces from the same texels (the overwrite switch's lit
+// itself cuts two sprites from the same texels (the overwrite switch's lit
 // state and the timed-choice gauge cells below its upper half).
 TEST(SampleSystemPictures, RectanglesFitAndOnlyTheKnownPairShareTexels) {
   const auto& regions = SampleSystemPictureRegions();
@@ -111,6 +113,22 @@ TEST(SampleSystemPictures, DecodedPicturesShowEveryRectangle) {
       }
     }
   }
+}
+
+// The sample builder runs the generator, which puts the four pictures into
+// system.pkd under the names the engine loads.
+TEST(SampleSystemPictures, GeneratorAddsTheMembersToTheSystemArchive) {
+  const SampleGenerator* generator = nullptr;
+  for (const auto& [name, g] : SampleGenerators()) {
+    if (name == "system_pictures") generator = &g;
+  }
+  ASSERT_NE(generator, nullptr);
+  TempDir dir;
+  SampleGame game(dir.path());
+  std::string error;
+  ASSERT_TRUE((*generator)(game, &error)) << error;
+  for (const char* name : kSampleSystemPictureNames) EXPECT_TRUE(game.HasMember("system", name)) << name;
+  EXPECT_FALSE(game.HasMember("bg", kSampleSystemPictureNames[0]));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "png_writer.h"
+#include "sample_build.h"
 
 const char* const kSampleSystemPictureNames[4] = {
     "SYSTEM\\systex1.png",
@@ -68,7 +69,7 @@ const std::vector<SampleRegion> kRegions = {
     {2,   0,  32, 128, 32, 0x6E2A2A, S::kButton,    "NO",      "no button, normal"},
     {2, 128,  32, 128, 32, 0xDC5555, S::kLitButton, "NO",      "no button, lit"},
 
-    // dialog_base1: the tiled window frame (3x3 pieces of 32x32, the outer
+    // dialog_base1: the tiled window frame (3x3 tiles of 32x32, the outer
     // sides lined), the back button, the option tabs and their labels, the
     // overwrite switch, the timed-choice gauge cells and the movie
     // gallery's background tile.
@@ -244,7 +245,7 @@ void DrawLabel(Canvas* canvas, const SampleRegion& region) {
   }
 }
 
-// A white notch in the top-left corner shows whether a piece is turned or
+// A white notch in the top-left corner shows whether a sprite is turned or
 // mirrored.
 void DrawNotch(Canvas* canvas, const SampleRegion& r) {
   canvas->Fill(r.x + 1, r.y + 1, 3, 1, kWhite);
@@ -305,7 +306,7 @@ void DrawRegion(Canvas* canvas, const SampleRegion& r) {
       canvas->Fill(r.x, r.y, r.w, r.h, fill);
       const Rgba line = Opaque(r.rgb + 0x202020);
       for (int i = 0; i < r.w && i < r.h; ++i) canvas->Put(r.x + i, r.y + i, line);
-      // The window frame's pieces line the sides that face outwards.
+      // The window frame tiles line the sides that face outwards.
       if (r.picture == 3 && r.x < 96 && r.y < 96) {
         const int col = r.x / 32;
         const int row = r.y / 32;
@@ -341,3 +342,21 @@ bool BuildSampleSystemPictures(std::vector<std::pair<std::string, std::vector<ui
   }
   return true;
 }
+
+namespace {
+
+bool GenerateSystemPictures(SampleGame& game, std::string* error) {
+  std::vector<std::pair<std::string, std::vector<uint8_t>>> members;
+  if (!BuildSampleSystemPictures(&members)) {
+    *error = "cannot encode the interface pictures";
+    return false;
+  }
+  for (auto& [name, png] : members) {
+    if (!game.AddMember("system", name, std::move(png), error)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+ADV_SAMPLE_GENERATOR(system_pictures, GenerateSystemPictures);

@@ -1,0 +1,104 @@
+#include "sound/voice_queue.h"
+
+#include <cstring>
+#include <vector>
+
+#include "app/log.h"
+#include "app/settings.h"
+#include "sound/sound_device.h"
+#include "sound/sound_volume.h"
+
+namespace {
+
+class CGlobalVoiceChannels : public IVoiceChannels {
+ public:
+  void FadeOut(int channel, int speed) override { gVoice[channel].FadeOut(speed); }
+  void Stop(int channel) override { gVoice[channel].Stop(); }
+  int Open(int channel, const std::string& path) override { return gVoice[channel].Open(path); }
+  void SetVolume(int channel, int percentage) override { gVoice[channel].SetVolume(percentage); }
+  bool Play(int channel, bool loop) override { return gVoice[channel].Play(loop); }
+  void Log(int level, const std::string& message) override { LogMessage(level, message); }
+};
+
+}  // namespace
+
+IVoiceChannels& GlobalVoiceChannels() {
+  static CGlobalVoiceChannels channels;
+  return channels;
+}
+
+VoicePlaySettings VoicePlaySettingsOf(const SettingsBlock& settings, int skip_key, const std::string& work_dir) {
+  VoicePlaySettings out;
+  out.voice_on = settings.voice_on;
+  out.voice_level = settings.voice_level;
+  out.skip_key = skip_key;
+  out.work_dir = work_dir;
+  return out;
+}
+
+CVoiceQueue::CVoiceQueue(IVoiceChannels* channels)
+    : channels_(channels != nullptr ? channels : &GlobalVoiceChannels()) {}
+
+void CVoiceQueue::Reset() {
+  cursor_ = 0;
+  std::memset(names_, 0, sizeof(names_));
+  for (int channel = 0; channel < kChannels; ++channel) channels_->FadeOut(channel, 3);
+}
+
+void CVoiceQueue::FillVoices(const std::string& list) {
+  std::vector<std::string> fields;
+  size_t begin = 0;
+  for (;;) {
+    const size_t comma = list.find(',', begin);
+    fields.push_back(list.substr(begin, comma == std::string::npos ? std::string::npos : comma - begin));
+    if (comma == std::string::npos) break;
+    begin = comma + 1;
+  }
+  // A leading comma opens no field, and neither does a trailing one.
+  if (fields.size() > 1 && fields.front().empty()) fields.erase(fields.begin());
+  if (fields.size() > 1 && fields.back().empty()) fields.pop_back();
+
+  std::memset(names_, 0, sizeof(names_));
+  cursor_ = 0;
+  for (const std::string& field : fields) {
+    if (field.size() < static_cast<size_t>(kNameBytes)) {
+      std::memcpy(names_[cursor_], field.data(), field.size());
+    }
+    cursor_ = (cursor_ + 1) % kEntries;
+  }
+  pending_ = 1;
+  cursor_ = 0;
+}
+
+std::string CVoiceQueue::Name(int i) const {
+  if (i < 0 || i >= kEntries) return std::string();
+  return std::string(names_[i]);
+}
+
+void CVoiceQueue::PlayQueuedVoice(const VoicePlaySettings& settings) {
+  if (cursor_ >= kEntries) {
+    // Every entry has been passed: nothing is left to play for this text.
+    pending_ = 0;
+    return;
+  }
+  const char* name = names_[cursor_];
+  if (name[0] != '\0' && settings.voice_on != 0) {
+    channels_->FadeOut((channel_ + kChannels - 1) % kChannels, 3);
+    if (settings.skip_key == 0) {
+      const int percentage = EffectLevelPercent(settings.voice_level);
+      channels_->Stop(channel_);
+      const std::string path = settings.work_dir + "\\SOUND\\VOICE\\" + name + ".ogg";
+      if (channels_->Open(channel_, path) == 0) {
+        channels_->Log(0, "voice play : " + path);
+        channels_->SetVolume(channel_, percentage);
+        channels_->Play(channel_, false);
+      } else {
+        channels_->Log(2, "voice play failed. (HDD): " + path);
+      }
+    }
+    channel_ = (channel_ + 1) % kChannels;
+    pending_ = 0;
+  }
+  ++cursor_;
+  if (cursor_ >= kEntries) pending_ = 0;
+}
