@@ -21,8 +21,10 @@
 #include "platform/platform_window.h"
 #include "platform/single_instance.h"
 #include "platform/stored_file.h"
+#include "platform/glyph_source.h"
 #include "platform/text_convert.h"
 #include "resources/pack_file.h"
+#include "sound/sound_device.h"
 
 std::string gCommandLine;
 
@@ -99,13 +101,16 @@ class ShotTaker {
 
 // --- start-up ------------------------------------------------------------------------
 
-// Steps 13 to 15: the sound device and the players' start volumes.
-void StartSound(const RunOptions& options, CADV& adv) {
+// Steps 13 to 15: the sound device and the players' start volumes. Without
+// a device (and in headless runs) the game is silent.
+void StartSound(const RunOptions& options, CADV& adv, IPlatformWindow* window) {
   LogWrite(0, "DirectSound Create", "InitInstance", 0);
-  if (options.headless) return;  // headless runs have no sound device
-  // The sound device is created here and handed to the players with their
-  // start volumes once the sound players exist; until then the game is
-  // silent.
+  if (options.headless) return;
+  if (!gDirectSound.Create(window)) {
+    LogMessage(0, "sound: no audio device; the game is silent");
+    return;
+  }
+  SetUpSoundPlayers(gDirectSound.GetDevice(), SoundStartLevelsOf(adv.settings));
 }
 
 }  // namespace
@@ -244,7 +249,7 @@ bool StartUp(RunContext& run, int* exit_code) {
     gInput.Initialize(&run.virtual_input);
   }
 
-  StartSound(options, adv);
+  StartSound(options, adv, run.window.get());
 
   if (!gDirectX9.CreateDevice(run.window.get(), windowed)) {
     ShowMessageBox(gAppTitle,
@@ -256,6 +261,10 @@ bool StartUp(RunContext& run, int* exit_code) {
   }
 
   run.window->Show();
+
+  std::vector<std::string> font_messages;
+  if (!CheckGlyphFonts(&font_messages))
+    for (const std::string& message : font_messages) LogMessage(0, message);
 
   LogMessage(0, "Calling gDirectX9.Initialize()");
   gDirectX9.Initialize();
