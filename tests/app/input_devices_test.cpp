@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <initializer_list>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -45,28 +45,34 @@ const LatchCase kLatchCases[] = {
      {{kOff, kOn, kOn, kOff, kOff}, {kOn, kOn, kOn, kOn, kOn}}},
 };
 
-TEST(InputDevicesTest, KeyLatches) {
-  for (const LatchCase& c : kLatchCases) {
-    CVirtualInputSource source;
-    CInputDevices input;
-    ASSERT_TRUE(input.Initialize(&source));
-    int n = 0;
-    for (const KeyPoll& poll : c.polls) {
-      ++n;
-      source.SetActive(poll.active);
-      source.SetKey(kDikSpace, poll.down);
-      input.UpdateKeyboard();
-      if (poll.ask) {
-        EXPECT_EQ(input.IsKeyPressed(kDikSpace), poll.want_pressed) << c.name << ", poll " << n;
-      }
-      EXPECT_EQ(input.IsKeyDown(kDikSpace), poll.want_held) << c.name << ", poll " << n;
-    }
-  }
+// One device of the latch rule: how its state is set at the source, polled
+// and queried.
+struct LatchDevice {
+  const char* name;
+  std::function<void(CVirtualInputSource&, bool)> set;
+  std::function<void(CInputDevices&)> poll;
+  std::function<bool(CInputDevices&)> pressed;
+  std::function<bool(const CInputDevices&)> held;
+};
+
+LatchDevice Button(const char* name, int button) {
+  return {name, [button](CVirtualInputSource& s, bool down) { s.SetButton(button, down); },
+          [](CInputDevices& i) { i.UpdateMouse(); },
+          [button](CInputDevices& i) { return i.IsMouseButtonPressed(button); },
+          [button](const CInputDevices& i) { return i.IsMouseButtonDown(button); }};
 }
 
-TEST(InputDevicesTest, MouseButtonsFollowTheSameLatches) {
-  for (const LatchCase& c : kLatchCases) {
-    for (int button : {0, 1, 2}) {
+TEST(InputDevicesTest, KeysAndButtonsLatchTheirPresses) {
+  const LatchDevice devices[] = {
+      {"Space", [](CVirtualInputSource& s, bool down) { s.SetKey(kDikSpace, down); },
+       [](CInputDevices& i) { i.UpdateKeyboard(); }, [](CInputDevices& i) { return i.IsKeyPressed(kDikSpace); },
+       [](const CInputDevices& i) { return i.IsKeyDown(kDikSpace); }},
+      Button("left button", 0),
+      Button("right button", 1),
+      Button("middle button", 2),
+  };
+  for (const LatchDevice& device : devices) {
+    for (const LatchCase& c : kLatchCases) {
       CVirtualInputSource source;
       CInputDevices input;
       ASSERT_TRUE(input.Initialize(&source));
@@ -74,13 +80,12 @@ TEST(InputDevicesTest, MouseButtonsFollowTheSameLatches) {
       for (const KeyPoll& poll : c.polls) {
         ++n;
         source.SetActive(poll.active);
-        source.SetButton(button, poll.down);
-        input.UpdateMouse();
+        device.set(source, poll.down);
+        device.poll(input);
         if (poll.ask) {
-          EXPECT_EQ(input.IsMouseButtonPressed(button), poll.want_pressed)
-              << c.name << ", button " << button << ", poll " << n;
+          EXPECT_EQ(device.pressed(input), poll.want_pressed) << device.name << ": " << c.name << ", poll " << n;
         }
-        EXPECT_EQ(input.IsMouseButtonDown(button), poll.want_held) << c.name << ", button " << button << ", poll " << n;
+        EXPECT_EQ(device.held(input), poll.want_held) << device.name << ": " << c.name << ", poll " << n;
       }
     }
   }
