@@ -51,7 +51,10 @@ bool CDirectX9::AdoptDevice(std::unique_ptr<CGfxDevice> new_device, IPlatformWin
   device = std::move(new_device);
   window = new_window;
   windowed = new_windowed;
-  if (window != nullptr && !windowed) window->SetFullscreen(true);
+  if (window != nullptr && !windowed && !window->SetFullscreen(true)) {
+    LogMessage(0, "window mode: full screen cannot be entered; starting in a window");
+    windowed = true;
+  }
   SetFixedRenderState(device.get());
   gDrawDevice = device.get();
   gLastSpriteTexture = nullptr;

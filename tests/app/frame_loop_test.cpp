@@ -300,6 +300,18 @@ TEST(GameScreensTest, ModesWithoutAScreenDrawBlack) {
   }
 }
 
+TEST(GameScreensTest, AFullScreenStartSwitchesBackToAWindow) {
+  AdvTestHost host;
+  ASSERT_TRUE(host.Start(true, false));
+  EXPECT_FALSE(host.dx().windowed);
+  EXPECT_TRUE(host.window().IsFullscreen());
+  host.input().SetKey(kDikRMenu, true);
+  host.input().SetKey(kDikReturn, true);
+  host.Frame();
+  EXPECT_TRUE(host.dx().windowed);
+  EXPECT_FALSE(host.window().IsFullscreen());
+}
+
 // system.pkd with the three system pictures: systex1 green where the
 // first small rollback button is cut from and blue elsewhere, systex2
 // missing, systex3 of the wrong size.
