@@ -156,7 +156,7 @@ void CADV::Init(CGfxDevice* new_device) {
 
   title_state = 0;
 
-  // text.dat is read here (LoadTextDat) once the read-text record exists.
+  LoadTextDat();
 
   ready = 1;
   gSpriteZ = 0.9f;

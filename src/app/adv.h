@@ -50,6 +50,7 @@
 #include "resources/image.h"
 #include "resources/sprite.h"
 #include "screens/gallery_unlock.h"
+#include "script/read_text.h"
 #include "script/script_tokens.h"
 
 class CADV;
@@ -266,6 +267,30 @@ class CADV {
 
   CScriptTokens script;     // the running script's tokens
   int32_t ScriptState = 0;  // what the story waits for; 0 lets the interpreter run
+
+  // Read text (adv_script_readtext.cpp; the record and text.dat:
+  // script/read_text.h). Fills ReadTextMap from text.dat of the game
+  // directory. False when the file is missing (the map starts empty) or
+  // cannot be read: then the map starts empty too and the file is kept as
+  // it is, never saved over for the rest of the run. Run once by Init.
+  bool LoadTextDat();
+  // Raises the script's entry to line (an entry never goes down; a missing
+  // one starts at 0).
+  void MarkTextRead(const std::string& name, int32_t line);
+  // Writes the whole map to text.dat, atomically. False (logged; the file
+  // and the map unchanged) when it cannot be written, when it was kept at
+  // start-up, or before LoadTextDat has run (nothing has been read yet
+  // that could be saved).
+  bool SaveReadTextData();
+  // The highest line recorded for a script (0 when it has none).
+  int32_t ReadTextLine(const std::string& name) const;
+  // The skip-mode test of the story frame: the running script's current
+  // source line lies below its recorded line, or the setting to skip also
+  // unread text is on.
+  bool IsTextRead() const;
+
+  ReadTextLines ReadTextMap;          // script name (ReadTextKey) -> highest line reached
+  uint8_t text_dat_writable = 0;      // LoadTextDat ran and found text.dat readable or missing
 
   // ---- end of script engine
 
