@@ -289,6 +289,12 @@ class CADV {
   // unread text is on.
   bool IsTextRead() const;
 
+  // Flow (adv_script_flow.cpp). Reads tokens until one equals target and
+  // leaves the stream after it: true. False when the script ends first
+  // ("EOF", or as many tokens read as the script holds) and on an empty
+  // stream. The block commands find their "{" with it.
+  bool SeekScriptLabel(const std::string& target);
+
   ReadTextLines ReadTextMap;          // script name (ReadTextKey) -> highest line reached
   uint8_t text_dat_writable = 0;      // LoadTextDat ran and found text.dat readable or missing
 
