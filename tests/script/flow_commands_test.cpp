@@ -31,7 +31,9 @@ TEST(SeekScriptLabel, FindsTheTargetOrReportsTheEnd) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     auto adv = std::make_unique<CADV>();
-    if (*c.text != '\0') ASSERT_TRUE(adv->script.LoadText("SCP\\t.scp", c.text));
+    if (*c.text != '\0') {
+      ASSERT_TRUE(adv->script.LoadText("SCP\\t.scp", c.text));
+    }
     adv->script.SetIndex(c.start);
     EXPECT_EQ(adv->SeekScriptLabel("{"), c.found);
     if (c.found) {
