@@ -362,6 +362,12 @@ class CADV {
   // ("EOF", or as many tokens read as the script holds) and on an empty
   // stream. The block commands find their "{" with it.
   bool SeekScriptLabel(const std::string& target);
+  // The flow commands (rows of the command table).
+  ScriptNext ScriptLoadCommand(std::string& token);         // @load
+  ScriptNext ScriptJumpCommand(std::string& token);         // @jump
+  ScriptNext ScriptQuitToTitleCommand(std::string& token);  // @QUIT_TO_OP
+  ScriptNext ScriptEndifCommand(std::string& token);        // #endif
+  ScriptNext ScriptCgQuitCommand(std::string& token);       // #cg_quit
 
   ReadTextLines ReadTextMap;          // script name (ReadTextKey) -> highest line reached
   uint8_t text_dat_writable = 0;      // LoadTextDat ran and found text.dat readable or missing

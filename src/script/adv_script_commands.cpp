@@ -158,11 +158,11 @@ const ScriptCommandRow kScriptCommands[] = {
 
     {"@bgm_stop", kWord, kOneToken, kContinues, nullptr},  // speed
 
-    {"@load", kWord, kOneToken, kReturns, nullptr},  // script name
+    {"@load", kWord, kOneToken, kReturns, &CADV::ScriptLoadCommand},  // script name
 
-    {"@jump", kWord, kOneToken, kContinues, nullptr},  // label
+    {"@jump", kWord, kOneToken, kContinues, &CADV::ScriptJumpCommand},  // label
 
-    {"@QUIT_TO_OP", kWord, kNone, kReturns, nullptr},  // none
+    {"@QUIT_TO_OP", kWord, kNone, kReturns, &CADV::ScriptQuitToTitleCommand},  // none
 
     {"@SET_COMMENT", kWord, kOneToken, kReturns, nullptr},  // text
 
@@ -174,9 +174,9 @@ const ScriptCommandRow kScriptCommands[] = {
 
     {"#if", kWord, kOneToken, kContinues, nullptr},  // CG picture name; the statements up to #endif run when it is unlocked
 
-    {"#endif", kWord, kNone, kContinues, nullptr},  // none
+    {"#endif", kWord, kNone, kContinues, &CADV::ScriptEndifCommand},  // none
 
-    {"#cg_quit", kWord, kNone, kReturns, nullptr},  // none
+    {"#cg_quit", kWord, kNone, kReturns, &CADV::ScriptCgQuitCommand},  // none
 };
 // clang-format on
 
