@@ -130,10 +130,11 @@ void CADV::Init(CGfxDevice* new_device) {
   for (CDynamicTexture& texture : title_textures) texture.Create(device, 256, 256, GfxFormat::A8R8G8B8);
 
   // The set-up of the other areas runs here, in this order, as each lands:
-  // BGCHR_Init (layers), ClearBacklog (history), DIALOG_Init (confirm
-  // dialog), SaveLoad_Init, SetupSystemButtonUV (interface drawing),
-  // SELECT_Init (choices), TITLE_Init, OPTION_Init, LoadGalleryData
-  // (data.dat).
+  // BGCHR_Init (layers), then ClearBacklog (history, below), DIALOG_Init
+  // (confirm dialog), SaveLoad_Init, SetupSystemButtonUV (interface
+  // drawing), SELECT_Init (choices), TITLE_Init, OPTION_Init,
+  // LoadGalleryData (data.dat).
+  ClearBacklog();
 
   // The message window's text is reset (PutText(-1)) and its alpha set to
   // 255 here once it exists. It stays hidden until a script shows it.

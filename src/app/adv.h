@@ -50,7 +50,9 @@
 #include "resources/image.h"
 #include "resources/sprite.h"
 #include "screens/gallery_unlock.h"
+#include "script/scene_record.h"
 #include "script/script_tokens.h"
+#include "sound/voice_queue.h"
 
 class CADV;
 class CDirectX9;
@@ -270,10 +272,67 @@ class CADV {
   // ---- end of script engine
 
   // ==== Text and history: scene record, backlog, rollback ====
+  // (src/script/adv_history.cpp; the text and window commands in
+  // src/script/adv_text_commands.cpp)
+  //
+  // The live record is the story's state as a save slot holds it. The text
+  // command copies the scene into it (SnapshotScene), pushes a copy into
+  // the rollback history (PushRollback), starts a backlog entry with the
+  // speaker (AddBacklogText(-1, name)), adds its lines (AddBacklogText(i,
+  // line)) and then counts the entry (history_count + 1). History and
+  // backlog share that count: entry k of one belongs to entry k of the
+  // other, 0 the oldest; once 50 are held, each new text drops the oldest
+  // of both. Commands that own a field of the record (pictures, waves,
+  // movie, comment, $FAV, $[ ]) write it into live_record directly.
+
+  static constexpr int kHistoryDepth = 50;
+
+  // Copies the live scene into live_record: layers, script name and the
+  // position of the "@text," token just read, the character-name table,
+  // the name plate as shown now, the clickable-region state, music and
+  // effect channels with their playing and looping flags, the rollback
+  // flag.
+  void SnapshotScene();
+  // Copies live_record into the history entry history_count; with 50
+  // entries held the oldest is dropped first and the copy becomes entry 49.
+  // The count is not changed.
+  void PushRollback();
+  // line -1 starts the backlog entry history_count with the speaker name
+  // and the name plate as shown (with 50 held the oldest is dropped first
+  // and the count becomes 49); lines 0..2 set its text lines (over 60
+  // bytes: "◆文字数制限オーバー◆"); other lines do nothing.
+  void AddBacklogText(int32_t line, const std::string& text);
+  // Count 0, every backlog entry emptied, the rollback screen's icons set
+  // up (CADV::Init).
+  void ClearBacklog();
+  // The name plate as the message window shows it now.
+  uint8_t NamePlateShown() const;
+
+  SaveRecord live_record;                       // version 1000, zero until the story fills it
+  SaveRecord rollback_history[kHistoryDepth];   // 0 the oldest
+  BacklogEntry backlog[kHistoryDepth];          // 0 the oldest
+  int32_t history_count = 0;                    // texts recorded, 0..50 (49 during a text command)
+  CSprite rollback_icons[2];                    // 16x16 from systex1, drawn by the rollback screen
+
+  CharNameEntry char_names[kCharNameCount];     // @def_text; zero until the first one
+  uint8_t rollback_enabled = 1;                 // @rollback_on / @rollback_off; into the record at each text
+  int32_t text_nowait = 0;                      // 1 when the last text block ended with "},nowait"
+  ClickRegionState click_regions;               // carried into the record; no command sets it
 
   // ---- end of text and history
 
   // ==== Sound and voice ====
+
+  // The voice names of the current text, played one per part as it types:
+  // the text command resets and fills it, the story frame plays it.
+  CVoiceQueue voice_queue;
+
+  // The sound commands' own flags (they follow the commands, not the
+  // players), copied into the record at each text.
+  uint8_t bgm_playing = 0;
+  uint8_t bgm_looping = 0;
+  uint8_t se_playing[kSeRecordChannels] = {};
+  uint8_t se_looping[kSeRecordChannels] = {};
 
   // ---- end of sound and voice
 

@@ -34,12 +34,12 @@ void VisitFields(Record& r, Io& io) {
   io.U8(0x02C4, r.reserved_02c4);
   io.U8(0x02C5, r.bg_wave);
   io.Bytes(0x02C6, r.reserved_02c6, sizeof r.reserved_02c6);
-  io.Bytes(0x02C8, &r.click_labels[0][0][0], sizeof r.click_labels);
-  for (int i = 0; i < kClickRegionCount; ++i) io.I32(0x09C8 + 4 * i, r.click_label_counts[i]);
-  io.I32(0x09E4, r.click_block_start);
-  io.I32(0x09E8, r.click_region);
-  io.U8(0x09EC, r.click_scope);
-  io.Str(0x09ED, r.click_mask, kRecordNameBytes);
+  io.Bytes(0x02C8, &r.click.labels[0][0][0], sizeof r.click.labels);
+  for (int i = 0; i < kClickRegionCount; ++i) io.I32(0x09C8 + 4 * i, r.click.label_counts[i]);
+  io.I32(0x09E4, r.click.block_start);
+  io.I32(0x09E8, r.click.region);
+  io.U8(0x09EC, r.click.scope);
+  io.Str(0x09ED, r.click.mask, kRecordNameBytes);
   for (int i = 0; i < kSeRecordChannels; ++i) io.Str(0x0A2D + kRecordNameBytes * i, r.se_names[i], kRecordNameBytes);
   io.Bytes(0x0C2D, r.se_playing, kSeRecordChannels);
   io.Bytes(0x0C35, r.se_looping, kSeRecordChannels);

@@ -84,6 +84,19 @@ struct CharNameEntry {
   static CharNameEntry Empty();
 };
 
+// The state of a clickable-region wait: a colour-mask picture whose seven
+// pure colours number the regions, labels per region, and where the block
+// began. No script command enters such a wait, so it stays empty; the game
+// object and the record carry it all the same.
+struct ClickRegionState {
+  uint8_t labels[kClickRegionCount][kClickLabelsPerRegion][kClickLabelBytes] = {};
+  int32_t label_counts[kClickRegionCount] = {};
+  int32_t block_start = 0;   // token index
+  int32_t region = 0;
+  uint8_t scope = 0;
+  char mask[kRecordNameBytes] = {};
+};
+
 struct SaveRecord {
   uint32_t version = kSaveRecordVersion;
   char script_name[kRecordNameBytes] = {};
@@ -101,12 +114,7 @@ struct SaveRecord {
   uint8_t reserved_02c4 = 0;
   uint8_t bg_wave = 0;
   uint8_t reserved_02c6[2] = {};
-  uint8_t click_labels[kClickRegionCount][kClickLabelsPerRegion][kClickLabelBytes] = {};
-  int32_t click_label_counts[kClickRegionCount] = {};
-  int32_t click_block_start = 0;
-  int32_t click_region = 0;
-  uint8_t click_scope = 0;
-  char click_mask[kRecordNameBytes] = {};
+  ClickRegionState click;
   char se_names[kSeRecordChannels][kRecordNameBytes] = {};
   uint8_t se_playing[kSeRecordChannels] = {};
   uint8_t se_looping[kSeRecordChannels] = {};
