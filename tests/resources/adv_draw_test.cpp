@@ -67,22 +67,6 @@ class AdvDrawTest : public OffscreenScene {
     ASSERT_EQ(texture->Upload(rgba.data(), 256, 256), 0);
   }
 
-  struct Box {
-    int left = 1 << 20, top = 1 << 20, right = -1, bottom = -1;  // inclusive
-  };
-  static Box ChangedBox(const std::vector<uint32_t>& p) {
-    Box b;
-    for (int y = 0; y < kScreenHeight; ++y)
-      for (int x = 0; x < kScreenWidth; ++x)
-        if (ColourDistance(At(p, x, y), kBackground) > 0) {
-          b.left = std::min(b.left, x);
-          b.top = std::min(b.top, y);
-          b.right = std::max(b.right, x);
-          b.bottom = std::max(b.bottom, y);
-        }
-    return b;
-  }
-
   std::unique_ptr<CADV> adv_;
 };
 
@@ -144,11 +128,12 @@ TEST_F(AdvDrawTest, FrameBoxesCoverTheirBoxAndLeaveTheDepthTestOn) {
     }
     EXPECT_EQ(device_->GetRenderState(GfxState::ZEnable), 1u);
     const auto p = Read();
-    const Box b = ChangedBox(p);
+    // Pixels (92, 92) to (307, 157).
+    const InkBox b = InkOf(p);
     EXPECT_EQ(b.left, 92);
     EXPECT_EQ(b.top, 92);
-    EXPECT_EQ(b.right, 307);
-    EXPECT_EQ(b.bottom, 157);
+    EXPECT_EQ(b.right, 308);
+    EXPECT_EQ(b.bottom, 158);
     // Rounded corners: each corner picture is turned so that its rounding
     // faces outwards.
     for (const auto& [x, y] : {std::pair{92, 92}, {307, 92}, {307, 157}, {92, 157}})

@@ -182,27 +182,7 @@ TEST_F(InterfaceFontCalls, TextureFailureStopsTheFontUntilMadeAgain) {
 }
 
 // The installed fonts on the offscreen device.
-class InterfaceFontPixels : public OffscreenScene {
- protected:
-  struct Ink {
-    int left = 1 << 20, top = 1 << 20, right = -1, bottom = -1;
-    bool Any() const { return right >= 0; }
-  };
-  // The box of the pixels that differ from the background, in [x0, x1) x [y0, y1).
-  Ink InkIn(int x0, int y0, int x1, int y1) {
-    const auto p = Read();
-    Ink ink;
-    for (int y = y0; y < y1; ++y)
-      for (int x = x0; x < x1; ++x)
-        if (ColourDistance(At(p, x, y), kBackground) > 0) {
-          ink.left = std::min(ink.left, x);
-          ink.right = std::max(ink.right, x + 1);
-          ink.top = std::min(ink.top, y);
-          ink.bottom = std::max(ink.bottom, y + 1);
-        }
-    return ink;
-  }
-};
+using InterfaceFontPixels = OffscreenScene;
 
 TEST_F(InterfaceFontPixels, AlignedTextLandsInItsRectangle) {
   for (int f = 0; f < kInterfaceFontCount; ++f) {
@@ -216,7 +196,7 @@ TEST_F(InterfaceFontPixels, AlignedTextLandsInItsRectangle) {
       ASSERT_TRUE(device_->Clear(true, kBackground, true, 1.0f));
       const TextRect rect = {150, 200, 550, 240};
       EXPECT_EQ(font.DrawText(text, rect, 0xFFFFFFFF, format), font.Metrics().height);
-      const Ink ink = InkIn(0, 0, kScreenWidth, kScreenHeight);
+      const InkBox ink = InkOf(Read());
       ASSERT_TRUE(ink.Any());
       EXPECT_GE(ink.left, rect.left);
       EXPECT_LE(ink.right, rect.right);

@@ -71,6 +71,25 @@ class OffscreenScene : public ::testing::Test {
         << what << ": pixel " << x << "," << y << " got " << Hex(At(p, x, y)) << " want " << Hex(want);
   }
 
+  // The box of the pixels that differ from the background: left and top
+  // inclusive, right and bottom exclusive; right < 0 when there are none.
+  struct InkBox {
+    int left = 1 << 20, top = 1 << 20, right = -1, bottom = -1;
+    bool Any() const { return right >= 0; }
+  };
+  static InkBox InkOf(const std::vector<uint32_t>& p) {
+    InkBox ink;
+    for (int y = 0; y < kScreenHeight; ++y)
+      for (int x = 0; x < kScreenWidth; ++x)
+        if (ColourDistance(At(p, x, y), kBackground) > 0) {
+          if (x < ink.left) ink.left = x;
+          if (x + 1 > ink.right) ink.right = x + 1;
+          if (y < ink.top) ink.top = y;
+          if (y + 1 > ink.bottom) ink.bottom = y + 1;
+        }
+    return ink;
+  }
+
   static constexpr uint32_t kBackground = 0xFF4080C0u;
   std::unique_ptr<CGfxDevice> device_;
 };
