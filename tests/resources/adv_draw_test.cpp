@@ -16,16 +16,6 @@
 
 namespace {
 
-// The colour of src at alpha over dst (blend SRCALPHA, INVSRCALPHA).
-uint32_t Over(uint32_t src, int alpha, uint32_t dst) {
-  uint32_t out = 0xFF000000u;
-  for (int shift : {0, 8, 16}) {
-    const int s = (src >> shift) & 0xFF, d = (dst >> shift) & 0xFF;
-    out |= static_cast<uint32_t>((s * alpha + d * (255 - alpha) + 127) / 255) << shift;
-  }
-  return out;
-}
-
 // A 256x256 A8R8G8B8 picture of one opaque colour per 32x32 cell of its
 // top-left 3x3 cells, BGRA in memory.
 std::vector<uint8_t> NineTilePicture(const uint32_t colours[9]) {

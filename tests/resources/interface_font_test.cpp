@@ -233,8 +233,7 @@ TEST_F(InterfaceFontPixels, TextLiesOverNearerDrawsAndTakesItsAlpha) {
   // second: half white over the background.
   const int cx = 110 + 10, cy1 = 110 + 10, cy2 = 300 + 10;
   ExpectPixelNear(p, cx, cy1, 0xFFFFFFFF, 2, "opaque text over the nearer sprite");
-  const uint32_t half = 0xFF000000u | ((0xFF + 0x40) / 2 << 16) | ((0xFF + 0x80) / 2 << 8) | ((0xFF + 0xC0) / 2);
-  ExpectPixelNear(p, cx, cy2, half, 3, "half-transparent text");
+  ExpectPixelNear(p, cx, cy2, Over(0xFFFFFF, 0x80, kBackground), 3, "half-transparent text");
 }
 
 }  // namespace

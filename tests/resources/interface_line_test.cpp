@@ -122,15 +122,6 @@ class InterfaceLinePixels : public OffscreenScene {
     OffscreenScene::SetUp();
     ASSERT_TRUE(line_.Create(3.0f, 0.5f, device_.get()));
   }
-  // The colour of src at alpha over dst.
-  static uint32_t Over(uint32_t src, int alpha, uint32_t dst) {
-    uint32_t out = 0xFF000000u;
-    for (int shift : {0, 8, 16}) {
-      const int s = (src >> shift) & 0xFF, d = (dst >> shift) & 0xFF;
-      out |= static_cast<uint32_t>((s * alpha + d * (255 - alpha) + 127) / 255) << shift;
-    }
-    return out;
-  }
   CDirectLine line_;
 };
 

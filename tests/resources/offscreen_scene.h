@@ -71,6 +71,17 @@ class OffscreenScene : public ::testing::Test {
         << what << ": pixel " << x << "," << y << " got " << Hex(At(p, x, y)) << " want " << Hex(want);
   }
 
+  // The colour of src (0xRRGGBB) at alpha over dst with normal blending,
+  // as the device rounds it.
+  static uint32_t Over(uint32_t src, int alpha, uint32_t dst) {
+    uint32_t out = 0xFF000000u;
+    for (int shift : {0, 8, 16}) {
+      const int s = (src >> shift) & 0xFF, d = (dst >> shift) & 0xFF;
+      out |= static_cast<uint32_t>((s * alpha + d * (255 - alpha) + 127) / 255) << shift;
+    }
+    return out;
+  }
+
   // The box of the pixels that differ from the background: left and top
   // inclusive, right and bottom exclusive; right < 0 when there are none.
   struct InkBox {
