@@ -88,8 +88,8 @@ void CADV::ClearBacklog() {
     for (char* l : {entry.lines[0], entry.lines[1], entry.lines[2], entry.name}) l[0] = '\0';
     entry.name_plate = 0;
   }
-  rollback_icons[0].Init(0, 0, 16, 16, 0.9375f, 0.75f, 1.0f, 0.8125f, &systex[0]);
-  rollback_icons[1].Init(0, 0, 16, 16, 0.875f, 0.75f, 0.9375f, 0.8125f, &systex[0]);
+  CutSprite(&rollback_icons[0], 16, 16, &systex[0], 240, 192, 16, 16);
+  CutSprite(&rollback_icons[1], 16, 16, &systex[0], 224, 192, 16, 16);
 }
 
 uint8_t CADV::NamePlateShown() const { return 0; }
