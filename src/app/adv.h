@@ -49,13 +49,18 @@
 #include "app/settings.h"
 #include "platform/gfx_device.h"
 #include "resources/dynamic_texture.h"
+#include "resources/font_table.h"
 #include "resources/image.h"
+#include "resources/interface_font.h"
+#include "resources/interface_line.h"
 #include "resources/sprite.h"
 #include "screens/gallery_config.h"
 #include "screens/gallery_unlock.h"
 #include "script/read_text.h"
+#include "script/scene_record.h"
 #include "script/script_command.h"
 #include "script/script_tokens.h"
+#include "sound/voice_queue.h"
 
 class CADV;
 class CDirectX9;
@@ -111,6 +116,10 @@ struct ScreenRect {
 // b.left < a.right, a.top < b.bottom and a.bottom > b.top. Rectangles that
 // only touch do not overlap.
 bool RectOverlap(const ScreenRect* a, const ScreenRect* b);
+
+// Sets up a w x h sprite at (0, 0) showing the texel rectangle (tx, ty,
+// tw, th) of a 256x256 texture: white, alpha 255, blend mode 0.
+void CutSprite(CSprite* sprite, float w, float h, CDynamicTexture* texture, float tx, float ty, float tw, float th);
 
 // The pointer hit box of the screens: x, y to x + size, y + size.
 inline ScreenRect PointerBox(int32_t x, int32_t y, int32_t size = 8) {
@@ -235,12 +244,66 @@ class CADV {
   // ==== Fonts and lines (device objects, re-created after a reset) ====
   // (adv_device_objects.cpp)
 
-  // Creates the interface fonts and the line object on the device.
+  // Creates the seven interface fonts of kInterfaceFonts (font_table.h)
+  // and the line object (3 pixels wide, pattern scale 0.5) on gDrawDevice;
+  // a font or line that cannot be made is logged and draws nothing.
   void CreateFonts();
-  // Releases them (before a reset or a window-mode switch, and at clean-up).
+  // Releases the seven fonts, then the line object (before a reset or a
+  // window-mode switch, and at clean-up).
   void ReleaseDeviceFonts();
 
+  // fonts[kFontStandard].DrawText(text, rect, 0xFFFFFFFF, DT_CENTER), ...
+  CD3DFont fonts[kInterfaceFontCount];
+  // line.Draw(device, points, 5, colour, frame_ms) for a crawling outline.
+  CDirectLine line;
+
   // ---- end of fonts and lines
+
+  // ==== Interface drawing: solid rectangles, frame boxes, window frames ====
+  // (src/resources/adv_draw.cpp)
+  //
+  // All draw on `device` at gSpriteZ, in screen pixels; colours are
+  // 0xRRGGBB with a separate alpha 0..255.
+
+  // A solid rectangle. It sets no blend state: it draws with the blend
+  // states the previous draw left. Binds no texture (gLastSpriteTexture
+  // becomes null).
+  void FillRectColor(float x, float y, float w, float h, uint32_t rgb, int alpha);
+  // A rounded box of alpha 192 around (x, y, w, h), 8 pixels wider on each
+  // side: from (x - 8, y - 8) to (x + w + 8, y + h + 8). Drawn without the
+  // depth test, which is switched on afterwards whatever it was before.
+  void DrawFrameBox(float x, float y, float w, float h, uint32_t rgb);
+  // The same with the given alpha.
+  void DrawFrameBoxAlpha(float x, float y, float w, float h, uint32_t rgb, int alpha);
+  // The box of DrawFrameBox with a 3-pixel outline in border_rgb along its
+  // outer edge, rounded at the corners.
+  void DrawFrameBoxBordered(float x, float y, float w, float h, uint32_t rgb, uint32_t border_rgb);
+  // A frame of 32x32 tiles: corners at (x, y) and (x + 32 cols, y + 32 rows),
+  // edges and centre between; fractional sizes let the last edge tiles
+  // overlap the far corners.
+  void DrawWindowFrame(float x, float y, float cols, float rows);
+  // The system menu's icons and the menu icon from systex1; the icon angle
+  // becomes 0 (Init).
+  void SetupSystemButtonUV();
+  // The frame boxes' sprites from systex2: the option screen's set-up.
+  void SetupFrameBoxSprites();
+  // The window-frame tiles from the dialog's interface texture
+  // (SYSTEM\dialog_base1.png): the dialog's set-up.
+  void SetupWindowFrameTiles(CDynamicTexture* dialog_texture);
+
+  CSprite frame_corner;            // 8x8, systex2 texels (240, 224): the rounded corner
+  CSprite frame_ring;              // 8x8, systex2 texels (224, 224): the outline's corner
+  CSprite frame_edge;              // untextured 8x8
+  CSprite fill_quad;               // untextured, blend mode 3: FillRectColor
+  // Row by row: top-left, top, top-right, left, centre, right,
+  // bottom-left, bottom, bottom-right; alpha 168.
+  CSprite window_frame_tiles[9];
+  // System menu icon k (0..3): [2k] normal, [2k + 1] lit; 128x32.
+  CSprite system_menu_icons[8];
+  CSprite menu_icon[2];            // 32x32: normal, lit (also the menu's close button)
+  float menu_icon_angle = 0;       // degrees the menu icon is turned by
+
+  // ---- end of interface drawing
 
   // ==== Scene scalars (wait timer, ending, effect-busy, screen fade, slide) ====
 
@@ -498,10 +561,67 @@ class CADV {
   // ---- end of script engine
 
   // ==== Text and history: scene record, backlog, rollback ====
+  // (src/script/adv_history.cpp; the text and window commands in
+  // src/script/adv_text_commands.cpp)
+  //
+  // The live record is the story's state as a save slot holds it. The text
+  // command copies the scene into it (SnapshotScene), pushes a copy into
+  // the rollback history (PushRollback), starts a backlog entry with the
+  // speaker (AddBacklogText(-1, name)), adds its lines (AddBacklogText(i,
+  // line)) and then counts the entry (history_count + 1). History and
+  // backlog share that count: entry k of one belongs to entry k of the
+  // other, 0 the oldest; once 50 are held, each new text drops the oldest
+  // of both. Commands that own a field of the record (pictures, waves,
+  // movie, comment, $FAV, $[ ]) write it into live_record directly.
+
+  static constexpr int kHistoryDepth = 50;
+
+  // Copies the live scene into live_record: layers, script name and the
+  // position of the "@text," token just read, the character-name table,
+  // the name plate as shown now, the clickable-region state, music and
+  // effect channels with their playing and looping flags, the rollback
+  // flag.
+  void SnapshotScene();
+  // Copies live_record into the history entry history_count; with 50
+  // entries held the oldest is dropped first and the copy becomes entry 49.
+  // The count is not changed.
+  void PushRollback();
+  // line -1 starts the backlog entry history_count with the speaker name
+  // and the name plate as shown (with 50 held the oldest is dropped first
+  // and the count becomes 49); lines 0..2 set its text lines (over 60
+  // bytes: "◆文字数制限オーバー◆"); other lines do nothing.
+  void AddBacklogText(int32_t line, const std::string& text);
+  // Count 0, every backlog entry emptied, the rollback screen's icons set
+  // up (CADV::Init).
+  void ClearBacklog();
+  // The name plate as the message window shows it now.
+  uint8_t NamePlateShown() const;
+
+  SaveRecord live_record;                       // version 1000, zero until the story fills it
+  SaveRecord rollback_history[kHistoryDepth];   // 0 the oldest
+  BacklogEntry backlog[kHistoryDepth];          // 0 the oldest
+  int32_t history_count = 0;                    // texts recorded, 0..50 (49 during a text command)
+  CSprite rollback_icons[2];                    // 16x16 from systex1, drawn by the rollback screen
+
+  CharNameEntry char_names[kCharNameCount];     // @def_text; zero until the first one
+  uint8_t rollback_enabled = 1;                 // @rollback_on / @rollback_off; into the record at each text
+  int32_t text_nowait = 0;                      // 1 when the last text block ended with "},nowait"
+  ClickRegionState click_regions;               // carried into the record; no command sets it
 
   // ---- end of text and history
 
   // ==== Sound and voice ====
+
+  // The voice names of the current text, played one per part as it types:
+  // the text command resets and fills it, the story frame plays it.
+  CVoiceQueue voice_queue;
+
+  // The sound commands' own flags (they follow the commands, not the
+  // players), copied into the record at each text.
+  uint8_t bgm_playing = 0;
+  uint8_t bgm_looping = 0;
+  uint8_t se_playing[kSeRecordChannels] = {};
+  uint8_t se_looping[kSeRecordChannels] = {};
 
   // ---- end of sound and voice
 
