@@ -26,6 +26,12 @@ void SwitchChannel(CADV& adv) { adv.bg_channel = adv.bg_channel == 0 ? 1 : 0; }
 }  // namespace
 
 void CADV::BgLoadCommand(const std::string& file) {
+  // A name the scene record cannot hold whole is refused: a cut name would
+  // name another picture when the scene is restored.
+  if (file.size() >= kRecordNameBytes) {
+    LogArgumentError(*this, "@bg_load", file);
+    return;
+  }
   const int channel = bg_channel == 0 ? 1 : 0;
   const std::string channel_text = std::to_string(channel);
   if (SubBGLoadFromPNG("BG\\" + file, channel)) {
@@ -34,7 +40,7 @@ void CADV::BgLoadCommand(const std::string& file) {
                  std::to_string(static_cast<int32_t>(load_stamps[1] - load_stamps[0])) + "ms/VRAM " +
                  std::to_string(static_cast<int32_t>(load_stamps[3] - load_stamps[2])) + "ms)",
              script.GetName(), script.line);
-    CopyRecordName(record_bg_names[channel], file);
+    SetRecordName(live_record.bg_names[channel], file);
   } else {
     LogWrite(2, "@bg_load failed. channel" + channel_text + " : " + file, script.GetName(), script.line);
   }
@@ -147,12 +153,12 @@ void CADV::BgRasterCommand(const std::string& command, const std::string& argume
   wave_amplitude = 0;
   if (effect_timer <= 0) {
     // A wave without time: whatever wave runs stops now.
-    record_bg_wave = 0;
-    record_chr_wave = 0;
+    live_record.bg_wave = 0;
+    live_record.chr_wave = 0;
     return;
   }
-  record_bg_wave = 1;
-  if (characters) record_chr_wave = 1;
+  live_record.bg_wave = 1;
+  if (characters) live_record.chr_wave = 1;
   ScriptState = 4;
   effect_busy = 1;
 }
