@@ -10,6 +10,7 @@
 #include "app/settings.h"
 #include "movie/movie_player.h"
 #include "movie_test_util.h"
+#include "movie_timing.h"
 #include "platform/audio_device.h"
 #include "resources/offscreen_scene.h"
 #include "resources/sprite.h"
@@ -19,16 +20,6 @@ namespace {
 
 class MoviePlayerTest : public OffscreenScene {
  protected:
-  // The presentation time of every picture of a movie.
-  static std::vector<int64_t> ReferencePts(const std::string& path) {
-    std::vector<int64_t> pts;
-    CMovieReader reader;
-    EXPECT_EQ(reader.OpenPath(path), MovieOpenResult::kOk);
-    reader.SetAudioEnabled(false);
-    while (reader.NextVideoFrame()) pts.push_back(reader.VideoPtsMs());
-    return pts;
-  }
-
   // Draws the front texture over the whole screen the way the movie quad
   // maps it (the top of the screen from the row at the v extent) and
   // reads the screen back.
@@ -90,8 +81,7 @@ TEST_F(MoviePlayerTest, AMoviePlaysToItsEndHeadlesslyShowingEveryFrameAtItsStep)
     EXPECT_EQ(renderer->GetFrontTexture(), front);  // one step per drawn frame
     // The newest frame due by now is in front (the first one at once; the
     // sound may start a little before the picture), each uploaded once.
-    int64_t due = 0;
-    while (due + 1 < 50 && pts[due + 1] <= t) ++due;
+    const int64_t due = DueFrame(pts, t);
     EXPECT_EQ(renderer->RenderedFrames(), due + 1) << "at " << t;
     if (step == 0 || step == 25 || step == 49) {
       const std::vector<uint32_t> pixels = DrawFull(player, front);
@@ -296,9 +286,7 @@ TEST_F(MoviePlayerTest, TheSoundReachesTheDeviceAndItsPositionDrivesThePicture) 
     const int64_t t = static_cast<int64_t>(step) * 30;
     if (t < 1900) {
       const int64_t rendered = renderer->RenderedFrames();
-      int64_t due = 0;
-      while (due + 1 < 50 && pts[due + 1] <= t) ++due;
-      EXPECT_NEAR(static_cast<double>(rendered), static_cast<double>(due + 1), 2.0) << "at " << t;
+      EXPECT_NEAR(static_cast<double>(rendered), static_cast<double>(DueFrame(pts, t) + 1), 2.0) << "at " << t;
     }
     if (player.CheckStatus() == -1) break;
     // Let the decoder put the step's sound into the ring first, so the

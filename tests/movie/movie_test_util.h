@@ -1,12 +1,10 @@
 // Shared pieces of the movie tests: a temporary game directory made the
-// current one, generated movies in it, captured message boxes, and a
-// condition poll for the decoding thread.
+// current one, generated movies in it, and captured message boxes.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,6 +12,7 @@
 #include "platform/movie_encoder.h"
 #include "platform/platform_clock.h"
 #include "temp_dir.h"
+#include "wait_until.h"
 
 // Every message box shown while the object lives.
 class CapturedBoxes {
@@ -89,16 +88,4 @@ inline MovieEncodeOptions RedOverBlueMovie(int32_t width, int32_t height, int32_
     }
   };
   return o;
-}
-
-// Polls until the condition holds, at most about ten real seconds (a
-// safety net for a broken player, not a measure of anything).
-inline bool WaitUntil(const std::function<bool()>& condition) {
-  CRealClock real;
-  const uint32_t start = real.NowMs();
-  while (!condition()) {
-    if (real.NowMs() - start > 10000) return condition();
-    real.SleepMs(1);
-  }
-  return true;
 }
