@@ -1,0 +1,397 @@
+// The game object: one CADV for the whole run, held by gDirectX9
+// (directx9.h). Every piece of game state lives in its fixed-size members
+// and all game logic runs as its methods, on the main thread only.
+//
+// How this header is organised
+// ----------------------------
+// The class is split into sections, one per area of the game, each opened
+// by a banner comment "==== <area> ====" and closed by "---- end of <area>".
+// An area keeps its methods and its members together in its own section,
+// and its method bodies in its own files (src/app/adv*.cpp for the core,
+// src/script/adv_script_*.cpp, src/screens/adv_title.cpp, ... for the
+// rest). To add to an area, add lines inside its section, just above its
+// "end of" line, so that work on different areas merges without conflicts.
+// Members are public: the screens read and write each other's state
+// directly, as the areas are designed to.
+//
+// Screens are dispatched by GameMode through kAdvScreens (adv.cpp): one
+// row per mode holding the screen's procedure (input and state) and its
+// drawing step. A screen that lands fills its row, e.g.
+//   {AdvCall<&CADV::TITLE_Proc>, AdvCall<&CADV::TITLE_Flip>},
+// A mode whose row is empty runs nothing (the frame stays black).
+//
+// Testing in-process
+// ------------------
+// tests/adv_test_host.h builds the whole frame without a process or a
+// window: a CDirectX9 on the heap (holding its own CADV) on the offscreen
+// drawing device, a CHeadlessWindow, the scripted input source behind
+// gInput and a fixed-step clock:
+//   AdvTestHost host;                  // 16 ms a frame
+//   ASSERT_TRUE(host.Start());         // device, then CADV::Init
+//   host.adv().GameMode = 2;           // any state a test needs
+//   host.input().SetKey(kDikReturn, true);
+//   host.Frame();                      // one CDirectX9::Frame, as the loop runs it
+//   auto pixels = host.Shot();         // the back buffer
+// Archives the set-up reads (gSystemPack, ...) are opened by the test
+// beforehand (tests/pack_fixture.h). A CADV may also be built alone with
+// new CADV: without an owner it answers to gDirectX9, has no window, and
+// its methods that need no device (CheckDecideCancel, the settings) work
+// as they do in the game. A test may point screen_table at a table of its
+// own to watch the dispatch.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "app/settings.h"
+#include "platform/gfx_device.h"
+#include "resources/dynamic_texture.h"
+#include "resources/font_table.h"
+#include "resources/image.h"
+#include "resources/interface_font.h"
+#include "resources/interface_line.h"
+#include "resources/sprite.h"
+#include "screens/gallery_unlock.h"
+#include "script/script_tokens.h"
+
+class CADV;
+class CDirectX9;
+class IPlatformWindow;
+
+// GameMode values: the screen shown.
+enum : int32_t {
+  kModeNone = 0,  // before CADV::Init
+  kModeOpening = 1,
+  kModeStory = 2,
+  kModeSaveLoad = 3,
+  kModeOptions = 4,
+  kModeRollback = 5,
+  kModeTitle = 6,
+  kModeCgGallery = 8,
+  kModeMemories = 9,
+  kModeMovieGallery = 11,
+  kModeSoundGallery = 12,
+};
+constexpr int kGameModeCount = 13;  // GameMode 0..12 have a table row
+
+// One step of a screen; AdvCall turns a method of CADV into one.
+using AdvStep = void (*)(CADV& adv);
+template <void (CADV::*Method)()>
+void AdvCall(CADV& adv) {
+  (adv.*Method)();
+}
+
+struct AdvScreenSteps {
+  AdvStep proc;  // input and state; may be null
+  AdvStep flip;  // drawing; may be null
+};
+
+struct AdvScreenTable {
+  AdvScreenSteps modes[kGameModeCount];
+  // The confirm dialog, run after the screen whatever the mode while it
+  // is open; may be null.
+  AdvStep dialog;
+};
+
+// The screens of the game (adv.cpp).
+extern const AdvScreenTable kAdvScreens;
+
+// A rectangle in 800x600 screen coordinates.
+struct ScreenRect {
+  int32_t left;
+  int32_t top;
+  int32_t right;
+  int32_t bottom;
+};
+
+// True when the intersection is not empty: a.left < b.right,
+// b.left < a.right, a.top < b.bottom and a.bottom > b.top. Rectangles that
+// only touch do not overlap.
+bool RectOverlap(const ScreenRect* a, const ScreenRect* b);
+
+// Sets up a w x h sprite at (0, 0) showing the texel rectangle (tx, ty,
+// tw, th) of a 256x256 texture: white, alpha 255, blend mode 0.
+void CutSprite(CSprite* sprite, float w, float h, CDynamicTexture* texture, float tx, float ty, float tw, float th);
+
+// The pointer hit box of the screens: x, y to x + size, y + size.
+inline ScreenRect PointerBox(int32_t x, int32_t y, int32_t size = 8) {
+  return ScreenRect{x, y, x + size, y + size};
+}
+
+// CheckDecideCancel kinds.
+enum : int {
+  kDecideInDialog = -1,  // a decide that also works while the dialog is open
+  kDecide = 0,
+  kCancel = 1,
+};
+
+class CADV {
+ public:
+  // ==== Object, frame and input: the frame state every screen reads ====
+  // (adv.cpp, adv_decide.cpp)
+
+  // owner: the CDirectX9 that holds this object (nullptr: gDirectX9).
+  explicit CADV(CDirectX9* owner = nullptr);
+  ~CADV();
+  CADV(const CADV&) = delete;
+  CADV& operator=(const CADV&) = delete;
+
+  // The one-time set-up, run by CDirectX9::Initialize with the device.
+  void Init(CGfxDevice* device);
+  // One frame, between BeginScene and EndScene: 1 when the window mode is
+  // to be switched at the end of the frame, -1 when the frame did no game
+  // work (not ready), 0 otherwise.
+  int MainProc(uint32_t elapsed_ms);
+  // The decide and cancel test of the screens (kinds above). area: null,
+  // a button rectangle, {x, y, -1, -1} for the pointer only (a click
+  // anywhere, no keys) or {-1, -1, x, y} for keys only. Consumes the key
+  // press it reports.
+  bool CheckDecideCancel(int kind, const ScreenRect* area);
+
+  // The CDirectX9 this object answers to, and its window (may be null).
+  CDirectX9& Owner() const;
+  IPlatformWindow* Window() const;
+
+  uint32_t frame_ms = 1;              // elapsed milliseconds of this frame; all animation scales by it
+  uint8_t window_switch_request = 0;  // Alt+Enter or the option screen: switch at the end of the frame
+  uint8_t ready = 0;                  // 0 before Init and during a device reset: no game work
+  uint8_t pointer_inside = 0;         // the pointer is on the 800x600 screen
+  char text_buffer[256] = {};         // for formatting log and error lines (any area)
+  uint8_t left_click = 0;             // this frame only, while the window is active
+  uint8_t right_click = 0;
+  CGfxDevice* device = nullptr;       // all drawing goes through it
+  uint8_t window_active = 0;          // set by the window procedure
+  uint32_t frame_stamp = 0;           // clock time taken between procedure and drawing step
+  uint8_t loaded_window_mode = 1;     // byte 0 of system.dat as loaded (1 before any load)
+  int32_t pointer_x = 0;              // pointer in screen coordinates (outside 0..799, 0..599
+  int32_t pointer_y = 0;              //   when it is outside the window)
+  uint8_t skip_key = 0;               // 1 while either Ctrl key is held (written by the story frame)
+
+  // Which pointer picture is shown over the window.
+  enum class Cursor { kSystem, kGame, kNone };
+  Cursor current_cursor = Cursor::kSystem;
+
+  // The dispatch table (a test may point it at its own).
+  const AdvScreenTable* screen_table = &kAdvScreens;
+
+  // ---- end of object, frame and input
+
+  // ==== Settings: system.dat (adv_settings.cpp) ====
+
+  // Reads system.dat of the game directory into settings and keeps its
+  // byte 0 in loaded_window_mode. False when it cannot be read (settings
+  // unchanged).
+  bool LoadSystemData();
+  // Writes settings to system.dat (byte 0 set back to loaded_window_mode),
+  // atomically. False when it cannot be written.
+  bool SaveSystemData();
+  // The default settings; also clears the gallery-unlock record.
+  void SetDefaultSettings();
+
+  SettingsBlock settings;
+
+  // ---- end of settings
+
+  // ==== Confirm dialog ====
+
+  // Opens the yes/no dialog with "no" chosen; its kind stays as set. Does
+  // nothing while it is open.
+  void OpenConfirmDialog();
+
+  uint8_t dialog_open = 0;
+  int32_t dialog_kind = 0;
+  int32_t dialog_choice = 0;    // 0 yes, 1 no
+  uint8_t quit_confirmed = 0;   // the dialog's yes to quitting: raises the quit request
+
+  // ---- end of confirm dialog
+
+  // ==== Pictures, system textures and shared sprites (adv.cpp) ====
+
+  // Loads "SYSTEM\systex<n>.png" into system texture n - 1 (Init).
+  void LoadSystemTexture(int n);
+
+  CImage32 work_picture;            // set-up steps and screens decode pictures into it
+  char file_name[256] = {};         // for formatting member and file names (any area)
+
+  static constexpr int kSystemTextureCount = 3;
+  static constexpr int kTitleTextureCount = 19;
+  CDynamicTexture systex[kSystemTextureCount];         // SYSTEM\systex1.png .. systex3.png
+  CDynamicTexture title_textures[kTitleTextureCount];  // filled by the title screen
+  int32_t title_texture_count = 0;
+
+  // Untextured 8x8 quads, scaled where they are drawn.
+  CSprite fade_quad;     // black: title, galleries, rollback, story
+  CSprite white_quad;    // white: story
+  CSprite gallery_quad;  // white: galleries
+
+  // Interface buttons cut from the system textures (two states each).
+  CSprite rollback_buttons_small[2];  // 64x16, systex1
+  CSprite rollback_buttons_wide[2];   // 128x16, systex1
+  CSprite wide_buttons_first[2];      // 128x32, systex3: dialog and save/load
+  CSprite wide_buttons_second[2];     // 128x32, systex3
+  CSprite panel_pieces[4];            // 64x16, systex1: in-game control panel
+
+  // ---- end of pictures, system textures and shared sprites
+
+  // ==== Fonts and lines (device objects, re-created after a reset) ====
+  // (adv_device_objects.cpp)
+
+  // Creates the seven interface fonts of kInterfaceFonts (font_table.h)
+  // and the line object (3 pixels wide, pattern scale 0.5) on gDrawDevice;
+  // a font or line that cannot be made is logged and draws nothing.
+  void CreateFonts();
+  // Releases the seven fonts, then the line object (before a reset or a
+  // window-mode switch, and at clean-up).
+  void ReleaseDeviceFonts();
+
+  // fonts[kFontStandard].DrawText(text, rect, 0xFFFFFFFF, DT_CENTER), ...
+  CD3DFont fonts[kInterfaceFontCount];
+  // line.Draw(device, points, 5, colour, frame_ms) for a crawling outline.
+  CDirectLine line;
+
+  // ---- end of fonts and lines
+
+  // ==== Interface drawing: solid rectangles, frame boxes, window frames ====
+  // (src/resources/adv_draw.cpp)
+  //
+  // All draw on `device` at gSpriteZ, in screen pixels; colours are
+  // 0xRRGGBB with a separate alpha 0..255.
+
+  // A solid rectangle. It sets no blend state: it draws with the blend
+  // states the previous draw left. Binds no texture (gLastSpriteTexture
+  // becomes null).
+  void FillRectColor(float x, float y, float w, float h, uint32_t rgb, int alpha);
+  // A rounded box of alpha 192 around (x, y, w, h), 8 pixels wider on each
+  // side: from (x - 8, y - 8) to (x + w + 8, y + h + 8). Drawn without the
+  // depth test, which is switched on afterwards whatever it was before.
+  void DrawFrameBox(float x, float y, float w, float h, uint32_t rgb);
+  // The same with the given alpha.
+  void DrawFrameBoxAlpha(float x, float y, float w, float h, uint32_t rgb, int alpha);
+  // The box of DrawFrameBox with a 3-pixel outline in border_rgb along its
+  // outer edge, rounded at the corners.
+  void DrawFrameBoxBordered(float x, float y, float w, float h, uint32_t rgb, uint32_t border_rgb);
+  // A frame of 32x32 tiles: corners at (x, y) and (x + 32 cols, y + 32 rows),
+  // edges and centre between; fractional sizes let the last edge tiles
+  // overlap the far corners.
+  void DrawWindowFrame(float x, float y, float cols, float rows);
+  // The system menu's icons and the menu icon from systex1; the icon angle
+  // becomes 0 (Init).
+  void SetupSystemButtonUV();
+  // The frame boxes' sprites from systex2: the option screen's set-up.
+  void SetupFrameBoxSprites();
+  // The window-frame tiles from the dialog's interface texture
+  // (SYSTEM\dialog_base1.png): the dialog's set-up.
+  void SetupWindowFrameTiles(CDynamicTexture* dialog_texture);
+
+  CSprite frame_corner;            // 8x8, systex2 texels (240, 224): the rounded corner
+  CSprite frame_ring;              // 8x8, systex2 texels (224, 224): the outline's corner
+  CSprite frame_edge;              // untextured 8x8
+  CSprite fill_quad;               // untextured, blend mode 3: FillRectColor
+  // Row by row: top-left, top, top-right, left, centre, right,
+  // bottom-left, bottom, bottom-right; alpha 168.
+  CSprite window_frame_tiles[9];
+  // System menu icon k (0..3): [2k] normal, [2k + 1] lit; 128x32.
+  CSprite system_menu_icons[8];
+  CSprite menu_icon[2];            // 32x32: normal, lit (also the menu's close button)
+  float menu_icon_angle = 0;       // degrees the menu icon is turned by
+
+  // ---- end of interface drawing
+
+  // ==== Scene scalars (wait timer, ending, effect-busy, screen fade, slide) ====
+
+  uint8_t effect_busy = 0;  // an effect runs (set with ScriptState 4, cleared by what ends it)
+
+  // ---- end of scene scalars
+
+  // ==== Message window ====
+
+  uint8_t window_hidden_by_script = 0;  // hidden until a script command shows it
+  uint8_t window_hidden_by_player = 0;
+
+  // ---- end of message window
+
+  // ==== Layers: background and character ====
+
+  // ---- end of layers
+
+  // ==== Script engine: interpreter, variables, read text ====
+  // (src/script/adv_script_*.cpp)
+
+  // Begins the story at a script of system.pkd as a new story from the
+  // title does: the script goes into the token stream, GameMode 2 and
+  // ScriptState 0. A missing script is the interpreter's to report (the
+  // stream answers "EOF"); the story starts regardless. False when the
+  // script could not be loaded.
+  bool StartNewStory(const std::string& script_member);
+
+  CScriptTokens script;     // the running script's tokens
+  int32_t ScriptState = 0;  // what the story waits for; 0 lets the interpreter run
+
+  // ---- end of script engine
+
+  // ==== Text and history: scene record, backlog, rollback ====
+
+  // ---- end of text and history
+
+  // ==== Sound and voice ====
+
+  // ---- end of sound and voice
+
+  // ==== Choices ====
+
+  // ---- end of choices
+
+  // ==== Menus and the in-game panel ====
+
+  uint8_t system_menu_open = 0;
+
+  // ---- end of menus and the in-game panel
+
+  // ==== Screen: title ====
+
+  int32_t title_state = 0;  // the title screen's sub-state
+
+  // ---- end of title
+
+  // ==== Screen: options ====
+
+  int32_t option_return_mode = 0;  // GameMode to go back to
+
+  // ---- end of options
+
+  // ==== Screen: save/load ====
+
+  // ---- end of save/load
+
+  // ==== Screen: rollback ====
+
+  // ---- end of rollback
+
+  // ==== Screens: galleries (CG, memories, sound, movie) ====
+  // (adv_device_objects.cpp for the release)
+
+  // Releases the gallery screens' textures (at clean-up only).
+  void ReleaseGalleryTextures();
+
+  GalleryUnlockBlock gallery_unlock;  // data.dat
+
+  // ---- end of galleries
+
+  // ==== Movie ====
+
+  // ---- end of movie
+
+  // ==== GameMode: the screen shown (kMode* above) ====
+
+  int32_t GameMode = kModeNone;
+
+  // ---- end of GameMode
+
+ private:
+  // Pointer-inside test and the cursor picture (MainProc step).
+  void UpdatePointer();
+  void ShowCursor(Cursor cursor);
+
+  CDirectX9* owner_;
+};

@@ -1,0 +1,28 @@
+// The game object's settings record and its file system.dat in the game
+// directory (the record and the file format: app/settings.h).
+#include "app/adv.h"
+#include "platform/game_path.h"
+
+namespace {
+
+// system.dat of the game directory; false when the directory is not usable.
+bool SystemDataPath(std::string* path) { return ResolveGamePath(GetWorkDir(), "system.dat", path, true); }
+
+}  // namespace
+
+bool CADV::LoadSystemData() {
+  std::string path;
+  if (!SystemDataPath(&path)) return false;
+  return LoadSettingsFile(path, &settings, &loaded_window_mode);
+}
+
+bool CADV::SaveSystemData() {
+  std::string path;
+  if (!SystemDataPath(&path)) return false;
+  return SaveSettingsFile(path, &settings, loaded_window_mode);
+}
+
+void CADV::SetDefaultSettings() {
+  ::SetDefaultSettings(&settings);
+  gallery_unlock.Clear();
+}

@@ -1,0 +1,163 @@
+#include "app/directx9.h"
+
+#include <string>
+#include <utility>
+
+#include "app/input_devices.h"
+#include "app/log.h"
+#include "platform/message_box.h"
+#include "platform/platform_clock.h"
+#include "platform/platform_window.h"
+#include "resources/sprite.h"
+
+CDirectX9 gDirectX9;
+
+void SetFixedRenderState(CGfxDevice* device) {
+  device->SetRenderState(GfxState::AlphaBlendEnable, 1);
+  device->SetRenderState(GfxState::SrcBlend, kBlendSrcAlpha);
+  device->SetRenderState(GfxState::DestBlend, kBlendInvSrcAlpha);
+  device->SetRenderState(GfxState::AlphaTestEnable, 0);
+  device->SetTextureStageState(GfxStageState::ColorOp, kTopModulate);
+  device->SetTextureStageState(GfxStageState::AlphaOp, kTopModulate);
+  device->SetRenderState(GfxState::Lighting, 0);
+  device->SetRenderState(GfxState::CullMode, kCullNone);
+  device->SetRenderState(GfxState::FogEnable, 0);
+}
+
+CDirectX9::CDirectX9() : adv(this) {}
+
+CDirectX9::~CDirectX9() { Cleanup(); }
+
+bool CDirectX9::CreateDevice(IPlatformWindow* new_window, bool new_windowed) {
+  std::string error;
+  std::unique_ptr<CGfxDevice> made;
+  if (auto* sdl_window = dynamic_cast<CSdlWindow*>(new_window))
+    made = CreateWindowGfxDevice(sdl_window, &error);
+  else
+    made = CreateOffscreenGfxDevice(&error);
+  if (!made) {
+    LogMessage(0, "drawing device: " + error);
+    ShowMessageBox("", "DirectXデバイスの作成に失敗しました");
+    return false;
+  }
+  LogMessage(0, "drawing device: " + made->Description());
+  return AdoptDevice(std::move(made), new_window, new_windowed);
+}
+
+bool CDirectX9::AdoptDevice(std::unique_ptr<CGfxDevice> new_device, IPlatformWindow* new_window,
+                            bool new_windowed) {
+  if (!new_device) return false;
+  if (created) Cleanup();
+  device = std::move(new_device);
+  window = new_window;
+  windowed = new_windowed;
+  if (window != nullptr && !windowed && !window->SetFullscreen(true)) {
+    LogMessage(0, "window mode: full screen cannot be entered; starting in a window");
+    windowed = true;
+  }
+  SetFixedRenderState(device.get());
+  gDrawDevice = device.get();
+  gLastSpriteTexture = nullptr;
+  created = true;
+  quit_request = false;
+  frame_count_ = 0;
+  last_frame_time = GetClock()->NowMs();
+  adv.CreateFonts();
+  return true;
+}
+
+void CDirectX9::Initialize() {
+  if (!not_initialised || !created) return;
+  not_initialised = false;
+  adv.Init(device.get());
+}
+
+int CDirectX9::Frame() {
+  if (!created) return -1;
+  ++frame_count_;
+  IClock* clock = GetClock();
+  const uint32_t now = clock->NowMs();
+  const uint32_t elapsed = now - last_frame_time;
+  last_frame_time = now;
+
+  // Input is polled also in frames that are skipped below.
+  gInput.UpdateKeyboard();
+  gInput.UpdateMouse();
+
+  switch (device->TestCooperativeLevel()) {
+    case GfxCoopLevel::kLost:
+      return 0;
+    case GfxCoopLevel::kNeedsReset:
+      ResetDevice();
+      return 0;
+    case GfxCoopLevel::kOk:
+      break;
+  }
+
+  bool switch_mode = false;
+  if (device->Clear(true, 0xFF000000u, true, 1.0f)) {
+    device->BeginScene();
+    switch_mode = adv.MainProc(elapsed) == 1;
+    device->EndScene();
+  }
+  if (after_scene_) after_scene_(frame_count_);
+
+  if (!device->Present()) ResetDevice();
+  if (switch_mode) ToggleWindowMode();
+  if (quit_request) {
+    Cleanup();
+    if (window != nullptr) window->PostQuit(0);
+  }
+  clock->SleepMs(0);
+  return 0;
+}
+
+void CDirectX9::ResetDevice() {
+  if (!created) return;
+  adv.ready = 0;
+  adv.ReleaseDeviceFonts();
+  if (!device->Reset()) return;  // retried by the next frame's level test; no game work meanwhile
+  adv.CreateFonts();
+  SetFixedRenderState(device.get());
+  gLastSpriteTexture = nullptr;
+  adv.ready = 1;
+}
+
+bool CDirectX9::ToggleWindowMode() {
+  if (!created) return false;
+  adv.ready = 0;
+  adv.ReleaseDeviceFonts();
+  const bool to_window = !windowed;
+  if (window != nullptr && !window->SetFullscreen(!to_window)) {
+    LogMessage(0, to_window ? "window mode: the window cannot be restored"
+                            : "window mode: full screen cannot be entered");
+    adv.CreateFonts();
+    adv.ready = 1;
+    return false;
+  }
+  windowed = to_window;
+  // The result is not tested here: a failed reset leaves the device
+  // needing one, and the next frame retries it in the new mode.
+  device->Reset();
+  SetFixedRenderState(device.get());
+  adv.CreateFonts();
+  gLastSpriteTexture = nullptr;
+  adv.ready = 1;
+  return true;
+}
+
+bool CDirectX9::Cleanup() {
+  if (!created) return true;
+  adv.ReleaseDeviceFonts();
+  adv.ReleaseGalleryTextures();
+  if (gDrawDevice == device.get()) gDrawDevice = nullptr;
+  gLastSpriteTexture = nullptr;
+  adv.device = nullptr;
+  // Every texture still held (system textures, layers, ...) is released
+  // with the device, while its context exists; their holders' own
+  // releases later do nothing.
+  device->Shutdown();
+  device.reset();
+  created = false;
+  return true;
+}

@@ -1,0 +1,83 @@
+// The drawing device's owner and the frame driver. Its one instance,
+// gDirectX9, holds the one game object and runs one frame each time the
+// message loop finds no message waiting: it measures the elapsed
+// milliseconds, polls the input, handles a lost device, clears, lets the
+// game object dispatch the frame inside the scene, presents, and carries
+// out the window-mode switch and the quit request the game raised.
+//
+// Frames are paced by presenting (the window's swap waits for the display
+// and the platform caps the rate near 60 where it does not); the offscreen
+// device presents at once, so a fixed-step run goes as fast as it can.
+// Time comes from GetClock() (platform/platform_clock.h).
+//
+// Shutdown order: Cleanup releases the device objects of the game object,
+// then shuts the device down (every texture still held elsewhere becomes
+// released) while its context still exists; the window goes after that.
+// A texture holder released later does nothing.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "app/adv.h"
+#include "platform/gfx_device.h"
+
+class IPlatformWindow;
+
+// The render state the game relies on, set after creation, after every
+// reset and after every window-mode switch: alpha blending on with source
+// alpha over inverse source alpha, no alpha test, stage 0 colour and alpha
+// modulated by the vertex colour, no lighting, no culling, no fog.
+void SetFixedRenderState(CGfxDevice* device);
+
+class CDirectX9 {
+ public:
+  CDirectX9();
+  ~CDirectX9();
+  CDirectX9(const CDirectX9&) = delete;
+  CDirectX9& operator=(const CDirectX9&) = delete;
+
+  // Creates the device for the window: the SDL window's own device, or the
+  // offscreen device for any other window (headless runs). windowed false
+  // starts in full screen. On failure a message box, then false.
+  bool CreateDevice(IPlatformWindow* window, bool windowed);
+  // The second half of CreateDevice with a device made elsewhere (tests).
+  bool AdoptDevice(std::unique_ptr<CGfxDevice> new_device, IPlatformWindow* new_window, bool new_windowed);
+  // Runs CADV::Init once; later calls do nothing.
+  void Initialize();
+  // One frame: -1 when there is no device (before creation, after
+  // clean-up), otherwise 0.
+  int Frame();
+  // Switches between a window and full screen.
+  bool ToggleWindowMode();
+  // Brings a lost device back (after it needs a reset or presenting failed).
+  void ResetDevice();
+  // Releases the device objects and the device; always true. A second
+  // clean-up does nothing.
+  bool Cleanup();
+
+  CGfxDevice* GetDevice() const { return device.get(); }
+  IPlatformWindow* GetWindow() const { return window; }
+  // Frames run since creation (Frame calls that returned 0).
+  uint64_t FrameCount() const { return frame_count_; }
+  // Called in every frame that reached the scene step, after EndScene and
+  // before presenting, with the frame's number (1 for the first frame):
+  // the back buffer then holds the frame's picture (the runner's shots).
+  void SetAfterSceneHook(std::function<void(uint64_t frame)> hook) { after_scene_ = std::move(hook); }
+
+  bool created = false;    // from device creation until clean-up
+  bool windowed = true;    // the live mode (read by the game object and the option screen)
+  std::unique_ptr<CGfxDevice> device;
+  IPlatformWindow* window = nullptr;
+  CADV adv;                // the one game object
+  bool not_initialised = true;
+  uint32_t last_frame_time = 0;
+  bool quit_request = false;  // raised by the game object; ends the program after this frame
+
+ private:
+  uint64_t frame_count_ = 0;
+  std::function<void(uint64_t)> after_scene_;
+};
+
+extern CDirectX9 gDirectX9;

@@ -1,0 +1,485 @@
+#include "app/startup.h"
+
+#include <signal.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <memory>
+
+#include "app/app_data.h"
+#include "app/directx9.h"
+#include "app/input_devices.h"
+#include "app/log.h"
+#include "app/screenshot.h"
+#include "app/scripted_input.h"
+#include "platform/message_box.h"
+#include "platform/platform_clock.h"
+#include "platform/platform_input.h"
+#include "platform/platform_window.h"
+#include "platform/single_instance.h"
+#include "platform/stored_file.h"
+#include "platform/glyph_source.h"
+#include "platform/text_convert.h"
+#include "resources/pack_file.h"
+#include "sound/sound_device.h"
+
+std::string gCommandLine;
+
+namespace {
+
+constexpr const char* kVersionText = "Version 1.00 BUILD 1 (2007/12/06)";
+
+// --- options -------------------------------------------------------------------
+
+bool ParseCount(const std::string& text, uint64_t max, uint64_t* value) {
+  if (text.empty() || text[0] < '0' || text[0] > '9') return false;
+  errno = 0;
+  char* end = nullptr;
+  const unsigned long long v = std::strtoull(text.c_str(), &end, 10);
+  if (errno != 0 || *end != '\0' || v > max) return false;
+  *value = v;
+  return true;
+}
+
+// --- signals: a headless run ends on SIGINT or SIGTERM as if closed -------------
+
+volatile sig_atomic_t gCloseSignal = 0;
+
+void OnCloseSignal(int) { gCloseSignal = 1; }
+
+void CatchCloseSignals() {
+  struct sigaction action;
+  std::memset(&action, 0, sizeof action);
+  action.sa_handler = OnCloseSignal;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGINT, &action, nullptr);
+  sigaction(SIGTERM, &action, nullptr);
+}
+
+// --- the runner's shots ----------------------------------------------------------
+
+class ShotTaker {
+ public:
+  explicit ShotTaker(std::vector<ShotRequest> shots) : shots_(std::move(shots)), taken_(shots_.size(), false) {}
+
+  void AfterScene(CGfxDevice* device, uint64_t frame) {
+    for (size_t i = 0; i < shots_.size(); ++i) {
+      if (shots_[i].frame != frame) continue;
+      taken_[i] = true;
+      std::vector<uint32_t> pixels;
+      std::string error;
+      if (!device->ReadBackBuffer(&pixels)) {
+        Fail(shots_[i], "the back buffer cannot be read");
+      } else if (!WriteScreenshotPng(shots_[i].path, pixels, kScreenWidth, kScreenHeight, &error)) {
+        Fail(shots_[i], error);
+      }
+    }
+  }
+
+  // Reports the shots whose frame never came; true when every shot was
+  // written.
+  bool Finish() {
+    for (size_t i = 0; i < shots_.size(); ++i)
+      if (!taken_[i]) Fail(shots_[i], "frame " + std::to_string(shots_[i].frame) + " was not drawn");
+    return !failed_;
+  }
+
+ private:
+  void Fail(const ShotRequest& shot, const std::string& why) {
+    std::fprintf(stderr, "adv: --shot %llu:%s: %s\n", static_cast<unsigned long long>(shot.frame),
+                 shot.path.c_str(), why.c_str());
+    failed_ = true;
+  }
+
+  std::vector<ShotRequest> shots_;
+  std::vector<bool> taken_;
+  bool failed_ = false;
+};
+
+// --- start-up ------------------------------------------------------------------------
+
+// Steps 13 to 15: the sound device and the players' start volumes. Without
+// a device (and in headless runs) the game is silent.
+void StartSound(const RunOptions& options, CADV& adv, IPlatformWindow* window) {
+  LogWrite(0, "DirectSound Create", "InitInstance", 0);
+  if (options.headless) return;
+  if (!gDirectSound.Create(window)) {
+    LogMessage(0, "sound: no audio device; the game is silent");
+    return;
+  }
+  SetUpSoundPlayers(gDirectSound.GetDevice(), SoundStartLevelsOf(adv.settings));
+}
+
+}  // namespace
+
+bool ApplyCommandLineSwitches(CADV& adv) {
+  bool windowed = true;
+  bool any = false;
+  if (gCommandLine.find("-low_movie") != std::string::npos) {
+    adv.settings.movie_full_res = 0;
+    any = true;
+  }
+  if (gCommandLine.find("-full") != std::string::npos) {
+    adv.settings.window_mode = 0;
+    windowed = false;
+    any = true;
+  }
+  if (gCommandLine.find("-window") != std::string::npos) {
+    adv.settings.window_mode = 1;
+    windowed = true;
+    any = true;
+  }
+  if (any) adv.SaveSystemData();
+  return windowed;
+}
+
+namespace {
+
+void ArchiveMissing(const char* name) {
+  ShowMessageBox(gAppTitle, std::string(name) + " not found. Initialize failed.");
+}
+
+// The log file, when S and W are both held at the end.
+void WriteLogFileIfAsked() {
+  if (!gInput.IsKeyDown(kDikS) || !gInput.IsKeyDown(kDikW)) return;
+  const std::time_t now = std::time(nullptr);
+  std::tm local;
+  localtime_r(&now, &local);
+  gLog.WriteFile(LogFileName(gLogPrefix, local.tm_year - 100, local.tm_mon + 1, local.tm_mday));
+}
+
+// What a run needs beyond the globals.
+struct RunContext {
+  const RunOptions* options = nullptr;
+  CSingleInstance guard;
+  CVirtualInputSource virtual_input;
+  std::unique_ptr<CSdlInputSource> sdl_input;
+  std::unique_ptr<IPlatformWindow> window;
+  CFixedStepClock* fixed_clock = nullptr;
+  CScriptedInput scripted;
+};
+
+// Steps 1 to 19. Returns true to enter the loop; otherwise *exit_code.
+bool StartUp(RunContext& run, int* exit_code) {
+  const RunOptions& options = *run.options;
+  CADV& adv = gDirectX9.adv;
+
+  if (!gSystemPack.OpenInGameDir("system.pkd")) {
+    ShowMessageBox("", "system.pkd not found. Initialize failed.");
+    *exit_code = -1;
+    return false;
+  }
+  if (!LoadAppData()) {
+    ShowMessageBox("", "アプリケーション初期化情報の取得に失敗しました。");
+    *exit_code = -1;
+    return false;
+  }
+
+  // One copy per title: a later copy brings the first to the front and
+  // ends, also while the first is still starting, so that two copies never
+  // write the same stored files.
+  switch (run.guard.Acquire(gAppTitle)) {
+    case CSingleInstance::Result::kFirst:
+      break;
+    case CSingleInstance::Result::kAlreadyRunning:
+      if (!CSingleInstance::SendRaiseRequest(gAppTitle))
+        std::fputs("adv: another copy of the game is running\n", stderr);
+      *exit_code = 0;
+      return false;
+    case CSingleInstance::Result::kError:
+      LogMessage(0, "single instance: no lock could be made; starting anyway");
+      break;
+  }
+
+  std::snprintf(adv.text_buffer, sizeof adv.text_buffer, "%s %sを起動しました。", gAppTitle, kVersionText);
+  LogMessage(0, adv.text_buffer);
+  gCommandLine = options.command_line;
+
+  // The window, created hidden.
+  CSdlWindow* sdl_window = nullptr;
+  if (options.headless) {
+    run.window = std::make_unique<CHeadlessWindow>(&run.virtual_input);
+  } else {
+    std::string error;
+    std::unique_ptr<CSdlWindow> made = CSdlWindow::Create(gAppTitle, &error);
+    if (!made) {
+      LogMessage(0, "window: " + error);
+      ShowMessageBox(gAppTitle, "ウィンドウを作成できませんでした。\n" + error, MessageBoxIcon::kStop);
+      *exit_code = 0;
+      return false;
+    }
+    sdl_window = made.get();
+    run.window = std::move(made);
+  }
+  if (run.guard.Listening()) run.window->AttachRaiseSource(&run.guard);
+
+  LogMessage(0, "フルインストール");
+
+  if (!gThumbPack.OpenInGameDir("thumb.pkd")) {
+    ArchiveMissing("thumb.pkd");
+    *exit_code = 0;
+    return false;
+  }
+  if (!gBgPack.OpenInGameDir("bg.pkd")) {
+    ArchiveMissing("bg.pkd");
+    *exit_code = 0;
+    return false;
+  }
+  if (!gChrPack.OpenInGameDir("chr.pkd")) {
+    ArchiveMissing("chr.pkd");
+    *exit_code = 0;
+    return false;
+  }
+
+  if (!adv.LoadSystemData()) {
+    adv.SetDefaultSettings();
+    adv.SaveSystemData();
+  }
+  const bool windowed = ApplyCommandLineSwitches(adv);
+
+  // Scripted input replaces the keyboard and the mouse in headless runs
+  // and whenever an input file is given.
+  if (sdl_window != nullptr && options.input_file.empty()) {
+    run.sdl_input = std::make_unique<CSdlInputSource>(sdl_window);
+    gInput.Initialize(run.sdl_input.get());
+  } else {
+    gInput.Initialize(&run.virtual_input);
+  }
+
+  StartSound(options, adv, run.window.get());
+
+  if (!gDirectX9.CreateDevice(run.window.get(), windowed)) {
+    ShowMessageBox(gAppTitle,
+                   "DirectX9の作成に失敗しました。\n\nDirectX9.0C 2004 Aug.以降のランタイムが\n"
+                   "インストールされているか確認してください。",
+                   MessageBoxIcon::kStop);
+    *exit_code = 0;
+    return false;
+  }
+
+  run.window->Show();
+
+  std::vector<std::string> font_messages;
+  if (!CheckGlyphFonts(&font_messages))
+    for (const std::string& message : font_messages) LogMessage(0, message);
+
+  LogMessage(0, "Calling gDirectX9.Initialize()");
+  gDirectX9.Initialize();
+
+  if (!options.start.empty()) {
+    const std::string member = "SCP\\" + Utf8ToSjis(options.start) + ".scp";
+    if (!adv.StartNewStory(member))
+      std::fprintf(stderr, "adv: --start: %s is not in system.pkd; the story starts without it\n",
+                   SjisToUtf8(member).c_str());
+  }
+  return true;
+}
+
+// The message loop: a message when one waits, otherwise one frame.
+int MainLoop(RunContext& run) {
+  const RunOptions& options = *run.options;
+  IPlatformWindow& window = *run.window;
+  bool closing = false;
+  for (;;) {
+    WindowMessage message;
+    if (window.PeekMessage(&message)) {
+      if (message.type == WindowMessageType::kQuit) return message.exit_code;
+      WndProc(gDirectX9, message);
+      continue;
+    }
+    const bool frames_done = options.frames.has_value() && gDirectX9.FrameCount() >= *options.frames;
+    if (!closing && (frames_done || gCloseSignal != 0)) {
+      // As if the window had been closed.
+      closing = true;
+      WindowMessage close;
+      close.type = WindowMessageType::kClose;
+      WndProc(gDirectX9, close);
+      continue;
+    }
+    if (run.fixed_clock != nullptr) run.fixed_clock->AdvanceFrame();
+    run.scripted.Apply(gDirectX9.FrameCount() + 1, &run.virtual_input);
+    if (gDirectX9.Frame() != 0) GetClock()->SleepMs(1);  // no device: wait for the quit message
+  }
+}
+
+}  // namespace
+
+const char* RunUsage() {
+  return "usage: adv [-window] [-full] [-low_movie] [--headless] [--frames N] [--step-ms M]\n"
+         "           [--input FILE] [--shot N:FILE.png]... [--start NAME] [--log-stderr]\n";
+}
+
+bool ParseRunOptions(int argc, char** argv, RunOptions* options, std::string* error) {
+  RunOptions parsed;
+  std::vector<std::string> words;
+  for (int i = 1; i < argc; ++i) {
+    std::string word = argv[i];
+    if (word.rfind("--", 0) != 0) {
+      words.push_back(word);
+      continue;
+    }
+    std::string name = word;
+    std::string value;
+    bool has_value = false;
+    const size_t eq = word.find('=');
+    if (eq != std::string::npos) {
+      name = word.substr(0, eq);
+      value = word.substr(eq + 1);
+      has_value = true;
+    }
+    auto take_value = [&]() {
+      if (has_value) return true;
+      if (i + 1 >= argc) {
+        *error = name + " needs a value";
+        return false;
+      }
+      value = argv[++i];
+      return true;
+    };
+    uint64_t number = 0;
+    if (name == "--headless" && !has_value) {
+      parsed.headless = true;
+    } else if (name == "--log-stderr" && !has_value) {
+      parsed.log_stderr = true;
+    } else if (name == "--frames") {
+      if (!take_value()) return false;
+      if (!ParseCount(value, UINT64_MAX, &number)) {
+        *error = "--frames takes a whole number, not '" + value + "'";
+        return false;
+      }
+      parsed.frames = number;
+    } else if (name == "--step-ms") {
+      if (!take_value()) return false;
+      if (!ParseCount(value, 60000, &number)) {
+        *error = "--step-ms takes milliseconds from 0 to 60000, not '" + value + "'";
+        return false;
+      }
+      parsed.step_ms = static_cast<uint32_t>(number);
+    } else if (name == "--input") {
+      if (!take_value()) return false;
+      if (value.empty()) {
+        *error = "--input needs a file";
+        return false;
+      }
+      parsed.input_file = value;
+    } else if (name == "--shot") {
+      if (!take_value()) return false;
+      const size_t colon = value.find(':');
+      ShotRequest shot;
+      if (colon == std::string::npos || !ParseCount(value.substr(0, colon), UINT64_MAX, &shot.frame) ||
+          shot.frame == 0 || colon + 1 >= value.size()) {
+        *error = "--shot takes N:FILE.png with a frame N from 1, not '" + value + "'";
+        return false;
+      }
+      shot.path = value.substr(colon + 1);
+      parsed.shots.push_back(shot);
+    } else if (name == "--start") {
+      if (!take_value()) return false;
+      if (value.empty()) {
+        *error = "--start needs a script name";
+        return false;
+      }
+      parsed.start = value;
+    } else {
+      *error = "unknown option '" + word + "'";
+      return false;
+    }
+  }
+  for (size_t i = 0; i < words.size(); ++i) parsed.command_line += (i ? " " : "") + words[i];
+  *options = std::move(parsed);
+  return true;
+}
+
+void WndProc(CDirectX9& dx, const WindowMessage& message) {
+  switch (message.type) {
+    case WindowMessageType::kActivate:
+      if (message.active) {
+        gInput.Reacquire();
+        dx.adv.window_active = 1;
+      } else {
+        dx.adv.window_active = 0;
+      }
+      break;
+    case WindowMessageType::kClose:
+      // text.dat is saved here (CADV::SaveReadTextData) once the read-text
+      // record exists. No question is asked.
+      if (dx.window != nullptr) dx.window->Destroy();
+      break;
+    case WindowMessageType::kDestroy:
+      dx.Cleanup();
+      if (dx.window != nullptr) dx.window->PostQuit(0);
+      break;
+    case WindowMessageType::kRaiseRequest:
+      if (dx.window != nullptr) dx.window->Raise();
+      break;
+    case WindowMessageType::kQuit:
+      break;
+  }
+}
+
+int AdvMain(int argc, char** argv) {
+  RunOptions options;
+  std::string error;
+  if (!ParseRunOptions(argc, argv, &options, &error)) {
+    std::fprintf(stderr, "adv: %s\n%s", error.c_str(), RunUsage());
+    return kExitUsage;
+  }
+
+  RunContext run;
+  run.options = &options;
+  if (!options.input_file.empty()) {
+    std::vector<uint8_t> bytes;
+    std::vector<ScriptedInputEvent> events;
+    if (!ReadWholeFile(options.input_file, &bytes)) {
+      std::fprintf(stderr, "adv: --input: cannot read %s\n", options.input_file.c_str());
+      return kExitUsage;
+    }
+    if (!ParseScriptedInput(std::string(bytes.begin(), bytes.end()), &events, &error)) {
+      std::fprintf(stderr, "adv: --input: %s: %s\n", options.input_file.c_str(), error.c_str());
+      return kExitUsage;
+    }
+    run.scripted = CScriptedInput(std::move(events));
+  }
+
+  if (options.log_stderr) {
+    gLog.SetEcho([](const std::string& line) {
+      const std::string text = SjisToUtf8(line);
+      std::fwrite(text.data(), 1, text.size(), stderr);
+      std::fflush(stderr);
+    });
+  }
+  if (options.headless) {
+    SetMessageBoxHeadless(true);
+    CatchCloseSignals();
+  }
+  std::unique_ptr<CFixedStepClock> fixed_clock;
+  if (options.step_ms.has_value()) {
+    fixed_clock = std::make_unique<CFixedStepClock>(*options.step_ms);
+    SetClock(fixed_clock.get());
+    run.fixed_clock = fixed_clock.get();
+  }
+  ShotTaker shots(options.shots);
+  gDirectX9.SetAfterSceneHook([&shots](uint64_t frame) { shots.AfterScene(gDirectX9.GetDevice(), frame); });
+
+  int exit_code = 0;
+  if (StartUp(run, &exit_code)) {
+    LogMessage(0, "Enter mainloop");
+    exit_code = MainLoop(run);
+    WriteLogFileIfAsked();
+    run.guard.Release();
+    if (!shots.Finish() && exit_code == 0) exit_code = kExitShotFailed;
+  }
+
+  // The device goes before the window that holds its context.
+  gDirectX9.Cleanup();
+  gDirectX9.SetAfterSceneHook(nullptr);
+  gInput.Shutdown();
+  if (run.window) run.window->AttachRaiseSource(nullptr);
+  run.window.reset();
+  SetClock(nullptr);
+  gLog.SetEcho(nullptr);
+  return exit_code;
+}

@@ -1,0 +1,113 @@
+// The whole frame in-process, for tests of the game object and its
+// screens: a CDirectX9 on the heap (holding its own CADV) on the offscreen
+// drawing device, a headless window, the virtual input source behind
+// gInput and a fixed-step clock installed as the process clock.
+//
+//   AdvTestHost host;                  // 16 ms a frame
+//   ASSERT_TRUE(host.Start());         // device, activation, CADV::Init
+//   host.input().SetKey(kDikSpace, true);
+//   host.Frame();                      // one CDirectX9::Frame
+//   std::vector<uint32_t> pixels = host.Shot();
+//
+// Archives the set-up reads (gSystemPack, ...) are opened by the test
+// before Start. One host at a time per process: it uses the process-wide
+// clock, gInput, gDrawDevice and the message-box settings.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/directx9.h"
+#include "app/input_devices.h"
+#include "app/startup.h"
+#include "platform/gfx_device.h"
+#include "platform/platform_clock.h"
+#include "platform/platform_input.h"
+#include "platform/platform_window.h"
+
+class AdvTestHost {
+ public:
+  explicit AdvTestHost(uint32_t step_ms = 16, uint32_t start_ms = 1000) : clock_(step_ms, start_ms) {}
+  ~AdvTestHost() { Stop(); }
+  AdvTestHost(const AdvTestHost&) = delete;
+  AdvTestHost& operator=(const AdvTestHost&) = delete;
+
+  // Takes the device (the offscreen device when none is given; a test may
+  // pass one that wraps it), windowed or full screen, shows the window and
+  // delivers its activation, then runs CDirectX9::Initialize unless told
+  // not to.
+  ::testing::AssertionResult Start(bool initialize = true, bool windowed = true,
+                                   std::unique_ptr<CGfxDevice> device = nullptr) {
+    SetClock(&clock_);
+    gInput.ResetState();
+    gInput.Initialize(&input_);
+    std::string error;
+    if (!device) device = CreateOffscreenGfxDevice(&error);
+    if (!device) return ::testing::AssertionFailure() << "no offscreen device: " << error;
+    dx_ = std::make_unique<CDirectX9>();
+    if (!dx_->AdoptDevice(std::move(device), &window_, windowed))
+      return ::testing::AssertionFailure() << "the device was not taken";
+    window_.Show();
+    PumpMessages();
+    if (initialize) dx_->Initialize();
+    return ::testing::AssertionSuccess();
+  }
+
+  void Stop() {
+    if (dx_) {
+      dx_->Cleanup();
+      dx_.reset();
+    }
+    gInput.Shutdown();
+    gInput.ResetState();
+    SetClock(nullptr);
+  }
+
+  // Advances the clock by one step and runs one frame, as the message loop
+  // does when no message waits.
+  int Frame() {
+    clock_.AdvanceFrame();
+    return dx_->Frame();
+  }
+  void Frames(int count) {
+    for (int i = 0; i < count; ++i) Frame();
+  }
+
+  // Hands every waiting window message to the window procedure; true when
+  // the quit message came (its code in *exit_code).
+  bool PumpMessages(int* exit_code = nullptr) {
+    WindowMessage message;
+    while (window_.PeekMessage(&message)) {
+      if (message.type == WindowMessageType::kQuit) {
+        if (exit_code != nullptr) *exit_code = message.exit_code;
+        return true;
+      }
+      WndProc(*dx_, message);
+    }
+    return false;
+  }
+
+  // The back buffer (800 x 600 words, B, G, R, X in memory).
+  std::vector<uint32_t> Shot() {
+    std::vector<uint32_t> pixels;
+    if (dx_ && dx_->GetDevice()) dx_->GetDevice()->ReadBackBuffer(&pixels);
+    return pixels;
+  }
+
+  CDirectX9& dx() { return *dx_; }
+  CADV& adv() { return dx_->adv; }
+  CGfxDevice* device() { return dx_->GetDevice(); }
+  CVirtualInputSource& input() { return input_; }
+  CFixedStepClock& clock() { return clock_; }
+  CHeadlessWindow& window() { return window_; }
+
+ private:
+  CFixedStepClock clock_;
+  CVirtualInputSource input_;
+  CHeadlessWindow window_{&input_};
+  std::unique_ptr<CDirectX9> dx_;
+};
