@@ -9,7 +9,7 @@
 #include "app/adv_process.h"
 #include "app/settings.h"
 #include "platform/text_convert.h"
-#include "sample_build.h"
+#include "sample_game.h"
 #include "temp_dir.h"
 
 namespace {
@@ -35,10 +35,7 @@ int32_t SysVariable(const std::string& system_dat, int index) {
 TEST(ScriptHeadlessTest, TheSampleStartupScriptUsesItsVariablesAndConditions) {
   TempDir temp;
   const std::string game = temp / "game";
-  SampleBuildOptions options;
-  options.keep_player_files = false;
-  std::string error;
-  ASSERT_TRUE(BuildSampleGame(std::string(ADV_SOURCE_DIR) + "/sample", game, options, &error)) << error;
+  ASSERT_TRUE(BuildFreshSampleGame(game));
   const std::vector<std::string> args = {"--headless", "--start", "startup", "--frames", "60", "--step-ms", "16",
                                          "--log-stderr"};
 
