@@ -298,3 +298,15 @@ TEST_F(InterpreterTest, NothingRunsWhileTheScreenFadesIn) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(InterpreterTest, TheArgumentErrorLineNamesScriptLineCommandAndArgument) {
+  Load("A\nB\n");
+  Run();
+  adv().LogScriptArgumentError("@battle_select", "a,b");
+  EXPECT_EQ(TakeLog(), (Lines{"[SCP\\t.scp : 3] (SCP\\t.scp.SCP)3行目 : error : '@battle_select a,b' :　"
+                              "コマンド引数に問題があります。"}));
+}
+
+}  // namespace
