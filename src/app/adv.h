@@ -51,6 +51,7 @@
 #include "resources/sprite.h"
 #include "screens/gallery_unlock.h"
 #include "script/script_tokens.h"
+#include "script/textbox.h"
 
 class CADV;
 class CDirectX9;
@@ -244,6 +245,11 @@ class CADV {
   // ---- end of scene scalars
 
   // ==== Message window ====
+  // (src/script/textbox*.cpp)
+
+  // Made by Init (Create, SetTextStyle with settings.text_style,
+  // PutText(-1), SetAlpha(255)); typed and drawn by the story frame.
+  CTEXTBOX textbox;
 
   uint8_t window_hidden_by_script = 0;  // hidden until a script command shows it
   uint8_t window_hidden_by_player = 0;
