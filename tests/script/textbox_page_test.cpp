@@ -122,6 +122,14 @@ TEST_F(TextboxPage, ATypedPageShowsItsWindowGlyphsNameAndWaitIcon) {
 // the pause sign, then the wait icon at the end of the page.
 class TypingScene {
  public:
+  // A full-width band with a colour per corner.
+  static void Gradient(CADV& adv, float y, float h, const std::vector<uint32_t>& corners) {
+    CSprite band;
+    band.InitUntextured(0, 0, 800, h);
+    for (int i = 0; i < 4; ++i) band.SetCornerColor(i, corners[i]);
+    band.Draw(adv.device, 0, y, 800, h);
+  }
+
   static TypingScene* current;
   int paused_frames = 0;
   int last_result = 0;
@@ -138,20 +146,8 @@ class TypingScene {
   }
   static void Flip(CADV& adv) {
     // A dusk sky and a darker ground for the window to sit on.
-    CSprite sky;
-    sky.InitUntextured(0, 0, 800, 600);
-    sky.SetCornerColor(CSprite::kTopLeft, 0x2A3F7A);
-    sky.SetCornerColor(CSprite::kTopRight, 0x3B4F8C);
-    sky.SetCornerColor(CSprite::kBottomLeft, 0xE89A6C);
-    sky.SetCornerColor(CSprite::kBottomRight, 0xF2B27A);
-    sky.Draw(adv.device, 0, 0, 800, 420);
-    CSprite ground;
-    ground.InitUntextured(0, 0, 800, 180);
-    ground.SetCornerColor(CSprite::kTopLeft, 0x4A5A3A);
-    ground.SetCornerColor(CSprite::kTopRight, 0x52603E);
-    ground.SetCornerColor(CSprite::kBottomLeft, 0x1E2618);
-    ground.SetCornerColor(CSprite::kBottomRight, 0x222A1A);
-    ground.Draw(adv.device, 0, 420, 800, 180);
+    Gradient(adv, 0, 420, {0x2A3F7A, 0x3B4F8C, 0xE89A6C, 0xF2B27A});
+    Gradient(adv, 420, 180, {0x4A5A3A, 0x52603E, 0x1E2618, 0x222A1A});
     adv.textbox.Draw(static_cast<int>(adv.frame_ms));
   }
 };

@@ -137,34 +137,15 @@ void PutLe(std::vector<uint8_t>* out, uint32_t value, int bytes) {
 }  // namespace
 
 std::vector<uint8_t> DrawSampleWindow() {
-  Panel p{};
-  p.w = kWindowWidth;
-  p.h = kWindowHeight;
-  p.inset = 4;
-  p.radius = 14;
-  p.border_width = 2;
-  p.top_fill = {34, 52, 98};
-  p.bottom_fill = {10, 16, 42};
-  p.border = {205, 222, 255};
-  p.fill_alpha = 215;
-  p.inner_line = {96, 120, 178};
-  p.inner_alpha = 230;
-  return DrawPanel(p);
+  // A navy panel with a light border and a thin inner line.
+  return DrawPanel({kWindowWidth, kWindowHeight, 4, 14, 2, {34, 52, 98}, {10, 16, 42}, {205, 222, 255}, 215,
+                    {96, 120, 178}, 230});
 }
 
 std::vector<uint8_t> DrawSampleNamePlate() {
-  Panel p{};
-  p.w = kPlateWidth;
-  p.h = kPlateHeight;
-  p.inset = 3;
-  p.radius = 10;
-  p.border_width = 2;
-  p.top_fill = {92, 48, 96};
-  p.bottom_fill = {38, 18, 52};
-  p.border = {255, 214, 150};
-  p.fill_alpha = 225;
-  p.inner_alpha = 0;
-  return DrawPanel(p);
+  // A plum plate with a warm border.
+  return DrawPanel({kPlateWidth, kPlateHeight, 3, 10, 2, {92, 48, 96}, {38, 18, 52}, {255, 214, 150}, 225,
+                    {0, 0, 0}, 0});
 }
 
 std::vector<uint8_t> DrawSampleWindowPicture(int which) {
