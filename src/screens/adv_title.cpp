@@ -172,9 +172,14 @@ void CADV::TitleMenuFrame() {
       // question.
       OpenConfirmDialog();
       break;
+    case kItemLoad:
+      // The system menu's layout flag is set here too once the menu exists.
+      gallery_return_mode = kModeStory;
+      SaveLoad_Enter(0, kModeTitle);
+      break;
     default:
-      // The load screen, the galleries and the option screen open from
-      // here once they exist.
+      // The galleries and the option screen open from here once they
+      // exist.
       break;
   }
 }
