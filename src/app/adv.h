@@ -42,16 +42,21 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <vector>
 
 #include "app/settings.h"
 #include "platform/gfx_device.h"
 #include "resources/dynamic_texture.h"
+#include "resources/font_table.h"
 #include "resources/image.h"
+#include "resources/interface_font.h"
+#include "resources/interface_line.h"
 #include "resources/sprite.h"
 #include "screens/gallery_config.h"
 #include "screens/gallery_unlock.h"
+#include "script/script_command.h"
 #include "script/script_tokens.h"
 
 class CADV;
@@ -108,6 +113,10 @@ struct ScreenRect {
 // b.left < a.right, a.top < b.bottom and a.bottom > b.top. Rectangles that
 // only touch do not overlap.
 bool RectOverlap(const ScreenRect* a, const ScreenRect* b);
+
+// Sets up a w x h sprite at (0, 0) showing the texel rectangle (tx, ty,
+// tw, th) of a 256x256 texture: white, alpha 255, blend mode 0.
+void CutSprite(CSprite* sprite, float w, float h, CDynamicTexture* texture, float tx, float ty, float tw, float th);
 
 // The pointer hit box of the screens: x, y to x + size, y + size.
 inline ScreenRect PointerBox(int32_t x, int32_t y, int32_t size = 8) {
@@ -232,18 +241,76 @@ class CADV {
   // ==== Fonts and lines (device objects, re-created after a reset) ====
   // (adv_device_objects.cpp)
 
-  // Creates the interface fonts and the line object on the device.
+  // Creates the seven interface fonts of kInterfaceFonts (font_table.h)
+  // and the line object (3 pixels wide, pattern scale 0.5) on gDrawDevice;
+  // a font or line that cannot be made is logged and draws nothing.
   void CreateFonts();
-  // Releases them (before a reset or a window-mode switch, and at clean-up).
+  // Releases the seven fonts, then the line object (before a reset or a
+  // window-mode switch, and at clean-up).
   void ReleaseDeviceFonts();
 
+  // fonts[kFontStandard].DrawText(text, rect, 0xFFFFFFFF, DT_CENTER), ...
+  CD3DFont fonts[kInterfaceFontCount];
+  // line.Draw(device, points, 5, colour, frame_ms) for a crawling outline.
+  CDirectLine line;
+
   // ---- end of fonts and lines
+
+  // ==== Interface drawing: solid rectangles, frame boxes, window frames ====
+  // (src/resources/adv_draw.cpp)
+  //
+  // All draw on `device` at gSpriteZ, in screen pixels; colours are
+  // 0xRRGGBB with a separate alpha 0..255.
+
+  // A solid rectangle. It sets no blend state: it draws with the blend
+  // states the previous draw left. Binds no texture (gLastSpriteTexture
+  // becomes null).
+  void FillRectColor(float x, float y, float w, float h, uint32_t rgb, int alpha);
+  // A rounded box of alpha 192 around (x, y, w, h), 8 pixels wider on each
+  // side: from (x - 8, y - 8) to (x + w + 8, y + h + 8). Drawn without the
+  // depth test, which is switched on afterwards whatever it was before.
+  void DrawFrameBox(float x, float y, float w, float h, uint32_t rgb);
+  // The same with the given alpha.
+  void DrawFrameBoxAlpha(float x, float y, float w, float h, uint32_t rgb, int alpha);
+  // The box of DrawFrameBox with a 3-pixel outline in border_rgb along its
+  // outer edge, rounded at the corners.
+  void DrawFrameBoxBordered(float x, float y, float w, float h, uint32_t rgb, uint32_t border_rgb);
+  // A frame of 32x32 tiles: corners at (x, y) and (x + 32 cols, y + 32 rows),
+  // edges and centre between; fractional sizes let the last edge tiles
+  // overlap the far corners.
+  void DrawWindowFrame(float x, float y, float cols, float rows);
+  // The system menu's icons and the menu icon from systex1; the icon angle
+  // becomes 0 (Init).
+  void SetupSystemButtonUV();
+  // The frame boxes' sprites from systex2: the option screen's set-up.
+  void SetupFrameBoxSprites();
+  // The window-frame tiles from the dialog's interface texture
+  // (SYSTEM\dialog_base1.png): the dialog's set-up.
+  void SetupWindowFrameTiles(CDynamicTexture* dialog_texture);
+
+  CSprite frame_corner;            // 8x8, systex2 texels (240, 224): the rounded corner
+  CSprite frame_ring;              // 8x8, systex2 texels (224, 224): the outline's corner
+  CSprite frame_edge;              // untextured 8x8
+  CSprite fill_quad;               // untextured, blend mode 3: FillRectColor
+  // Row by row: top-left, top, top-right, left, centre, right,
+  // bottom-left, bottom, bottom-right; alpha 168.
+  CSprite window_frame_tiles[9];
+  // System menu icon k (0..3): [2k] normal, [2k + 1] lit; 128x32.
+  CSprite system_menu_icons[8];
+  CSprite menu_icon[2];            // 32x32: normal, lit (also the menu's close button)
+  float menu_icon_angle = 0;       // degrees the menu icon is turned by
+
+  // ---- end of interface drawing
 
   // ==== Scene scalars (wait timer, ending, effect-busy, screen fade, slide) ====
 
   uint8_t effect_busy = 0;  // an effect runs (set with ScriptState 4, cleared by what ends it)
   uint8_t ending = 0;       // @ending_start ran: layer effects keep the plain rate
   uint8_t slide_pending = 0;  // set by @bg_scroll and @bg_sync, cleared when a slide ends
+  // The screen fade of the story frame: while it is on with kind 0, 2 or 4
+  // (white in, black in, wipe in), the interpreter does not run.
+  uint8_t screen_fade_on = 0;
+  int32_t screen_fade_kind = 0;
 
   // ---- end of scene scalars
 
@@ -343,16 +410,25 @@ class CADV {
   // and cache unchanged) when the member cannot be decoded.
   bool SubBGLoadFromPNG(const std::string& member, int channel);
 
-  // The background commands, each returning to the frame: argument is
-  // the token after the command, command the command token itself (for
-  // the argument error line).
-  void BgLoadCommand(const std::string& argument);
-  void BgChangeCommand(const std::string& argument);
+  // The background commands (their rows in the command table run them
+  // through RunTokenCommand): command is the command token (for the
+  // argument error line), argument the token after it.
+  void BgLoadCommand(const std::string& command, const std::string& argument);
+  void BgChangeCommand(const std::string& command, const std::string& argument);
   void BgScrollCommand(const std::string& command, const std::string& argument);
-  void BgSyncCommand();
-  void BgWipeCommand(const std::string& argument);
-  // @bg_raster (characters false) and @all_raster (characters true).
-  void BgRasterCommand(const std::string& command, const std::string& argument, bool characters);
+  void BgWipeCommand(const std::string& command, const std::string& argument);
+  void BgRasterCommand(const std::string& command, const std::string& argument);
+  void AllRasterCommand(const std::string& command, const std::string& argument);
+  // @bg_sync, which takes no argument.
+  ScriptNext BgSyncCommand(std::string& token);
+  // The command-table handler of a command that reads the one token after
+  // it and returns to the frame.
+  template <void (CADV::*Command)(const std::string& command, const std::string& argument)>
+  ScriptNext RunTokenCommand(std::string& token) {
+    const std::string argument = script.NextToken();
+    (this->*Command)(token, argument);
+    return ScriptNext::kReturn;
+  }
 
   static constexpr int kBgTexturesPerChannel = 8;
   static constexpr int kBgWidth = 800;
@@ -389,6 +465,68 @@ class CADV {
 
   CScriptTokens script;     // the running script's tokens
   int32_t ScriptState = 0;  // what the story waits for; 0 lets the interpreter run
+
+  // The interpreter (adv_script_run.cpp): runs statements of the script
+  // until one returns to the frame. The commands are the rows of
+  // kScriptCommands (adv_script_commands.cpp, script/script_command.h).
+  void RunScript();
+  // A condition: 0 when it holds, 1 when it fails, -1 on error; a bare
+  // operand (op and right empty) gives its own value. Operators "==", "<"
+  // and ">" on 32-bit signed values.
+  int32_t EvalCondition(const std::string& left, const std::string& op, const std::string& right);
+  // One operand of a condition: a variable ($SYS[n], $FAV[n], $[n]) or
+  // decimal digits (empty is 0). False, with its log line, when it cannot
+  // be read.
+  bool GetScriptValue(const std::string& text, int32_t* value);
+  // The story frame's procedure; until the frame lands it only runs the
+  // interpreter while ScriptState is 0.
+  void SCRIPT_Proc();
+
+  // Log lines of the script: with the script's name and the source line of
+  // the last token read, or the stream position of the next token.
+  void LogScriptLine(const std::string& message, int level = 0);
+  void LogScriptPosition(const std::string& message, int level = 0);
+  // The error line of a command with a bad argument:
+  // "(%s.SCP)%d行目 : error : '%s %s' :　コマンド引数に問題があります。"
+  // with the script name, the source line, the command and the argument.
+  void LogScriptArgumentError(const std::string& command, const std::string& argument);
+
+  // Script variables (adv_script_vars.cpp). The variable of a kind and
+  // index, or nullptr outside 0..kSysVarMax / kFavVarMax / kLocalVarMax.
+  // Every reader and writer goes through it: $SYS is settings.sys; $FAV and
+  // the local variables are the two arrays below.
+  int32_t* ScriptVariable(ScriptVarKind kind, int32_t index);
+  // A statement beginning with "$" (the token given): ++, -- or "= value".
+  ScriptNext ScriptVariableStatement(const std::string& token);
+
+  // Interpreter steps (adv_script_run.cpp).
+  ScriptNext ScriptIfStatement();
+  // "}else{" reached while IfStack is not empty: false when the script
+  // ended first (the interpreter returns); otherwise *token is what goes on
+  // through the rest of the statement tests.
+  bool ScriptElseStatement(std::string* token);
+  void ScriptEndOfFile();
+  // Reads and drops the tokens of a skipped branch up to the "}" (or, when
+  // else_ends, the "}else{") that ends it; blocks of commands inside ("{"
+  // up to its "}" or "},...") are passed whole. The ending token, or "EOF".
+  std::string SkipScriptBranch(bool else_ends);
+  // A row whose command is not built yet: its log line, its argument read.
+  ScriptNext ScriptCommandNotBuilt(const ScriptCommandRow& row, const std::string& token);
+
+  // Statements one call of RunScript runs at most before it goes back to
+  // the frame (a script that loops without a wait must not hang the game).
+  static constexpr int kMaxStatementsPerCall = 5000;
+
+  // One entry per if( branch entered: 1 its first branch runs, 0 its
+  // "}else{" branch runs. Only the last entry is read; never cleared.
+  std::deque<uint8_t> IfStack;
+  // $FAV 0..5 (then three reserved) and the local variables $[0..100] of
+  // the running story.
+  int32_t fav_variables[9] = {};
+  int32_t local_variables[101] = {};
+  // The GameMode a story started from a gallery goes back to at the end of
+  // its script: kModeCgGallery, kModeMemories, otherwise no return.
+  int32_t gallery_return_mode = 0;
 
   // ---- end of script engine
 
@@ -435,6 +573,10 @@ class CADV {
 
   // Releases the gallery screens' textures (at clean-up only).
   void ReleaseGalleryTextures();
+  // Entering the CG gallery and setting up the memories gallery (the end
+  // of a script started from them returns there).
+  void CGMODE_Enter();
+  void OMOIDEMODE_Init();
 
   // Reads data.dat into gallery_unlock (a missing file leaves it as it
   // is; a short one fills what it holds, with a log line).

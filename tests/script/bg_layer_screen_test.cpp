@@ -109,7 +109,7 @@ TEST_F(BgLayerScreen, AtRestEveryPixelShowsItsOwnPlaceOfTheCurrentPicture) {
 
   // An instant change shows the other channel alone, also where the
   // current one is transparent.
-  adv().BgChangeCommand("0");
+  RunCommand(adv(), "@bg_change", "0");
   shot = FrameShot();
   EXPECT_EQ(Mismatches(shot, [](int x, int y) { return Decoded{2, x, y}; }, &first), 0) << first;
   EXPECT_EQ(adv().ScriptState, 0);
@@ -122,7 +122,7 @@ TEST_F(BgLayerScreen, PicturesOfOtherSizesShowTheirTopLeftPart) {
   std::string first;
   std::vector<uint32_t> shot = FrameShot();
   EXPECT_EQ(Mismatches(shot, [](int x, int y) { return Decoded{4, x, y}; }, &first), 0) << first;
-  adv().BgChangeCommand("0");
+  RunCommand(adv(), "@bg_change", "0");
   shot = FrameShot();
   const auto small = [](int x, int y) { return x < 100 && y < 50 ? Decoded{3, x, y} : Decoded{0, 0, 0}; };
   EXPECT_EQ(Mismatches(shot, small, &first), 0) << first;
@@ -198,7 +198,7 @@ TEST_F(BgLayerScreen, SlidesMoveBothPicturesUntilTheNewOneArrives) {
     SCOPED_TRACE(c.argument);
     const int shown_tag = adv().bg_channel == 0 ? 1 : 2;
     const int new_tag = 3 - shown_tag;
-    adv().BgScrollCommand("@bg_scroll", c.argument);
+    RunCommand(adv(), "@bg_scroll", c.argument);
     EXPECT_EQ(adv().ScriptState, 4);
     int frame = 0;
     for (int p = 0; p <= c.distance; p += 50) {
@@ -229,7 +229,7 @@ TEST_F(BgLayerScreen, CrossFadeBlendsByTimeBothWays) {
     int from_red;  // red part of the screen, 240 = all red
     int from_blue;
   };
-  adv().BgChangeCommand("1000");
+  RunCommand(adv(), "@bg_change", "1000");
   ASSERT_EQ(adv().ScriptState, 4);
   // Frame n draws with 1000 - 50 (n - 1) ms left.
   std::vector<uint32_t> shot = FrameShot();
@@ -246,7 +246,7 @@ TEST_F(BgLayerScreen, CrossFadeBlendsByTimeBothWays) {
   EXPECT_EQ(adv().ScriptState, 0);
 
   // Back to channel 0: channel 1 fades out over it.
-  adv().BgChangeCommand("1000");
+  RunCommand(adv(), "@bg_change", "1000");
   shot = FrameShot();
   EXPECT_EQ(PixelAt(shot, 400, 300) & 0xFFFFFF, kBlue);
   for (int n = 2; n <= 11; ++n) shot = FrameShot();
@@ -261,7 +261,7 @@ TEST_F(BgLayerScreen, CrossFadeBlendsByTimeBothWays) {
 // bottom bands from the right edge, the middle band from the left.
 TEST_F(BgLayerScreen, WipeUncoversTheOtherPictureInBands) {
   Show("red.png", "blue.png");
-  adv().BgWipeCommand("1000");
+  RunCommand(adv(), "@bg_wipe3", "1000");
   ASSERT_EQ(adv().ScriptState, 4);
   // 50 ms x 0.755 = 37 grid units a frame; after 7 frames the cells of
   // value 255 are gone and those of 745 still whole.
@@ -293,7 +293,7 @@ TEST_F(BgLayerScreen, WipeUncoversTheOtherPictureInBands) {
 // by b / 10,000 pixels per millisecond; rows are a degrees apart.
 TEST_F(BgLayerScreen, WaveShiftsEachRowByItsSine) {
   Show("a.png", "b.png");
-  adv().BgRasterCommand("@bg_raster", "10,20,3000,0", false);
+  RunCommand(adv(), "@bg_raster", "10,20,3000,0");
   ASSERT_EQ(adv().record_bg_wave, 1);
   ASSERT_EQ(adv().ScriptState, 4);
   for (int n : {11, 26, 51}) {

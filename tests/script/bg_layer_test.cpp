@@ -79,14 +79,14 @@ TEST_F(BgLayerState, EffectSpeedSkipKeyAndEndingPaceCrossFadesAndSlides) {
     adv_->ending = c.ending;
 
     const int channel = adv_->bg_channel;
-    adv_->BgChangeCommand("1000");
+    RunCommand(*adv_, "@bg_change", "1000");
     EXPECT_EQ(adv_->ScriptState, 4);
     EXPECT_EQ(FramesUntilDone(), c.cross_fade_frames);
     EXPECT_EQ(adv_->bg_channel, 1 - channel);
     EXPECT_EQ(adv_->bg_fade_running, 0);
     EXPECT_EQ(adv_->ScriptState, 0);
 
-    adv_->BgScrollCommand("@bg_scroll", "up,600");
+    RunCommand(*adv_, "@bg_scroll", "up,600");
     EXPECT_EQ(FramesUntilDone(), c.slide_frames);
     EXPECT_EQ(adv_->bg_channel, channel);
     EXPECT_EQ(adv_->slide_pending, 0);
@@ -95,7 +95,7 @@ TEST_F(BgLayerState, EffectSpeedSkipKeyAndEndingPaceCrossFadesAndSlides) {
 
 TEST_F(BgLayerState, CrossFadeAlphaOfChannelOneFollowsTheRemainingTime) {
   // 0 -> 1 raises channel 1 from 0 to 255; at the end it stays at 255.
-  adv_->BgChangeCommand("1000");
+  RunCommand(*adv_, "@bg_change", "1000");
   adv_->frame_ms = 250;
   const int expected[] = {0, 63, 127, 191};
   for (int want : expected) {
@@ -107,7 +107,7 @@ TEST_F(BgLayerState, CrossFadeAlphaOfChannelOneFollowsTheRemainingTime) {
   EXPECT_EQ(adv_->bg_channel, 1);
   EXPECT_EQ(adv_->bg_cells[1][25][20].GetAlpha(2), 255);
   // 1 -> 0 lowers it again and leaves it at 0.
-  adv_->BgChangeCommand("1000");
+  RunCommand(*adv_, "@bg_change", "1000");
   adv_->UpdateBGLayer();
   EXPECT_GE(adv_->bg_cells[1][0][0].GetAlpha(0), 254);  // 1000 x (255 / 1000) in floats
   for (int i = 0; i < 4; ++i) adv_->UpdateBGLayer();
@@ -130,24 +130,24 @@ TEST_F(BgLayerState, PausesHoldCrossFadeAndSlideOnly) {
     SCOPED_TRACE(pause.what);
     (*adv_).*pause.flag = 1;
 
-    adv_->BgChangeCommand("1000");
+    RunCommand(*adv_, "@bg_change", "1000");
     for (int i = 0; i < 10; ++i) StoryLayersFlip(*adv_);
     EXPECT_EQ(adv_->bg_fade_remaining, 1000);
     (*adv_).*pause.flag = 0;
     EXPECT_EQ(FramesUntilDone(), 64);
     (*adv_).*pause.flag = 1;
 
-    adv_->BgScrollCommand("@bg_scroll", "left,100");
+    RunCommand(*adv_, "@bg_scroll", "left,100");
     for (int i = 0; i < 10; ++i) StoryLayersFlip(*adv_);
     EXPECT_EQ(adv_->bg_slide_moved, 0.0f);
     (*adv_).*pause.flag = 0;
     EXPECT_EQ(FramesUntilDone(), 8);  // 8 px a ms: 16 x 8 x 7 >= 800
     (*adv_).*pause.flag = 1;
 
-    adv_->BgWipeCommand("100");
+    RunCommand(*adv_, "@bg_wipe3", "100");
     EXPECT_EQ(FramesUntilDone(), 7);  // 100 - 7 x 16 < 0
 
-    adv_->BgRasterCommand("@bg_raster", "10,20,100,0", false);
+    RunCommand(*adv_, "@bg_raster", "10,20,100,0");
     EXPECT_EQ(FramesUntilDone(), 7);
     EXPECT_EQ(adv_->record_bg_wave, 0);
 
@@ -176,15 +176,10 @@ TEST_F(BgLayerState, ZeroAndNegativeDurationsFinishAtOnce) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.command) + " " + c.argument);
-    const std::string command = c.command;
     const int channel = adv_->bg_channel;
     adv_->record_bg_wave = 1;  // a wave that was running
     adv_->record_chr_wave = 1;
-    if (command == "@bg_change") adv_->BgChangeCommand(c.argument);
-    if (command == "@bg_scroll") adv_->BgScrollCommand(command, c.argument);
-    if (command == "@bg_wipe3") adv_->BgWipeCommand(c.argument);
-    if (command == "@bg_raster" || command == "@all_raster")
-      adv_->BgRasterCommand(command, c.argument, command == "@all_raster");
+    EXPECT_EQ(RunCommand(*adv_, c.command, c.argument), ScriptNext::kReturn);
     EXPECT_EQ(adv_->ScriptState, 0);
     EXPECT_EQ(adv_->effect_busy, 0);
     EXPECT_EQ(adv_->bg_fade_running | adv_->bg_slide_running | adv_->bg_wipe_running, 0);
@@ -202,7 +197,7 @@ TEST_F(BgLayerState, ZeroAndNegativeDurationsFinishAtOnce) {
                  std::isinf(adv_->effect_rate));
   }
   // Two milliseconds already cross-fade.
-  adv_->BgChangeCommand("2");
+  RunCommand(*adv_, "@bg_change", "2");
   EXPECT_EQ(adv_->ScriptState, 4);
   EXPECT_EQ(adv_->bg_fade_remaining, 2);
   EXPECT_EQ(FramesUntilDone(), 2);
@@ -214,14 +209,13 @@ TEST_F(BgLayerState, BadArgumentsLogTheErrorLineAndChangeNothing) {
     const char* argument;
   } cases[] = {
       {"@bg_scroll", "up"},       {"@bg_scroll", "sideways,100"}, {"@bg_scroll", "UP,100"},
-      {"@bg_raster", "10,20,30"}, {"@all_raster", ""},            {"@bg_raster", "10 20 30 40"},
+      {"@bg_raster", "10,20,30"}, {"@all_raster", "1,2"},         {"@bg_raster", "10;20;30;40"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.command) + " " + c.argument);
     gLog.Clear();
     const std::string command = c.command;
-    if (command == "@bg_scroll") adv_->BgScrollCommand(command, c.argument);
-    else adv_->BgRasterCommand(command, c.argument, command == "@all_raster");
+    EXPECT_EQ(RunCommand(*adv_, command, c.argument), ScriptNext::kReturn);
     ASSERT_EQ(gLog.Lines().size(), 1u);
     EXPECT_EQ(gLog.Lines()[0], "[SCP\\test.scp : 7] (SCP\\test.scp.SCP)7行目 : error : '" + command + " " +
                                    c.argument + "' :　コマンド引数に問題があります。\n");
@@ -234,26 +228,26 @@ TEST_F(BgLayerState, BadArgumentsLogTheErrorLineAndChangeNothing) {
 }
 
 TEST_F(BgLayerState, SyncWaitsForARunningSlideOnly) {
-  adv_->BgSyncCommand();
+  RunCommand(*adv_, "@bg_sync");
   EXPECT_EQ(adv_->ScriptState, 0);
   EXPECT_EQ(adv_->slide_pending, 1);
   EXPECT_EQ(adv_->bg_slide_sync, 0);
 
-  adv_->BgScrollCommand("@bg_scroll", "down,160");
+  RunCommand(*adv_, "@bg_scroll", "down,160");
   adv_->bg_slide_sync = 0;  // as after an effect under a covered screen
   adv_->ScriptState = 0;
-  adv_->BgSyncCommand();
+  RunCommand(*adv_, "@bg_sync");
   EXPECT_EQ(adv_->ScriptState, 4);
   EXPECT_EQ(adv_->bg_slide_sync, 1);
   EXPECT_EQ(FramesUntilDone(), 11);  // 3.75 px a ms: 16 x 3.75 x 10 = 600
   EXPECT_EQ(adv_->slide_pending, 0);
 
-  adv_->BgSyncCommand();
+  RunCommand(*adv_, "@bg_sync");
   EXPECT_EQ(adv_->ScriptState, 0);
 }
 
 TEST_F(BgLayerState, SlideUpMovesZeroPointSixPixelsAMillisecond) {
-  adv_->BgScrollCommand("@bg_scroll", "up,1000");
+  RunCommand(*adv_, "@bg_scroll", "up,1000");
   EXPECT_FLOAT_EQ(adv_->bg_slide_speed, 0.6f);
   adv_->frame_ms = 100;
   for (int i = 1; i <= 5; ++i) {
@@ -263,7 +257,7 @@ TEST_F(BgLayerState, SlideUpMovesZeroPointSixPixelsAMillisecond) {
 }
 
 TEST_F(BgLayerState, WipeFillsBandsAndSlowFramesChangeNoCellBeforeTheEnd) {
-  adv_->BgWipeCommand("1000");
+  RunCommand(*adv_, "@bg_wipe3", "1000");
   EXPECT_FLOAT_EQ(adv_->effect_grid[0][0], 745);
   EXPECT_FLOAT_EQ(adv_->effect_grid[49][11], 255);
   EXPECT_FLOAT_EQ(adv_->effect_grid[0][12], 255);
@@ -301,7 +295,7 @@ TEST_F(BgLayerState, QuakeWithoutDurationEndsAtOnce) {
 }
 
 TEST_F(BgLayerState, AllRasterWavesTheCharactersTooAndTheTickClearsBoth) {
-  adv_->BgRasterCommand("@all_raster", "5,-4,40,1", true);
+  RunCommand(*adv_, "@all_raster", "5,-4,40,1");
   EXPECT_EQ(adv_->record_bg_wave, 1);
   EXPECT_EQ(adv_->record_chr_wave, 1);
   EXPECT_FLOAT_EQ(adv_->wave_row_step, 5);
@@ -310,7 +304,7 @@ TEST_F(BgLayerState, AllRasterWavesTheCharactersTooAndTheTickClearsBoth) {
   EXPECT_EQ(adv_->record_bg_wave, 0);
   EXPECT_EQ(adv_->record_chr_wave, 0);
 
-  adv_->BgRasterCommand("@bg_raster", "5,4,400,1", false);
+  RunCommand(*adv_, "@bg_raster", "5,4,400,1");
   EXPECT_EQ(adv_->record_chr_wave, 0);
 }
 

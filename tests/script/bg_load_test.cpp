@@ -60,19 +60,19 @@ class BgLoad : public ::testing::Test {
 };
 
 TEST_F(BgLoad, LoadGoesToTheHiddenChannelWithItsLogLinesAndRecordName) {
-  adv_->BgLoadCommand("a.png");
+  RunCommand(*adv_, "@bg_load", "a.png");
   EXPECT_EQ(adv_->bg_cache[1], "BG\\a.png");
   EXPECT_STREQ(adv_->record_bg_names[1], "a.png");
   EXPECT_EQ(Log(), (std::vector<std::string>{"[ : 0] @bg_load load time. 0\n",
                                               "[SCP\\test.scp : 3] @bg_load. channel1 : a.png (DISK 0ms/VRAM 0ms)\n"}));
   // A second load replaces the first in the same channel.
-  adv_->BgLoadCommand("b.png");
+  RunCommand(*adv_, "@bg_load", "b.png");
   EXPECT_EQ(adv_->bg_cache[1], "BG\\b.png");
   EXPECT_STREQ(adv_->record_bg_names[1], "b.png");
   EXPECT_EQ(adv_->bg_cache[0], "");
   // Once channel 1 is shown, the next load goes to channel 0.
-  adv_->BgChangeCommand("0");
-  adv_->BgLoadCommand("red.png");
+  RunCommand(*adv_, "@bg_change", "0");
+  RunCommand(*adv_, "@bg_load", "red.png");
   EXPECT_EQ(adv_->bg_cache[0], "BG\\red.png");
   EXPECT_STREQ(adv_->record_bg_names[0], "red.png");
 }
@@ -118,11 +118,11 @@ TEST_F(BgLoad, NamesWithSystemComeFromTheSystemArchive) {
 }
 
 TEST_F(BgLoad, AFailedLoadKeepsTheChannelCacheAndRecord) {
-  adv_->BgLoadCommand("a.png");
+  RunCommand(*adv_, "@bg_load", "a.png");
   for (const char* file : {"nothing.png", "grey.png"}) {
     SCOPED_TRACE(file);
     gLog.Clear();
-    adv_->BgLoadCommand(file);
+    RunCommand(*adv_, "@bg_load", file);
     const std::string name = file;
     EXPECT_EQ(Log(), (std::vector<std::string>{
                          "[CADV::SubBGLoadFromPNG : 0] 指定されたファイル BG\\" + name + " のロードに失敗\n",
@@ -132,7 +132,7 @@ TEST_F(BgLoad, AFailedLoadKeepsTheChannelCacheAndRecord) {
   }
   // The picture it still holds is a cache hit.
   gLog.Clear();
-  adv_->BgLoadCommand("a.png");
+  RunCommand(*adv_, "@bg_load", "a.png");
   EXPECT_EQ(gLog.Lines()[0], "[ : 0] @bg_load PNG load cache.\n");
 }
 
@@ -154,7 +154,7 @@ TEST_F(BgLoad, LoadingACgPictureUnlocksItsFlagInDataDat) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
     std::filesystem::remove(data);
-    adv_->BgLoadCommand(c.file);
+    RunCommand(*adv_, "@bg_load", c.file);
     if (c.flag < 0) {
       EXPECT_FALSE(std::filesystem::exists(data));
       continue;
@@ -182,7 +182,7 @@ TEST_F(BgLoad, RecordNamesAreCutToTheirFieldOnACharacterBoundary) {
     EXPECT_EQ(std::string(field), c.kept);
     for (size_t i = c.kept.size(); i < sizeof field; ++i) EXPECT_EQ(field[i], 0);
   }
-  adv_->BgLoadCommand(std::string(62, 'x') + "あ.png");
+  RunCommand(*adv_, "@bg_load", std::string(62, 'x') + "あ.png");
   EXPECT_EQ(std::string(adv_->record_bg_names[1]), std::string(62, 'x'));
 }
 

@@ -11,6 +11,7 @@
 
 #include "app/adv.h"
 #include "png_writer.h"
+#include "script/script_command.h"
 
 // A picture's pixel (x, y) holds R = x mod 256, G = y mod 256 and
 // B = tag << 4 | (x / 256) << 2 | y / 256, so a screen pixel names the
@@ -85,4 +86,20 @@ inline AdvScreenTable MakeStoryLayersTable() {
   AdvScreenTable table{};
   table.modes[kModeStory] = {nullptr, StoryLayersFlip};
   return table;
+}
+
+// Runs a command through its row of the interpreter's command table, with
+// the argument as the token after it (no argument: nothing follows).
+inline ScriptNext RunCommand(CADV& adv, const std::string& word, const std::string& argument = "") {
+  const ScriptCommandRow* row = FindScriptCommand(word);
+  if (row == nullptr || row->handler == nullptr) {
+    ADD_FAILURE() << word << " has no handler";
+    return ScriptNext::kContinue;
+  }
+  const std::string name = adv.script.GetName().empty() ? "SCP\\test.scp" : adv.script.GetName();
+  const int line = adv.script.line;
+  adv.script.LoadText(name, argument.empty() ? "@end" : argument);
+  adv.script.line = line;
+  std::string token = word;
+  return (adv.*row->handler)(token);
 }
