@@ -8,9 +8,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <string>
 #include <vector>
+
+#include "platform/text_convert.h"
 
 class AdvProcess {
  public:
@@ -112,4 +116,17 @@ inline AdvRun RunAdv(const std::string& dir, const std::vector<std::string>& arg
   run.status = process.Wait();
   run.output = process.Output();
   return run;
+}
+
+// True when the texts (Shift-JIS) stand in the output (UTF-8) in this
+// order.
+inline ::testing::AssertionResult InOrder(const std::string& output, const std::vector<std::string>& texts) {
+  size_t at = 0;
+  for (const std::string& sjis : texts) {
+    const std::string text = SjisToUtf8(sjis);
+    const size_t found = output.find(text, at);
+    if (found == std::string::npos) return ::testing::AssertionFailure() << "missing after " << at << ": " << text;
+    at = found + text.size();
+  }
+  return ::testing::AssertionSuccess();
 }

@@ -14,18 +14,6 @@
 
 namespace {
 
-// True when the texts stand in the output in this order.
-::testing::AssertionResult InOrder(const std::string& output, const std::vector<std::string>& texts) {
-  size_t at = 0;
-  for (const std::string& sjis : texts) {
-    const std::string text = SjisToUtf8(sjis);
-    const size_t found = output.find(text, at);
-    if (found == std::string::npos) return ::testing::AssertionFailure() << "missing after " << at << ": " << text;
-    at = found + text.size();
-  }
-  return ::testing::AssertionSuccess();
-}
-
 int32_t SysVariable(const std::string& system_dat, int index) {
   uint32_t v = 0;
   for (int i = 3; i >= 0; --i) v = v << 8 | static_cast<uint8_t>(system_dat[0x78 + index * 4 + i]);
