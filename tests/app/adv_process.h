@@ -12,6 +12,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/text_convert.h"
@@ -31,7 +32,9 @@ class AdvProcess {
 
   static std::string Binary() { return std::string(ADV_BINARY_DIR) + "/adv"; }
 
-  bool Start(const std::string& dir, const std::vector<std::string>& args) {
+  // env: variables set for the child only.
+  bool Start(const std::string& dir, const std::vector<std::string>& args,
+             const std::vector<std::pair<std::string, std::string>>& env = {}) {
     int pipe_fds[2];
     if (pipe(pipe_fds) != 0) return false;
     const std::string binary = Binary();
@@ -48,6 +51,7 @@ class AdvProcess {
       close(pipe_fds[0]);
       close(pipe_fds[1]);
       if (chdir(dir.c_str()) != 0) _exit(126);
+      for (const auto& [name, value] : env) setenv(name.c_str(), value.c_str(), 1);
       execv(binary.c_str(), argv.data());
       _exit(127);
     }
@@ -109,10 +113,11 @@ struct AdvRun {
   std::string output;
 };
 
-inline AdvRun RunAdv(const std::string& dir, const std::vector<std::string>& args) {
+inline AdvRun RunAdv(const std::string& dir, const std::vector<std::string>& args,
+                     const std::vector<std::pair<std::string, std::string>>& env = {}) {
   AdvProcess process;
   AdvRun run;
-  if (!process.Start(dir, args)) return run;
+  if (!process.Start(dir, args, env)) return run;
   run.status = process.Wait();
   run.output = process.Output();
   return run;

@@ -22,7 +22,7 @@ TEST(BgSceneHeadless, TheSampleScenesLoadChangeAndUnlockTheirPictures) {
   ASSERT_TRUE(BuildFreshSampleGame(game));
   // 50 ms a frame: the cross-fade, the two slides and the wipe before the
   // fifth picture take about 90 frames.
-  const AdvRun run = RunAdv(game, {"--headless", "--start", "bg_scene", "--frames", "120", "--step-ms", "50",
+  const AdvRun run = RunSampleGame(game, {"--headless", "--start", "bg_scene", "--frames", "120", "--step-ms", "50",
                                    "--shot", "3:first.png", "--log-stderr"});
   ASSERT_EQ(run.status, 0) << run.output;
   EXPECT_TRUE(InOrder(run.output, {"@bg_load. channel1 : bg01.png", "@bg_load. channel0 : bg02.png",
