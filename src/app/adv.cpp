@@ -25,7 +25,7 @@ const AdvScreenTable kAdvScreens = {
         {nullptr, nullptr},
 
         // 2: story (SCRIPT_Proc, SCRIPT_Flip)
-        {AdvCall<&CADV::SCRIPT_Proc>, nullptr},
+        {AdvCall<&CADV::SCRIPT_Proc>, AdvCall<&CADV::LAYERS_Flip>},
 
         // 3: save/load
         {AdvCall<&CADV::SaveLoad_Proc>, AdvCall<&CADV::SaveLoad_Flip>},

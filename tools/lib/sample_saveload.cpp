@@ -52,8 +52,7 @@ std::vector<uint8_t> DrawSampleSaveLoadPicture(int picture) {
   Fill(rgba, 0, kHalfRowTop, kW, kH - kHalfRowTop, 0xE0E0C0);
   Fill(rgba, 0, 0, 12, 3, 0xFFFFFF);
   Fill(rgba, 0, 0, 3, 12, 0xFFFFFF);
-  DrawSampleText(60, 48, look.title, 10, false,
-                 [&](int x, int y, int side) { Fill(rgba, x, y, side, side, 0xFFFFFF); });
+  DrawSampleText(&rgba, kW, kH, 60, 48, look.title, 10, false, SampleTextColour{255, 255, 255, 255});
   return rgba;
 }
 

@@ -39,7 +39,9 @@ class Rgba {
     }
   }
   void Text(int x, int y, const char* text, int scale, uint32_t rgb) {
-    DrawSampleText(x, y, text, scale, false, [&](int fx, int fy, int side) { Fill(fx, fy, side, side, rgb); });
+    DrawSampleText(&bytes_, width_, height_, x, y, text, scale, false,
+                   SampleTextColour{static_cast<uint8_t>(rgb >> 16), static_cast<uint8_t>(rgb >> 8),
+                                    static_cast<uint8_t>(rgb), 255});
   }
   std::vector<uint8_t> Take() { return std::move(bytes_); }
 
