@@ -1,14 +1,12 @@
 // The sample game (sample/ of the source tree) built for a test.
 #pragma once
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/file.h>
-#include <unistd.h>
 
-#include <filesystem>
 #include <string>
+#include <vector>
 
+#include "app/adv_process.h"
 #include "sample_build.h"
 
 // Builds the sample game with its generated assets into game_dir, without
@@ -22,24 +20,10 @@ inline ::testing::AssertionResult BuildFreshSampleGame(const std::string& game_d
   return ::testing::AssertionSuccess();
 }
 
-// The sample game has one title, and a copy of the game started while
-// another with the same title runs ends at once (single instance, for the
-// whole user). A test that runs the built sample game holds this lock
-// meanwhile, so test programs that run side by side, of this build or
-// another, take turns.
-class SampleGameRunLock {
- public:
-  SampleGameRunLock()
-      : fd_(open((std::filesystem::temp_directory_path() / "adv-sample-game-run.lock").c_str(),
-                 O_RDWR | O_CREAT | O_CLOEXEC, 0600)) {
-    if (fd_ >= 0) flock(fd_, LOCK_EX);
-  }
-  ~SampleGameRunLock() {
-    if (fd_ >= 0) close(fd_);
-  }
-  SampleGameRunLock(const SampleGameRunLock&) = delete;
-  SampleGameRunLock& operator=(const SampleGameRunLock&) = delete;
-
- private:
-  int fd_;
-};
+// Runs the built program in a sample game directory. Every sample game has
+// the same title, so each run keeps its single-copy lock in its own game
+// directory: runs of different tests do not take each other for a second
+// copy.
+inline AdvRun RunSampleGame(const std::string& game_dir, const std::vector<std::string>& args) {
+  return RunAdv(game_dir, args, {{"XDG_RUNTIME_DIR", game_dir}});
+}
