@@ -553,6 +553,9 @@ class CADV {
   ScriptNext ScriptJumpCommand(std::string& token);         // @jump
   ScriptNext ScriptQuitToTitleCommand(std::string& token);  // @QUIT_TO_OP
   ScriptNext ScriptEndifCommand(std::string& token);        // #endif
+  ScriptNext ScriptMemoryFlagCommand(std::string& token);   // @OMOIDE_FLAG_SET
+  ScriptNext ScriptSetCommentCommand(std::string& token);   // @SET_COMMENT
+  ScriptNext ScriptIfUnlockedCommand(std::string& token);   // #if
   ScriptNext ScriptCgQuitCommand(std::string& token);       // #cg_quit
 
   ReadTextLines ReadTextMap;          // script name (ReadTextKey) -> highest line reached

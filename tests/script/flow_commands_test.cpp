@@ -2,6 +2,8 @@
 // the block commands.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,6 +11,7 @@
 #include "app/adv.h"
 #include "app/log.h"
 #include "pack_fixture.h"
+#include "script/scene_record.h"
 #include "temp_dir.h"
 
 namespace {
@@ -32,8 +35,7 @@ class FlowTest : public ::testing::Test {
 
   // Members named "SCP\<name>" with "\n" line ends; the story starts at the
   // first.
-  void Scripts(const std::vector<std::pair<std::string, std::string>>& scripts) {
-    PackMembers members;
+  void Scripts(const std::vector<std::pair<std::string, std::string>>& scripts, PackMembers members = {}) {
     for (const auto& [name, text] : scripts) members.emplace_back("SCP\\" + name, Crlf(text));
     ASSERT_TRUE(OpenPack(dir_ / "system.pkd", members, &gSystemPack));
     ASSERT_TRUE(adv_->script.Load("SCP\\" + scripts.front().first));
@@ -156,6 +158,114 @@ TEST_F(FlowTest, EndifAloneContinuesAndCgQuitReturns) {
   ASSERT_EQ(first.size(), 2u);
   EXPECT_EQ(first[0], NoCommand("A"));
   EXPECT_EQ(Run(), Messages{NoCommand("B")});
+}
+
+TEST_F(FlowTest, LoadRefusesANameASaveCannotHold) {
+  // "SCP\" + 55 + ".scp" is 63 bytes and fits; one more does not.
+  const std::string fits(55, 'f');
+  const std::string too_long(56, 'l');
+  Scripts({{"start.scp", "@load " + fits + "\n"}, {fits + ".scp", "@load " + too_long + "\nB\n"},
+           {too_long + ".scp", "C\n"}});
+  Run();
+  EXPECT_EQ(adv().script.GetName(), "SCP\\" + fits + ".scp");
+  const Messages refused = Run();
+  ASSERT_EQ(refused.size(), 2u);
+  EXPECT_EQ(refused[1], "ERROR: Load fail [" + too_long + ".scp]");
+  EXPECT_EQ(Run(), Messages{}) << "the story ends there as after a missing script";
+}
+
+TEST_F(FlowTest, MemoriesFlagSetsOneFlagAndRewritesDataDat) {
+  struct Case {
+    const char* argument;
+    int flag;  // -1: nothing changes
+    const char* message;
+  };
+  const Case cases[] = {
+      {"1", 0, "思い出フラグ[1]を設定しました。"},
+      {"20", 19, "思い出フラグ[20]を設定しました。"},
+      {"0", -1, "@OMOIDE_FLAG_SET に指定できる数値(1-20)ではありません。 -> 0"},
+      {"21", -1, "@OMOIDE_FLAG_SET に指定できる数値(1-20)ではありません。 -> 21"},
+      {"-3", -1, "@OMOIDE_FLAG_SET に指定できる数値(1-20)ではありません。 -> -3"},
+      {"x", -1, "@OMOIDE_FLAG_SET に指定できる数値(1-20)ではありません。 -> 0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.argument);
+    std::filesystem::remove(dir() / "data.dat");
+    adv().gallery_unlock.Clear();
+    Scripts({{"t.scp", std::string("@OMOIDE_FLAG_SET ") + c.argument + "\nA\n"}});
+    EXPECT_EQ(Run(), (Messages{c.message, NoCommand("A")})) << "the script goes on";
+    GalleryUnlockBlock want;
+    if (c.flag >= 0) want.memories[c.flag] = 1;
+    uint8_t got_bytes[kGalleryUnlockSize];
+    uint8_t want_bytes[kGalleryUnlockSize];
+    adv().gallery_unlock.Serialize(got_bytes);
+    want.Serialize(want_bytes);
+    EXPECT_EQ(std::string(got_bytes, got_bytes + sizeof got_bytes), std::string(want_bytes, want_bytes + sizeof want_bytes));
+    if (c.flag >= 0) {
+      const std::string stored = ReadFileBytes(dir() / "data.dat");
+      ASSERT_EQ(stored.size(), kGalleryUnlockSize);
+      EXPECT_EQ(stored[256 + c.flag], 1);
+    } else {
+      EXPECT_FALSE(std::filesystem::exists(dir() / "data.dat"));
+    }
+  }
+}
+
+TEST_F(FlowTest, SetCommentFillsTheRecordField) {
+  const std::string so = "ソ";  // its second byte is the byte of "\"
+  ASSERT_EQ(so.size(), 2u);
+  ASSERT_EQ(so[1], '\\');
+  struct Case {
+    std::string argument;
+    std::string comment;
+  };
+  const Case cases[] = {
+      {"a\\b\\c", "a\nb\nc"},
+      {std::string(70, 'x'), std::string(62, 'x')},
+      {std::string(61, 'x') + so, std::string(61, 'x')},  // a character cut in two is left out
+      {so + "\\" + so, so + "\n" + so},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.argument);
+    Scripts({{"t.scp", "@SET_COMMENT " + c.argument + "\nA\n"}});
+    std::memset(adv().live_record.comment, 'z', sizeof adv().live_record.comment);
+    adv().live_record.fav[0] = 7;
+    EXPECT_EQ(Run(), Messages{}) << "the command returns";
+    uint8_t bytes[kSaveRecordSize];
+    adv().live_record.Serialize(bytes);
+    std::string want = c.comment;
+    want.resize(63, '\0');
+    EXPECT_EQ(std::string(bytes + 0x17F9, bytes + 0x17F9 + 63), want);
+    EXPECT_EQ(bytes[0x1838], 7) << "$FAV 0 keeps its value";
+  }
+}
+
+TEST_F(FlowTest, IfRunsItsBlockOnlyForAnUnlockedPicture) {
+  const PackMembers config = {{"CONFIG\\CGMODE.TXT", "cg01,CG02\r\ncg03\r\n"}};
+  struct Case {
+    const char* what;
+    std::string script;
+    int unlocked;  // CG flag set beforehand, -1 none
+    Messages first_call;
+  };
+  const std::string not_listed = "フラグのないファイル名です。 : cg99";
+  const Case cases[] = {
+      {"locked", "#if cg02\nA\n#endif\nB\n", 0, {NoCommand("B")}},
+      {"unlocked, other case", "#if cg02\nA\n#endif\nB\n", 1, {NoCommand("A"), NoCommand("B")}},
+      {"not listed", "#if cg99\nA\n#endif\nB\n", -1, {not_listed, NoCommand("A"), NoCommand("B")}},
+      {"blocks do not nest", "#if cg03\n#if cg01\nA\n#endif\nB\n#endif\nC\n", 0,
+       {NoCommand("B"), NoCommand("C")}},
+      {"never closed", "#if cg01\nA\n", -1, {"#ifに対応する#endifがありません。"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Scripts({{"t.scp", c.script}}, config);
+    adv().LoadGalleryConfig();
+    adv().gallery_unlock.Clear();
+    if (c.unlocked >= 0) adv().gallery_unlock.cg[c.unlocked] = 1;
+    EXPECT_EQ(Run(), c.first_call);
+    EXPECT_EQ(Run(), Messages{}) << "the script has ended";
+  }
 }
 
 TEST(SeekScriptLabel, FindsTheTargetOrReportsTheEnd) {
