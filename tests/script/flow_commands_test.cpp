@@ -11,69 +11,36 @@
 #include "app/adv.h"
 #include "app/log.h"
 #include "pack_fixture.h"
+#include "interpreter_fixture.h"
 #include "script/scene_record.h"
 #include "temp_dir.h"
 
 namespace {
 
-// Script text with "\n" line ends, stored with CR LF as the game's are.
-std::string Crlf(const std::string& text) {
-  std::string out;
-  for (char c : text) {
-    if (c == '\n') out += '\r';
-    out += c;
-  }
-  return out;
-}
-
-// A game object alone in a temporary game directory, its scripts in a
-// system.pkd of the test.
-class FlowTest : public ::testing::Test {
+// The interpreter of a game object alone in a temporary game directory,
+// its scripts in a system.pkd of the test.
+class FlowTest : public InterpreterTest {
  protected:
-  FlowTest() : cd_(dir_.path()), adv_(std::make_unique<CADV>()) { gLog.Clear(); }
-  ~FlowTest() override { gLog.Clear(); }
-
   // Members named "SCP\<name>" with "\n" line ends; the story starts at the
   // first.
   void Scripts(const std::vector<std::pair<std::string, std::string>>& scripts, PackMembers members = {}) {
     for (const auto& [name, text] : scripts) members.emplace_back("SCP\\" + name, Crlf(text));
-    ASSERT_TRUE(OpenPack(dir_ / "system.pkd", members, &gSystemPack));
-    ASSERT_TRUE(adv_->script.Load("SCP\\" + scripts.front().first));
+    ASSERT_TRUE(OpenPack(dir() / "system.pkd", members, &gSystemPack));
+    ASSERT_TRUE(adv().script.Load("SCP\\" + scripts.front().first));
   }
 
-  // One call of RunScript: the messages it logged, without the
-  // "[source : number] " before them and the line end after them.
-  std::vector<std::string> Run() {
-    gLog.Clear();
-    adv_->RunScript();
-    std::vector<std::string> out;
-    for (std::string line : gLog.Lines()) {
-      if (!line.empty() && line.back() == '\n') line.pop_back();
-      const size_t end = line.find("] ");
-      out.push_back(end == std::string::npos ? line : line.substr(end + 2));
-    }
-    gLog.Clear();
-    return out;
-  }
+  // One call of RunScript: the messages it logged.
+  std::vector<std::string> Run() { return Messages(InterpreterTest::Run()); }
+
   // The full line of the first message containing part ("" when none).
   static std::string LineWith(const std::string& part) {
     for (const std::string& line : gLog.Lines())
       if (line.find(part) != std::string::npos) return line;
     return "";
   }
-
-  static std::string NoCommand(const std::string& token) { return "そのような命令はありません。(" + token + ")"; }
-
-  CADV& adv() { return *adv_; }
-  const TempDir& dir() const { return dir_; }
-
- private:
-  TempDir dir_;
-  ScopedChdir cd_;
-  std::unique_ptr<CADV> adv_;
 };
 
-using Messages = std::vector<std::string>;
+using MessageList = std::vector<std::string>;
 
 TEST_F(FlowTest, LoadAddsTheExtensionUnlessTheNameHasIt) {
   struct Case {
@@ -98,11 +65,11 @@ TEST_F(FlowTest, LoadAddsTheExtensionUnlessTheNameHasIt) {
     if (c.loads) {
       EXPECT_EQ(LineWith("Load"), "[" + std::string(c.member) + " : 2] Load Script [" + shown + "]\n");
       EXPECT_EQ(adv().ScriptState, 0);
-      EXPECT_EQ(Run(), Messages{NoCommand("C")}) << "the new script runs from its start in the next call";
+      EXPECT_EQ(Run(), MessageList{NoCommand("C")}) << "the new script runs from its start in the next call";
     } else {
       EXPECT_EQ(LineWith("Load"), "[" + std::string(c.member) + " : 2] ERROR: Load fail [" + shown + "]\n");
       EXPECT_EQ(adv().ScriptState, 5);
-      EXPECT_EQ(Run(), Messages{}) << "a failed load leaves a script that has ended";
+      EXPECT_EQ(Run(), MessageList{}) << "a failed load leaves a script that has ended";
     }
     EXPECT_EQ(adv().script.GetName(), c.member);
     EXPECT_EQ(adv().ReadTextLine("SCP\\start.scp"), 2) << "the script left is read up to the @load";
@@ -129,7 +96,7 @@ TEST_F(FlowTest, JumpGoesToLabelsBothWaysAndPassesAMissingOne) {
             "end:\n"
             "@jump *missing\n"
             "C\n"}});
-  const Messages want = {
+  const MessageList want = {
       "JUMP : ラベル *fwd ",
       NoCommand("A"),
       "JUMP : ラベル *back ",
@@ -154,10 +121,10 @@ TEST_F(FlowTest, QuitToTitleRecordsAndSavesTheReadText) {
 TEST_F(FlowTest, EndifAloneContinuesAndCgQuitReturns) {
   Scripts({{"t.scp", "#endif\nA\n#cg_quit\nB\n"}});
   adv().GameMode = kModeStory;
-  const Messages first = Run();
+  const MessageList first = Run();
   ASSERT_EQ(first.size(), 2u);
   EXPECT_EQ(first[0], NoCommand("A"));
-  EXPECT_EQ(Run(), Messages{NoCommand("B")});
+  EXPECT_EQ(Run(), MessageList{NoCommand("B")});
 }
 
 TEST_F(FlowTest, LoadRefusesANameASaveCannotHold) {
@@ -168,10 +135,10 @@ TEST_F(FlowTest, LoadRefusesANameASaveCannotHold) {
            {too_long + ".scp", "C\n"}});
   Run();
   EXPECT_EQ(adv().script.GetName(), "SCP\\" + fits + ".scp");
-  const Messages refused = Run();
+  const MessageList refused = Run();
   ASSERT_EQ(refused.size(), 2u);
   EXPECT_EQ(refused[1], "ERROR: Load fail [" + too_long + ".scp]");
-  EXPECT_EQ(Run(), Messages{}) << "the story ends there as after a missing script";
+  EXPECT_EQ(Run(), MessageList{}) << "the story ends there as after a missing script";
 }
 
 TEST_F(FlowTest, MemoriesFlagSetsOneFlagAndRewritesDataDat) {
@@ -193,7 +160,7 @@ TEST_F(FlowTest, MemoriesFlagSetsOneFlagAndRewritesDataDat) {
     std::filesystem::remove(dir() / "data.dat");
     adv().gallery_unlock.Clear();
     Scripts({{"t.scp", std::string("@OMOIDE_FLAG_SET ") + c.argument + "\nA\n"}});
-    EXPECT_EQ(Run(), (Messages{c.message, NoCommand("A")})) << "the script goes on";
+    EXPECT_EQ(Run(), (MessageList{c.message, NoCommand("A")})) << "the script goes on";
     GalleryUnlockBlock want;
     if (c.flag >= 0) want.memories[c.flag] = 1;
     uint8_t got_bytes[kGalleryUnlockSize];
@@ -230,7 +197,7 @@ TEST_F(FlowTest, SetCommentFillsTheRecordField) {
     Scripts({{"t.scp", "@SET_COMMENT " + c.argument + "\nA\n"}});
     std::memset(adv().live_record.comment, 'z', sizeof adv().live_record.comment);
     adv().live_record.fav[0] = 7;
-    EXPECT_EQ(Run(), Messages{}) << "the command returns";
+    EXPECT_EQ(Run(), MessageList{}) << "the command returns";
     uint8_t bytes[kSaveRecordSize];
     adv().live_record.Serialize(bytes);
     std::string want = c.comment;
@@ -246,7 +213,7 @@ TEST_F(FlowTest, IfRunsItsBlockOnlyForAnUnlockedPicture) {
     const char* what;
     std::string script;
     int unlocked;  // CG flag set beforehand, -1 none
-    Messages first_call;
+    MessageList first_call;
   };
   const std::string not_listed = "フラグのないファイル名です。 : cg99";
   const Case cases[] = {
@@ -264,7 +231,7 @@ TEST_F(FlowTest, IfRunsItsBlockOnlyForAnUnlockedPicture) {
     adv().gallery_unlock.Clear();
     if (c.unlocked >= 0) adv().gallery_unlock.cg[c.unlocked] = 1;
     EXPECT_EQ(Run(), c.first_call);
-    EXPECT_EQ(Run(), Messages{}) << "the script has ended";
+    EXPECT_EQ(Run(), MessageList{}) << "the script has ended";
   }
 }
 
