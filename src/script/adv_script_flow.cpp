@@ -56,10 +56,8 @@ ScriptNext CADV::ScriptJumpCommand(std::string& token) {
 
 ScriptNext CADV::ScriptQuitToTitleCommand(std::string&) {
   MarkTextRead(script.GetName(), script.line);
-  // What the return to the title does first; the title screen itself is
-  // not there to show, so the story stays where it is.
-  SaveReadTextData();
-  LogScriptLine("@QUIT_TO_OP: the title screen is not built yet; the story goes on");
+  // It writes text.dat too.
+  ReturnToTitle();
   return ScriptNext::kReturn;
 }
 
