@@ -2,6 +2,7 @@
 // the block commands.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -108,10 +109,15 @@ TEST_F(FlowTest, JumpGoesToLabelsBothWaysAndPassesAMissingOne) {
   EXPECT_EQ(Run(), want) << "a jump costs no frame";
 }
 
-TEST_F(FlowTest, QuitToTitleRecordsAndSavesTheReadText) {
+TEST_F(FlowTest, QuitToTitleRecordsAndSavesTheReadTextAndShowsTheTitle) {
   adv().LoadTextDat();
   Scripts({{"t.scp", "A\n@QUIT_TO_OP\nB\n"}});
-  Run();
+  adv().GameMode = kModeStory;
+  const MessageList messages = Run();
+  ASSERT_FALSE(messages.empty());
+  EXPECT_EQ(messages.front(), NoCommand("A"));
+  EXPECT_EQ(std::count(messages.begin(), messages.end(), NoCommand("B")), 0) << "the command returns";
+  EXPECT_EQ(adv().GameMode, kModeTitle);
   EXPECT_EQ(adv().ReadTextLine("SCP\\t.scp"), 2);
   CADV next_run;
   ASSERT_TRUE(next_run.LoadTextDat());

@@ -204,21 +204,42 @@ TEST_F(ReadTextFileTest, TextCountsAsReadBelowTheRecordedLine) {
   EXPECT_FALSE(adv().IsTextRead()) << "a script without an entry reads as line 0";
 }
 
-// The game object reads text.dat in its set-up and saves it when the window
-// is closed.
-TEST(ReadTextGame, InitLoadsAndClosingTheWindowSaves) {
-  TempDir dir;
-  ScopedChdir cd(dir.path());
-  dir.Write("text.dat", Scrambled(Record("SCP\\a.scp", 8)));
-  AdvTestHost host;
-  ASSERT_TRUE(host.Start());
-  EXPECT_EQ(host.adv().ReadTextLine("SCP\\a.scp"), 8);
-  host.adv().MarkTextRead("SCP\\b.scp", 4);
-  WindowMessage close;
-  close.type = WindowMessageType::kClose;
-  WndProc(host.dx(), close);
-  EXPECT_TRUE(host.PumpMessages());
-  EXPECT_EQ(ReadFileBytes(dir / "text.dat"), Scrambled(Record("SCP\\a.scp", 8) + Record("SCP\\b.scp", 4)));
+// The game object reads text.dat in its set-up and saves it when the
+// window is closed and when the player quits from the confirm dialog.
+TEST(ReadTextGame, InitLoadsAndBothWaysOutSave) {
+  struct Case {
+    const char* what;
+    void (*leave)(AdvTestHost& host);
+  };
+  const Case cases[] = {
+      {"closing the window",
+       [](AdvTestHost& host) {
+         WindowMessage close;
+         close.type = WindowMessageType::kClose;
+         WndProc(host.dx(), close);
+       }},
+      {"the dialog's yes to quitting",
+       [](AdvTestHost& host) {
+         host.adv().OpenConfirmDialog();
+         host.adv().dialog_kind = CADV::kDialogQuit;
+         host.adv().dialog_choice = 0;
+         host.input().SetKey(kDikReturn, true);
+         host.Frame();
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    ScopedChdir cd(dir.path());
+    dir.Write("text.dat", Scrambled(Record("SCP\\a.scp", 8)));
+    AdvTestHost host;
+    ASSERT_TRUE(host.Start());
+    EXPECT_EQ(host.adv().ReadTextLine("SCP\\a.scp"), 8);
+    host.adv().MarkTextRead("SCP\\b.scp", 4);
+    c.leave(host);
+    EXPECT_TRUE(host.PumpMessages()) << "the program ends";
+    EXPECT_EQ(ReadFileBytes(dir / "text.dat"), Scrambled(Record("SCP\\a.scp", 8) + Record("SCP\\b.scp", 4)));
+  }
 }
 
 }  // namespace
