@@ -33,12 +33,17 @@ int32_t SysVariable(const std::string& system_dat, int index) {
   return static_cast<int32_t>(v);
 }
 
+// The runner's options for a headless run of the sample story from its
+// start, logging to the output.
+std::vector<std::string> StoryArgs(const char* frames) {
+  return {"--headless", "--start", "startup", "--frames", frames, "--step-ms", "16", "--log-stderr"};
+}
+
 TEST(ScriptHeadlessTest, TheSampleStartupScriptUsesItsVariablesAndConditions) {
   TempDir temp;
   const std::string game = temp / "game";
   ASSERT_TRUE(BuildFreshSampleGame(game));
-  const std::vector<std::string> args = {"--headless", "--start", "startup", "--frames", "60", "--step-ms", "16",
-                                         "--log-stderr"};
+  const std::vector<std::string> args = StoryArgs("60");
 
   // The first story: $SYS[0] becomes 1, the welcome branch runs, and the
   // local counter raises the affection.
@@ -70,8 +75,7 @@ TEST(ScriptHeadlessTest, TheSampleStoryCrossesItsScriptsAndKeepsItsReadText) {
   TempDir temp;
   const std::string game = temp / "game";
   ASSERT_TRUE(BuildFreshSampleGame(game));
-  const std::vector<std::string> args = {"--headless", "--start", "startup", "--frames", "120", "--step-ms", "16",
-                                         "--log-stderr"};
+  const std::vector<std::string> args = StoryArgs("120");
   auto read_text = [&game]() {
     const std::string bytes = ReadFileBytes(game + "/text.dat");
     ReadTextLines lines;
