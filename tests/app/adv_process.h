@@ -44,6 +44,10 @@ class AdvProcess {
       close(pipe_fds[0]);
       close(pipe_fds[1]);
       if (chdir(dir.c_str()) != 0) _exit(126);
+      // The single-instance lock lives in $XDG_RUNTIME_DIR: one per game
+      // directory, so that tests running side by side with the same title
+      // do not take each other for a second copy.
+      if (setenv("XDG_RUNTIME_DIR", dir.c_str(), 1) != 0) _exit(126);
       execv(binary.c_str(), argv.data());
       _exit(127);
     }
