@@ -15,39 +15,22 @@
 
 namespace {
 
-// True when the texts stand in the output in this order.
-::testing::AssertionResult InOrder(const std::string& output, const std::vector<std::string>& texts) {
-  size_t at = 0;
-  for (const std::string& sjis : texts) {
-    const std::string text = SjisToUtf8(sjis);
-    const size_t found = output.find(text, at);
-    if (found == std::string::npos) return ::testing::AssertionFailure() << "missing after " << at << ": " << text;
-    at = found + text.size();
-  }
-  return ::testing::AssertionSuccess();
-}
-
 int32_t SysVariable(const std::string& system_dat, int index) {
   uint32_t v = 0;
   for (int i = 3; i >= 0; --i) v = v << 8 | static_cast<uint8_t>(system_dat[0x78 + index * 4 + i]);
   return static_cast<int32_t>(v);
 }
 
-// The runner's options for a headless run of the sample story from its
-// start, logging to the output.
-std::vector<std::string> StoryArgs(const char* frames) {
-  return {"--headless", "--start", "startup", "--frames", frames, "--step-ms", "16", "--log-stderr"};
-}
-
 TEST(ScriptHeadlessTest, TheSampleStartupScriptUsesItsVariablesAndConditions) {
   TempDir temp;
   const std::string game = temp / "game";
   ASSERT_TRUE(BuildFreshSampleGame(game));
-  const std::vector<std::string> args = StoryArgs("60");
+  const std::vector<std::string> args = {"--headless", "--start", "startup", "--frames", "60", "--step-ms", "16",
+                                         "--log-stderr"};
 
   // The first story: $SYS[0] becomes 1, the welcome branch runs, and the
   // local counter raises the affection.
-  const AdvRun first = RunAdv(game, args);
+  const AdvRun first = RunSampleGame(game, args);
   ASSERT_EQ(first.status, 0) << first.output;
   EXPECT_TRUE(InOrder(first.output, {"システム変数 : $SYS[0] (0) -> (1)", "好感度変数 : $FAV[0] (0) -> (3)",
                                      "ローカル変数 : $[0] (0) -> (1)", "ローカル変数 : $[0] (1) -> (2)",
@@ -60,7 +43,7 @@ TEST(ScriptHeadlessTest, TheSampleStartupScriptUsesItsVariablesAndConditions) {
   EXPECT_EQ(SysVariable(stored, 0), 1);
 
   // The second: $SYS[0] was kept; the other branch runs.
-  const AdvRun second = RunAdv(game, args);
+  const AdvRun second = RunSampleGame(game, args);
   ASSERT_EQ(second.status, 0) << second.output;
   EXPECT_TRUE(InOrder(second.output, {"システム変数 : $SYS[0] (1) -> (2)", "if条件分岐", "式の結果(false)",
                                       "@text,1: not built yet", "if条件分岐", "式の結果(true)"}));
@@ -75,7 +58,8 @@ TEST(ScriptHeadlessTest, TheSampleStoryCrossesItsScriptsAndKeepsItsReadText) {
   TempDir temp;
   const std::string game = temp / "game";
   ASSERT_TRUE(BuildFreshSampleGame(game));
-  const std::vector<std::string> args = StoryArgs("120");
+  const std::vector<std::string> args = {"--headless", "--start", "startup", "--frames", "120", "--step-ms", "16",
+                                         "--log-stderr"};
   auto read_text = [&game]() {
     const std::string bytes = ReadFileBytes(game + "/text.dat");
     ReadTextLines lines;
@@ -84,7 +68,7 @@ TEST(ScriptHeadlessTest, TheSampleStoryCrossesItsScriptsAndKeepsItsReadText) {
   };
   const std::string no_text_dat = "text.datのopenに失敗しました。既読データーが失われます。";
 
-  const AdvRun first = RunAdv(game, args);
+  const AdvRun first = RunSampleGame(game, args);
   ASSERT_EQ(first.status, 0) << first.output;
   EXPECT_TRUE(InOrder(first.output, {no_text_dat, "Load Script [ch01.scp]", "JUMP : ラベル *middle ",
                                      "JUMP : ラベル *end ", "思い出フラグ[1]を設定しました。",
@@ -99,7 +83,7 @@ TEST(ScriptHeadlessTest, TheSampleStoryCrossesItsScriptsAndKeepsItsReadText) {
   ASSERT_EQ(data.size(), 316u);
   EXPECT_EQ(data[256], 1) << "memories flag 0";
 
-  const AdvRun second = RunAdv(game, args);
+  const AdvRun second = RunSampleGame(game, args);
   ASSERT_EQ(second.status, 0) << second.output;
   EXPECT_EQ(second.output.find(SjisToUtf8(no_text_dat)), std::string::npos) << second.output;
   EXPECT_EQ(read_text(), after_first);
