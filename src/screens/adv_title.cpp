@@ -165,6 +165,7 @@ void CADV::TitleMenuFrame() {
   switch (title_hover) {
     case kItemNewGame:
       title_fade_timer = 0;
+      gallery_return_mode = kModeStory;
       title_state = kTitleNewGame;
       break;
     case kItemQuit:

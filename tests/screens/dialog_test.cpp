@@ -103,7 +103,9 @@ TEST_F(DialogTest, EachFramesInputActsOnTheChoice) {
     host.Frame();
     EXPECT_EQ(a.dialog_choice, c.choice_after);
     EXPECT_EQ(a.dialog_open != 0, c.open_after);
-    if (!c.open_after) EXPECT_EQ(a.dialog_kind, CADV::kDialogQuit);
+    if (!c.open_after) {
+      EXPECT_EQ(a.dialog_kind, CADV::kDialogQuit);
+    }
     EXPECT_EQ(host.dx().quit_request, c.quit);
     EXPECT_EQ(a.title_state, 21) << "the menu underneath takes none of it";
     host.Stop();
