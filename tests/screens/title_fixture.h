@@ -106,13 +106,14 @@ class TitleScreenTest : public ::testing::Test {
     return pixels[static_cast<size_t>(y) * kScreenWidth + x] & 0xFFFFFFu;
   }
 
-  // The position of the music's two-second ring (the test sounds are
-  // 22050 Hz mono); 0 when there is none.
-  static uint32_t MusicRingPosition() {
+  // The music's two-second ring (the test sounds are 22050 Hz mono); an
+  // empty one when there is none.
+  static AudioBufferInfo MusicRing() {
     for (const AudioBufferInfo& b : TitleTestSoundDevice()->Mixer().Buffers())
-      if (b.size == 2 * 22050 * 2 && b.looping) return b.position;
-    return 0;
+      if (b.size == 2 * 22050 * 2) return b;
+    return AudioBufferInfo{};
   }
+  static uint32_t MusicRingPosition() { return MusicRing().position; }
 
   ScopedGameDir game_;
   AdvTestHost host_;

@@ -148,6 +148,8 @@ TEST_F(TitleScreenTest, TheMusicStepKeepsTheTitleMusicAndReplacesOtherMusic) {
   ASSERT_TRUE(StartAtTitle());
   host_.Frame();
   ASSERT_TRUE(gBgm.IsPlaying());
+  // Once the worker has set the ring going, the device plays a little.
+  ASSERT_TRUE(WaitUntil([] { return MusicRing().playing; }));
   TitleTestSoundDevice()->Advance(4800);
   const uint32_t played = MusicRingPosition();
   ASSERT_GT(played, 0u);
