@@ -88,9 +88,11 @@ void CADV::DIALOG_Proc() {
     // replace this one.
     gBgm.FadeOut(0);
     for (int i = 0; i < kVoicePlayChannels; ++i) gVoice[i].FadeOut(0);
-    // The background alpha (SetBGAlpha 255), the cross-fade and slide flags
-    // and the live record's slot comment are reset here once the layers
-    // and the scene record exist.
+    SetBGAlpha(255);
+    bg_fade_running = 0;
+    slide_pending = 0;
+    // The live record's slot comment is cleared here once the scene record
+    // exists.
     ReturnToTitle();
   }
 }

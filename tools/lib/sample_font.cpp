@@ -1,4 +1,3 @@
-// The block font of the sample pictures (see the header).
 #include "sample_font.h"
 
 #include <cstring>
@@ -8,7 +7,7 @@ namespace {
 // 3x5 glyphs, rows top first, bit 2 the left column.
 struct Glyph {
   char c;
-  unsigned char rows[5];
+  uint8_t rows[5];
 };
 const Glyph kFont[] = {
     {'A', {2, 5, 7, 5, 5}}, {'B', {6, 5, 6, 5, 6}}, {'C', {3, 4, 4, 4, 3}}, {'D', {6, 5, 5, 5, 6}},
@@ -21,6 +20,7 @@ const Glyph kFont[] = {
     {'2', {6, 1, 2, 4, 7}}, {'3', {6, 1, 2, 1, 6}}, {'4', {5, 5, 7, 1, 1}}, {'5', {7, 4, 6, 1, 6}},
     {'6', {3, 4, 6, 5, 2}}, {'7', {7, 1, 2, 2, 2}}, {'8', {2, 5, 2, 5, 2}}, {'9', {2, 5, 3, 1, 6}},
     {'<', {1, 2, 4, 2, 1}}, {'>', {4, 2, 1, 2, 4}}, {'*', {0, 5, 2, 5, 0}}, {' ', {0, 0, 0, 0, 0}},
+    {',', {0, 0, 0, 2, 4}}, {'-', {0, 0, 7, 0, 0}},
 };
 
 const Glyph* FindGlyph(char c) {
@@ -30,14 +30,27 @@ const Glyph* FindGlyph(char c) {
   return nullptr;
 }
 
+
 }  // namespace
 
-void DrawSampleText(int x, int y, const char* text, int scale, bool vertical, const SampleFontFill& fill) {
-  for (const char* p = text; *p != '\0'; ++p) {
-    if (const Glyph* g = FindGlyph(*p)) {
+void DrawSampleText(std::vector<uint8_t>* rgba, int width, int height, int x, int y, const char* text, int scale,
+                    bool vertical, SampleTextColour colour) {
+  const auto put = [&](int px, int py) {
+    if (px < 0 || py < 0 || px >= width || py >= height) return;
+    uint8_t* p = &(*rgba)[(static_cast<size_t>(py) * static_cast<size_t>(width) + static_cast<size_t>(px)) * 4];
+    p[0] = colour.r;
+    p[1] = colour.g;
+    p[2] = colour.b;
+    p[3] = colour.a;
+  };
+  for (const char* c = text; *c != '\0'; ++c) {
+    if (const Glyph* g = FindGlyph(*c)) {
       for (int row = 0; row < 5; ++row) {
         for (int col = 0; col < 3; ++col) {
-          if ((g->rows[row] >> (2 - col)) & 1) fill(x + col * scale, y + row * scale, scale);
+          if (((g->rows[row] >> (2 - col)) & 1) == 0) continue;
+          for (int j = 0; j < scale; ++j) {
+            for (int i = 0; i < scale; ++i) put(x + col * scale + i, y + row * scale + j);
+          }
         }
       }
     }

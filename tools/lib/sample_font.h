@@ -1,19 +1,20 @@
-// A tiny block font for the labels of the sample game's generated
-// pictures: 3x5 cells per character (A-Z, 0-9, < > * and blank), drawn at
-// any whole scale.
+// The sample game's tiny picture font: 3x5 glyphs (A-Z, 0-9, < > * , -
+// and the blank), for labels drawn into generated pictures.
 #pragma once
 
-#include <functional>
+#include <cstdint>
+#include <vector>
 
-// Called for every square of a character cell that is set: its left, top
-// and side in pixels.
-using SampleFontFill = std::function<void(int x, int y, int side)>;
+struct SampleTextColour {
+  uint8_t r, g, b, a;
+};
 
-// Draws text with its top-left corner at (x, y); characters 4 * scale
-// apart across, or 6 * scale apart downwards when vertical. Characters the
-// font lacks leave a gap.
-void DrawSampleText(int x, int y, const char* text, int scale, bool vertical, const SampleFontFill& fill);
+// Draws text into an RGBA picture (rows top first, width x height pixels):
+// each glyph pixel a scale x scale square, glyphs 4 x scale apart across
+// (6 x scale down when vertical), the top-left corner at (x, y). Pixels
+// outside the picture are left out; unknown characters leave a gap.
+void DrawSampleText(std::vector<uint8_t>* rgba, int width, int height, int x, int y, const char* text, int scale,
+                    bool vertical, SampleTextColour colour);
 
-// The width of text drawn across at scale (3 * scale per character and
-// scale between them); 0 for an empty text.
+// The width of a text drawn across at a scale.
 int SampleTextWidth(const char* text, int scale);

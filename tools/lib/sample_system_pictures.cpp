@@ -141,7 +141,7 @@ class Canvas {
   }
 
   void Text(int x, int y, const char* text, int scale, bool vertical, Rgba c) {
-    DrawSampleText(x, y, text, scale, vertical, [&](int fx, int fy, int side) { Fill(fx, fy, side, side, c); });
+    DrawSampleText(&bytes_, kSide, kSide, x, y, text, scale, vertical, SampleTextColour{c.r, c.g, c.b, c.a});
   }
 
   std::vector<uint8_t> Take() { return std::move(bytes_); }
@@ -190,7 +190,7 @@ void DrawLabel(Canvas* canvas, const SampleRegion& region) {
   // The label keeps 4 texels free on the left and right and 3 at the top
   // and bottom, so the corners always show the fill.
   for (int scale = 3; scale >= 1; --scale) {
-    const int across_w = SampleTextWidth(r.label, scale);
+    const int across_w = (4 * n - 1) * scale;
     const int across_h = 5 * scale;
     if (across_w <= r.w - 8 && across_h <= r.h - 6) {
       canvas->Text(r.x + (r.w - across_w) / 2, r.y + (r.h - across_h) / 2, r.label, scale, false,
