@@ -36,8 +36,8 @@ const AdvScreenTable kAdvScreens = {
         // 5: rollback (drawing step ROLLBACK_Flip only)
         {nullptr, nullptr},
 
-        // 6: title (drawing step TITLE_Flip only)
-        {nullptr, nullptr},
+        // 6: title (drawing step only)
+        {nullptr, AdvCall<&CADV::TITLE_Flip>},
 
         // 7: no screen
         {nullptr, nullptr},
@@ -58,8 +58,8 @@ const AdvScreenTable kAdvScreens = {
         {nullptr, nullptr},
     },
 
-    // The confirm dialog while it is open (DIALOG_Proc).
-    nullptr,
+    // The confirm dialog while it is open.
+    AdvCall<&CADV::DIALOG_Proc>,
 };
 
 CADV::CADV(CDirectX9* owner) : owner_(owner) {}
@@ -129,7 +129,10 @@ void CADV::Init(CGfxDevice* new_device) {
   // (interface drawing), SELECT_Init (choices), TITLE_Init, OPTION_Init,
   // LoadGalleryData (data.dat).
   BGCHR_Init();
+  ClearBacklog();
+  DIALOG_Init();
   SetupSystemButtonUV();
+  TITLE_Init();
   // The frame boxes' sprites are part of OPTION_Init's set-up; made here
   // until the option screen lands (making them twice does no harm).
   SetupFrameBoxSprites();
@@ -158,7 +161,7 @@ void CADV::Init(CGfxDevice* new_device) {
 
   title_state = 0;
 
-  // text.dat is read here (LoadTextDat) once the read-text record exists.
+  LoadTextDat();
 
   ready = 1;
   gSpriteZ = 0.9f;
