@@ -334,7 +334,7 @@ class CADV {
   // ==== Scene scalars (wait timer, ending, effect-busy, screen fade, slide) ====
 
   uint8_t effect_busy = 0;  // an effect runs (set with ScriptState 4, cleared by what ends it)
-  uint8_t ending = 0;       // @ending_start ran: the ending may be skipped; layer effects keep the plain rate
+  uint8_t ending = 0;       // @ending_start ran: layer effects keep the plain rate
   uint8_t slide_pending = 0;  // set by @bg_scroll and @bg_sync, cleared when a slide ends
   // The screen fade of the story frame: while it is on with kind 0, 2 or 4
   // (white in, black in, wipe in), the interpreter does not run.
@@ -594,6 +594,9 @@ class CADV {
   ScriptNext ScriptJumpCommand(std::string& token);         // @jump
   ScriptNext ScriptQuitToTitleCommand(std::string& token);  // @QUIT_TO_OP
   ScriptNext ScriptEndifCommand(std::string& token);        // #endif
+  ScriptNext ScriptMemoryFlagCommand(std::string& token);   // @OMOIDE_FLAG_SET
+  ScriptNext ScriptSetCommentCommand(std::string& token);   // @SET_COMMENT
+  ScriptNext ScriptIfUnlockedCommand(std::string& token);   // #if
   ScriptNext ScriptCgQuitCommand(std::string& token);       // #cg_quit
 
   ReadTextLines ReadTextMap;          // script name (ReadTextKey) -> highest line reached

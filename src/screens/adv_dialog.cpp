@@ -79,7 +79,7 @@ void CADV::DIALOG_Proc() {
   } else if (dialog_choice == 0 && dialog_kind == kDialogQuit) {
     // The program ends at the end of this frame; the dialog stays up.
     quit_confirmed = 1;
-    // The read-text record is written here (SaveReadTextData) once it exists.
+    SaveReadTextData();
   } else if (dialog_choice == 0) {
     dialog_open = 0;
     dialog_kind = kDialogQuit;
@@ -88,9 +88,11 @@ void CADV::DIALOG_Proc() {
     // replace this one.
     gBgm.FadeOut(0);
     for (int i = 0; i < kVoicePlayChannels; ++i) gVoice[i].FadeOut(0);
-    // The background alpha (SetBGAlpha 255), the cross-fade and slide flags
-    // and the live record's slot comment are reset here once the layers
-    // and the scene record exist.
+    SetBGAlpha(255);
+    bg_fade_running = 0;
+    slide_pending = 0;
+    // The live record's slot comment is cleared here once the scene record
+    // exists.
     ReturnToTitle();
   }
 }

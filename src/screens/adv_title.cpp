@@ -32,6 +32,8 @@ constexpr float kNewGameFadeRate = 0.512f;
 constexpr float kNewGameFadeEnd = 256;
 
 constexpr const char* kTitleMusic = "title.ogg";
+constexpr const char* kTitlePicture = "SYSTEM\\TITLE\\title.png";
+constexpr const char* kBlankPicture = "SYSTEM\\blank.png";
 constexpr const char* kStartScript = "SCP\\startup.scp";
 
 // The interface sounds by slot.
@@ -97,8 +99,8 @@ void CADV::TITLE_Init() {
   gBgm.Stop();
   for (int i = 0; i < kTitleChannels; ++i) gSe[i].Stop();
 
-  // The title background goes into background channel 0 and the blank
-  // picture into channel 1 (SubBGLoadFromPNG) once the layer exists.
+  SubBGLoadFromPNG(kBlankPicture, 1);
+  SubBGLoadFromPNG(kTitlePicture, 0);
 
   // A missing sound leaves its slot as it was.
   for (int i = 0; i < static_cast<int>(sizeof kInterfaceSounds / sizeof kInterfaceSounds[0]); ++i)
@@ -106,7 +108,7 @@ void CADV::TITLE_Init() {
 
   fade_quad.SetAlpha(255);
   fade_quad.SetBlendMode(0);
-  // The current background channel becomes 0 here once the layer exists.
+  bg_channel = 0;
 }
 
 void CADV::DrawTitleItems() {
@@ -135,6 +137,7 @@ void CADV::StartTitleMusic() {
 }
 
 void CADV::TitleMenuFrame() {
+  bg_channel = 0;
   bool over_item = false;
   if (dialog_open == 0) {
     const ScreenRect pointer = PointerBox(pointer_x, pointer_y, 4);
@@ -147,7 +150,7 @@ void CADV::TitleMenuFrame() {
       }
     }
   }
-  // The background layer is drawn here (UpdateBGLayer) once it exists.
+  UpdateBGLayer();
   DrawTitleItems();
   if (dialog_open != 0) return;
 
@@ -165,6 +168,7 @@ void CADV::TitleMenuFrame() {
   switch (title_hover) {
     case kItemNewGame:
       title_fade_timer = 0;
+      gallery_return_mode = kModeStory;
       title_state = kTitleNewGame;
       break;
     case kItemQuit:
@@ -197,7 +201,8 @@ void CADV::TITLE_Flip() {
 
   switch (title_state) {
     case kTitleMusicStep:
-      // The background layer is drawn here (UpdateBGLayer) once it exists.
+      bg_channel = 0;
+      UpdateBGLayer();
       StartTitleMusic();
       title_state = kTitleMenu;
       break;
@@ -205,7 +210,7 @@ void CADV::TITLE_Flip() {
       TitleMenuFrame();
       break;
     case kTitleNewGame:
-      // The background layer is drawn here (UpdateBGLayer) once it exists.
+      UpdateBGLayer();
       title_fade_timer += kNewGameFadeRate * static_cast<float>(frame_ms);
       fade_quad.SetAlpha(static_cast<int>(title_fade_timer));
       fade_quad.Draw(device, 0, 0, kScreenWidth, kScreenHeight);
@@ -222,10 +227,22 @@ void CADV::ResetNewStory() {
   window_hidden_by_script = 1;
   window_hidden_by_player = 0;
   system_menu_open = 0;
-  // Here, once the layers exist: a blank picture into every background and
-  // character texture, blend mode 1 on the character silhouettes,
-  // ResetChrSlot 0..2, SetBGAlpha 255, the cross-fade state cleared, the
-  // background and character load caches emptied.
+  // Every layer texture is blanked.
+  CImage32 blank;
+  if (blank.Create(256, 256)) {
+    for (CDynamicTexture& texture : bg_textures) texture.Upload(blank);
+    // The character textures are blanked here once the character layer
+    // exists; then its silhouettes get blend mode 1 and ResetChrSlot runs
+    // for slots 0, 1 and 2.
+  }
+  SetBGAlpha(255);
+  bg_fade_running = 0;
+  bg_fade_alpha = 0;
+  bg_fade_rate = 0;
+  bg_fade_remaining = 0;
+  bg_channel = 0;
+  // The load caches: the character layer's six join here once it exists.
+  for (std::string& name : bg_cache) name.clear();
   fade_quad.SetAlpha(255);
   // The name plate is hidden here (ShowNameWindow 0) once the window
   // exists; the two window flags are set again after it.
@@ -241,16 +258,15 @@ void CADV::ReturnToTitle() {
     if (gSe[i].IsPlaying()) gSe[i].FadeOut(0);
   }
   for (int i = 0; i < kVoicePlayChannels; ++i) gVoice[i].FadeOut(2);
-  // text.dat is written here (SaveReadTextData) once the read-text record
-  // exists.
+  SaveReadTextData();
 
   // The set-up stops the music and the effects at once; only the voices
   // keep fading.
   TITLE_Init();
   GameMode = kModeTitle;
   title_state = kTitleMusicStep;
-  // The title background goes into background channel 0 and the blank
-  // picture into channel 1 here once the layer exists.
+  SubBGLoadFromPNG(kTitlePicture, 0);
+  SubBGLoadFromPNG(kBlankPicture, 1);
   dialog_open = 0;
   dialog_kind = kDialogQuit;
   // Not playing any more, so this closes its file; sub-state 20 then starts

@@ -6,8 +6,9 @@ bool CADV::StartNewStory(const std::string& script_member) {
   ScriptState = 0;
   const bool loaded = script.Load(script_member);
   ResetNewStory();
-  // Here, once they exist: the end of this story returns to no gallery
-  // (gallery return mode 6), the system menu offers all four icons and the
+  // The end of this story returns to no gallery.
+  gallery_return_mode = kModeTitle;
+  // Here, once they exist: the system menu offers all four icons and the
   // rollback is enabled.
   return loaded;
 }

@@ -40,8 +40,7 @@ class Rgba {
   }
   void Text(int x, int y, const char* text, int scale, uint32_t rgb) {
     DrawSampleText(&bytes_, width_, height_, x, y, text, scale, false,
-                   SampleTextColour{static_cast<uint8_t>(rgb >> 16), static_cast<uint8_t>(rgb >> 8),
-                                    static_cast<uint8_t>(rgb), 255});
+                   {static_cast<uint8_t>(rgb >> 16), static_cast<uint8_t>(rgb >> 8), static_cast<uint8_t>(rgb), 255});
   }
   std::vector<uint8_t> Take() { return std::move(bytes_); }
 
@@ -117,9 +116,7 @@ bool BuildSampleTitlePictures(std::vector<std::pair<std::string, std::vector<uin
     if (!AddPng(members, name, kSampleTitleItemWidth, kSampleTitleItemHeight, DrawSampleTitleItem(item)))
       return false;
   }
-  std::vector<uint8_t> black(static_cast<size_t>(kScreenW) * kScreenH * 4, 0);
-  for (size_t i = 3; i < black.size(); i += 4) black[i] = 255;
-  return AddPng(members, "SYSTEM\\blank.png", kScreenW, kScreenH, black);
+  return true;
 }
 
 namespace {
@@ -131,8 +128,6 @@ bool GenerateTitlePictures(SampleGame& game, std::string* error) {
     return false;
   }
   for (auto& [name, png] : members) {
-    // Another generator may make the blank picture too.
-    if (name == "SYSTEM\\blank.png" && game.HasMember("system", name)) continue;
     if (!game.AddMember("system", name, std::move(png), error)) return false;
   }
   return true;

@@ -1,8 +1,7 @@
 // The sample game's title pictures, drawn by code, members of system.pkd:
-// "SYSTEM\TITLE\title.png" (800x600, the title background),
+// "SYSTEM\TITLE\title.png" (800x600, the title background) and
 // "SYSTEM\TITLE\0.png" .. "SYSTEM\TITLE\6.png" (256x48 RGBA, the seven
-// menu items) and "SYSTEM\blank.png" (800x600, opaque black, the title's
-// second background channel).
+// menu items).
 //
 // Each menu item is a band of its own colour over the top 32 rows (the
 // item's hit box) with its name in black, a white border and an
