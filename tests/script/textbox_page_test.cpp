@@ -146,7 +146,11 @@ TEST(TextboxInGame, TheGameObjectTypesAPageWithASpeakerName) {
   CADV& adv = host.adv();
   CTEXTBOX& box = adv.textbox;
 
-  // What the set-up left: an empty, opaque page in the settings' style.
+  // What the set-up left: an empty, opaque page in the settings' style,
+  // across the bottom of the screen, without its name plate.
+  EXPECT_EQ(box.GetY(), 444);
+  EXPECT_EQ(box.IsNameWindowShown(), 0);
+  EXPECT_EQ(box.GetWaitIconPlace().y, 454);
   EXPECT_EQ(box.GetAlpha(), 255);
   EXPECT_EQ(box.GetTextStyle(), adv.settings.text_style);
   EXPECT_EQ(box.GetCurrentLine(), 0);
@@ -161,7 +165,6 @@ TEST(TextboxInGame, TheGameObjectTypesAPageWithASpeakerName) {
   adv.screen_table = &table;
   adv.GameMode = kModeStory;
 
-  box.SetPosition(0, 444);
   box.SetTextStyle(1);
   box.SetName("春香");
   box.ShowNameWindow(1);
