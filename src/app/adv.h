@@ -638,8 +638,6 @@ class CADV {
   // Count 0, every backlog entry emptied, the rollback screen's icons set
   // up (CADV::Init).
   void ClearBacklog();
-  // The name plate as the message window shows it now.
-  uint8_t NamePlateShown() const;
 
   SaveRecord live_record;                       // version 1000, zero until the story fills it
   SaveRecord rollback_history[kHistoryDepth];   // 0 the oldest
