@@ -230,12 +230,7 @@ void CADV::ResetNewStory() {
     // exists; then its silhouettes get blend mode 1 and ResetChrSlot runs
     // for slots 0, 1 and 2.
   }
-  SetBGAlpha(255);
-  bg_fade_running = 0;
-  bg_fade_alpha = 0;
-  bg_fade_rate = 0;
-  bg_fade_remaining = 0;
-  bg_channel = 0;
+  ResetBGFade();
   // The load caches: the character layer's six join here once it exists.
   for (std::string& name : bg_cache) name.clear();
   fade_quad.SetAlpha(255);
