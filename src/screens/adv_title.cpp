@@ -217,8 +217,8 @@ void CADV::TITLE_Flip() {
 }
 
 void CADV::ResetNewStory() {
-  // The message window's typing is reset (PutText -1) and its alpha set to
-  // 255 here once the window exists.
+  textbox.PutText(-1);
+  textbox.SetAlpha(255);
   window_hidden_by_script = 1;
   window_hidden_by_player = 0;
   system_menu_open = 0;
@@ -234,8 +234,7 @@ void CADV::ResetNewStory() {
   // The load caches: the character layer's six join here once it exists.
   for (std::string& name : bg_cache) name.clear();
   fade_quad.SetAlpha(255);
-  // The name plate is hidden here (ShowNameWindow 0) once the window
-  // exists; the two window flags are set again after it.
+  textbox.ShowNameWindow(0);
   window_hidden_by_script = 1;
   window_hidden_by_player = 0;
   // Auto and skip mode are switched off here once the story frame exists.
