@@ -34,6 +34,8 @@ TEST_F(TitleScreenTest, EnterOnTheFirstStartFadesIntoANewStory) {
   adv().bg_fade_remaining = 300;
   adv().bg_cells[1][0][0].SetAlpha(40);
   adv().window_hidden_by_player = 1;
+  adv().textbox.SetAlpha(10);
+  adv().textbox.ShowNameWindow(1);
 
   input().SetKey(kDikReturn, true);
   host_.Frame();
@@ -55,6 +57,8 @@ TEST_F(TitleScreenTest, EnterOnTheFirstStartFadesIntoANewStory) {
   EXPECT_EQ(adv().system_menu_open, 0);
   EXPECT_EQ(adv().fade_quad.GetAlpha(0), 255);
   EXPECT_EQ(adv().gallery_return_mode, kModeTitle) << "the story's end returns to no gallery";
+  EXPECT_EQ(adv().textbox.GetAlpha(), 255);
+  EXPECT_EQ(adv().textbox.IsNameWindowShown(), 0);
   EXPECT_EQ(adv().bg_fade_running, 0);
   EXPECT_EQ(adv().bg_fade_remaining, 0);
   EXPECT_EQ(adv().bg_channel, 0);
