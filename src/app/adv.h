@@ -438,6 +438,9 @@ class CADV {
   // Every cell of channel 0 to alpha 255, every cell of channel 1 to alpha
   // (clamped to 0..255).
   void SetBGAlpha(int alpha);
+  // No cross-fade: channel 1 back to alpha 255 (SetBGAlpha), the fade's
+  // alpha, rate and time 0, channel 0 shown.
+  void ResetBGFade();
   // Advances the running background effect (cross-fade, wipe, wave or
   // slide) and draws the layer. Nothing while a movie plays.
   void UpdateBGLayer();

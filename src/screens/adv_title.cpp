@@ -222,8 +222,8 @@ void CADV::TITLE_Flip() {
 }
 
 void CADV::ResetNewStory() {
-  // The message window's typing is reset (PutText -1) and its alpha set to
-  // 255 here once the window exists.
+  textbox.PutText(-1);
+  textbox.SetAlpha(255);
   window_hidden_by_script = 1;
   window_hidden_by_player = 0;
   system_menu_open = 0;
@@ -235,17 +235,11 @@ void CADV::ResetNewStory() {
     // exists; then its silhouettes get blend mode 1 and ResetChrSlot runs
     // for slots 0, 1 and 2.
   }
-  SetBGAlpha(255);
-  bg_fade_running = 0;
-  bg_fade_alpha = 0;
-  bg_fade_rate = 0;
-  bg_fade_remaining = 0;
-  bg_channel = 0;
+  ResetBGFade();
   // The load caches: the character layer's six join here once it exists.
   for (std::string& name : bg_cache) name.clear();
   fade_quad.SetAlpha(255);
-  // The name plate is hidden here (ShowNameWindow 0) once the window
-  // exists; the two window flags are set again after it.
+  textbox.ShowNameWindow(0);
   window_hidden_by_script = 1;
   window_hidden_by_player = 0;
   // Auto and skip mode are switched off here once the story frame exists.

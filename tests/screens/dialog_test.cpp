@@ -159,6 +159,9 @@ TEST_F(DialogTest, YesToReturningShowsTheTitle) {
   ASSERT_TRUE(gBgm.Play(true));
   ASSERT_EQ(gVoice[0].Open("SOUND\\VOICE\\v001.ogg"), 0);
   ASSERT_TRUE(gVoice[0].Play(false));
+  adv().bg_fade_running = 1;
+  adv().slide_pending = 1;
+  adv().bg_cells[1][4][4].SetAlpha(10);
   adv().dialog_open = 1;
   adv().dialog_kind = CADV::kDialogReturnToTitle;
   adv().dialog_choice = 0;
@@ -171,6 +174,10 @@ TEST_F(DialogTest, YesToReturningShowsTheTitle) {
   EXPECT_EQ(adv().dialog_kind, CADV::kDialogQuit);
   EXPECT_FALSE(gBgm.IsPlaying()) << "the story's music stopped";
   EXPECT_TRUE(gVoice[0].IsPlaying()) << "the voice fades out";
+  EXPECT_EQ(adv().bg_fade_running, 0);
+  EXPECT_EQ(adv().slide_pending, 0);
+  EXPECT_EQ(adv().bg_cells[1][4][4].GetAlpha(0), 255);
+  EXPECT_EQ(adv().bg_cache[0], "SYSTEM\\TITLE\\title.png");
   input().SetKey(kDikReturn, false);
   host_.Frame();
   EXPECT_EQ(gBgm.GetFileName(), "title.ogg");
