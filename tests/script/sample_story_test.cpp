@@ -216,6 +216,7 @@ TEST_F(SampleStory, TheStartScriptShowsItsSpeakersPagesAndLeavesItsRecord) {
   }
   expected[0x17A8] = 0;  // the narrator's page before the last had no name plate
   expected[0x17F8] = 1;  // rollback enabled
+  PutText(expected, 0x17F9, "序章\n案内役と");  // the slot comment set after the last text
   Put32(expected, 0x1838, 4);  // $FAV[0]
   Put32(expected, 0x185C, 2);  // $[0]
   std::vector<uint8_t> bytes(kSaveRecordSize);
