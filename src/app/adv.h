@@ -334,7 +334,7 @@ class CADV {
   // ==== Scene scalars (wait timer, ending, effect-busy, screen fade, slide) ====
 
   uint8_t effect_busy = 0;  // an effect runs (set with ScriptState 4, cleared by what ends it)
-  uint8_t ending = 0;       // @ending_start ran: layer effects keep the plain rate
+  uint8_t ending = 0;       // @ending_start ran: the ending may be skipped; layer effects keep the plain rate
   uint8_t slide_pending = 0;  // set by @bg_scroll and @bg_sync, cleared when a slide ends
   // The screen fade of the story frame: while it is on with kind 0, 2 or 4
   // (white in, black in, wipe in), the interpreter does not run.
@@ -678,6 +678,10 @@ class CADV {
   // The voice names of the current text, played one per part as it types:
   // the text command resets and fills it, the story frame plays it.
   CVoiceQueue voice_queue;
+  // The story frame, while a text types (ScriptState 1) and
+  // voice_queue.IsPending(): starts the next queued voice with the voice
+  // settings, the skip key and the game directory (src/sound/adv_voice.cpp).
+  void PlayQueuedVoice();
 
   // The sound commands' own flags (they follow the commands, not the
   // players), copied into the record at each text.
