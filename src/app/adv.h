@@ -518,8 +518,11 @@ class CADV {
   // decimal digits (empty is 0). False, with its log line, when it cannot
   // be read.
   bool GetScriptValue(const std::string& text, int32_t* value);
-  // The story frame's procedure; until the frame lands it only runs the
-  // interpreter while ScriptState is 0.
+  // The story frame's procedure. Until the frame lands
+  // (adv_story_interim.cpp) it runs the interpreter while ScriptState is
+  // 0 and passes the waits of the text and window commands at once: a
+  // page is typed whole and passed in the next frame, the window shows or
+  // hides at once, a timed wait runs out on the frame's milliseconds.
   void SCRIPT_Proc();
 
   // Log lines of the script: with the script's name and the source line of
