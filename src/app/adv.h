@@ -42,6 +42,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <string>
 
 #include "app/settings.h"
@@ -50,6 +51,7 @@
 #include "resources/image.h"
 #include "resources/sprite.h"
 #include "screens/gallery_unlock.h"
+#include "script/script_command.h"
 #include "script/script_tokens.h"
 
 class CADV;
@@ -240,6 +242,10 @@ class CADV {
   // ==== Scene scalars (wait timer, ending, effect-busy, screen fade, slide) ====
 
   uint8_t effect_busy = 0;  // an effect runs (set with ScriptState 4, cleared by what ends it)
+  // The screen fade of the story frame: while it is on with kind 0, 2 or 4
+  // (white in, black in, wipe in), the interpreter does not run.
+  uint8_t screen_fade_on = 0;
+  int32_t screen_fade_kind = 0;
   uint8_t ending_flag = 0;  // the ending runs: effects keep the plain rate
 
   // ---- end of scene scalars
@@ -402,6 +408,68 @@ class CADV {
   CScriptTokens script;     // the running script's tokens
   int32_t ScriptState = 0;  // what the story waits for; 0 lets the interpreter run
 
+  // The interpreter (adv_script_run.cpp): runs statements of the script
+  // until one returns to the frame. The commands are the rows of
+  // kScriptCommands (adv_script_commands.cpp, script/script_command.h).
+  void RunScript();
+  // A condition: 0 when it holds, 1 when it fails, -1 on error; a bare
+  // operand (op and right empty) gives its own value. Operators "==", "<"
+  // and ">" on 32-bit signed values.
+  int32_t EvalCondition(const std::string& left, const std::string& op, const std::string& right);
+  // One operand of a condition: a variable ($SYS[n], $FAV[n], $[n]) or
+  // decimal digits (empty is 0). False, with its log line, when it cannot
+  // be read.
+  bool GetScriptValue(const std::string& text, int32_t* value);
+  // The story frame's procedure; until the frame lands it only runs the
+  // interpreter while ScriptState is 0.
+  void SCRIPT_Proc();
+
+  // Log lines of the script: with the script's name and the source line of
+  // the last token read, or the stream position of the next token.
+  void LogScriptLine(const std::string& message, int level = 0);
+  void LogScriptPosition(const std::string& message, int level = 0);
+  // The error line of a command with a bad argument:
+  // "(%s.SCP)%d行目 : error : '%s %s' :　コマンド引数に問題があります。"
+  // with the script name, the source line, the command and the argument.
+  void LogScriptArgumentError(const std::string& command, const std::string& argument);
+
+  // Script variables (adv_script_vars.cpp). The variable of a kind and
+  // index, or nullptr outside 0..kSysVarMax / kFavVarMax / kLocalVarMax.
+  // Every reader and writer goes through it: $SYS is settings.sys; $FAV and
+  // the local variables are the two arrays below.
+  int32_t* ScriptVariable(ScriptVarKind kind, int32_t index);
+  // A statement beginning with "$" (the token given): ++, -- or "= value".
+  ScriptNext ScriptVariableStatement(const std::string& token);
+
+  // Interpreter steps (adv_script_run.cpp).
+  ScriptNext ScriptIfStatement();
+  // "}else{" reached while IfStack is not empty: false when the script
+  // ended first (the interpreter returns); otherwise *token is what goes on
+  // through the rest of the statement tests.
+  bool ScriptElseStatement(std::string* token);
+  void ScriptEndOfFile();
+  // Reads and drops the tokens of a skipped branch up to the "}" (or, when
+  // else_ends, the "}else{") that ends it; blocks of commands inside ("{"
+  // up to its "}" or "},...") are passed whole. The ending token, or "EOF".
+  std::string SkipScriptBranch(bool else_ends);
+  // A row whose command is not built yet: its log line, its argument read.
+  ScriptNext ScriptCommandNotBuilt(const ScriptCommandRow& row, const std::string& token);
+
+  // Statements one call of RunScript runs at most before it goes back to
+  // the frame (a script that loops without a wait must not hang the game).
+  static constexpr int kMaxStatementsPerCall = 5000;
+
+  // One entry per if( branch entered: 1 its first branch runs, 0 its
+  // "}else{" branch runs. Only the last entry is read; never cleared.
+  std::deque<uint8_t> IfStack;
+  // $FAV 0..5 (then three reserved) and the local variables $[0..100] of
+  // the running story.
+  int32_t fav_variables[9] = {};
+  int32_t local_variables[101] = {};
+  // The GameMode a story started from a gallery goes back to at the end of
+  // its script: kModeCgGallery, kModeMemories, otherwise no return.
+  int32_t gallery_return_mode = 0;
+
   // ---- end of script engine
 
   // ==== Text and history: scene record, backlog, rollback ====
@@ -447,6 +515,10 @@ class CADV {
 
   // Releases the gallery screens' textures (at clean-up only).
   void ReleaseGalleryTextures();
+  // Entering the CG gallery and setting up the memories gallery (the end
+  // of a script started from them returns there).
+  void CGMODE_Enter();
+  void OMOIDEMODE_Init();
 
   GalleryUnlockBlock gallery_unlock;  // data.dat
 
