@@ -315,6 +315,9 @@ class CADV {
   // effect_busy, so that the story waits on nothing of an earlier scene:
   // run when a story starts and when a scene is restored.
   void ClearChrEffects();
+  // A new story: the three slots reset, the name cache emptied (so the
+  // story's pictures really load) and the effects cleared.
+  void ResetChrForNewStory();
   // Draws one slot buffer with its top-left corner offset by (x, y) (the
   // absolute point while a move runs); a non-zero alpha is first set on
   // every cell, 0 keeps the cells' alpha.
@@ -334,6 +337,30 @@ class CADV {
   // buffer and its cache entry as they were. Only the top-left 512x600
   // pixels are used; cells beyond a smaller picture stay transparent.
   bool SubChrLoadFromPNG(int slot, int buffer, const std::string& member);
+
+  // The character commands (rows of the interpreter's command table).
+  ScriptNext ChrLoadCommand(std::string& token);
+  ScriptNext ChrChangeCommand(std::string& token);
+  ScriptNext ChrFadeInCommand(std::string& token);
+  ScriptNext ChrFadeOutCommand(std::string& token);
+  ScriptNext ChrMoveCommand(std::string& token);
+  ScriptNext ChrSlideInCommand(std::string& token);
+  ScriptNext ChrSlideOutCommand(std::string& token);
+  ScriptNext ChrTurnCommand(std::string& token);
+  ScriptNext ChrRasterCommand(std::string& token);
+  ScriptNext ChrSetPosCommand(std::string& token);
+  ScriptNext ChrShowCommand(std::string& token);
+  ScriptNext ChrHideCommand(std::string& token);
+  ScriptNext ChrSwapScreenCommand(std::string& token);
+  ScriptNext ChrShadowCommand(std::string& token);
+  ScriptNext ShadowCommand(std::string& token);
+  // What the fade commands share.
+  ScriptNext ChrFadeCommand(std::string& token, bool fade_in);
+  // ScriptState 4 and effect_busy: the story waits for the layer.
+  void StartChrEffectWait();
+  // A script error line like LogScriptArgumentError's with another
+  // closing text.
+  void LogChrCommandError(const std::string& command, const std::string& argument, const char* what);
 
   CDynamicTexture chr_textures[kChrGrids * kChrTexturesPerBuffer];  // grid g: 5g .. 5g + 4
   CSprite chr_cells[kChrGrids][kChrColumns][kChrRows];

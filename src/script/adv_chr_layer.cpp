@@ -93,6 +93,12 @@ void CADV::ClearChrEffects() {
   effect_busy = 0;
 }
 
+void CADV::ResetChrForNewStory() {
+  for (int s = 0; s < kChrSlots; ++s) ResetChrSlot(s);
+  for (std::string& name : chr_name_cache) name.clear();
+  ClearChrEffects();
+}
+
 void CADV::SetChrAlpha(int slot, int buffer, int alpha) {
   const int g = 2 * slot + buffer;
   if (g < 0 || g >= kChrGrids) return;
