@@ -129,11 +129,13 @@ void CADV::Init(CGfxDevice* new_device) {
   for (int n = 1; n <= kSystemTextureCount; ++n) LoadSystemTexture(n);
   for (CDynamicTexture& texture : title_textures) texture.Create(device, 256, 256, GfxFormat::A8R8G8B8);
 
-  // The set-up of the other areas runs here, in this order, as each lands:
-  // BGCHR_Init (layers), ClearBacklog (history), DIALOG_Init (confirm
-  // dialog), SaveLoad_Init, SetupSystemButtonUV (interface drawing),
-  // SELECT_Init (choices), TITLE_Init, OPTION_Init, LoadGalleryData
-  // (data.dat).
+  // The set-up of the other areas, in this order (those not built yet join
+  // as they land): BGCHR_Init (layers), ClearBacklog (history),
+  // DIALOG_Init (confirm dialog), SaveLoad_Init, SetupSystemButtonUV
+  // (interface drawing), SELECT_Init (choices), TITLE_Init, OPTION_Init,
+  // LoadGalleryData (data.dat).
+  BGCHR_Init();
+  LoadGalleryData();
 
   // The message window's text is reset (PutText(-1)) and its alpha set to
   // 255 here once it exists. It stays hidden until a script shows it.
@@ -161,8 +163,9 @@ void CADV::Init(CGfxDevice* new_device) {
   ready = 1;
   gSpriteZ = 0.9f;
 
-  // Then the opening movie is opened (OpenOpeningMovie) and the gallery
-  // configuration read (LoadGalleryConfig), once they exist.
+  // Then the opening movie is opened (OpenOpeningMovie, once it exists)
+  // and the gallery configuration read.
+  LoadGalleryConfig();
 }
 
 void CADV::UpdatePointer() {

@@ -44,12 +44,14 @@
 #include <cstdint>
 #include <deque>
 #include <string>
+#include <vector>
 
 #include "app/settings.h"
 #include "platform/gfx_device.h"
 #include "resources/dynamic_texture.h"
 #include "resources/image.h"
 #include "resources/sprite.h"
+#include "screens/gallery_config.h"
 #include "screens/gallery_unlock.h"
 #include "script/script_command.h"
 #include "script/script_tokens.h"
@@ -246,7 +248,8 @@ class CADV {
   // (white in, black in, wipe in), the interpreter does not run.
   uint8_t screen_fade_on = 0;
   int32_t screen_fade_kind = 0;
-  uint8_t ending_flag = 0;  // the ending runs: effects keep the plain rate
+  uint8_t ending = 0;       // @ending_start ran: layer effects keep the plain rate
+  uint8_t slide_pending = 0;  // set by @bg_scroll and @bg_sync, cleared when a slide ends
 
   // ---- end of scene scalars
 
@@ -258,16 +261,125 @@ class CADV {
   // ---- end of message window
 
   // ==== Layers: background and character ====
+  // (src/script/adv_bg_*.cpp)
+  //
+  // The story frame draws the layers every frame, in this order:
+  //   quake_dx = quake_dy = 0;
+  //   if (ScriptState == 4 && quake_running) UpdateQuake();
+  //   UpdateBGLayer();  then the movie frame and the character layer
+  //   ... the message window, the quake strips, the screen fade ...
+  //   if (record_bg_wave || record_chr_wave) UpdateWave();
+  // The title, save/load and rollback screens call UpdateBGLayer alone as
+  // their backdrop.
 
-  // -- shared layer state (wave, quake, load stamps)
-  float effect_timer = 0;            // ms left; the wave's phase is its remainder modulo 360
-  float wave_row_step = 0;           // degrees per cell row
-  float wave_target_amplitude = 0;   // pixels
-  float wave_current_amplitude = 0;  // thousandths of a pixel
+  // -- shared by both layers: set-up, effect pacing, effect grid, wave, quake
+
+  // The layer set-up, run once by Init: both layers' resources (logged
+  // with their times), the message window's start state, the movie quad,
+  // ScriptState 50 and the rollback switch on.
+  void BGCHR_Init();
+  // The time step of a layer effect this frame: the frame milliseconds,
+  // twice that at effect speed 1; the plain milliseconds while the ending
+  // runs.
+  uint32_t LayerEffectStep() const;
+  // True when layer effects finish at their next update: the skip key is
+  // held or the effect speed is 2, and the ending does not run.
+  bool LayerEffectsFinishNow() const;
+  // The wave tick of the story frame (while a wave flag is set): the
+  // amplitude grows towards its target over 10 s; when the effect timer
+  // runs out both wave flags, the effect-busy flag and ScriptState clear.
+  void UpdateWave();
+  // Advances a running quake and sets the displacement (the story frame,
+  // in ScriptState 4, before the layers are drawn). A quake without a
+  // positive duration ends at once.
+  void UpdateQuake();
+
+  static constexpr int kLayerCell = 16;  // cell side in pixels
+  static constexpr int kGridColumns = 50;
+  static constexpr int kGridRows = 38;
+
+  // Load stamps on the clock (ms): read start, read end, upload start,
+  // upload end. Set by both picture loaders and the layer set-up.
+  uint32_t load_stamps[4] = {};
+
+  // Effect grid: one value per cell corner point (c, r), used by the
+  // background wipe and the screen wipes and page turns.
+  float effect_grid[kGridColumns][kGridRows] = {};
+  float effect_timer = 0;           // ms left: background wipe, screen wipes, wave (its phase too)
+  float effect_rate = 0;            // grid units per ms
+  float wave_row_step = 0;          // degrees per cell row
+  float wave_target_amplitude = 0;  // pixels
+  float wave_amplitude = 0;         // thousandths of a pixel, grows while a wave runs
+  int32_t fade_value = 0;           // the screen fades' value
+
   uint8_t quake_running = 0;
-  int32_t quake_dx = 0;
-  int32_t quake_dy = 0;
-  uint32_t load_read_start = 0, load_read_end = 0, load_upload_start = 0, load_upload_end = 0;
+  int32_t quake_direction = 0;  // 0 vertical, 1 horizontal
+  int32_t quake_duration = 0;   // ms
+  int32_t quake_cycles = 20;
+  int32_t quake_elapsed = 0;    // ms
+  int32_t quake_dx = 0;         // displacement of both layers at rest (pixels);
+  int32_t quake_dy = 0;         //   0, 0 at the start of every story frame
+
+  // Scene-record fields written by the layer commands (the record takes
+  // them over once it exists): background names as the script wrote them
+  // (without "BG\"), the wave flags, the rollback switch.
+  static constexpr int kRecordNameSize = 64;
+  // Copies a picture name into a 64-byte record field: at most 63 bytes,
+  // cut before a character that would not fit (with a log line), the
+  // rest of the field zero.
+  static void CopyRecordName(char (&field)[kRecordNameSize], const std::string& name);
+  char record_bg_names[2][kRecordNameSize] = {};
+  uint8_t record_bg_wave = 0;
+  uint8_t record_chr_wave = 0;
+  uint8_t record_rollback_enabled = 0;
+
+  // -- background layer: two channels of 50 x 38 cells over eight textures
+
+  // Creates the background textures and cells and resets the cross-fade.
+  void InitBG();
+  // Every cell of channel 0 to alpha 255, every cell of channel 1 to alpha
+  // (clamped to 0..255).
+  void SetBGAlpha(int alpha);
+  // Advances the running background effect (cross-fade, wipe, wave or
+  // slide) and draws the layer. Nothing while a movie plays.
+  void UpdateBGLayer();
+  // Decodes the PNG member into the channel's textures: from system.pkd
+  // when the name contains "SYSTEM", else from bg.pkd. In the story a
+  // member the channel already holds is not loaded again. False (channel
+  // and cache unchanged) when the member cannot be decoded.
+  bool SubBGLoadFromPNG(const std::string& member, int channel);
+
+  // The background commands, each returning to the frame: argument is
+  // the token after the command, command the command token itself (for
+  // the argument error line).
+  void BgLoadCommand(const std::string& argument);
+  void BgChangeCommand(const std::string& argument);
+  void BgScrollCommand(const std::string& command, const std::string& argument);
+  void BgSyncCommand();
+  void BgWipeCommand(const std::string& argument);
+  // @bg_raster (characters false) and @all_raster (characters true).
+  void BgRasterCommand(const std::string& command, const std::string& argument, bool characters);
+
+  static constexpr int kBgTexturesPerChannel = 8;
+  static constexpr int kBgWidth = 800;
+  static constexpr int kBgHeight = 600;
+
+  CDynamicTexture bg_textures[2 * kBgTexturesPerChannel];  // channel k: 8k .. 8k + 7
+  CSprite bg_cells[2][kGridColumns][kGridRows];            // [channel][column][row]
+  CImage32 bg_pictures[2];                                  // each channel's decoded picture
+  std::string bg_cache[2];                                  // member each channel's textures hold
+
+  uint8_t bg_fade_running = 0;   // cross-fade
+  float bg_fade_alpha = 0;       // channel 1's alpha of the last update
+  float bg_fade_rate = 0;        // alpha per ms
+  int32_t bg_fade_remaining = 0; // ms
+  int32_t bg_channel = 0;        // current (shown) channel
+  uint8_t bg_slide_running = 0;
+  float bg_slide_moved = 0;      // pixels
+  float bg_slide_speed = 0;      // pixels per ms
+  int32_t bg_slide_direction = 0;  // 0 up, 1 down, 2 left, 3 right
+  uint8_t bg_slide_sync = 0;     // the story waits for the slide; the skip key may finish it
+  uint8_t bg_wipe_running = 0;
 
   // -- character layer (src/script/adv_chr_layer.cpp, adv_chr_load.cpp,
   //    adv_chr_commands.cpp)
@@ -400,12 +512,10 @@ class CADV {
   float chr_turn_rate[kChrSlots] = {};
   float chr_turn_duration[kChrSlots] = {};
 
-  // What the scene record holds of the layer: the picture names of the
-  // six slot buffers as @chr_load got them (without "CHR\\") and the
-  // character wave flag, which the layer reads live.
-  static constexpr int kChrNameField = 64;  // 63 bytes and the terminator
-  char record_chr_names[kChrGrids][kChrNameField] = {};
-  uint8_t record_chr_wave = 0;
+  // The scene-record field of the layer (the record takes it over once it
+  // exists; the wave flag is record_chr_wave above): the picture names of
+  // the six slot buffers as @chr_load got them, without "CHR\\".
+  char record_chr_names[kChrGrids][kRecordNameSize] = {};
 
   // The frame animation of slot B and C pictures (driven by the animation
   // commands; the layer shows the current entry's pattern).
@@ -547,11 +657,38 @@ class CADV {
   void CGMODE_Enter();
   void OMOIDEMODE_Init();
 
+  // Reads data.dat into gallery_unlock (a missing file leaves it as it
+  // is; a short one fills what it holds, with a log line).
+  void LoadGalleryData();
+  // Writes gallery_unlock to data.dat, atomically.
+  void SaveGalleryData();
+  // Reads CONFIG\CGMODE.TXT, CONFIG\OMOIDEMODE.TXT and CONFIG\SOUNDMODE.TXT
+  // of system.pkd (in that order); lists beyond their limits are cut,
+  // with a log line.
+  void LoadGalleryConfig();
+  // The CG flag index of a picture name (letter case of A-Z ignored), or
+  // -1 when the CG list does not name it. A name listed twice gives its
+  // first place.
+  int FindCGListIndex(std::string name) const;
+
   GalleryUnlockBlock gallery_unlock;  // data.dat
+
+  std::vector<CGListEntry> cg_list;          // every CG name, in file order
+  int32_t cg_count = 0;                      // names in cg_list
+  std::vector<std::string> cg_first_names;   // the first name of each thumbnail
+  int32_t cg_thumbnail_count = 0;
+  CGThumbnailCount cg_thumbnail_counts[kCgThumbnailTableSize] = {};
+  int32_t memories_total = 0;                // memories thumbnails
+  int32_t memories_per_page = 0;
+  SoundModeEntry sound_entries[kSoundEntryLimit];
+  int32_t sound_count = 0;
 
   // ---- end of galleries
 
   // ==== Movie ====
+
+  uint8_t movie_playing = 0;     // a movie is shown: the layers neither draw nor advance
+  SpriteVertex movie_quad[4] = {};  // full screen, rows bottom-up (set by BGCHR_Init)
 
   // ---- end of movie
 

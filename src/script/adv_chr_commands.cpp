@@ -18,6 +18,7 @@
 #include "platform/platform_clock.h"
 #include "resources/sjis_text.h"
 #include "script/script_command.h"
+#include "script/script_number.h"
 
 namespace {
 
@@ -37,16 +38,6 @@ int ParseSlotList(const std::string& text) {
   for (int i = 0; i < 7; ++i)
     if (text == kLists[i]) return kBits[i];
   return 0;
-}
-
-// A decimal number as the scripts write them: optional leading blanks and
-// a sign, then digits up to the first other character; no digits give 0.
-// Values beyond 32 bits are held at the limits.
-int32_t ParseNumber(const std::string& text) {
-  long long value = std::strtoll(text.c_str(), nullptr, 10);
-  if (value > INT32_MAX) return INT32_MAX;
-  if (value < INT32_MIN) return INT32_MIN;
-  return static_cast<int32_t>(value);
 }
 
 // The text before the first "," and the rest; false without a ",".
@@ -86,7 +77,7 @@ ScriptNext CADV::ChrLoadCommand(std::string& token) {
   const int slot = SplitFirst(argument, &slot_text, &file) ? ParseSlot(slot_text) : -1;
   // The record keeps 63 bytes of a name: a longer one cannot be recorded
   // and so is not loaded either.
-  if (slot < 0 || file.size() >= static_cast<size_t>(kChrNameField)) {
+  if (slot < 0 || file.size() >= static_cast<size_t>(kRecordNameSize)) {
     LogScriptArgumentError(token, argument);
     return ScriptNext::kReturn;
   }
@@ -94,12 +85,10 @@ ScriptNext CADV::ChrLoadCommand(std::string& token) {
   char line[512];
   if (SubChrLoadFromPNG(slot, buffer, "CHR\\" + file)) {
     std::snprintf(line, sizeof line, "@chr_load. no(%d) channel(%d) : %s (DISK %dms/VRAM %dms)", slot, buffer,
-                  file.c_str(), static_cast<int>(load_read_end - load_read_start),
-                  static_cast<int>(load_upload_end - load_upload_start));
+                  file.c_str(), static_cast<int>(load_stamps[1] - load_stamps[0]),
+                  static_cast<int>(load_stamps[3] - load_stamps[2]));
     LogScriptLine(line, 0);
-    char* field = record_chr_names[2 * slot + buffer];
-    std::memset(field, 0, kChrNameField);
-    std::memcpy(field, file.data(), file.size());
+    CopyRecordName(record_chr_names[2 * slot + buffer], file);
   } else {
     std::snprintf(line, sizeof line, "@chr_load failed. no(%d) channel(%d) : %s", slot, buffer, file.c_str());
     LogScriptLine(line, 2);
@@ -114,7 +103,7 @@ ScriptNext CADV::ChrChangeCommand(std::string& token) {
   if (slots == 0) {
     LogScriptArgumentError(token, argument);
   } else {
-    int32_t t = ParseNumber(time_text);
+    int32_t t = ScriptDecimal(time_text);
     if (t < 0) {
       LogChrCommandError(token, argument, "数値が異常です");
       t = 0;
@@ -147,7 +136,7 @@ ScriptNext CADV::ChrFadeCommand(std::string& token, bool fade_in) {
   if (slots == 0) {
     LogScriptArgumentError(token, argument);
   } else {
-    const int32_t t = ParseNumber(time_text);
+    const int32_t t = ScriptDecimal(time_text);
     // A time of 0 or below runs as 1 ms: the fade ends at the next update
     // with its end state.
     const float step = 255.0f / static_cast<float>(t > 0 ? t : 1);
@@ -190,7 +179,7 @@ ScriptNext CADV::ChrMoveCommand(std::string& token) {
   int32_t code = -1;
   if (SplitFirst(argument, &slot_text, &rest) && SplitFirst(rest, &code_text, &speed_text)) {
     slot = ParseSlot(slot_text);
-    code = ParseNumber(code_text);
+    code = ScriptDecimal(code_text);
   }
   if (slot < 0 || !IsChrPositionCode(code)) {
     LogScriptArgumentError(token, argument);
@@ -204,7 +193,7 @@ ScriptNext CADV::ChrMoveCommand(std::string& token) {
   // The stamp of the previous frame: the interpreter runs before this
   // frame's stamp is taken.
   chr_move_start[slot] = frame_stamp;
-  chr_move_duration[slot] = MoveDuration(to - from, ParseNumber(speed_text));
+  chr_move_duration[slot] = MoveDuration(to - from, ScriptDecimal(speed_text));
   chr_position[slot] = code;
   chr_move_running = 1;
   chr_visible[slot] = 1;
@@ -221,7 +210,7 @@ ScriptNext CADV::ChrSlideInCommand(std::string& token) {
   if (SplitFirst(argument, &slot_text, &rest) && SplitFirst(rest, &direction, &rest2) &&
       SplitFirst(rest2, &code_text, &speed_text)) {
     slot = ParseSlot(slot_text);
-    code = ParseNumber(code_text);
+    code = ScriptDecimal(code_text);
   }
   const bool known_direction = direction == "top" || direction == "bottom" || direction == "left" ||
                                direction == "right";
@@ -250,7 +239,7 @@ ScriptNext CADV::ChrSlideInCommand(std::string& token) {
   chr_move_from[slot][1] = from_y;
   chr_move_to[slot][0] = x;
   chr_move_to[slot][1] = 0;
-  chr_move_duration[slot] = MoveDuration(distance, ParseNumber(speed_text));
+  chr_move_duration[slot] = MoveDuration(distance, ScriptDecimal(speed_text));
   chr_move_start[slot] = GetClock()->NowMs();
   chr_empty_at_end[slot] = 0;
   chr_move_running = 1;
@@ -292,7 +281,7 @@ ScriptNext CADV::ChrSlideOutCommand(std::string& token) {
   chr_move_from[slot][1] = 0;
   chr_move_to[slot][0] = to_x;
   chr_move_to[slot][1] = to_y;
-  chr_move_duration[slot] = MoveDuration(distance, ParseNumber(speed_text));
+  chr_move_duration[slot] = MoveDuration(distance, ScriptDecimal(speed_text));
   chr_move_start[slot] = GetClock()->NowMs();
   chr_empty_at_end[slot] = 1;
   chr_move_running = 1;
@@ -309,7 +298,7 @@ ScriptNext CADV::ChrTurnCommand(std::string& token) {
   if (slots == 0) {
     LogScriptArgumentError(token, argument);
   } else {
-    const int32_t t = ParseNumber(time_text);
+    const int32_t t = ScriptDecimal(time_text);
     for (int s = 0; s < kChrSlots; ++s) {
       if ((slots & (1 << s)) == 0) continue;
       const int g = 2 * s + 1 - chr_shown[s];
@@ -333,10 +322,10 @@ ScriptNext CADV::ChrRasterCommand(std::string& token) {
     LogScriptArgumentError(token, argument);
     return ScriptNext::kContinue;
   }
-  wave_row_step = static_cast<float>(ParseNumber(fields[0]));
-  wave_target_amplitude = static_cast<float>(ParseNumber(fields[1]));
-  effect_timer = static_cast<float>(ParseNumber(fields[2]));
-  wave_current_amplitude = 0;
+  wave_row_step = static_cast<float>(ScriptDecimal(fields[0]));
+  wave_target_amplitude = static_cast<float>(ScriptDecimal(fields[1]));
+  effect_timer = static_cast<float>(ScriptDecimal(fields[2]));
+  wave_amplitude = 0;
   // fields[3], the rate, is required but changes nothing.
   record_chr_wave = 1;
   StartChrEffectWait();
@@ -347,7 +336,7 @@ ScriptNext CADV::ChrSetPosCommand(std::string& token) {
   const std::string argument = script.NextToken();
   std::string slot_text, code_text;
   const int slot = SplitFirst(argument, &slot_text, &code_text) ? ParseSlot(slot_text) : -1;
-  const int32_t code = slot >= 0 ? ParseNumber(code_text) : -1;
+  const int32_t code = slot >= 0 ? ScriptDecimal(code_text) : -1;
   if (slot < 0 || !IsChrPositionCode(code)) {
     LogScriptArgumentError(token, argument);
     return ScriptNext::kContinue;

@@ -9,24 +9,22 @@ namespace {
 
 // How far the layer's effects go in this frame.
 struct ChrPace {
-  int32_t m;     // the frame milliseconds
-  int32_t e;     // the effect step: m while the ending runs, 2m at effect speed 1, else m
-  bool quick;    // the skip key or effect speed 2
-  bool hurry;    // quick outside the ending: finish at this update
-  bool speed1;   // effect speed 1 (doubles the step)
-  bool speed2;   // effect speed 2
-  bool ending;   // the ending runs: plain rate, nothing finishes early
+  int32_t m;    // the frame milliseconds
+  int32_t e;    // the effect step: 2m at effect speed 1, m otherwise and during the ending
+  bool speed1;  // effect speed 1
+  bool quick;   // the skip key is held or the effect speed is 2
+  bool hurry;   // quick outside the ending: an effect finishes at this update
+  bool ending;  // the ending runs: plain rate, nothing finishes early
 };
 
 ChrPace PaceOf(const CADV& adv) {
   ChrPace p;
   p.m = static_cast<int32_t>(adv.frame_ms);
-  p.ending = adv.ending_flag != 0;
+  p.e = static_cast<int32_t>(adv.LayerEffectStep());
   p.speed1 = adv.settings.effect_speed == 1;
-  p.speed2 = adv.settings.effect_speed == 2;
-  p.e = (!p.ending && p.speed1) ? 2 * p.m : p.m;
-  p.quick = adv.skip_key != 0 || p.speed2;
-  p.hurry = !p.ending && p.quick;
+  p.quick = adv.skip_key != 0 || adv.settings.effect_speed == 2;
+  p.hurry = adv.LayerEffectsFinishNow();
+  p.ending = adv.ending != 0;
   return p;
 }
 
@@ -137,7 +135,7 @@ void CADV::DrawChrCells(int slot, int buffer, int x, int y, int alpha) {
   // share their edge offset, so they meet without gaps.
   const float phase = std::fmod(effect_timer, 360.0f);
   auto offset = [&](int k) {
-    return std::sin((static_cast<float>(k) * wave_row_step + phase) * 0.017453289f) * wave_current_amplitude *
+    return std::sin((static_cast<float>(k) * wave_row_step + phase) * 0.017453289f) * wave_amplitude *
            0.001f;
   };
   for (int r = 0; r < kChrRows; ++r) {

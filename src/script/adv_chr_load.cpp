@@ -15,12 +15,12 @@ bool CADV::SubChrLoadFromPNG(int slot, int buffer, const std::string& member) {
   // the archive's own lookup ignores it.
   if (member == chr_name_cache[g]) {
     const uint32_t now = GetClock()->NowMs();
-    load_read_start = load_read_end = load_upload_start = load_upload_end = now;
+    load_stamps[0] = load_stamps[1] = load_stamps[2] = load_stamps[3] = now;
     LogWrite(0, "@chr_load PNG load cache.", "CADV::SubChrLoadFromPNG", 0);
     return true;
   }
 
-  load_read_start = GetClock()->NowMs();
+  load_stamps[0] = GetClock()->NowMs();
   CImage32 picture;
   if (picture.LoadPngFromPack(member, gChrPack) < 0) {
     LogWrite(2, "PNG Load failed. -> " + member, "CADV::SubChrLoadFromPNG", 0);
@@ -28,7 +28,7 @@ bool CADV::SubChrLoadFromPNG(int slot, int buffer, const std::string& member) {
   }
   chr_name_cache[g] = member;
 
-  load_upload_start = GetClock()->NowMs();
+  load_stamps[2] = GetClock()->NowMs();
   // Each texture's cells are assembled in the 256x256 work picture (all 0
   // to begin with) and uploaded once it is full. Only the part of a cell
   // that lies inside the picture is copied; the rest stays transparent.
@@ -52,7 +52,7 @@ bool CADV::SubChrLoadFromPNG(int slot, int buffer, const std::string& member) {
   }
   // Cells 1024 to 1215 fill the first 12 tile rows of the last texture.
   textures[kChrTexturesPerBuffer - 1].Upload(tile);
-  load_upload_end = GetClock()->NowMs();
-  load_read_end = load_upload_end;
+  load_stamps[3] = GetClock()->NowMs();
+  load_stamps[1] = load_stamps[3];
   return true;
 }

@@ -239,7 +239,7 @@ TEST_F(ChrCommandsTest, EffectDurationsBySpeedSkipKeyAndEnding) {
     adv().chr_position[0] = 1;
     adv().settings.effect_speed = c.speed;
     adv().skip_key = c.skip ? 1 : 0;
-    adv().ending_flag = c.ending ? 1 : 0;
+    adv().ending = c.ending ? 1 : 0;
     adv().ScriptState = 0;
     Script(std::string(c.statement) + "\n@marker\n");
     EXPECT_EQ(FramesUntilIdle(), c.frames);
@@ -250,7 +250,7 @@ TEST_F(ChrCommandsTest, EffectDurationsBySpeedSkipKeyAndEnding) {
     gLog.Clear();
   }
   adv().skip_key = 0;
-  adv().ending_flag = 0;
+  adv().ending = 0;
   adv().settings.effect_speed = 0;
 }
 
@@ -404,13 +404,13 @@ TEST_F(ChrCommandsTest, ImmediateCommands) {
 
 // @chr_raster sets the wave and the record's flag, then waits.
 TEST_F(ChrCommandsTest, RasterSetsTheWave) {
-  adv().wave_current_amplitude = 500;
+  adv().wave_amplitude = 500;
   Script("@chr_raster 20,4,3000,0");
   adv().RunScript();
   EXPECT_FLOAT_EQ(adv().wave_row_step, 20);
   EXPECT_FLOAT_EQ(adv().wave_target_amplitude, 4);
   EXPECT_FLOAT_EQ(adv().effect_timer, 3000);
-  EXPECT_FLOAT_EQ(adv().wave_current_amplitude, 0);
+  EXPECT_FLOAT_EQ(adv().wave_amplitude, 0);
   EXPECT_EQ(adv().record_chr_wave, 1);
   EXPECT_EQ(adv().ScriptState, 4);
   EXPECT_EQ(adv().effect_busy, 1);

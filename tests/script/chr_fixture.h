@@ -128,9 +128,6 @@ class ChrHost : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(OpenPack(dir_ / "chr.pkd", Members(), &gChrPack));
     ASSERT_TRUE(host_.Start());
-    // The layer set-up of CADV::Init makes the layer; without it, the test
-    // makes it here.
-    if (!adv().chr_textures[0].IsCreated()) adv().InitChr();
     adv().screen_table = &StoryTable();
     adv().GameMode = kModeStory;
     adv().ScriptState = 0;

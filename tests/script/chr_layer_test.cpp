@@ -129,10 +129,10 @@ TEST_F(ChrLayerTest, NameCachePerSlotBufferByExactBytes) {
     EXPECT_EQ(Logged("PNG Load failed. -> " + std::string(step.member)), !step.result);
     if (step.cache_hit) {
       const uint32_t now = host_.clock().NowMs();
-      EXPECT_EQ(adv().load_read_start, now);
-      EXPECT_EQ(adv().load_read_end, now);
-      EXPECT_EQ(adv().load_upload_start, now);
-      EXPECT_EQ(adv().load_upload_end, now);
+      EXPECT_EQ(adv().load_stamps[0], now);
+      EXPECT_EQ(adv().load_stamps[1], now);
+      EXPECT_EQ(adv().load_stamps[2], now);
+      EXPECT_EQ(adv().load_stamps[3], now);
     }
   }
   EXPECT_EQ(adv().chr_name_cache[1], "CHR\\X.png");
@@ -173,7 +173,7 @@ TEST_F(ChrLayerTest, WaveShiftsEachRowBySine) {
   adv().record_chr_wave = 1;
   adv().wave_row_step = 20;
   adv().effect_timer = 450;           // phase 90
-  adv().wave_current_amplitude = 8000;  // 8 pixels
+  adv().wave_amplitude = 8000;  // 8 pixels
   host_.Frame();
   const std::vector<uint32_t> shot = Shot();
   for (int r : {0, 3, 9, 14, 25, 33}) {  // rows outside the half-transparent band
