@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "movie/movie_texture.h"
 #include "platform/movie_decoder.h"
 #include "platform/movie_encoder.h"
 
@@ -59,13 +60,14 @@ const std::string& BenchMovie() {
   return path;
 }
 
-void RunDecode(benchmark::State& state, bool with_sound) {
+void RunDecode(benchmark::State& state, bool with_sound, bool copy_to_texels = false) {
   const std::string& path = BenchMovie();
   if (path.empty()) {
     state.SkipWithError("no movie");
     return;
   }
   CMovieFrame frame;
+  std::vector<uint32_t> texels(static_cast<size_t>(kWidth) * kHeight);
   int64_t frames = 0;
   for (auto _ : state) {
     CMovieReader reader;
@@ -77,6 +79,12 @@ void RunDecode(benchmark::State& state, bool with_sound) {
     while (reader.NextVideoFrame()) {
       reader.ConvertVideo(&frame);
       benchmark::DoNotOptimize(frame.bytes.data());
+      if (copy_to_texels) {
+        for (int r = 0; r < kHeight; ++r) {
+          ConvertMovieRow32(frame.Row(r), texels.data() + static_cast<size_t>(r) * kWidth, kWidth);
+        }
+        benchmark::DoNotOptimize(texels.data());
+      }
       ++frames;
       reader.ConsumePcm(reader.PcmBytes());
     }
@@ -89,7 +97,12 @@ void BM_Movie800x600DecodeAndConvert(benchmark::State& state) { RunDecode(state,
 // The same with the sound decoded to 16-bit PCM as well.
 void BM_Movie800x600DecodeAndConvertWithSound(benchmark::State& state) { RunDecode(state, true); }
 
+// The same and the renderer's 24-to-32-bit copy into texels: a frame's
+// CPU work but for the upload (movie_texture_bench.cpp).
+void BM_Movie800x600DecodeConvertAndCopy(benchmark::State& state) { RunDecode(state, false, true); }
+
 BENCHMARK(BM_Movie800x600DecodeAndConvert)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Movie800x600DecodeAndConvertWithSound)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Movie800x600DecodeConvertAndCopy)->Unit(benchmark::kMillisecond);
 
 }  // namespace

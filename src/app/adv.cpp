@@ -94,15 +94,9 @@ void CADV::LoadSystemTexture(int n) {
   texture.Upload(work_picture);
 }
 
-namespace {
-
-// A w x h sprite at (0, 0) showing the texel rectangle (tx, ty, tw, th) of
-// a 256x256 texture.
 void CutSprite(CSprite* sprite, float w, float h, CDynamicTexture* texture, float tx, float ty, float tw, float th) {
   sprite->Init(0, 0, w, h, tx / 256.0f, ty / 256.0f, (tx + tw) / 256.0f, (ty + th) / 256.0f, texture);
 }
-
-}  // namespace
 
 void CADV::Init(CGfxDevice* new_device) {
   device = new_device;
@@ -135,6 +129,10 @@ void CADV::Init(CGfxDevice* new_device) {
   // (interface drawing), SELECT_Init (choices), TITLE_Init, OPTION_Init,
   // LoadGalleryData (data.dat).
   BGCHR_Init();
+  SetupSystemButtonUV();
+  // The frame boxes' sprites are part of OPTION_Init's set-up; made here
+  // until the option screen lands (making them twice does no harm).
+  SetupFrameBoxSprites();
   LoadGalleryData();
 
   // The message window's text is reset (PutText(-1)) and its alpha set to

@@ -49,7 +49,10 @@
 #include "app/settings.h"
 #include "platform/gfx_device.h"
 #include "resources/dynamic_texture.h"
+#include "resources/font_table.h"
 #include "resources/image.h"
+#include "resources/interface_font.h"
+#include "resources/interface_line.h"
 #include "resources/sprite.h"
 #include "screens/gallery_config.h"
 #include "screens/gallery_unlock.h"
@@ -110,6 +113,10 @@ struct ScreenRect {
 // b.left < a.right, a.top < b.bottom and a.bottom > b.top. Rectangles that
 // only touch do not overlap.
 bool RectOverlap(const ScreenRect* a, const ScreenRect* b);
+
+// Sets up a w x h sprite at (0, 0) showing the texel rectangle (tx, ty,
+// tw, th) of a 256x256 texture: white, alpha 255, blend mode 0.
+void CutSprite(CSprite* sprite, float w, float h, CDynamicTexture* texture, float tx, float ty, float tw, float th);
 
 // The pointer hit box of the screens: x, y to x + size, y + size.
 inline ScreenRect PointerBox(int32_t x, int32_t y, int32_t size = 8) {
@@ -234,12 +241,66 @@ class CADV {
   // ==== Fonts and lines (device objects, re-created after a reset) ====
   // (adv_device_objects.cpp)
 
-  // Creates the interface fonts and the line object on the device.
+  // Creates the seven interface fonts of kInterfaceFonts (font_table.h)
+  // and the line object (3 pixels wide, pattern scale 0.5) on gDrawDevice;
+  // a font or line that cannot be made is logged and draws nothing.
   void CreateFonts();
-  // Releases them (before a reset or a window-mode switch, and at clean-up).
+  // Releases the seven fonts, then the line object (before a reset or a
+  // window-mode switch, and at clean-up).
   void ReleaseDeviceFonts();
 
+  // fonts[kFontStandard].DrawText(text, rect, 0xFFFFFFFF, DT_CENTER), ...
+  CD3DFont fonts[kInterfaceFontCount];
+  // line.Draw(device, points, 5, colour, frame_ms) for a crawling outline.
+  CDirectLine line;
+
   // ---- end of fonts and lines
+
+  // ==== Interface drawing: solid rectangles, frame boxes, window frames ====
+  // (src/resources/adv_draw.cpp)
+  //
+  // All draw on `device` at gSpriteZ, in screen pixels; colours are
+  // 0xRRGGBB with a separate alpha 0..255.
+
+  // A solid rectangle. It sets no blend state: it draws with the blend
+  // states the previous draw left. Binds no texture (gLastSpriteTexture
+  // becomes null).
+  void FillRectColor(float x, float y, float w, float h, uint32_t rgb, int alpha);
+  // A rounded box of alpha 192 around (x, y, w, h), 8 pixels wider on each
+  // side: from (x - 8, y - 8) to (x + w + 8, y + h + 8). Drawn without the
+  // depth test, which is switched on afterwards whatever it was before.
+  void DrawFrameBox(float x, float y, float w, float h, uint32_t rgb);
+  // The same with the given alpha.
+  void DrawFrameBoxAlpha(float x, float y, float w, float h, uint32_t rgb, int alpha);
+  // The box of DrawFrameBox with a 3-pixel outline in border_rgb along its
+  // outer edge, rounded at the corners.
+  void DrawFrameBoxBordered(float x, float y, float w, float h, uint32_t rgb, uint32_t border_rgb);
+  // A frame of 32x32 tiles: corners at (x, y) and (x + 32 cols, y + 32 rows),
+  // edges and centre between; fractional sizes let the last edge tiles
+  // overlap the far corners.
+  void DrawWindowFrame(float x, float y, float cols, float rows);
+  // The system menu's icons and the menu icon from systex1; the icon angle
+  // becomes 0 (Init).
+  void SetupSystemButtonUV();
+  // The frame boxes' sprites from systex2: the option screen's set-up.
+  void SetupFrameBoxSprites();
+  // The window-frame tiles from the dialog's interface texture
+  // (SYSTEM\dialog_base1.png): the dialog's set-up.
+  void SetupWindowFrameTiles(CDynamicTexture* dialog_texture);
+
+  CSprite frame_corner;            // 8x8, systex2 texels (240, 224): the rounded corner
+  CSprite frame_ring;              // 8x8, systex2 texels (224, 224): the outline's corner
+  CSprite frame_edge;              // untextured 8x8
+  CSprite fill_quad;               // untextured, blend mode 3: FillRectColor
+  // Row by row: top-left, top, top-right, left, centre, right,
+  // bottom-left, bottom, bottom-right; alpha 168.
+  CSprite window_frame_tiles[9];
+  // System menu icon k (0..3): [2k] normal, [2k + 1] lit; 128x32.
+  CSprite system_menu_icons[8];
+  CSprite menu_icon[2];            // 32x32: normal, lit (also the menu's close button)
+  float menu_icon_angle = 0;       // degrees the menu icon is turned by
+
+  // ---- end of interface drawing
 
   // ==== Scene scalars (wait timer, ending, effect-busy, screen fade, slide) ====
 

@@ -4,12 +4,19 @@
 #include "app/adv.h"
 
 void CADV::CreateFonts() {
-  // The seven interface fonts and the line object are created here once
-  // they exist; nothing draws text or lines yet.
+  // Called right after the device is made (before Init keeps it) and after
+  // every reset: the device is the one the frame code draws with.
+  CGfxDevice* target = gDrawDevice != nullptr ? gDrawDevice : device;
+  for (int i = 0; i < kInterfaceFontCount; ++i) {
+    const InterfaceFontDesc& desc = kInterfaceFonts[i];
+    fonts[i].Create(target, desc.height, desc.italic, desc.bold, desc.face);
+  }
+  line.Create(kInterfaceLineWidth, kInterfaceLinePatternScale, target);
 }
 
 void CADV::ReleaseDeviceFonts() {
-  // Releases the seven font holders, then the line object, once they exist.
+  for (CD3DFont& font : fonts) font.Release();
+  line.Release();
 }
 
 void CADV::ReleaseGalleryTextures() {

@@ -12,6 +12,7 @@
 
 #include "platform/movie_decoder.h"
 #include "platform/movie_encoder.h"
+#include "movie_timing.h"
 #include "platform/platform_clock.h"
 #include "temp_dir.h"
 
@@ -58,25 +59,6 @@ int FrameNumberShown(const CMovieFrame& frame) {
   const uint8_t* px = frame.Row(frame.height / 2) + 3 * (frame.width / 4);
   int level = (px[0] + px[1] + px[2]) / 3;
   return (level - kLevelBase + kLevelStep / 2) / kLevelStep;
-}
-
-// The presentation times of every picture of a movie, read without the
-// decoding thread.
-std::vector<int64_t> ReferencePts(const std::string& path) {
-  std::vector<int64_t> pts;
-  CMovieReader reader;
-  EXPECT_EQ(reader.OpenPath(path), MovieOpenResult::kOk);
-  reader.SetAudioEnabled(false);
-  while (reader.NextVideoFrame()) pts.push_back(reader.VideoPtsMs());
-  return pts;
-}
-
-// The picture that should be in front at movie time t: the newest one due,
-// the first one as soon as the movie runs.
-int64_t DueFrame(const std::vector<int64_t>& pts, int64_t t) {
-  int64_t k = 0;
-  while (k + 1 < static_cast<int64_t>(pts.size()) && pts[k + 1] <= t) ++k;
-  return k;
 }
 
 MovieEncodeOptions NumberedMovie(int32_t frames) {

@@ -71,6 +71,36 @@ class OffscreenScene : public ::testing::Test {
         << what << ": pixel " << x << "," << y << " got " << Hex(At(p, x, y)) << " want " << Hex(want);
   }
 
+  // The colour of src (0xRRGGBB) at alpha over dst with normal blending,
+  // as the device rounds it.
+  static uint32_t Over(uint32_t src, int alpha, uint32_t dst) {
+    uint32_t out = 0xFF000000u;
+    for (int shift : {0, 8, 16}) {
+      const int s = (src >> shift) & 0xFF, d = (dst >> shift) & 0xFF;
+      out |= static_cast<uint32_t>((s * alpha + d * (255 - alpha) + 127) / 255) << shift;
+    }
+    return out;
+  }
+
+  // The box of the pixels that differ from the background: left and top
+  // inclusive, right and bottom exclusive; right < 0 when there are none.
+  struct InkBox {
+    int left = 1 << 20, top = 1 << 20, right = -1, bottom = -1;
+    bool Any() const { return right >= 0; }
+  };
+  static InkBox InkOf(const std::vector<uint32_t>& p) {
+    InkBox ink;
+    for (int y = 0; y < kScreenHeight; ++y)
+      for (int x = 0; x < kScreenWidth; ++x)
+        if (ColourDistance(At(p, x, y), kBackground) > 0) {
+          if (x < ink.left) ink.left = x;
+          if (x + 1 > ink.right) ink.right = x + 1;
+          if (y < ink.top) ink.top = y;
+          if (y + 1 > ink.bottom) ink.bottom = y + 1;
+        }
+    return ink;
+  }
+
   static constexpr uint32_t kBackground = 0xFF4080C0u;
   std::unique_ptr<CGfxDevice> device_;
 };

@@ -19,6 +19,7 @@
 
 #include "ogg_writer.h"
 #include "platform/platform_clock.h"
+#include "wait_until.h"
 
 // Milliseconds that only move when the test moves them; readable from the
 // players' threads.
@@ -42,18 +43,6 @@ class ScopedManualClock {
  private:
   CManualClock clock_;
 };
-
-// Polls until the condition holds, at most about ten real seconds (a
-// safety net for a broken player, not a measure of anything).
-inline bool WaitUntil(const std::function<bool()>& condition) {
-  CRealClock real;
-  const uint32_t start = real.NowMs();
-  while (!condition()) {
-    if (real.NowMs() - start > 10000) return condition();
-    real.SleepMs(1);
-  }
-  return true;
-}
 
 // A fresh directory made the current (game) directory; removed at the end.
 class ScopedGameDir {

@@ -1,0 +1,322 @@
+// The game object's interface drawing routines on the offscreen device:
+// solid rectangles, frame boxes, window frames, and the sprites they are
+// set up with.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/adv.h"
+#include "app/screenshot.h"
+#include "offscreen_scene.h"
+#include "recording_gfx_device.h"
+#include "resources/glyph_text.h"
+#include "sample_system_pictures.h"
+
+namespace {
+
+// A 256x256 A8R8G8B8 picture of one opaque colour per 32x32 cell of its
+// top-left 3x3 cells, BGRA in memory.
+std::vector<uint8_t> NineTilePicture(const uint32_t colours[9]) {
+  std::vector<uint8_t> bgra(256 * 256 * 4, 0);
+  for (int y = 0; y < 96; ++y)
+    for (int x = 0; x < 96; ++x) {
+      const uint32_t c = colours[(y / 32) * 3 + x / 32];
+      uint8_t* t = &bgra[(static_cast<size_t>(y) * 256 + x) * 4];
+      t[0] = c & 0xFF;
+      t[1] = (c >> 8) & 0xFF;
+      t[2] = (c >> 16) & 0xFF;
+      t[3] = 0xFF;
+    }
+  return bgra;
+}
+
+class AdvDrawTest : public OffscreenScene {
+ protected:
+  void SetUp() override {
+    OffscreenScene::SetUp();
+    gDrawDevice = device_.get();
+    adv_ = std::make_unique<CADV>();
+    adv_->device = device_.get();
+    // The sample game's system pictures, RGBA, into BGRA textures.
+    for (int n = 0; n < CADV::kSystemTextureCount; ++n) LoadSamplePicture(n, &adv_->systex[n]);
+    adv_->SetupFrameBoxSprites();
+    adv_->SetupSystemButtonUV();
+  }
+  void TearDown() override {
+    adv_.reset();
+    gDrawDevice = nullptr;
+    OffscreenScene::TearDown();
+  }
+
+  void LoadSamplePicture(int n, CDynamicTexture* texture) {
+    std::vector<uint8_t> rgba = DrawSampleSystemPicture(n);
+    for (size_t i = 0; i < rgba.size(); i += 4) std::swap(rgba[i], rgba[i + 2]);
+    ASSERT_TRUE(texture->Create(device_.get(), 256, 256, GfxFormat::A8R8G8B8));
+    ASSERT_EQ(texture->Upload(rgba.data(), 256, 256), 0);
+  }
+
+  std::unique_ptr<CADV> adv_;
+};
+
+TEST_F(AdvDrawTest, FillRectColorKeepsTheBlendStateOfThePreviousDraw) {
+  struct Case {
+    int previous_mode;  // blend mode of the sprite drawn just before
+    uint32_t want;      // a red fill at alpha 128 over the background
+  } cases[] = {
+      {0, Over(0xFF0000, 128, kBackground)},
+      {1, Over(0x000000, 128, kBackground)},                   // ZERO, INVSRCALPHA: darkens only
+      {2, 0xFF000000u | (0xC0 << 16) | (0x80 << 8) | 0xC0},   // SRCALPHA, ONE: 0x40 + 128 red
+  };
+  CSprite previous;
+  previous.InitUntextured(0, 0, 8, 8);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.previous_mode);
+    ASSERT_TRUE(device_->Clear(true, kBackground, true, 1.0f));
+    previous.SetBlendMode(c.previous_mode);
+    previous.SetAlpha(0);
+    previous.Draw(device_.get(), 700, 500, 4, 4);
+    adv_->FillRectColor(100, 100, 50, 20, 0xFF0000, 128);
+    const auto p = Read();
+    for (int y : {100, 119})
+      for (int x : {100, 149}) ExpectPixelNear(p, x, y, c.want, 1, "inside");
+    for (const auto& outside : {std::pair{99, 100}, {150, 100}, {100, 99}, {100, 120}})
+      ExpectPixelNear(p, outside.first, outside.second, kBackground, 0, "outside");
+  }
+}
+
+TEST_F(AdvDrawTest, FillRectColorMakesTheNextSpriteBindItsTexture) {
+  CDynamicTexture green;
+  ASSERT_TRUE(green.Create(device_.get(), 256, 256, GfxFormat::A8R8G8B8));
+  std::vector<uint32_t> texels(256 * 256, 0xFF00FF00u);
+  ASSERT_EQ(green.Upload(texels.data(), 256, 256), 0);
+  CSprite cell;
+  cell.Init(0, 0, 16, 16, 0, 0, 1.0f / 16, 1.0f / 16, &green);
+  cell.Draw(device_.get(), 10, 10, 16, 16);
+  adv_->FillRectColor(40, 10, 16, 16, 0x000000, 128);
+  EXPECT_EQ(gLastSpriteTexture, nullptr);
+  cell.Draw(device_.get(), 70, 10, 16, 16);
+  const auto p = Read();
+  ExpectPixelNear(p, 75, 15, 0xFF00FF00u, 0, "the sprite after the rectangle shows its texture");
+  ExpectPixelNear(p, 45, 15, Over(0x000000, 128, kBackground), 1, "the rectangle darkens to half");
+}
+
+TEST_F(AdvDrawTest, FrameBoxesCoverTheirBoxAndLeaveTheDepthTestOn) {
+  struct Case {
+    const char* name;
+    int kind;  // 0 DrawFrameBox, 1 DrawFrameBoxAlpha (255), 2 DrawFrameBoxBordered
+  } cases[] = {{"plain", 0}, {"alpha", 1}, {"bordered", 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(device_->Clear(true, kBackground, true, 1.0f));
+    device_->SetRenderState(GfxState::ZEnable, 0);
+    switch (c.kind) {
+      case 0: adv_->DrawFrameBox(100, 100, 200, 50, 0x336699); break;
+      case 1: adv_->DrawFrameBoxAlpha(100, 100, 200, 50, 0x336699, 255); break;
+      case 2: adv_->DrawFrameBoxBordered(100, 100, 200, 50, 0x336699, 0xFF0000); break;
+    }
+    EXPECT_EQ(device_->GetRenderState(GfxState::ZEnable), 1u);
+    const auto p = Read();
+    // Pixels (92, 92) to (307, 157).
+    const InkBox b = InkOf(p);
+    EXPECT_EQ(b.left, 92);
+    EXPECT_EQ(b.top, 92);
+    EXPECT_EQ(b.right, 308);
+    EXPECT_EQ(b.bottom, 158);
+    // Rounded corners: each corner picture is turned so that its rounding
+    // faces outwards.
+    for (const auto& [x, y] : {std::pair{92, 92}, {307, 92}, {307, 157}, {92, 157}})
+      ExpectPixelNear(p, x, y, kBackground, 0, "the outermost corner pixel");
+    const uint32_t fill = Over(0x336699, c.kind == 1 ? 255 : 192, kBackground);
+    for (const auto& [x, y] : {std::pair{99, 99}, {300, 99}, {300, 150}, {99, 150}, {200, 125}, {200, 96}})
+      ExpectPixelNear(p, x, y, fill, 2, "inside the box");
+  }
+}
+
+TEST_F(AdvDrawTest, DepthTestIsOnAfterAFrameBox) {
+  // A sprite nearer the viewer, a box over it (drawn whatever the depth),
+  // then a sprite at the usual z over both: hidden where the near one is.
+  CSprite quad;
+  quad.InitUntextured(0, 0, 8, 8);
+  quad.SetColor(0x000000);
+  gSpriteZ = 0.0f;
+  quad.Draw(device_.get(), 400, 300, 50, 50);
+  gSpriteZ = 0.9f;
+  adv_->DrawFrameBoxAlpha(400, 300, 50, 50, 0xFFFFFF, 255);
+  quad.SetColor(0xFF0000);
+  quad.Draw(device_.get(), 380, 320, 100, 10);
+  const auto p = Read();
+  ExpectPixelNear(p, 420, 325, 0xFFFFFFFFu, 0, "the box is drawn over the nearer sprite");
+  ExpectPixelNear(p, 385, 325, 0xFFFF0000u, 0, "the later sprite shows where nothing nearer is");
+}
+
+TEST_F(AdvDrawTest, BorderedBoxHasItsOutlineInsideItsEdge) {
+  adv_->DrawFrameBoxBordered(100, 100, 200, 50, 0x336699, 0xFF0000);
+  const auto p = Read();
+  const uint32_t box = Over(0x336699, 192, kBackground);
+  const uint32_t border = Over(0xFF0000, 192, box);
+  struct Probe {
+    int x, y;
+    uint32_t want;
+  } probes[] = {
+      {200, 92, border}, {200, 94, border}, {200, 95, box},    // top bar, y - 8 .. y - 6
+      {200, 155, border}, {200, 157, border}, {200, 154, box}, // bottom bar
+      {92, 125, border}, {94, 125, border}, {95, 125, box},    // left bar
+      {305, 125, border}, {307, 125, border}, {304, 125, box}, // right bar
+      {200, 91, kBackground}, {308, 125, kBackground},
+  };
+  for (const Probe& probe : probes)
+    ExpectPixelNear(p, probe.x, probe.y, probe.want, 2, std::to_string(probe.x) + "," + std::to_string(probe.y));
+}
+
+TEST_F(AdvDrawTest, WindowFrameTiles) {
+  const uint32_t colours[9] = {0x800000, 0x008000, 0x000080, 0x808000, 0x008080,
+                               0x800080, 0xFF8000, 0x0080FF, 0x80FF00};
+  CDynamicTexture dialog;
+  ASSERT_TRUE(dialog.Create(device_.get(), 256, 256, GfxFormat::A8R8G8B8));
+  ASSERT_EQ(dialog.Upload(NineTilePicture(colours).data(), 256, 256), 0);
+  adv_->SetupWindowFrameTiles(&dialog);
+  for (const CSprite& tile : adv_->window_frame_tiles) EXPECT_EQ(tile.GetAlpha(0), 168);
+  // Opaque tiles from here on, so that overlaps show the tile on top.
+  for (CSprite& tile : adv_->window_frame_tiles) tile.SetAlpha(255);
+
+  struct Probe {
+    int x, y;
+    int tile;  // -1: the background
+  };
+  struct Case {
+    float x, y, cols, rows;
+    std::vector<Probe> probes;
+  } cases[] = {
+      // 1 x 1: only the four corners.
+      {100, 100, 1, 1, {{116, 116, 0}, {148, 116, 2}, {116, 148, 6}, {148, 148, 8}, {116, 165, -1}, {165, 116, -1}}},
+      // 2.5 x 1: top edges at x + 32 and x + 64, the right corners at x + 80
+      // over the second edge tile.
+      {100, 300, 2.5f, 1,
+       {{110, 310, 0}, {140, 310, 1}, {170, 310, 1}, {190, 310, 2}, {211, 310, 2}, {212, 310, -1},
+        {140, 340, 7}, {170, 340, 7}, {190, 340, 8}}},
+      // 3 x 2: edges, sides and centre.
+      {400, 100, 3, 2,
+       {{416, 116, 0}, {448, 116, 1}, {480, 116, 1}, {512, 116, 2}, {416, 148, 3}, {448, 148, 4}, {480, 148, 4},
+        {512, 148, 5}, {416, 180, 6}, {448, 180, 7}, {480, 180, 7}, {512, 180, 8}, {530, 180, -1}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.cols << " x " << c.rows);
+    ASSERT_TRUE(device_->Clear(true, kBackground, true, 1.0f));
+    adv_->DrawWindowFrame(c.x, c.y, c.cols, c.rows);
+    const auto p = Read();
+    for (const Probe& probe : c.probes)
+      ExpectPixelNear(p, probe.x, probe.y, probe.tile < 0 ? kBackground : 0xFF000000u | colours[probe.tile], 0,
+                      "tile " + std::to_string(probe.tile));
+  }
+}
+
+// A scene of everything text and lines draw, left in build/fonts-scene.png
+// for a person to look at: the window frame of the sample game's interface
+// picture, the seven interface fonts, aligned texts, a choice row with its
+// glyph line, frame boxes and dashed outlines.
+TEST_F(AdvDrawTest, FontsScene) {
+  CDynamicTexture dialog;
+  LoadSamplePicture(3, &dialog);
+  adv_->SetupWindowFrameTiles(&dialog);
+  adv_->CreateFonts();
+  for (const CD3DFont& font : adv_->fonts) ASSERT_TRUE(font.IsCreated());
+
+  adv_->DrawWindowFrame(0, 0, 24, 17.75f);
+  // A dark panel under the font samples (it blends as the frame tiles did).
+  adv_->FillRectColor(40, 32, 528, 220, 0x000000, 176);
+  const char* samples[kInterfaceFontCount] = {
+      "小 12: セーブデータ 01  2026/01/01 12:34",
+      "中 14: サウンドモード  01 オープニング",
+      "標準 16: 本当に終了しますか？ 文字の速さ",
+      "Latin 12: CG MODE  Page 1/3  12/30",
+      "大 18: セーブ  ロード  No.25",
+      "大 斜体 18: どの画面も使わない書体",
+      "見出し 20: オプション設定",
+  };
+  int y = 40;
+  for (int f = 0; f < kInterfaceFontCount; ++f) {
+    const int height = adv_->fonts[f].DrawText(samples[f], TextRect{48, y, 560, y + 40}, 0xFFFFFFFF, DT_LEFT);
+    EXPECT_EQ(height, adv_->fonts[f].Metrics().height) << f;
+    y += 30;
+  }
+
+  // Aligned texts over the rectangles they are laid in.
+  const TextRect aligned[3] = {{48, 270, 288, 290}, {48, 296, 288, 316}, {48, 322, 288, 342}};
+  const uint32_t formats[3] = {DT_LEFT, DT_CENTER, DT_RIGHT};
+  const char* names[3] = {"左寄せ DT_LEFT", "中央 DT_CENTER", "右寄せ DT_RIGHT"};
+  for (int i = 0; i < 3; ++i) {
+    const TextRect& r = aligned[i];
+    adv_->FillRectColor(static_cast<float>(r.left), static_cast<float>(r.top), static_cast<float>(r.right - r.left),
+                        static_cast<float>(r.bottom - r.top), 0x000000, 128);
+    adv_->fonts[kFontStandard].DrawText(names[i], r, 0xFFFFCC66, formats[i] | DT_VCENTER);
+  }
+  adv_->fonts[kFontStandard].DrawText("折り返しのある文: DT_WORDBREAK は長い行を矩形の幅で折り返します。",
+                                      TextRect{320, 270, 560, 342}, 0xC0FFFFFF, DT_WORDBREAK);
+
+  // A choice row: the bordered box and its glyph line, centred.
+  adv_->DrawFrameBoxBordered(48, 380, 512, 28, 0x203060, 0xFFB060);
+  CGlyphText label;
+  label.Init();
+  ASSERT_EQ(label.SetText("選択肢①：北の森へ向かう▽"), 0);
+  label.Render();
+  label.SetPosition(48 + (512 - label.GetWidth()) / 2, 378);
+  label.Draw();
+
+  // A dialog-style box, a half-transparent box, and dashed outlines, one of
+  // them crawled on by 120 milliseconds and one translucent.
+  adv_->DrawFrameBox(600, 60, 150, 80, 0x666666);
+  adv_->fonts[kFontStandard].DrawText("タイトルに戻りますか？", TextRect{590, 90, 760, 110}, 0xFFFFFFFF, DT_CENTER);
+  adv_->DrawFrameBoxAlpha(600, 180, 150, 40, 0xFFCC99, 128);
+  const LinePoint outline[5] = {{592, 250}, {758, 250}, {758, 330}, {592, 330}, {592, 250}};
+  adv_->line.Draw(device_.get(), outline, 5, 0xFFFFAAAA, 0);
+  const LinePoint crawled[5] = {{592, 350}, {758, 350}, {758, 430}, {592, 430}, {592, 350}};
+  adv_->line.Draw(device_.get(), crawled, 5, 0xFFCC3300, 120);
+  const LinePoint pulsing[5] = {{48, 440}, {560, 440}, {560, 470}, {48, 470}, {48, 440}};
+  adv_->FillRectColor(48, 440, 512, 30, 0xFFB060, 96);
+  adv_->line.Draw(device_.get(), pulsing, 5, 0x80FF6060, 0);
+  adv_->fonts[kFontSmall].DrawText("点線は 50 ms ごとに 2 px 進む", TextRect{592, 440, 760, 460}, 0xFFFFFFFF, DT_LEFT);
+
+  const auto p = Read();
+  std::string error;
+  EXPECT_TRUE(WriteScreenshotPng(ADV_BINARY_DIR "/fonts-scene.png", p, kScreenWidth, kScreenHeight, &error)) << error;
+  // The dashed outline's first dash on its top edge, and a gap after it.
+  ExpectPixelNear(p, 600, 250, 0xFFFFAAAA, 0, "dash");
+  EXPECT_GT(ColourDistance(At(p, 610, 250), 0xFFFFAAAA), 16) << "gap";
+}
+
+TEST(AdvDrawSetup, SystemButtonSpritesShowTheirTexels) {
+  CRecordingGfxDevice device;
+  auto adv = std::make_unique<CADV>();
+  adv->menu_icon_angle = 123;
+  adv->SetupSystemButtonUV();
+  EXPECT_EQ(adv->menu_icon_angle, 0);
+  struct Case {
+    const CSprite* sprite;
+    int w, h, tx, ty;
+  } cases[] = {
+      {&adv->system_menu_icons[0], 128, 32, 0, 32},   {&adv->system_menu_icons[1], 128, 32, 128, 32},
+      {&adv->system_menu_icons[2], 128, 32, 0, 64},   {&adv->system_menu_icons[3], 128, 32, 128, 64},
+      {&adv->system_menu_icons[6], 128, 32, 0, 128},  {&adv->system_menu_icons[7], 128, 32, 128, 128},
+      {&adv->menu_icon[0], 32, 32, 192, 160},         {&adv->menu_icon[1], 32, 32, 224, 160},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.tx << "," << c.ty);
+    CSprite sprite = *c.sprite;
+    EXPECT_EQ(sprite.GetTexture(), &adv->systex[0]);
+    EXPECT_EQ(sprite.GetWidth(), c.w);
+    EXPECT_EQ(sprite.GetHeight(), c.h);
+    EXPECT_EQ(sprite.GetX(), 0);
+    sprite.Draw(&device, 0, 0, c.w, c.h);
+    const SpriteVertex* v = sprite.GetVertices();
+    EXPECT_FLOAT_EQ(v[0].u * 256, c.tx);
+    EXPECT_FLOAT_EQ(v[0].v * 256, c.ty);
+    EXPECT_FLOAT_EQ(v[3].u * 256, c.tx + c.w);
+    EXPECT_FLOAT_EQ(v[3].v * 256, c.ty + c.h);
+    EXPECT_EQ(v[0].diffuse, 0xFFFFFFFFu);
+  }
+  gLastSpriteTexture = nullptr;
+}
+
+}  // namespace
