@@ -305,12 +305,12 @@ class CADV {
   // ==== Scene scalars (wait timer, ending, effect-busy, screen fade, slide) ====
 
   uint8_t effect_busy = 0;  // an effect runs (set with ScriptState 4, cleared by what ends it)
+  uint8_t ending = 0;       // @ending_start ran: layer effects keep the plain rate
+  uint8_t slide_pending = 0;  // set by @bg_scroll and @bg_sync, cleared when a slide ends
   // The screen fade of the story frame: while it is on with kind 0, 2 or 4
   // (white in, black in, wipe in), the interpreter does not run.
   uint8_t screen_fade_on = 0;
   int32_t screen_fade_kind = 0;
-  uint8_t ending = 0;       // @ending_start ran: layer effects keep the plain rate
-  uint8_t slide_pending = 0;  // set by @bg_scroll and @bg_sync, cleared when a slide ends
 
   // ---- end of scene scalars
 
@@ -410,16 +410,25 @@ class CADV {
   // and cache unchanged) when the member cannot be decoded.
   bool SubBGLoadFromPNG(const std::string& member, int channel);
 
-  // The background commands, each returning to the frame: argument is
-  // the token after the command, command the command token itself (for
-  // the argument error line).
-  void BgLoadCommand(const std::string& argument);
-  void BgChangeCommand(const std::string& argument);
+  // The background commands (their rows in the command table run them
+  // through RunTokenCommand): command is the command token (for the
+  // argument error line), argument the token after it.
+  void BgLoadCommand(const std::string& command, const std::string& argument);
+  void BgChangeCommand(const std::string& command, const std::string& argument);
   void BgScrollCommand(const std::string& command, const std::string& argument);
-  void BgSyncCommand();
-  void BgWipeCommand(const std::string& argument);
-  // @bg_raster (characters false) and @all_raster (characters true).
-  void BgRasterCommand(const std::string& command, const std::string& argument, bool characters);
+  void BgWipeCommand(const std::string& command, const std::string& argument);
+  void BgRasterCommand(const std::string& command, const std::string& argument);
+  void AllRasterCommand(const std::string& command, const std::string& argument);
+  // @bg_sync, which takes no argument.
+  ScriptNext BgSyncCommand(std::string& token);
+  // The command-table handler of a command that reads the one token after
+  // it and returns to the frame.
+  template <void (CADV::*Command)(const std::string& command, const std::string& argument)>
+  ScriptNext RunTokenCommand(std::string& token) {
+    const std::string argument = script.NextToken();
+    (this->*Command)(token, argument);
+    return ScriptNext::kReturn;
+  }
 
   static constexpr int kBgTexturesPerChannel = 8;
   static constexpr int kBgWidth = 800;

@@ -64,21 +64,21 @@ const ScriptCommandRow kScriptCommands[] = {
 
     // Background, character, animation and screen-effect commands.
 
-    {"@bg_load", kWord, kOneToken, kReturns, nullptr},  // file
+    {"@bg_load", kWord, kOneToken, kReturns, &CADV::RunTokenCommand<&CADV::BgLoadCommand>},  // file
 
-    {"@bg_change", kWord, kOneToken, kReturns, nullptr},  // duration
+    {"@bg_change", kWord, kOneToken, kReturns, &CADV::RunTokenCommand<&CADV::BgChangeCommand>},  // duration
 
-    {"@bg_scroll", kWord, kOneToken, kReturns, nullptr},  // direction,value
+    {"@bg_scroll", kWord, kOneToken, kReturns, &CADV::RunTokenCommand<&CADV::BgScrollCommand>},  // direction,value
 
-    {"@bg_sync", kWord, kNone, kReturns, nullptr},  // none
+    {"@bg_sync", kWord, kNone, kReturns, &CADV::BgSyncCommand},  // none
 
-    {"@bg_wipe3", kWord, kOneToken, kReturns, nullptr},  // value
+    {"@bg_wipe3", kWord, kOneToken, kReturns, &CADV::RunTokenCommand<&CADV::BgWipeCommand>},  // value
 
-    {"@bg_raster", kWord, kOneToken, kReturns, nullptr},  // four numbers
+    {"@bg_raster", kWord, kOneToken, kReturns, &CADV::RunTokenCommand<&CADV::BgRasterCommand>},  // four numbers
 
     {"@chr_raster", kWord, kOneToken, kReturns, &CADV::ChrRasterCommand},  // four numbers
 
-    {"@all_raster", kWord, kOneToken, kReturns, nullptr},  // four numbers
+    {"@all_raster", kWord, kOneToken, kReturns, &CADV::RunTokenCommand<&CADV::AllRasterCommand>},  // four numbers
 
     {"@chr_load", kWord, kOneToken, kReturns, &CADV::ChrLoadCommand},  // slot,file
 
