@@ -44,6 +44,10 @@ class AdvProcess {
       close(pipe_fds[0]);
       close(pipe_fds[1]);
       if (chdir(dir.c_str()) != 0) _exit(126);
+      // The single-copy lock lives in the run's own directory, so runs of
+      // the same game in different directories (tests running in
+      // parallel) never meet; two runs in one directory still do.
+      setenv("XDG_RUNTIME_DIR", dir.c_str(), 1);
       execv(binary.c_str(), argv.data());
       _exit(127);
     }
