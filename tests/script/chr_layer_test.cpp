@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "chr_fixture.h"
+#include "layer_fixture.h"
 #include "script/lerp_point.h"
 
 namespace {
@@ -204,6 +205,54 @@ TEST_F(ChrLayerTest, SilhouetteOnlyInTheMemoriesMode) {
     EXPECT_EQ(At(shot, 515, 4), kBackdrop) << "mode " << mode;
     EXPECT_EQ(At(shot, 100, 100), 0xC02020u) << "mode " << mode;
   }
+}
+
+// The background layer, then the character layer, as the story draws
+// them.
+void DrawLayers(CADV& adv) {
+  adv.UpdateBGLayer();
+  adv.UpdateChrLayer();
+}
+
+// Over a background whose colours name their own coordinates, slot A's
+// coded picture at position code 2 shows each of its pixels exactly where
+// it belongs, blended by its own alpha, and slot C at code 4 lies on top
+// of it where they overlap.
+TEST_F(ChrLayerTest, CharacterOverACodedBackgroundToThePixel) {
+  ASSERT_TRUE(OpenPack(dir_ / "bg.pkd", {{"BG\\coded.png", AsString(CoordinatePng(3))}}, &gBgPack));
+  AdvScreenTable table{};
+  table.modes[kModeStory] = {nullptr, DrawLayers};
+  adv().screen_table = &table;
+  ASSERT_TRUE(adv().SubBGLoadFromPNG("BG\\coded.png", 0));
+  ASSERT_TRUE(adv().SubChrLoadFromPNG(0, 0, "CHR\\x.png"));
+  ASSERT_TRUE(adv().SubChrLoadFromPNG(2, 1, "CHR\\y.png"));
+  adv().chr_position[0] = 2;
+  adv().chr_position[2] = 4;
+  adv().chr_shown[2] = 1;
+  adv().chr_visible[0] = adv().chr_visible[2] = 1;
+  host_.Frame();
+  const std::vector<uint32_t> shot = Shot();
+  int wrong = 0;
+  for (int sy = 0; sy < kScreenHeight; ++sy) {
+    for (int sx = 0; sx < kScreenWidth; ++sx) {
+      uint32_t want = static_cast<uint32_t>(sx & 0xFF) << 16 | static_cast<uint32_t>(sy & 0xFF) << 8 |
+                      static_cast<uint32_t>(3 << 4 | (sx >> 8) << 2 | (sy >> 8));
+      int tolerance = 0;
+      const int px = sx - 144;
+      if (px >= 0 && px < 512) {
+        const int a = CodedAlpha(px, sy);
+        want = Blend(CodedColour(px, sy), want, a);
+        if (a != 0 && a != 255) tolerance = 2;
+      }
+      if (sx >= 376) {
+        want = 0xC02020;
+        tolerance = 0;
+      }
+      if (Distance(At(shot, sx, sy), want) > tolerance && ++wrong <= 5)
+        ADD_FAILURE() << "pixel " << sx << "," << sy << " is " << std::hex << At(shot, sx, sy) << " not " << want;
+    }
+  }
+  EXPECT_EQ(wrong, 0);
 }
 
 }  // namespace
