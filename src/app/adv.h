@@ -540,6 +540,17 @@ class CADV {
   ScriptNext ChrFadeCommand(std::string& token, bool fade_in);
   // ScriptState 4 and effect_busy: the story waits for the layer.
   void StartChrEffectWait();
+  // Reads a command's argument that is one slot letter: the slot, or -1
+  // after the argument error line.
+  int ReadChrSlotArgument(const std::string& command, std::string* argument);
+  // Reads "slots,time": the slots as bits 1 << slot, or 0 after the
+  // argument error line; the time after the first ",".
+  int ReadChrSlotListArgument(const std::string& command, std::string* argument, int32_t* time);
+  // Starts the move of a slot (moves and slides): from, to, duration and
+  // start on the clock; the slot visible, its shown buffer opaque; the
+  // effect wait.
+  void StartChrMove(int slot, int32_t from_x, int32_t from_y, int32_t to_x, int32_t to_y, uint32_t duration,
+                    uint32_t start);
   // A script error line like LogScriptArgumentError's with another
   // closing text.
   void LogChrCommandError(const std::string& command, const std::string& argument, const char* what);

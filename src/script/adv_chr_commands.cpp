@@ -58,6 +58,33 @@ uint32_t MoveDuration(int32_t distance, int32_t speed) {
   return static_cast<uint32_t>(10 * (d / speed));
 }
 
+// The point off the screen where a slide of the picture at x begins (in)
+// or ends (out), and the distance to it: "top" and "bottom" name the
+// direction of travel ("top": rising, from below or out at the top), "left"
+// and "right" the side. Sliding out at the bottom takes the whole 608-row
+// grid off the screen. False for any other word.
+bool SlideEdge(const std::string& direction, int32_t x, bool out, int32_t* edge_x, int32_t* edge_y,
+               int32_t* distance) {
+  *edge_x = x;
+  *edge_y = 0;
+  if (direction == "top") {
+    *edge_y = out ? -600 : 600;
+    *distance = 600;
+  } else if (direction == "bottom") {
+    *edge_y = out ? 608 : -600;
+    *distance = out ? 608 : 600;
+  } else if (direction == "left") {
+    *edge_x = -512;
+    *distance = x + 512;
+  } else if (direction == "right") {
+    *edge_x = 800;
+    *distance = 800 - x;
+  } else {
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 void CADV::LogChrCommandError(const std::string& command, const std::string& argument, const char* what) {
@@ -69,6 +96,29 @@ void CADV::LogChrCommandError(const std::string& command, const std::string& arg
 void CADV::StartChrEffectWait() {
   ScriptState = 4;
   effect_busy = 1;
+}
+
+void CADV::StartChrMove(int slot, int32_t from_x, int32_t from_y, int32_t to_x, int32_t to_y, uint32_t duration,
+                        uint32_t start) {
+  chr_move_from[slot][0] = from_x;
+  chr_move_from[slot][1] = from_y;
+  chr_move_to[slot][0] = to_x;
+  chr_move_to[slot][1] = to_y;
+  chr_move_duration[slot] = duration;
+  chr_move_start[slot] = start;
+  chr_move_running = 1;
+  chr_visible[slot] = 1;
+  SetChrAlpha(slot, chr_shown[slot], 255);
+  StartChrEffectWait();
+}
+
+int CADV::ReadChrSlotListArgument(const std::string& command, std::string* argument, int32_t* time) {
+  *argument = script.NextToken();
+  std::string list_text, time_text;
+  const int slots = SplitFirst(*argument, &list_text, &time_text) ? ParseSlotList(list_text) : 0;
+  if (slots == 0) LogScriptArgumentError(command, *argument);
+  *time = ScriptDecimal(time_text);
+  return slots;
 }
 
 ScriptNext CADV::ChrLoadCommand(std::string& token) {
@@ -97,13 +147,10 @@ ScriptNext CADV::ChrLoadCommand(std::string& token) {
 }
 
 ScriptNext CADV::ChrChangeCommand(std::string& token) {
-  const std::string argument = script.NextToken();
-  std::string list_text, time_text;
-  const int slots = SplitFirst(argument, &list_text, &time_text) ? ParseSlotList(list_text) : 0;
-  if (slots == 0) {
-    LogScriptArgumentError(token, argument);
-  } else {
-    int32_t t = ScriptDecimal(time_text);
+  std::string argument;
+  int32_t t = 0;
+  const int slots = ReadChrSlotListArgument(token, &argument, &t);
+  if (slots != 0) {
     if (t < 0) {
       LogChrCommandError(token, argument, "数値が異常です");
       t = 0;
@@ -130,13 +177,10 @@ ScriptNext CADV::ChrChangeCommand(std::string& token) {
 }
 
 ScriptNext CADV::ChrFadeCommand(std::string& token, bool fade_in) {
-  const std::string argument = script.NextToken();
-  std::string list_text, time_text;
-  const int slots = SplitFirst(argument, &list_text, &time_text) ? ParseSlotList(list_text) : 0;
-  if (slots == 0) {
-    LogScriptArgumentError(token, argument);
-  } else {
-    const int32_t t = ScriptDecimal(time_text);
+  std::string argument;
+  int32_t t = 0;
+  const int slots = ReadChrSlotListArgument(token, &argument, &t);
+  if (slots != 0) {
     // A time of 0 or below runs as 1 ms: the fade ends at the next update
     // with its end state.
     const float step = 255.0f / static_cast<float>(t > 0 ? t : 1);
@@ -153,7 +197,7 @@ ScriptNext CADV::ChrFadeCommand(std::string& token, bool fade_in) {
     // Slot B stands for the animation's pictures, which live in B and C;
     // the layer draws the pattern at slot B's and at slot C's fade alpha,
     // so C fades along with B.
-    if (list_text == "B" && anime_running != 0) {
+    if (slots == 2 && anime_running != 0) {
       for (int q = 0; q < 4; ++q) SetChrAlpha(q / 2 + 1, q % 2, 0);
       chr_visible[1] = 1;
       chr_visible[2] = 1;
@@ -186,19 +230,10 @@ ScriptNext CADV::ChrMoveCommand(std::string& token) {
     return ScriptNext::kReturn;
   }
   const int32_t from = ChrPositionX(chr_position[slot]), to = ChrPositionX(code);
-  chr_move_from[slot][0] = from;
-  chr_move_from[slot][1] = 0;
-  chr_move_to[slot][0] = to;
-  chr_move_to[slot][1] = 0;
+  chr_position[slot] = code;
   // The stamp of the previous frame: the interpreter runs before this
   // frame's stamp is taken.
-  chr_move_start[slot] = frame_stamp;
-  chr_move_duration[slot] = MoveDuration(to - from, ScriptDecimal(speed_text));
-  chr_position[slot] = code;
-  chr_move_running = 1;
-  chr_visible[slot] = 1;
-  SetChrAlpha(slot, chr_shown[slot], 255);
-  StartChrEffectWait();
+  StartChrMove(slot, from, 0, to, 0, MoveDuration(to - from, ScriptDecimal(speed_text)), frame_stamp);
   return ScriptNext::kReturn;
 }
 
@@ -212,41 +247,17 @@ ScriptNext CADV::ChrSlideInCommand(std::string& token) {
     slot = ParseSlot(slot_text);
     code = ScriptDecimal(code_text);
   }
-  const bool known_direction = direction == "top" || direction == "bottom" || direction == "left" ||
-                               direction == "right";
+  int32_t from_x = 0, from_y = 0, distance = 0;
+  const int32_t x = IsChrPositionCode(code) ? ChrPositionX(code) : 0;
   // A direction other than the four words is a bad argument too.
-  if (slot < 0 || !IsChrPositionCode(code) || !known_direction) {
+  if (slot < 0 || !IsChrPositionCode(code) || !SlideEdge(direction, x, false, &from_x, &from_y, &distance)) {
     LogScriptArgumentError(token, argument);
     return ScriptNext::kReturn;
   }
   chr_position[slot] = code;
-  const int32_t x = ChrPositionX(code);
-  int32_t from_x = x, from_y = 0, distance = 0;
-  if (direction == "top") {
-    from_y = 600;  // rises from below the screen
-    distance = 600;
-  } else if (direction == "bottom") {
-    from_y = -600;  // comes down from above
-    distance = 600;
-  } else if (direction == "left") {
-    from_x = -512;
-    distance = x + 512;
-  } else {
-    from_x = 800;
-    distance = 800 - x;
-  }
-  chr_move_from[slot][0] = from_x;
-  chr_move_from[slot][1] = from_y;
-  chr_move_to[slot][0] = x;
-  chr_move_to[slot][1] = 0;
-  chr_move_duration[slot] = MoveDuration(distance, ScriptDecimal(speed_text));
-  chr_move_start[slot] = GetClock()->NowMs();
   chr_empty_at_end[slot] = 0;
-  chr_move_running = 1;
   chr_shown[slot] = 1 - chr_shown[slot];
-  chr_visible[slot] = 1;
-  SetChrAlpha(slot, chr_shown[slot], 255);
-  StartChrEffectWait();
+  StartChrMove(slot, from_x, from_y, x, 0, MoveDuration(distance, ScriptDecimal(speed_text)), GetClock()->NowMs());
   return ScriptNext::kReturn;
 }
 
@@ -256,49 +267,24 @@ ScriptNext CADV::ChrSlideOutCommand(std::string& token) {
   int slot = -1;
   if (SplitFirst(argument, &slot_text, &rest) && SplitFirst(rest, &direction, &speed_text))
     slot = ParseSlot(slot_text);
-  const bool known_direction = direction == "top" || direction == "bottom" || direction == "left" ||
-                               direction == "right";
-  if (slot < 0 || !known_direction) {
+  int32_t to_x = 0, to_y = 0, distance = 0;
+  const int32_t x = slot >= 0 ? ChrPositionX(chr_position[slot]) : 0;
+  if (slot < 0 || !SlideEdge(direction, x, true, &to_x, &to_y, &distance)) {
     LogScriptArgumentError(token, argument);
     return ScriptNext::kReturn;
   }
-  const int32_t x = ChrPositionX(chr_position[slot]);
-  int32_t to_x = x, to_y = 0, distance = 0;
-  if (direction == "top") {
-    to_y = -600;
-    distance = 600;
-  } else if (direction == "bottom") {
-    to_y = 608;  // the whole grid, 608 rows, leaves the screen
-    distance = 608;
-  } else if (direction == "left") {
-    to_x = -512;
-    distance = x + 512;
-  } else {
-    to_x = 800;
-    distance = 800 - x;
-  }
-  chr_move_from[slot][0] = x;
-  chr_move_from[slot][1] = 0;
-  chr_move_to[slot][0] = to_x;
-  chr_move_to[slot][1] = to_y;
-  chr_move_duration[slot] = MoveDuration(distance, ScriptDecimal(speed_text));
-  chr_move_start[slot] = GetClock()->NowMs();
+  // The buffers are not swapped: at the end the layer empties the hidden
+  // buffer and shows it.
   chr_empty_at_end[slot] = 1;
-  chr_move_running = 1;
-  chr_visible[slot] = 1;
-  SetChrAlpha(slot, chr_shown[slot], 255);
-  StartChrEffectWait();
+  StartChrMove(slot, x, 0, to_x, to_y, MoveDuration(distance, ScriptDecimal(speed_text)), GetClock()->NowMs());
   return ScriptNext::kReturn;
 }
 
 ScriptNext CADV::ChrTurnCommand(std::string& token) {
-  const std::string argument = script.NextToken();
-  std::string list_text, time_text;
-  const int slots = SplitFirst(argument, &list_text, &time_text) ? ParseSlotList(list_text) : 0;
-  if (slots == 0) {
-    LogScriptArgumentError(token, argument);
-  } else {
-    const int32_t t = ScriptDecimal(time_text);
+  std::string argument;
+  int32_t t = 0;
+  const int slots = ReadChrSlotListArgument(token, &argument, &t);
+  if (slots != 0) {
     for (int s = 0; s < kChrSlots; ++s) {
       if ((slots & (1 << s)) == 0) continue;
       const int g = 2 * s + 1 - chr_shown[s];
@@ -345,33 +331,31 @@ ScriptNext CADV::ChrSetPosCommand(std::string& token) {
   return ScriptNext::kContinue;
 }
 
+int CADV::ReadChrSlotArgument(const std::string& command, std::string* argument) {
+  *argument = script.NextToken();
+  const int slot = ParseSlot(*argument);
+  if (slot < 0) LogScriptArgumentError(command, *argument);
+  return slot;
+}
+
 ScriptNext CADV::ChrShowCommand(std::string& token) {
-  const std::string argument = script.NextToken();
-  const int slot = ParseSlot(argument);
-  if (slot < 0) {
-    LogScriptArgumentError(token, argument);
-  } else {
-    chr_visible[slot] = 1;
-  }
+  std::string argument;
+  const int slot = ReadChrSlotArgument(token, &argument);
+  if (slot >= 0) chr_visible[slot] = 1;
   return ScriptNext::kContinue;
 }
 
 ScriptNext CADV::ChrHideCommand(std::string& token) {
-  const std::string argument = script.NextToken();
-  const int slot = ParseSlot(argument);
-  if (slot < 0) {
-    LogScriptArgumentError(token, argument);
-  } else {
-    chr_visible[slot] = 0;
-  }
+  std::string argument;
+  const int slot = ReadChrSlotArgument(token, &argument);
+  if (slot >= 0) chr_visible[slot] = 0;
   return ScriptNext::kContinue;
 }
 
 ScriptNext CADV::ChrSwapScreenCommand(std::string& token) {
-  const std::string argument = script.NextToken();
-  const int slot = ParseSlot(argument);
+  std::string argument;
+  const int slot = ReadChrSlotArgument(token, &argument);
   if (slot < 0) {
-    LogScriptArgumentError(token, argument);
     LogChrCommandError(token, argument, "引数に指定できる数値は、(0-2)の間です。");
   } else {
     chr_shown[slot] = 1 - chr_shown[slot];

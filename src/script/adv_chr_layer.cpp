@@ -35,6 +35,25 @@ int AlphaArg(float a) {
   return static_cast<int>(a);
 }
 
+bool IsSlotBuffer(int slot, int buffer) {
+  return slot >= 0 && slot < CADV::kChrSlots && buffer >= 0 && buffer < CADV::kChrBuffers;
+}
+
+// Where a slot buffer's top-left corner goes for a draw at (x, y): the
+// quake's displacement added, and the x of the slot's position code unless
+// a move runs (then x is already the move's point). False when the slot
+// buffer does not exist or the slot is not visible.
+bool DrawOrigin(const CADV& adv, int slot, int buffer, int* x, int* y) {
+  if (!IsSlotBuffer(slot, buffer)) return false;
+  if (adv.quake_running != 0) {
+    *x += adv.quake_dx;
+    *y += adv.quake_dy;
+  }
+  if (adv.chr_visible[slot] == 0) return false;
+  if (adv.chr_move_running == 0) *x += CADV::ChrPositionX(adv.chr_position[slot]);
+  return true;
+}
+
 }  // namespace
 
 void CADV::InitChr() {
@@ -98,8 +117,8 @@ void CADV::ResetChrForNewStory() {
 }
 
 void CADV::SetChrAlpha(int slot, int buffer, int alpha) {
+  if (!IsSlotBuffer(slot, buffer)) return;
   const int g = 2 * slot + buffer;
-  if (g < 0 || g >= kChrGrids) return;
   for (int c = 0; c < kChrColumns; ++c) {
     for (int r = 0; r < kChrRows; ++r) {
       chr_cells[g][c][r].SetAlpha(alpha);
@@ -109,14 +128,9 @@ void CADV::SetChrAlpha(int slot, int buffer, int alpha) {
 }
 
 void CADV::DrawChrCells(int slot, int buffer, int x, int y, int alpha) {
+  if (!DrawOrigin(*this, slot, buffer, &x, &y)) return;
   const int g = 2 * slot + buffer;
-  if (slot < 0 || slot >= kChrSlots || g < 0 || g >= kChrGrids) return;
-  if (quake_running != 0) {
-    x += quake_dx;
-    y += quake_dy;
-  }
-  if (chr_visible[slot] == 0) return;
-  const int base_x = chr_move_running != 0 ? x : ChrPositionX(chr_position[slot]) + x;
+  const int base_x = x;
 
   if (record_chr_wave == 0) {
     // Row by row: one texture stays bound for 8 rows of cells.
@@ -151,16 +165,11 @@ void CADV::DrawChrCells(int slot, int buffer, int x, int y, int alpha) {
 }
 
 void CADV::DrawChrShadow(int slot, int buffer, int x, int y) {
-  const int g = 2 * slot + buffer;
-  if (slot < 0 || slot >= kChrSlots || g < 0 || g >= kChrGrids) return;
-  if (quake_running != 0) {
-    x += quake_dx;
-    y += quake_dy;
-  }
-  if (chr_visible[slot] == 0) return;
+  if (!DrawOrigin(*this, slot, buffer, &x, &y)) return;
   // The silhouettes belong to the memories gallery's mode only.
   if (GameMode != kModeMemories) return;
-  const int base_x = chr_move_running != 0 ? x : ChrPositionX(chr_position[slot]) + x;
+  const int g = 2 * slot + buffer;
+  const int base_x = x;
   for (int r = 0; r < kChrRows; ++r) {
     for (int c = 0; c < kChrColumns; ++c) {
       CSprite& shadow = chr_shadow_cells[g][c][r];
@@ -171,8 +180,8 @@ void CADV::DrawChrShadow(int slot, int buffer, int x, int y) {
 }
 
 void CADV::UploadChrImage(int slot, int buffer) {
+  if (!IsSlotBuffer(slot, buffer)) return;
   const int g = 2 * slot + buffer;
-  if (slot < 0 || slot >= kChrSlots || g < 0 || g >= kChrGrids) return;
   work_picture.Create(256, 256);
   for (int i = 0; i < kChrTexturesPerBuffer; ++i) chr_textures[kChrTexturesPerBuffer * g + i].Upload(work_picture);
 }

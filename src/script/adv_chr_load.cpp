@@ -8,8 +8,8 @@
 #include "resources/pack_file.h"
 
 bool CADV::SubChrLoadFromPNG(int slot, int buffer, const std::string& member) {
-  const int g = 2 * slot + buffer;
   if (slot < 0 || slot >= kChrSlots || buffer < 0 || buffer >= kChrBuffers) return false;
+  const int g = 2 * slot + buffer;
 
   // The cache compares byte for byte: letter case matters here although
   // the archive's own lookup ignores it.

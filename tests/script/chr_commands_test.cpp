@@ -187,7 +187,7 @@ TEST_F(ChrCommandsTest, MoveAndSlideDurationsAndPoints) {
     EXPECT_EQ(adv().chr_shown[0], slide_in ? 1 : 0);
     EXPECT_EQ(FirstCell(0, adv().chr_shown[0]).GetAlpha(0), 255);
     EXPECT_EQ(adv().chr_empty_at_end[0], std::strstr(c.statement, "slide_out") != nullptr ? 1 : 0);
-    FramesUntilIdle();
+    adv().ClearChrEffects();
   }
 }
 

@@ -14,6 +14,7 @@
 
 #include "adv_test_host.h"
 #include "app/log.h"
+#include "layer_fixture.h"
 #include "pack_fixture.h"
 #include "png_writer.h"
 #include "resources/pack_file.h"
@@ -21,31 +22,22 @@
 
 namespace chr_test {
 
-// A picture whose colours name their own coordinates: R = x mod 256,
-// G = y mod 256, B = 0x08 + 0x40 (x / 256) + 0x10 (y / 256); alpha 0 in
-// the columns below 16 (transparent surroundings), 128 in the rows 300 to
-// 363, 255 elsewhere.
-inline std::vector<uint8_t> CodedRgba(int width, int height) {
-  std::vector<uint8_t> rgba(static_cast<size_t>(width) * height * 4);
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) {
-      uint8_t* p = &rgba[(static_cast<size_t>(y) * width + x) * 4];
-      p[0] = static_cast<uint8_t>(x & 0xFF);
-      p[1] = static_cast<uint8_t>(y & 0xFF);
-      p[2] = static_cast<uint8_t>(0x08 + 0x40 * (x >> 8) + 0x10 * (y >> 8));
-      p[3] = x < 16 ? 0 : (y >= 300 && y < 364) ? 128 : 255;
-    }
-  }
-  return rgba;
-}
+// The character test picture: the coordinate picture with tag 5, its
+// alpha 0 in the columns below 16 (transparent surroundings), 128 in the
+// rows 300 to 363, 255 elsewhere.
+constexpr int kCodedTag = 5;
 
 inline uint8_t CodedAlpha(int x, int y) { return x < 16 ? 0 : (y >= 300 && y < 364) ? 128 : 255; }
 
-// The colour (0xRRGGBB) of the coded picture at (x, y).
-inline uint32_t CodedColour(int x, int y) {
-  const uint32_t r = x & 0xFF, g = y & 0xFF, b = 0x08 + 0x40 * (x >> 8) + 0x10 * (y >> 8);
-  return r << 16 | g << 8 | b;
+inline std::vector<uint8_t> CodedRgba(int width, int height) {
+  std::vector<uint8_t> rgba = CoordinateRgba(kCodedTag, width, height);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) rgba[(static_cast<size_t>(y) * width + x) * 4 + 3] = CodedAlpha(x, y);
+  return rgba;
 }
+
+// The colour (0xRRGGBB) of the character test picture at (x, y).
+inline uint32_t CodedColour(int x, int y) { return CoordinateColour(kCodedTag, x, y); }
 
 // A solid picture of one colour and alpha.
 inline std::vector<uint8_t> SolidRgba(int width, int height, uint32_t rgb, uint8_t alpha) {

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "chr_fixture.h"
-#include "layer_fixture.h"
 #include "script/lerp_point.h"
 
 namespace {
@@ -182,10 +181,10 @@ TEST_F(ChrLayerTest, WaveShiftsEachRowBySine) {
     const int sy = 16 * r;
     const double shift = std::sin((r * 20.0 + 90.0) * 0.017453289) * 8.0;
     const int sx = 400;
-    const uint32_t got = At(shot, sx, sy);
-    const int px = static_cast<int>((got >> 16) & 0xFF) + 256 * (((got & 0xFF) - 0x08) / 0x40 & 1);
-    EXPECT_NEAR(px, sx - 144 - shift, 1.01) << "row " << r;
-    EXPECT_EQ((got >> 8) & 0xFF, static_cast<uint32_t>(sy & 0xFF)) << "row " << r;
+    const Decoded got = Decode(At(shot, sx, sy));
+    EXPECT_EQ(got.tag, chr_test::kCodedTag) << "row " << r;
+    EXPECT_NEAR(got.x, sx - 144 - shift, 1.01) << "row " << r;
+    EXPECT_EQ(got.y, sy) << "row " << r;
   }
 }
 
@@ -235,8 +234,7 @@ TEST_F(ChrLayerTest, CharacterOverACodedBackgroundToThePixel) {
   int wrong = 0;
   for (int sy = 0; sy < kScreenHeight; ++sy) {
     for (int sx = 0; sx < kScreenWidth; ++sx) {
-      uint32_t want = static_cast<uint32_t>(sx & 0xFF) << 16 | static_cast<uint32_t>(sy & 0xFF) << 8 |
-                      static_cast<uint32_t>(3 << 4 | (sx >> 8) << 2 | (sy >> 8));
+      uint32_t want = CoordinateColour(3, sx, sy);
       int tolerance = 0;
       const int px = sx - 144;
       if (px >= 0 && px < 512) {
