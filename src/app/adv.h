@@ -333,6 +333,10 @@ class CADV {
   // The title, save/load and rollback screens call UpdateBGLayer alone as
   // their backdrop.
 
+  // The story's drawing step until the story frame exists: the layers,
+  // the quake and the wave, and the end of their effect waits.
+  void LAYERS_Flip();
+
   // -- shared by both layers: set-up, effect pacing, effect grid, wave, quake
 
   // The layer set-up, run once by Init: both layers' resources (logged

@@ -255,6 +255,16 @@ void CADV::UpdateBGLayer() {
   DrawChannel(*this, bg_channel, static_cast<float>(quake_dx), static_cast<float>(quake_dy));
 }
 
+void CADV::LAYERS_Flip() {
+  quake_dx = 0;
+  quake_dy = 0;
+  if (ScriptState == 4 && quake_running != 0) UpdateQuake();
+  UpdateBGLayer();
+  UpdateChrLayer();
+  if (record_bg_wave != 0 || record_chr_wave != 0) UpdateWave();
+  if (ScriptState == 4 && effect_busy == 0) ScriptState = 0;
+}
+
 void CADV::UpdateWave() {
   if (std::fabs(wave_amplitude) < 1000.0f * wave_target_amplitude)
     wave_amplitude += static_cast<float>(frame_ms) * wave_target_amplitude * 0.1f;

@@ -24,14 +24,7 @@ void RunStory(CADV& adv) {
   if (adv.ScriptState == 0 && adv.effect_busy == 0) adv.RunScript();
 }
 
-void DrawStory(CADV& adv) {
-  adv.quake_dx = 0;
-  adv.quake_dy = 0;
-  adv.UpdateBGLayer();
-  adv.UpdateChrLayer();
-  if (adv.record_chr_wave != 0 || adv.record_bg_wave != 0) adv.UpdateWave();
-  if (adv.ScriptState == 4 && adv.effect_busy == 0) adv.ScriptState = 0;
-}
+void DrawStory(CADV& adv) { adv.LAYERS_Flip(); }
 
 // The colour 0xRRGGBB of a sample character's picture at (x, y).
 uint32_t CharacterColour(int character, int x, int y) {
