@@ -181,14 +181,14 @@ ScriptNext CADV::ChrFadeCommand(std::string& token, bool fade_in) {
   int32_t t = 0;
   const int slots = ReadChrSlotListArgument(token, &argument, &t);
   if (slots != 0) {
-    // A time of 0 or below runs as 1 ms: the fade ends at the next update
-    // with its end state.
+    // A time of 0 or below ends the fade at the next update with its end
+    // state: its step is that of 1 ms.
     const float step = 255.0f / static_cast<float>(t > 0 ? t : 1);
     for (int s = 0; s < kChrSlots; ++s) {
       if ((slots & (1 << s)) == 0) continue;
       if (fade_in) chr_shown[s] = 1 - chr_shown[s];
       chr_fade_clock[s] = 0;
-      chr_fade_remaining[s] = t;
+      chr_fade_remaining[s] = t > 0 ? t : 0;
       chr_fade_step[s] = fade_in ? step : -step;
       chr_fade_alpha[s] = 0;
       chr_visible[s] = 1;

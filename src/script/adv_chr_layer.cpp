@@ -232,16 +232,15 @@ void CADV::UpdateChrLayer() {
     return;
   }
 
-  // 2. A turn draws nothing until every listed slot's time is up.
+  // 2. A turn: the layer draws nothing until every listed slot's turn
+  // time is up (counted like any effect: doubled at effect speed 1, over at
+  // once with the skip key or effect speed 2 outside the ending), then the
+  // story goes on with the buffers as they were.
   if (chr_turn_pending != 0) {
     int done = 0;
     for (int s = 0; s < kChrSlots; ++s) {
-      if (pace.hurry) {
-        chr_turn_timer[s] = static_cast<int32_t>(chr_turn_duration[s]);
-      } else {
-        chr_turn_timer[s] += pace.e;
-      }
-      if (static_cast<float>(chr_turn_timer[s]) >= chr_turn_duration[s]) ++done;
+      chr_turn_timer[s] += pace.e;
+      if (pace.hurry || static_cast<float>(chr_turn_timer[s]) >= chr_turn_duration[s]) ++done;
     }
     if (done == kChrSlots) {
       for (int s = 0; s < kChrSlots; ++s) {
