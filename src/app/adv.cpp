@@ -36,8 +36,8 @@ const AdvScreenTable kAdvScreens = {
         // 5: rollback (drawing step ROLLBACK_Flip only)
         {nullptr, nullptr},
 
-        // 6: title (drawing step TITLE_Flip only)
-        {nullptr, nullptr},
+        // 6: title (drawing step only)
+        {nullptr, AdvCall<&CADV::TITLE_Flip>},
 
         // 7: no screen
         {nullptr, nullptr},
@@ -58,8 +58,8 @@ const AdvScreenTable kAdvScreens = {
         {nullptr, nullptr},
     },
 
-    // The confirm dialog while it is open (DIALOG_Proc).
-    nullptr,
+    // The confirm dialog while it is open.
+    AdvCall<&CADV::DIALOG_Proc>,
 };
 
 CADV::CADV(CDirectX9* owner) : owner_(owner) {}
@@ -117,8 +117,8 @@ void CADV::Init(CGfxDevice* new_device) {
   gallery_quad.InitUntextured(0, 0, 8, 8);
   gallery_quad.SetColor(0xFFFFFF);
 
-  // The message window: CTEXTBOX::Create, then SetTextStyle with
-  // settings.text_style (not built yet).
+  textbox.Create(device);
+  textbox.SetTextStyle(settings.text_style);
 
   for (int n = 1; n <= kSystemTextureCount; ++n) LoadSystemTexture(n);
   for (CDynamicTexture& texture : title_textures) texture.Create(device, 256, 256, GfxFormat::A8R8G8B8);
@@ -129,14 +129,19 @@ void CADV::Init(CGfxDevice* new_device) {
   // (interface drawing), SELECT_Init (choices), TITLE_Init, OPTION_Init,
   // LoadGalleryData (data.dat).
   BGCHR_Init();
+  ClearBacklog();
+  DIALOG_Init();
   SetupSystemButtonUV();
+  TITLE_Init();
   // The frame boxes' sprites are part of OPTION_Init's set-up; made here
   // until the option screen lands (making them twice does no harm).
   SetupFrameBoxSprites();
   LoadGalleryData();
 
-  // The message window's text is reset (PutText(-1)) and its alpha set to
-  // 255 here once it exists. It stays hidden until a script shows it.
+  // The message window starts empty and opaque, hidden until a script
+  // shows it.
+  textbox.PutText(-1);
+  textbox.SetAlpha(255);
   window_hidden_by_script = 1;
   window_hidden_by_player = 0;
   system_menu_open = 0;
@@ -156,7 +161,7 @@ void CADV::Init(CGfxDevice* new_device) {
 
   title_state = 0;
 
-  // text.dat is read here (LoadTextDat) once the read-text record exists.
+  LoadTextDat();
 
   ready = 1;
   gSpriteZ = 0.9f;

@@ -56,8 +56,12 @@
 #include "resources/sprite.h"
 #include "screens/gallery_config.h"
 #include "screens/gallery_unlock.h"
+#include "script/read_text.h"
+#include "script/scene_record.h"
 #include "script/script_command.h"
 #include "script/script_tokens.h"
+#include "script/textbox.h"
+#include "sound/voice_queue.h"
 
 class CADV;
 class CDirectX9;
@@ -203,10 +207,33 @@ class CADV {
   // nothing while it is open.
   void OpenConfirmDialog();
 
+  // The dialog's set-up (src/screens/adv_dialog.cpp): the shared interface
+  // texture from "SYSTEM\dialog_base1.png" and the sprites cut from it (the
+  // window frame tiles, the back button, the option-tab pieces and the
+  // movie gallery's piece). Before the save/load, choice and option
+  // screens' set-up, which draw from the texture too.
+  void DIALOG_Init();
+  // One frame of the open dialog (after the screen's own steps): pointer
+  // and arrow keys choose, Esc or the held right button close it, and a
+  // decide acts on the choice: no closes it; yes ends the program (kind 0)
+  // or returns to the title (any other kind).
+  void DIALOG_Proc();
+
   uint8_t dialog_open = 0;
-  int32_t dialog_kind = 0;
-  int32_t dialog_choice = 0;    // 0 yes, 1 no
+  int32_t dialog_kind = 0;      // kDialogQuit or kDialogReturnToTitle
+  int32_t dialog_choice = 0;    // 0 yes, 1 no; any other value chooses nothing
   uint8_t quit_confirmed = 0;   // the dialog's yes to quitting: raises the quit request
+
+  static constexpr int32_t kDialogQuit = 0;
+  static constexpr int32_t kDialogReturnToTitle = 1;
+
+  // The shared interface texture (SYSTEM\dialog_base1.png, 256x256): the
+  // window frame, the back button, the option tabs, the choice boxes and
+  // the save/load screen draw from it.
+  CDynamicTexture interface_texture;
+  CSprite back_button[2];         // 64x64: normal, lit (save/load, options, galleries)
+  CSprite option_tab_pieces[6];   // 32x96 from 32x32 texels at (96, 32k)
+  CSprite movie_gallery_piece;    // 32x32 from (224, 224)
 
   // ---- end of confirm dialog
 
@@ -222,7 +249,7 @@ class CADV {
   static constexpr int kTitleTextureCount = 19;
   CDynamicTexture systex[kSystemTextureCount];         // SYSTEM\systex1.png .. systex3.png
   CDynamicTexture title_textures[kTitleTextureCount];  // filled by the title screen
-  int32_t title_texture_count = 0;
+  int32_t title_texture_count = 0;                     // tiles the title has cut into them
 
   // Untextured 8x8 quads, scaled where they are drawn.
   CSprite fade_quad;     // black: title, galleries, rollback, story
@@ -315,6 +342,11 @@ class CADV {
   // ---- end of scene scalars
 
   // ==== Message window ====
+  // (src/script/textbox*.cpp)
+
+  // Made by Init (Create, SetTextStyle with settings.text_style,
+  // PutText(-1), SetAlpha(255)); typed and drawn by the story frame.
+  CTEXTBOX textbox;
 
   uint8_t window_hidden_by_script = 0;  // hidden until a script command shows it
   uint8_t window_hidden_by_player = 0;
@@ -621,10 +653,10 @@ class CADV {
   // (src/script/adv_script_*.cpp)
 
   // Begins the story at a script of system.pkd as a new story from the
-  // title does: the script goes into the token stream, GameMode 2 and
-  // ScriptState 0. A missing script is the interpreter's to report (the
-  // stream answers "EOF"); the story starts regardless. False when the
-  // script could not be loaded.
+  // title does: GameMode 2 and ScriptState 0, the script goes into the
+  // token stream, then the new-story reset (ResetNewStory). A missing
+  // script is the interpreter's to report (the stream answers "EOF"); the
+  // story starts regardless. False when the script could not be loaded.
   bool StartNewStory(const std::string& script_member);
 
   CScriptTokens script;     // the running script's tokens
@@ -692,13 +724,109 @@ class CADV {
   // its script: kModeCgGallery, kModeMemories, otherwise no return.
   int32_t gallery_return_mode = 0;
 
+  // Read text (adv_script_readtext.cpp; the record and text.dat:
+  // script/read_text.h). Fills ReadTextMap from text.dat of the game
+  // directory. False when the file is missing (the map starts empty) or
+  // cannot be read: then the map starts empty too and the file is kept as
+  // it is, never saved over for the rest of the run. Run once by Init.
+  bool LoadTextDat();
+  // Raises the script's entry to line (an entry never goes down; a missing
+  // one starts at 0).
+  void MarkTextRead(const std::string& name, int32_t line);
+  // Writes the whole map to text.dat, atomically. False (logged; the file
+  // and the map unchanged) when it cannot be written, when it was kept at
+  // start-up, or before LoadTextDat has run (nothing has been read yet
+  // that could be saved).
+  bool SaveReadTextData();
+  // The highest line recorded for a script (0 when it has none).
+  int32_t ReadTextLine(const std::string& name) const;
+  // The skip-mode test of the story frame: the running script's current
+  // source line lies below its recorded line, or the setting to skip also
+  // unread text is on.
+  bool IsTextRead() const;
+
+  // Flow (adv_script_flow.cpp). Reads tokens until one equals target and
+  // leaves the stream after it: true. False when the script ends first
+  // ("EOF", or as many tokens read as the script holds) and on an empty
+  // stream. The block commands find their "{" with it.
+  bool SeekScriptLabel(const std::string& target);
+  // The flow commands (rows of the command table).
+  ScriptNext ScriptLoadCommand(std::string& token);         // @load
+  ScriptNext ScriptJumpCommand(std::string& token);         // @jump
+  ScriptNext ScriptQuitToTitleCommand(std::string& token);  // @QUIT_TO_OP
+  ScriptNext ScriptEndifCommand(std::string& token);        // #endif
+  ScriptNext ScriptMemoryFlagCommand(std::string& token);   // @OMOIDE_FLAG_SET
+  ScriptNext ScriptSetCommentCommand(std::string& token);   // @SET_COMMENT
+  ScriptNext ScriptIfUnlockedCommand(std::string& token);   // #if
+  ScriptNext ScriptCgQuitCommand(std::string& token);       // #cg_quit
+
+  ReadTextLines ReadTextMap;          // script name (ReadTextKey) -> highest line reached
+  uint8_t text_dat_writable = 0;      // LoadTextDat ran and found text.dat readable or missing
+
   // ---- end of script engine
 
   // ==== Text and history: scene record, backlog, rollback ====
+  // (src/script/adv_history.cpp; the text and window commands in
+  // src/script/adv_text_commands.cpp)
+  //
+  // The live record is the story's state as a save slot holds it. The text
+  // command copies the scene into it (SnapshotScene), pushes a copy into
+  // the rollback history (PushRollback), starts a backlog entry with the
+  // speaker (AddBacklogText(-1, name)), adds its lines (AddBacklogText(i,
+  // line)) and then counts the entry (history_count + 1). History and
+  // backlog share that count: entry k of one belongs to entry k of the
+  // other, 0 the oldest; once 50 are held, each new text drops the oldest
+  // of both. Commands that own a field of the record (pictures, waves,
+  // movie, comment, $FAV, $[ ]) write it into live_record directly.
+
+  static constexpr int kHistoryDepth = 50;
+
+  // Copies the live scene into live_record: layers, script name and the
+  // position of the "@text," token just read, the character-name table,
+  // the name plate as shown now, the clickable-region state, music and
+  // effect channels with their playing and looping flags, the rollback
+  // flag.
+  void SnapshotScene();
+  // Copies live_record into the history entry history_count; with 50
+  // entries held the oldest is dropped first and the copy becomes entry 49.
+  // The count is not changed.
+  void PushRollback();
+  // line -1 starts the backlog entry history_count with the speaker name
+  // and the name plate as shown (with 50 held the oldest is dropped first
+  // and the count becomes 49); lines 0..2 set its text lines (over 60
+  // bytes: "◆文字数制限オーバー◆"); other lines do nothing.
+  void AddBacklogText(int32_t line, const std::string& text);
+  // Count 0, every backlog entry emptied, the rollback screen's icons set
+  // up (CADV::Init).
+  void ClearBacklog();
+  // The name plate as the message window shows it now.
+  uint8_t NamePlateShown() const;
+
+  SaveRecord live_record;                       // version 1000, zero until the story fills it
+  SaveRecord rollback_history[kHistoryDepth];   // 0 the oldest
+  BacklogEntry backlog[kHistoryDepth];          // 0 the oldest
+  int32_t history_count = 0;                    // texts recorded, 0..50 (49 during a text command)
+  CSprite rollback_icons[2];                    // 16x16 from systex1, drawn by the rollback screen
+
+  CharNameEntry char_names[kCharNameCount];     // @def_text; zero until the first one
+  uint8_t rollback_enabled = 1;                 // @rollback_on / @rollback_off; into the record at each text
+  int32_t text_nowait = 0;                      // 1 when the last text block ended with "},nowait"
+  ClickRegionState click_regions;               // carried into the record; no command sets it
 
   // ---- end of text and history
 
   // ==== Sound and voice ====
+
+  // The voice names of the current text, played one per part as it types:
+  // the text command resets and fills it, the story frame plays it.
+  CVoiceQueue voice_queue;
+
+  // The sound commands' own flags (they follow the commands, not the
+  // players), copied into the record at each text.
+  uint8_t bgm_playing = 0;
+  uint8_t bgm_looping = 0;
+  uint8_t se_playing[kSeRecordChannels] = {};
+  uint8_t se_looping[kSeRecordChannels] = {};
 
   // ---- end of sound and voice
 
@@ -714,7 +842,51 @@ class CADV {
 
   // ==== Screen: title ====
 
-  int32_t title_state = 0;  // the title screen's sub-state
+  // (src/screens/adv_title.cpp)
+  //
+  // Sub-states: 0..19 the entry frame (act as 20), 20 starts the title
+  // music, 21 the menu, 22 the new game's fade-out, 30 / 40 / 60 enter the
+  // CG, memories and sound galleries. The galleries come back with 20; the
+  // option and save/load screens come back to 21 as they left it.
+
+  // Prepares the title: cuts the menu items and the timed-choice panel into
+  // the title textures, stops the music and effects, loads the title
+  // background and the seven interface sounds. Init runs it once; the
+  // return to the title again.
+  void TITLE_Init();
+  // The title's frame: it draws and also reads the input (the title has no
+  // procedure).
+  void TITLE_Flip();
+  // Ends the running story and shows the title (the dialog's yes to
+  // returning, @QUIT_TO_OP, the end of the ending): fades the music and
+  // effects out and stops them at once, fades the voices out slowly,
+  // writes text.dat; afterwards GameMode 6 and sub-state 20.
+  void ReturnToTitle();
+  // The reset before a story starts from a menu (the title's new game, the
+  // memories gallery's replay): the message window, the layers and the
+  // load caches as a new story finds them, auto and skip off, and a black
+  // frame.
+  void ResetNewStory();
+
+  // Steps of the title's frame.
+  void DrawTitleItems();
+  void StartTitleMusic();
+  void TitleMenuFrame();
+
+  static constexpr int kTitleItems = 7;
+  static constexpr int kTitleItemCols = 16;
+  static constexpr int kTitleItemRows = 3;
+  static constexpr int kBattlePanelCols = 44;
+  static constexpr int kBattlePanelRows = 12;
+
+  int32_t title_state = 0;        // the title screen's sub-state
+  int32_t title_hover = 0;        // the item last under the pointer, 0..6; outlives visits elsewhere
+  float title_fade_timer = 0;     // the new game's fade-out, 0 to past 256 in 500 ms
+  // Item i's picture in 16x16 tiles: [item][column][row].
+  CSprite title_item_sprites[kTitleItems][kTitleItemCols][kTitleItemRows];
+  // SYSTEM\battle_select.png in 16x16 tiles, [column][row]: cut by the
+  // title's set-up, drawn by the timed choice.
+  CSprite battle_panel_sprites[kBattlePanelCols][kBattlePanelRows];
 
   // ---- end of title
 
