@@ -96,11 +96,9 @@ TEST_F(ChrSampleSceneTest, CharactersEnterAtTheirPositionsAndLeave) {
   shot = Shot("4_three");
   EXPECT_EQ(At(shot, 144 + 256, 80), CharacterColour(2, 256, 80));
 
-  // The scene ends with every slot emptied or hidden.
-  ASSERT_TRUE(RunUntil([](CADV& a) {
-    return a.script.GetIndex() >= a.script.GetCount() && a.effect_busy == 0 && a.ScriptState == 0;
-  }));
-  host_.Frame();
+  // The scene ends with every slot emptied or hidden: A's slide out to
+  // the left is the last effect.
+  ASSERT_TRUE(RunUntil([](CADV& a) { return a.chr_move_to[0][0] == -512 && a.chr_move_running == 0; }));
   shot = Shot("5_end");
   EXPECT_EQ(adv.chr_visible[1], 0);
   EXPECT_EQ(adv.record_chr_wave, 0);
