@@ -629,10 +629,10 @@ class CADV {
   float chr_turn_rate[kChrSlots] = {};
   float chr_turn_duration[kChrSlots] = {};
 
-  // The scene-record field of the layer (the record takes it over once it
-  // exists; the wave flag is record_chr_wave above): the picture names of
-  // the six slot buffers as @chr_load got them, without "CHR\\".
-  char record_chr_names[kChrGrids][kRecordNameSize] = {};
+  // The layer's fields of the scene record: the picture names of the six
+  // slot buffers as @chr_load got them (without "CHR\\") are written into
+  // live_record.chr_names; the character wave flag, which the layer reads
+  // live, is record_chr_wave above until the record takes it over.
 
   // The frame animation of slot B and C pictures (driven by the animation
   // commands; the layer shows the current entry's pattern).

@@ -18,6 +18,7 @@
 #include "platform/platform_clock.h"
 #include "resources/sjis_text.h"
 #include "script/script_command.h"
+#include "script/scene_record.h"
 #include "script/script_number.h"
 
 namespace {
@@ -127,7 +128,7 @@ ScriptNext CADV::ChrLoadCommand(std::string& token) {
   const int slot = SplitFirst(argument, &slot_text, &file) ? ParseSlot(slot_text) : -1;
   // The record keeps 63 bytes of a name: a longer one cannot be recorded
   // and so is not loaded either.
-  if (slot < 0 || file.size() >= static_cast<size_t>(kRecordNameSize)) {
+  if (slot < 0 || file.size() >= kRecordNameBytes) {
     LogScriptArgumentError(token, argument);
     return ScriptNext::kReturn;
   }
@@ -138,7 +139,7 @@ ScriptNext CADV::ChrLoadCommand(std::string& token) {
                   file.c_str(), static_cast<int>(load_stamps[1] - load_stamps[0]),
                   static_cast<int>(load_stamps[3] - load_stamps[2]));
     LogScriptLine(line, 0);
-    CopyRecordName(record_chr_names[2 * slot + buffer], file);
+    SetRecordName(live_record.chr_names[2 * slot + buffer], file);
   } else {
     std::snprintf(line, sizeof line, "@chr_load failed. no(%d) channel(%d) : %s", slot, buffer, file.c_str());
     LogScriptLine(line, 2);

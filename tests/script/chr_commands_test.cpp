@@ -120,12 +120,12 @@ TEST_F(ChrCommandsTest, LoadGoesIntoTheHiddenBufferAndIntoTheRecord) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.statement);
     gLog.Clear();
-    std::memset(adv().record_chr_names, 0, sizeof adv().record_chr_names);
+    std::memset(adv().live_record.chr_names, 0, sizeof adv().live_record.chr_names);
     RunOnce(std::string(c.statement) + "\n@marker\n");
     EXPECT_FALSE(Logged("(@marker)"));  // back to the frame, no wait
     EXPECT_EQ(adv().ScriptState, 0);
     EXPECT_EQ(adv().chr_shown[c.slot], 0);
-    EXPECT_STREQ(adv().record_chr_names[2 * c.slot + c.buffer], c.name);
+    EXPECT_STREQ(adv().live_record.chr_names[2 * c.slot + c.buffer], c.name);
     const std::string file = std::strchr(c.statement, ',') + 1;
     char want[256];
     if (c.loaded) {
@@ -432,6 +432,40 @@ TEST_F(ChrCommandsTest, NewStoryClearsTheEffects) {
   EXPECT_EQ(adv().chr_visible[0], 0);
   EXPECT_EQ(adv().chr_shown[0], 0);
   EXPECT_EQ(adv().chr_name_cache[0], "");
+}
+
+// What @chr_load writes into the scene record and what the text
+// command's snapshot takes from the layer, at the record's offsets.
+TEST_F(ChrCommandsTest, RecordFieldsAtTheirOffsets) {
+  Script("@chr_load B,x.png");
+  adv().RunScript();
+  adv().chr_position[0] = 4;
+  adv().chr_position[2] = 2;
+  adv().chr_shown[1] = 1;
+  adv().chr_visible[2] = 1;
+  adv().SetChrAlpha(2, 1, 77);
+  adv().anime_running = 1;
+  adv().SnapshotScene();
+  uint8_t bytes[kSaveRecordSize];
+  adv().live_record.Serialize(bytes);
+  auto i32 = [&](size_t at) {
+    return static_cast<int32_t>(bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 |
+                                static_cast<uint32_t>(bytes[at + 3]) << 24);
+  };
+  // Picture name of slot B, buffer 1: field 3 of the six at 0x48.
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(bytes + 0x48 + 3 * 64)), "x.png");
+  for (int field : {0, 1, 2, 4, 5}) EXPECT_EQ(bytes[0x48 + field * 64], 0) << field;
+  EXPECT_EQ(i32(0x1C8), 0);  // shown buffers
+  EXPECT_EQ(i32(0x1CC), 1);
+  EXPECT_EQ(i32(0x1D0), 0);
+  EXPECT_EQ(i32(0x1D4), 255);  // alphas: A0
+  EXPECT_EQ(i32(0x1D4 + 4 * 5), 77);  // C1
+  EXPECT_EQ(i32(0x1EC), 4);  // position codes
+  EXPECT_EQ(i32(0x1F4), 2);
+  EXPECT_EQ(bytes[0x1F8], 0);  // visible flags
+  EXPECT_EQ(bytes[0x1FA], 1);
+  EXPECT_EQ(bytes[0x1FB], 1);  // animation
+  adv().anime_running = 0;
 }
 
 }  // namespace

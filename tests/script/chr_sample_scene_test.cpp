@@ -18,9 +18,11 @@
 namespace {
 
 // The story as far as the layers go: the interpreter runs while nothing
-// holds it; a page of text counts as read and clicked at once.
+// holds it; a page of text counts as read and clicked at once, and the
+// message window's fades and effects as over.
 void RunStory(CADV& adv) {
-  if (adv.ScriptState >= 1 && adv.ScriptState <= 3) adv.ScriptState = 0;
+  if ((adv.ScriptState >= 1 && adv.ScriptState <= 3) || (adv.ScriptState >= 10 && adv.ScriptState <= 15))
+    adv.ScriptState = 0;
   if (adv.ScriptState == 0 && adv.effect_busy == 0) adv.RunScript();
 }
 
