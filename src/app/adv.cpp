@@ -129,6 +129,7 @@ void CADV::Init(CGfxDevice* new_device) {
   // (interface drawing), SELECT_Init (choices), TITLE_Init, OPTION_Init,
   // LoadGalleryData (data.dat).
   BGCHR_Init();
+  ClearBacklog();
   DIALOG_Init();
   SetupSystemButtonUV();
   TITLE_Init();
@@ -160,7 +161,7 @@ void CADV::Init(CGfxDevice* new_device) {
 
   title_state = 0;
 
-  // text.dat is read here (LoadTextDat) once the read-text record exists.
+  LoadTextDat();
 
   ready = 1;
   gSpriteZ = 0.9f;

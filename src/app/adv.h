@@ -56,9 +56,12 @@
 #include "resources/sprite.h"
 #include "screens/gallery_config.h"
 #include "screens/gallery_unlock.h"
+#include "script/read_text.h"
+#include "script/scene_record.h"
 #include "script/script_command.h"
 #include "script/script_tokens.h"
 #include "script/textbox.h"
+#include "sound/voice_queue.h"
 
 class CADV;
 class CDirectX9;
@@ -564,13 +567,109 @@ class CADV {
   // its script: kModeCgGallery, kModeMemories, otherwise no return.
   int32_t gallery_return_mode = 0;
 
+  // Read text (adv_script_readtext.cpp; the record and text.dat:
+  // script/read_text.h). Fills ReadTextMap from text.dat of the game
+  // directory. False when the file is missing (the map starts empty) or
+  // cannot be read: then the map starts empty too and the file is kept as
+  // it is, never saved over for the rest of the run. Run once by Init.
+  bool LoadTextDat();
+  // Raises the script's entry to line (an entry never goes down; a missing
+  // one starts at 0).
+  void MarkTextRead(const std::string& name, int32_t line);
+  // Writes the whole map to text.dat, atomically. False (logged; the file
+  // and the map unchanged) when it cannot be written, when it was kept at
+  // start-up, or before LoadTextDat has run (nothing has been read yet
+  // that could be saved).
+  bool SaveReadTextData();
+  // The highest line recorded for a script (0 when it has none).
+  int32_t ReadTextLine(const std::string& name) const;
+  // The skip-mode test of the story frame: the running script's current
+  // source line lies below its recorded line, or the setting to skip also
+  // unread text is on.
+  bool IsTextRead() const;
+
+  // Flow (adv_script_flow.cpp). Reads tokens until one equals target and
+  // leaves the stream after it: true. False when the script ends first
+  // ("EOF", or as many tokens read as the script holds) and on an empty
+  // stream. The block commands find their "{" with it.
+  bool SeekScriptLabel(const std::string& target);
+  // The flow commands (rows of the command table).
+  ScriptNext ScriptLoadCommand(std::string& token);         // @load
+  ScriptNext ScriptJumpCommand(std::string& token);         // @jump
+  ScriptNext ScriptQuitToTitleCommand(std::string& token);  // @QUIT_TO_OP
+  ScriptNext ScriptEndifCommand(std::string& token);        // #endif
+  ScriptNext ScriptMemoryFlagCommand(std::string& token);   // @OMOIDE_FLAG_SET
+  ScriptNext ScriptSetCommentCommand(std::string& token);   // @SET_COMMENT
+  ScriptNext ScriptIfUnlockedCommand(std::string& token);   // #if
+  ScriptNext ScriptCgQuitCommand(std::string& token);       // #cg_quit
+
+  ReadTextLines ReadTextMap;          // script name (ReadTextKey) -> highest line reached
+  uint8_t text_dat_writable = 0;      // LoadTextDat ran and found text.dat readable or missing
+
   // ---- end of script engine
 
   // ==== Text and history: scene record, backlog, rollback ====
+  // (src/script/adv_history.cpp; the text and window commands in
+  // src/script/adv_text_commands.cpp)
+  //
+  // The live record is the story's state as a save slot holds it. The text
+  // command copies the scene into it (SnapshotScene), pushes a copy into
+  // the rollback history (PushRollback), starts a backlog entry with the
+  // speaker (AddBacklogText(-1, name)), adds its lines (AddBacklogText(i,
+  // line)) and then counts the entry (history_count + 1). History and
+  // backlog share that count: entry k of one belongs to entry k of the
+  // other, 0 the oldest; once 50 are held, each new text drops the oldest
+  // of both. Commands that own a field of the record (pictures, waves,
+  // movie, comment, $FAV, $[ ]) write it into live_record directly.
+
+  static constexpr int kHistoryDepth = 50;
+
+  // Copies the live scene into live_record: layers, script name and the
+  // position of the "@text," token just read, the character-name table,
+  // the name plate as shown now, the clickable-region state, music and
+  // effect channels with their playing and looping flags, the rollback
+  // flag.
+  void SnapshotScene();
+  // Copies live_record into the history entry history_count; with 50
+  // entries held the oldest is dropped first and the copy becomes entry 49.
+  // The count is not changed.
+  void PushRollback();
+  // line -1 starts the backlog entry history_count with the speaker name
+  // and the name plate as shown (with 50 held the oldest is dropped first
+  // and the count becomes 49); lines 0..2 set its text lines (over 60
+  // bytes: "◆文字数制限オーバー◆"); other lines do nothing.
+  void AddBacklogText(int32_t line, const std::string& text);
+  // Count 0, every backlog entry emptied, the rollback screen's icons set
+  // up (CADV::Init).
+  void ClearBacklog();
+  // The name plate as the message window shows it now.
+  uint8_t NamePlateShown() const;
+
+  SaveRecord live_record;                       // version 1000, zero until the story fills it
+  SaveRecord rollback_history[kHistoryDepth];   // 0 the oldest
+  BacklogEntry backlog[kHistoryDepth];          // 0 the oldest
+  int32_t history_count = 0;                    // texts recorded, 0..50 (49 during a text command)
+  CSprite rollback_icons[2];                    // 16x16 from systex1, drawn by the rollback screen
+
+  CharNameEntry char_names[kCharNameCount];     // @def_text; zero until the first one
+  uint8_t rollback_enabled = 1;                 // @rollback_on / @rollback_off; into the record at each text
+  int32_t text_nowait = 0;                      // 1 when the last text block ended with "},nowait"
+  ClickRegionState click_regions;               // carried into the record; no command sets it
 
   // ---- end of text and history
 
   // ==== Sound and voice ====
+
+  // The voice names of the current text, played one per part as it types:
+  // the text command resets and fills it, the story frame plays it.
+  CVoiceQueue voice_queue;
+
+  // The sound commands' own flags (they follow the commands, not the
+  // players), copied into the record at each text.
+  uint8_t bgm_playing = 0;
+  uint8_t bgm_looping = 0;
+  uint8_t se_playing[kSeRecordChannels] = {};
+  uint8_t se_looping[kSeRecordChannels] = {};
 
   // ---- end of sound and voice
 

@@ -79,7 +79,7 @@ void CADV::DIALOG_Proc() {
   } else if (dialog_choice == 0 && dialog_kind == kDialogQuit) {
     // The program ends at the end of this frame; the dialog stays up.
     quit_confirmed = 1;
-    // The read-text record is written here (SaveReadTextData) once it exists.
+    SaveReadTextData();
   } else if (dialog_choice == 0) {
     dialog_open = 0;
     dialog_kind = kDialogQuit;

@@ -52,7 +52,7 @@ const ScriptCommandRow kScriptCommands[] = {
 
     {"@text_clear", kWord, kNone, kReturns, nullptr},  // none
 
-    {"@OMOIDE_FLAG_SET", kWord, kOneToken, kContinues, nullptr},  // number 1..20
+    {"@OMOIDE_FLAG_SET", kWord, kOneToken, kContinues, &CADV::ScriptMemoryFlagCommand},  // number 1..20
 
     {"@keywait", kWord, kNone, kReturns, nullptr},  // none
 
@@ -158,13 +158,13 @@ const ScriptCommandRow kScriptCommands[] = {
 
     {"@bgm_stop", kWord, kOneToken, kContinues, nullptr},  // speed
 
-    {"@load", kWord, kOneToken, kReturns, nullptr},  // script name
+    {"@load", kWord, kOneToken, kReturns, &CADV::ScriptLoadCommand},  // script name
 
-    {"@jump", kWord, kOneToken, kContinues, nullptr},  // label
+    {"@jump", kWord, kOneToken, kContinues, &CADV::ScriptJumpCommand},  // label
 
-    {"@QUIT_TO_OP", kWord, kNone, kReturns, nullptr},  // none
+    {"@QUIT_TO_OP", kWord, kNone, kReturns, &CADV::ScriptQuitToTitleCommand},  // none
 
-    {"@SET_COMMENT", kWord, kOneToken, kReturns, nullptr},  // text
+    {"@SET_COMMENT", kWord, kOneToken, kReturns, &CADV::ScriptSetCommentCommand},  // text
 
     {"@movie_load", kWord, kOneToken, kReturns, nullptr},  // file
 
@@ -172,11 +172,11 @@ const ScriptCommandRow kScriptCommands[] = {
 
     {"@movie_stop", kWord, kNone, kReturns, nullptr},  // none
 
-    {"#if", kWord, kOneToken, kContinues, nullptr},  // CG picture name; the statements up to #endif run when it is unlocked
+    {"#if", kWord, kOneToken, kContinues, &CADV::ScriptIfUnlockedCommand},  // CG picture name; the statements up to #endif run when it is unlocked
 
-    {"#endif", kWord, kNone, kContinues, nullptr},  // none
+    {"#endif", kWord, kNone, kContinues, &CADV::ScriptEndifCommand},  // none
 
-    {"#cg_quit", kWord, kNone, kReturns, nullptr},  // none
+    {"#cg_quit", kWord, kNone, kReturns, &CADV::ScriptCgQuitCommand},  // none
 };
 // clang-format on
 

@@ -1,0 +1,275 @@
+// The flow commands run through the interpreter, and the forward search of
+// the block commands.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/adv.h"
+#include "app/log.h"
+#include "pack_fixture.h"
+#include "interpreter_fixture.h"
+#include "script/scene_record.h"
+#include "temp_dir.h"
+
+namespace {
+
+// The interpreter of a game object alone in a temporary game directory,
+// its scripts in a system.pkd of the test.
+class FlowTest : public InterpreterTest {
+ protected:
+  // Members named "SCP\<name>" with "\n" line ends; the story starts at the
+  // first.
+  void Scripts(const std::vector<std::pair<std::string, std::string>>& scripts, PackMembers members = {}) {
+    for (const auto& [name, text] : scripts) members.emplace_back("SCP\\" + name, Crlf(text));
+    ASSERT_TRUE(OpenPack(dir() / "system.pkd", members, &gSystemPack));
+    ASSERT_TRUE(adv().script.Load("SCP\\" + scripts.front().first));
+  }
+
+  // One call of RunScript: the messages it logged.
+  std::vector<std::string> Run() { return Messages(InterpreterTest::Run()); }
+
+  // The full line of the first message containing part ("" when none).
+  static std::string LineWith(const std::string& part) {
+    for (const std::string& line : gLog.Lines())
+      if (line.find(part) != std::string::npos) return line;
+    return "";
+  }
+};
+
+using MessageList = std::vector<std::string>;
+
+TEST_F(FlowTest, LoadAddsTheExtensionUnlessTheNameHasIt) {
+  struct Case {
+    const char* argument;
+    bool loads;
+    const char* member;  // the stream's name afterwards
+  };
+  const Case cases[] = {
+      {"ch01", true, "SCP\\ch01.scp"},
+      {"ch01.scp", true, "SCP\\ch01.scp"},
+      // The test for the extension is case-sensitive.
+      {"CH01.SCP", false, "SCP\\CH01.SCP.scp"},
+      {"nothing", false, "SCP\\nothing.scp"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.argument);
+    Scripts({{"start.scp", std::string("A\n@load ") + c.argument + "\nB\n"}, {"ch01.scp", "C\n"}});
+    adv().ScriptState = 5;
+    const std::string shown = std::string(c.member).substr(4);
+    gLog.Clear();
+    adv().RunScript();
+    if (c.loads) {
+      EXPECT_EQ(LineWith("Load"), "[" + std::string(c.member) + " : 2] Load Script [" + shown + "]\n");
+      EXPECT_EQ(adv().ScriptState, 0);
+      EXPECT_EQ(Run(), MessageList{NoCommand("C")}) << "the new script runs from its start in the next call";
+    } else {
+      EXPECT_EQ(LineWith("Load"), "[" + std::string(c.member) + " : 2] ERROR: Load fail [" + shown + "]\n");
+      EXPECT_EQ(adv().ScriptState, 5);
+      EXPECT_EQ(Run(), MessageList{}) << "a failed load leaves a script that has ended";
+    }
+    EXPECT_EQ(adv().script.GetName(), c.member);
+    EXPECT_EQ(adv().ReadTextLine("SCP\\start.scp"), 2) << "the script left is read up to the @load";
+  }
+}
+
+TEST_F(FlowTest, ScriptsOnlyPassedThroughAreRecordedAtTheLineTheyWereLeft) {
+  Scripts({{"a.scp", "A\nA\n@load b\n"}, {"b.scp", "@load c\nB\n"}, {"c.scp", "C\n"}});
+  for (int call = 0; call < 4; ++call) Run();
+  EXPECT_EQ(adv().ReadTextMap, (ReadTextLines{{"SCP\\a.scp", 3}, {"SCP\\b.scp", 1}}));
+  EXPECT_EQ(adv().script.GetName(), "SCP\\c.scp");
+}
+
+TEST_F(FlowTest, JumpGoesToLabelsBothWaysAndPassesAMissingOne) {
+  Scripts({{"t.scp",
+            "@jump *fwd\n"
+            "skipped\n"
+            "back:\n"
+            "B\n"
+            "@jump *end\n"
+            "fwd:\n"
+            "A\n"
+            "@jump *back\n"
+            "end:\n"
+            "@jump *missing\n"
+            "C\n"}});
+  const MessageList want = {
+      "JUMP : ラベル *fwd ",
+      NoCommand("A"),
+      "JUMP : ラベル *back ",
+      NoCommand("B"),
+      "JUMP : ラベル *end ",
+      "ERROR : ラベル *missing はスクリプトファイル SCP\\t.scp にありません。",
+      NoCommand("C"),
+  };
+  EXPECT_EQ(Run(), want) << "a jump costs no frame";
+}
+
+TEST_F(FlowTest, QuitToTitleRecordsAndSavesTheReadTextAndShowsTheTitle) {
+  adv().LoadTextDat();
+  Scripts({{"t.scp", "A\n@QUIT_TO_OP\nB\n"}});
+  adv().GameMode = kModeStory;
+  const MessageList messages = Run();
+  ASSERT_FALSE(messages.empty());
+  EXPECT_EQ(messages.front(), NoCommand("A"));
+  EXPECT_EQ(std::count(messages.begin(), messages.end(), NoCommand("B")), 0) << "the command returns";
+  EXPECT_EQ(adv().GameMode, kModeTitle);
+  EXPECT_EQ(adv().ReadTextLine("SCP\\t.scp"), 2);
+  CADV next_run;
+  ASSERT_TRUE(next_run.LoadTextDat());
+  EXPECT_EQ(next_run.ReadTextMap, adv().ReadTextMap);
+}
+
+TEST_F(FlowTest, EndifAloneContinuesAndCgQuitReturns) {
+  Scripts({{"t.scp", "#endif\nA\n#cg_quit\nB\n"}});
+  adv().GameMode = kModeStory;
+  const MessageList first = Run();
+  ASSERT_EQ(first.size(), 2u);
+  EXPECT_EQ(first[0], NoCommand("A"));
+  EXPECT_EQ(Run(), MessageList{NoCommand("B")});
+}
+
+TEST_F(FlowTest, LoadRefusesANameASaveCannotHold) {
+  // "SCP\" + 55 + ".scp" is 63 bytes and fits; one more does not.
+  const std::string fits(55, 'f');
+  const std::string too_long(56, 'l');
+  Scripts({{"start.scp", "@load " + fits + "\n"}, {fits + ".scp", "@load " + too_long + "\nB\n"},
+           {too_long + ".scp", "C\n"}});
+  Run();
+  EXPECT_EQ(adv().script.GetName(), "SCP\\" + fits + ".scp");
+  const MessageList refused = Run();
+  ASSERT_EQ(refused.size(), 2u);
+  EXPECT_EQ(refused[1], "ERROR: Load fail [" + too_long + ".scp]");
+  EXPECT_EQ(Run(), MessageList{}) << "the story ends there as after a missing script";
+}
+
+TEST_F(FlowTest, MemoriesFlagSetsOneFlagAndRewritesDataDat) {
+  struct Case {
+    const char* argument;
+    int flag;  // -1: nothing changes
+    const char* message;
+  };
+  const Case cases[] = {
+      {"1", 0, "思い出フラグ[1]を設定しました。"},
+      {"20", 19, "思い出フラグ[20]を設定しました。"},
+      {"0", -1, "@OMOIDE_FLAG_SET に指定できる数値(1-20)ではありません。 -> 0"},
+      {"21", -1, "@OMOIDE_FLAG_SET に指定できる数値(1-20)ではありません。 -> 21"},
+      {"-3", -1, "@OMOIDE_FLAG_SET に指定できる数値(1-20)ではありません。 -> -3"},
+      {"x", -1, "@OMOIDE_FLAG_SET に指定できる数値(1-20)ではありません。 -> 0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.argument);
+    std::filesystem::remove(dir() / "data.dat");
+    adv().gallery_unlock.Clear();
+    Scripts({{"t.scp", std::string("@OMOIDE_FLAG_SET ") + c.argument + "\nA\n"}});
+    EXPECT_EQ(Run(), (MessageList{c.message, NoCommand("A")})) << "the script goes on";
+    GalleryUnlockBlock want;
+    if (c.flag >= 0) want.memories[c.flag] = 1;
+    uint8_t got_bytes[kGalleryUnlockSize];
+    uint8_t want_bytes[kGalleryUnlockSize];
+    adv().gallery_unlock.Serialize(got_bytes);
+    want.Serialize(want_bytes);
+    EXPECT_EQ(std::string(got_bytes, got_bytes + sizeof got_bytes), std::string(want_bytes, want_bytes + sizeof want_bytes));
+    if (c.flag >= 0) {
+      const std::string stored = ReadFileBytes(dir() / "data.dat");
+      ASSERT_EQ(stored.size(), kGalleryUnlockSize);
+      EXPECT_EQ(stored[256 + c.flag], 1);
+    } else {
+      EXPECT_FALSE(std::filesystem::exists(dir() / "data.dat"));
+    }
+  }
+}
+
+TEST_F(FlowTest, SetCommentFillsTheRecordField) {
+  const std::string so = "ソ";  // its second byte is the byte of "\"
+  ASSERT_EQ(so.size(), 2u);
+  ASSERT_EQ(so[1], '\\');
+  struct Case {
+    std::string argument;
+    std::string comment;
+  };
+  const Case cases[] = {
+      {"a\\b\\c", "a\nb\nc"},
+      {std::string(70, 'x'), std::string(62, 'x')},
+      {std::string(61, 'x') + so, std::string(61, 'x')},  // a character cut in two is left out
+      {so + "\\" + so, so + "\n" + so},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.argument);
+    Scripts({{"t.scp", "@SET_COMMENT " + c.argument + "\nA\n"}});
+    std::memset(adv().live_record.comment, 'z', sizeof adv().live_record.comment);
+    adv().live_record.fav[0] = 7;
+    EXPECT_EQ(Run(), MessageList{}) << "the command returns";
+    uint8_t bytes[kSaveRecordSize];
+    adv().live_record.Serialize(bytes);
+    std::string want = c.comment;
+    want.resize(63, '\0');
+    EXPECT_EQ(std::string(bytes + 0x17F9, bytes + 0x17F9 + 63), want);
+    EXPECT_EQ(bytes[0x1838], 7) << "$FAV 0 keeps its value";
+  }
+}
+
+TEST_F(FlowTest, IfRunsItsBlockOnlyForAnUnlockedPicture) {
+  const PackMembers config = {{"CONFIG\\CGMODE.TXT", "cg01,CG02\r\ncg03\r\n"}};
+  struct Case {
+    const char* what;
+    std::string script;
+    int unlocked;  // CG flag set beforehand, -1 none
+    MessageList first_call;
+  };
+  const std::string not_listed = "フラグのないファイル名です。 : cg99";
+  const Case cases[] = {
+      {"locked", "#if cg02\nA\n#endif\nB\n", 0, {NoCommand("B")}},
+      {"unlocked, other case", "#if cg02\nA\n#endif\nB\n", 1, {NoCommand("A"), NoCommand("B")}},
+      {"not listed", "#if cg99\nA\n#endif\nB\n", -1, {not_listed, NoCommand("A"), NoCommand("B")}},
+      {"blocks do not nest", "#if cg03\n#if cg01\nA\n#endif\nB\n#endif\nC\n", 0,
+       {NoCommand("B"), NoCommand("C")}},
+      {"never closed", "#if cg01\nA\n", -1, {"#ifに対応する#endifがありません。"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Scripts({{"t.scp", c.script}}, config);
+    adv().LoadGalleryConfig();
+    adv().gallery_unlock.Clear();
+    if (c.unlocked >= 0) adv().gallery_unlock.cg[c.unlocked] = 1;
+    EXPECT_EQ(Run(), c.first_call);
+    EXPECT_EQ(Run(), MessageList{}) << "the script has ended";
+  }
+}
+
+TEST(SeekScriptLabel, FindsTheTargetOrReportsTheEnd) {
+  struct Case {
+    const char* what;
+    const char* text;  // "" loads nothing: an empty stream
+    int start;         // index to search from
+    bool found;
+    const char* after;  // the token after the one found
+  };
+  const Case cases[] = {
+      {"first brace", "@text,1\r\n{\r\nline\r\n}\r\n", 0, true, "\n"},
+      {"over blank lines", "a  \r\n\r\n\r\nb {\r\nx\r\n", 0, true, "\n"},
+      {"last token", "a b {", 0, true, "\n"},
+      {"missing", "a b c\r\nd\r\n", 0, false, ""},
+      {"only behind", "{ a b\r\n", 1, false, ""},
+      {"at the end", "a {\r\n", 1000, false, ""},
+      {"empty stream", "", 0, false, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto adv = std::make_unique<CADV>();
+    if (*c.text != '\0') {
+      ASSERT_TRUE(adv->script.LoadText("SCP\\t.scp", c.text));
+    }
+    adv->script.SetIndex(c.start);
+    EXPECT_EQ(adv->SeekScriptLabel("{"), c.found);
+    if (c.found) {
+      EXPECT_EQ(adv->script.NextToken(), c.after);
+    }
+  }
+}
+
+}  // namespace
