@@ -22,10 +22,17 @@ void DropOldest(Entry (&entries)[N]) {
 void CADV::SnapshotScene() {
   SaveRecord& r = live_record;
 
-  // The layers' display state joins here with the layers: the current
-  // background channel, each character slot's position code, shown buffer
-  // and visible flag, each character buffer's alpha, and the character
-  // animation flag.
+  // The layers' display state: the current background channel joins here
+  // with that layer; each character slot's position code, shown buffer and
+  // visible flag, each character buffer's alpha (that of its first cell),
+  // and the character animation flag.
+  for (int slot = 0; slot < kChrSlots; ++slot) {
+    r.chr_position[slot] = chr_position[slot];
+    r.chr_shown_buffer[slot] = chr_shown[slot];
+    r.chr_visible[slot] = chr_visible[slot];
+  }
+  for (int grid = 0; grid < kChrGrids; ++grid) r.chr_alpha[grid] = chr_cells[grid][0][0].GetAlpha(0);
+  r.chr_anime_running = anime_running;
 
   SetRecordName(r.script_name, script.GetName());
   std::copy(std::begin(char_names), std::end(char_names), std::begin(r.char_names));
