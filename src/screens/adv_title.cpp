@@ -233,11 +233,11 @@ void CADV::ResetNewStory() {
     for (CDynamicTexture& texture : bg_textures) texture.Upload(blank);
     for (CDynamicTexture& texture : chr_textures) texture.Upload(blank);
   }
-  ResetBGFade();
   // The character slots reset, their load cache emptied and no effect of
   // the story before left running (the silhouettes keep blend mode 1 from
   // the set-up).
   ResetChrForNewStory();
+  ResetBGFade();
   for (std::string& name : bg_cache) name.clear();
   fade_quad.SetAlpha(255);
   textbox.ShowNameWindow(0);
