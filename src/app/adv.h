@@ -668,6 +668,8 @@ class CADV {
   ScriptNext ScriptTextClearCommand(std::string& token);       // @text_clear
   ScriptNext ScriptKeyWaitCommand(std::string& token);         // @keywait
   ScriptNext ScriptWaitCommand(std::string& token);            // @wait
+  // The show and hide of both cell-effect commands.
+  ScriptNext ScriptWindowEffectCommand(int show_kind, int hide_kind, bool hide_clears_player);
 
   // ---- end of text and history
 
