@@ -35,7 +35,9 @@ void CADV::SnapshotScene() {
   for (int grid = 0; grid < kChrGrids; ++grid) r.chr_alpha[grid] = chr_cells[grid][0][0].GetAlpha(0);
   r.chr_anime_running = anime_running;
 
-  SetRecordName(r.script_name, script.GetName());
+  // The scripts' names fit (@load refuses longer ones); one that does not
+  // is left out rather than cut into another name.
+  if (!SetRecordName(r.script_name, script.GetName())) r.script_name[0] = '\0';
   std::copy(std::begin(char_names), std::end(char_names), std::begin(r.char_names));
   r.name_plate_shown = textbox.IsNameWindowShown();
   r.token_position = script.GetIndex() - 1;
