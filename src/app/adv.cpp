@@ -25,7 +25,7 @@ const AdvScreenTable kAdvScreens = {
         {nullptr, nullptr},
 
         // 2: story (SCRIPT_Proc, SCRIPT_Flip)
-        {nullptr, nullptr},
+        {AdvCall<&CADV::SCRIPT_Proc>, nullptr},
 
         // 3: save/load (SaveLoad_Proc, SaveLoad_Flip)
         {nullptr, nullptr},
@@ -123,15 +123,18 @@ void CADV::Init(CGfxDevice* new_device) {
   for (int n = 1; n <= kSystemTextureCount; ++n) LoadSystemTexture(n);
   for (CDynamicTexture& texture : title_textures) texture.Create(device, 256, 256, GfxFormat::A8R8G8B8);
 
-  // The set-up of the other areas runs here, in this order, as each lands:
-  // BGCHR_Init (layers), ClearBacklog (history), DIALOG_Init (confirm
-  // dialog), SaveLoad_Init, SetupSystemButtonUV (interface drawing),
-  // SELECT_Init (choices), TITLE_Init, OPTION_Init, LoadGalleryData
-  // (data.dat).
+  // The set-up of the other areas, in this order (those not built yet join
+  // as they land): BGCHR_Init (layers), ClearBacklog (history),
+  // DIALOG_Init (confirm dialog), SaveLoad_Init, SetupSystemButtonUV
+  // (interface drawing), SELECT_Init (choices), TITLE_Init, OPTION_Init,
+  // LoadGalleryData (data.dat).
+  BGCHR_Init();
+  ClearBacklog();
   SetupSystemButtonUV();
   // The frame boxes' sprites are part of OPTION_Init's set-up; made here
   // until the option screen lands (making them twice does no harm).
   SetupFrameBoxSprites();
+  LoadGalleryData();
 
   // The message window's text is reset (PutText(-1)) and its alpha set to
   // 255 here once it exists. It stays hidden until a script shows it.
@@ -154,13 +157,14 @@ void CADV::Init(CGfxDevice* new_device) {
 
   title_state = 0;
 
-  // text.dat is read here (LoadTextDat) once the read-text record exists.
+  LoadTextDat();
 
   ready = 1;
   gSpriteZ = 0.9f;
 
-  // Then the opening movie is opened (OpenOpeningMovie) and the gallery
-  // configuration read (LoadGalleryConfig), once they exist.
+  // Then the opening movie is opened (OpenOpeningMovie, once it exists)
+  // and the gallery configuration read.
+  LoadGalleryConfig();
 }
 
 void CADV::UpdatePointer() {

@@ -42,7 +42,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <string>
+#include <vector>
 
 #include "app/settings.h"
 #include "platform/gfx_device.h"
@@ -52,8 +54,13 @@
 #include "resources/interface_font.h"
 #include "resources/interface_line.h"
 #include "resources/sprite.h"
+#include "screens/gallery_config.h"
 #include "screens/gallery_unlock.h"
+#include "script/read_text.h"
+#include "script/scene_record.h"
+#include "script/script_command.h"
 #include "script/script_tokens.h"
+#include "sound/voice_queue.h"
 
 class CADV;
 class CDirectX9;
@@ -301,6 +308,20 @@ class CADV {
   // ==== Scene scalars (wait timer, ending, effect-busy, screen fade, slide) ====
 
   uint8_t effect_busy = 0;  // an effect runs (set with ScriptState 4, cleared by what ends it)
+  // The timed wait of @wait: the story frame counts elapsed up to length.
+  uint8_t wait_active = 0;
+  int32_t wait_elapsed = 0;   // ms
+  int32_t wait_length = 0;    // ms
+  int32_t char_countdown = 0; // ms until the next character is typed
+  int32_t last_typing_result = 0;  // the last PutText result: 0 more, 1 page done, 2 at a pause sign
+  int32_t return_state = 0;   // ScriptState to go back to after the player hides or shows the window
+  float window_alpha = 0;     // the message window's alpha while it fades (0..255)
+  // The screen fade of the story frame: while it is on with kind 0, 2 or 4
+  // (white in, black in, wipe in), the interpreter does not run.
+  uint8_t screen_fade_on = 0;
+  int32_t screen_fade_kind = 0;
+  uint8_t ending = 0;       // @ending_start ran: the ending may be skipped; layer effects keep the plain rate
+  uint8_t slide_pending = 0;  // set by @bg_scroll and @bg_sync, cleared when a slide ends
 
   // ---- end of scene scalars
 
@@ -312,6 +333,116 @@ class CADV {
   // ---- end of message window
 
   // ==== Layers: background and character ====
+  // (src/script/adv_bg_*.cpp)
+  //
+  // The story frame draws the layers every frame, in this order:
+  //   quake_dx = quake_dy = 0;
+  //   if (ScriptState == 4 && quake_running) UpdateQuake();
+  //   UpdateBGLayer();  then the movie frame and the character layer
+  //   ... the message window, the quake strips, the screen fade ...
+  //   if (live_record.bg_wave || live_record.chr_wave) UpdateWave();
+  // The title, save/load and rollback screens call UpdateBGLayer alone as
+  // their backdrop.
+
+  // -- shared by both layers: set-up, effect pacing, effect grid, wave, quake
+
+  // The layer set-up, run once by Init: both layers' resources (logged
+  // with their times), the message window's start state, the movie quad,
+  // ScriptState 50 and the rollback switch on.
+  void BGCHR_Init();
+  // The time step of a layer effect this frame: the frame milliseconds,
+  // twice that at effect speed 1; the plain milliseconds while the ending
+  // runs.
+  uint32_t LayerEffectStep() const;
+  // True when layer effects finish at their next update: the skip key is
+  // held or the effect speed is 2, and the ending does not run.
+  bool LayerEffectsFinishNow() const;
+  // The wave tick of the story frame (while a wave flag is set): the
+  // amplitude grows towards its target over 10 s; when the effect timer
+  // runs out both wave flags, the effect-busy flag and ScriptState clear.
+  void UpdateWave();
+  // Advances a running quake and sets the displacement (the story frame,
+  // in ScriptState 4, before the layers are drawn). A quake without a
+  // positive duration ends at once.
+  void UpdateQuake();
+
+  static constexpr int kLayerCell = 16;  // cell side in pixels
+  static constexpr int kGridColumns = 50;
+  static constexpr int kGridRows = 38;
+
+  // Load stamps on the clock (ms): read start, read end, upload start,
+  // upload end. Set by both picture loaders and the layer set-up.
+  uint32_t load_stamps[4] = {};
+
+  // Effect grid: one value per cell corner point (c, r), used by the
+  // background wipe and the screen wipes and page turns.
+  float effect_grid[kGridColumns][kGridRows] = {};
+  float effect_timer = 0;           // ms left: background wipe, screen wipes, wave (its phase too)
+  float effect_rate = 0;            // grid units per ms
+  float wave_row_step = 0;          // degrees per cell row
+  float wave_target_amplitude = 0;  // pixels
+  float wave_amplitude = 0;         // thousandths of a pixel, grows while a wave runs
+  int32_t fade_value = 0;           // the screen fades' value
+
+  uint8_t quake_running = 0;
+  int32_t quake_direction = 0;  // 0 vertical, 1 horizontal
+  int32_t quake_duration = 0;   // ms
+  int32_t quake_cycles = 20;
+  int32_t quake_elapsed = 0;    // ms
+  int32_t quake_dx = 0;         // displacement of both layers at rest (pixels);
+  int32_t quake_dy = 0;         //   0, 0 at the start of every story frame
+
+  // The layer commands write their scene-record fields into live_record
+  // directly: the background names as the script wrote them (without
+  // "BG\"), and the wave flags, which the layers read from there.
+
+  // -- background layer: two channels of 50 x 38 cells over eight textures
+
+  // Creates the background textures and cells and resets the cross-fade.
+  void InitBG();
+  // Every cell of channel 0 to alpha 255, every cell of channel 1 to alpha
+  // (clamped to 0..255).
+  void SetBGAlpha(int alpha);
+  // Advances the running background effect (cross-fade, wipe, wave or
+  // slide) and draws the layer. Nothing while a movie plays.
+  void UpdateBGLayer();
+  // Decodes the PNG member into the channel's textures: from system.pkd
+  // when the name contains "SYSTEM", else from bg.pkd. In the story a
+  // member the channel already holds is not loaded again. False (channel
+  // and cache unchanged) when the member cannot be decoded.
+  bool SubBGLoadFromPNG(const std::string& member, int channel);
+
+  // The background commands, each returning to the frame: argument is
+  // the token after the command, command the command token itself (for
+  // the argument error line).
+  void BgLoadCommand(const std::string& argument);
+  void BgChangeCommand(const std::string& argument);
+  void BgScrollCommand(const std::string& command, const std::string& argument);
+  void BgSyncCommand();
+  void BgWipeCommand(const std::string& argument);
+  // @bg_raster (characters false) and @all_raster (characters true).
+  void BgRasterCommand(const std::string& command, const std::string& argument, bool characters);
+
+  static constexpr int kBgTexturesPerChannel = 8;
+  static constexpr int kBgWidth = 800;
+  static constexpr int kBgHeight = 600;
+
+  CDynamicTexture bg_textures[2 * kBgTexturesPerChannel];  // channel k: 8k .. 8k + 7
+  CSprite bg_cells[2][kGridColumns][kGridRows];            // [channel][column][row]
+  CImage32 bg_pictures[2];                                  // each channel's decoded picture
+  std::string bg_cache[2];                                  // member each channel's textures hold
+
+  uint8_t bg_fade_running = 0;   // cross-fade
+  float bg_fade_alpha = 0;       // channel 1's alpha of the last update
+  float bg_fade_rate = 0;        // alpha per ms
+  int32_t bg_fade_remaining = 0; // ms
+  int32_t bg_channel = 0;        // current (shown) channel
+  uint8_t bg_slide_running = 0;
+  float bg_slide_moved = 0;      // pixels
+  float bg_slide_speed = 0;      // pixels per ms
+  int32_t bg_slide_direction = 0;  // 0 up, 1 down, 2 left, 3 right
+  uint8_t bg_slide_sync = 0;     // the story waits for the slide; the skip key may finish it
+  uint8_t bg_wipe_running = 0;
 
   // ---- end of layers
 
@@ -328,13 +459,184 @@ class CADV {
   CScriptTokens script;     // the running script's tokens
   int32_t ScriptState = 0;  // what the story waits for; 0 lets the interpreter run
 
+  // The interpreter (adv_script_run.cpp): runs statements of the script
+  // until one returns to the frame. The commands are the rows of
+  // kScriptCommands (adv_script_commands.cpp, script/script_command.h).
+  void RunScript();
+  // A condition: 0 when it holds, 1 when it fails, -1 on error; a bare
+  // operand (op and right empty) gives its own value. Operators "==", "<"
+  // and ">" on 32-bit signed values.
+  int32_t EvalCondition(const std::string& left, const std::string& op, const std::string& right);
+  // One operand of a condition: a variable ($SYS[n], $FAV[n], $[n]) or
+  // decimal digits (empty is 0). False, with its log line, when it cannot
+  // be read.
+  bool GetScriptValue(const std::string& text, int32_t* value);
+  // The story frame's procedure; until the frame lands it only runs the
+  // interpreter while ScriptState is 0.
+  void SCRIPT_Proc();
+
+  // Log lines of the script: with the script's name and the source line of
+  // the last token read, or the stream position of the next token.
+  void LogScriptLine(const std::string& message, int level = 0);
+  void LogScriptPosition(const std::string& message, int level = 0);
+  // The error line of a command with a bad argument:
+  // "(%s.SCP)%d行目 : error : '%s %s' :　コマンド引数に問題があります。"
+  // with the script name, the source line, the command and the argument.
+  void LogScriptArgumentError(const std::string& command, const std::string& argument);
+
+  // Script variables (adv_script_vars.cpp). The variable of a kind and
+  // index, or nullptr outside 0..kSysVarMax / kFavVarMax / kLocalVarMax.
+  // Every reader and writer goes through it: $SYS is settings.sys; $FAV and
+  // the local variables are the two arrays below.
+  int32_t* ScriptVariable(ScriptVarKind kind, int32_t index);
+  // A statement beginning with "$" (the token given): ++, -- or "= value".
+  ScriptNext ScriptVariableStatement(const std::string& token);
+
+  // Interpreter steps (adv_script_run.cpp).
+  ScriptNext ScriptIfStatement();
+  // "}else{" reached while IfStack is not empty: false when the script
+  // ended first (the interpreter returns); otherwise *token is what goes on
+  // through the rest of the statement tests.
+  bool ScriptElseStatement(std::string* token);
+  void ScriptEndOfFile();
+  // Reads and drops the tokens of a skipped branch up to the "}" (or, when
+  // else_ends, the "}else{") that ends it; blocks of commands inside ("{"
+  // up to its "}" or "},...") are passed whole. The ending token, or "EOF".
+  std::string SkipScriptBranch(bool else_ends);
+  // A row whose command is not built yet: its log line, its argument read.
+  ScriptNext ScriptCommandNotBuilt(const ScriptCommandRow& row, const std::string& token);
+
+  // Statements one call of RunScript runs at most before it goes back to
+  // the frame (a script that loops without a wait must not hang the game).
+  static constexpr int kMaxStatementsPerCall = 5000;
+
+  // One entry per if( branch entered: 1 its first branch runs, 0 its
+  // "}else{" branch runs. Only the last entry is read; never cleared.
+  std::deque<uint8_t> IfStack;
+  // $FAV 0..5 and the local variables $[0..100] of the running story live
+  // in the live scene record (live_record.fav, live_record.local_vars).
+  // The GameMode a story started from a gallery goes back to at the end of
+  // its script: kModeCgGallery, kModeMemories, otherwise no return.
+  int32_t gallery_return_mode = 0;
+
+  // Read text (adv_script_readtext.cpp; the record and text.dat:
+  // script/read_text.h). Fills ReadTextMap from text.dat of the game
+  // directory. False when the file is missing (the map starts empty) or
+  // cannot be read: then the map starts empty too and the file is kept as
+  // it is, never saved over for the rest of the run. Run once by Init.
+  bool LoadTextDat();
+  // Raises the script's entry to line (an entry never goes down; a missing
+  // one starts at 0).
+  void MarkTextRead(const std::string& name, int32_t line);
+  // Writes the whole map to text.dat, atomically. False (logged; the file
+  // and the map unchanged) when it cannot be written, when it was kept at
+  // start-up, or before LoadTextDat has run (nothing has been read yet
+  // that could be saved).
+  bool SaveReadTextData();
+  // The highest line recorded for a script (0 when it has none).
+  int32_t ReadTextLine(const std::string& name) const;
+  // The skip-mode test of the story frame: the running script's current
+  // source line lies below its recorded line, or the setting to skip also
+  // unread text is on.
+  bool IsTextRead() const;
+
+  // Flow (adv_script_flow.cpp). Reads tokens until one equals target and
+  // leaves the stream after it: true. False when the script ends first
+  // ("EOF", or as many tokens read as the script holds) and on an empty
+  // stream. The block commands find their "{" with it.
+  bool SeekScriptLabel(const std::string& target);
+  // The flow commands (rows of the command table).
+  ScriptNext ScriptLoadCommand(std::string& token);         // @load
+  ScriptNext ScriptJumpCommand(std::string& token);         // @jump
+  ScriptNext ScriptQuitToTitleCommand(std::string& token);  // @QUIT_TO_OP
+  ScriptNext ScriptEndifCommand(std::string& token);        // #endif
+  ScriptNext ScriptCgQuitCommand(std::string& token);       // #cg_quit
+
+  ReadTextLines ReadTextMap;          // script name (ReadTextKey) -> highest line reached
+  uint8_t text_dat_writable = 0;      // LoadTextDat ran and found text.dat readable or missing
+
   // ---- end of script engine
 
   // ==== Text and history: scene record, backlog, rollback ====
+  // (src/script/adv_history.cpp; the text and window commands in
+  // src/script/adv_text_commands.cpp)
+  //
+  // The live record is the story's state as a save slot holds it. The text
+  // command copies the scene into it (SnapshotScene), pushes a copy into
+  // the rollback history (PushRollback), starts a backlog entry with the
+  // speaker (AddBacklogText(-1, name)), adds its lines (AddBacklogText(i,
+  // line)) and then counts the entry (history_count + 1). History and
+  // backlog share that count: entry k of one belongs to entry k of the
+  // other, 0 the oldest; once 50 are held, each new text drops the oldest
+  // of both. Commands that own a field of the record (pictures, waves,
+  // movie, comment, $FAV, $[ ]) write it into live_record directly.
+
+  static constexpr int kHistoryDepth = 50;
+
+  // Copies the live scene into live_record: layers, script name and the
+  // position of the "@text," token just read, the character-name table,
+  // the name plate as shown now, the clickable-region state, music and
+  // effect channels with their playing and looping flags, the rollback
+  // flag.
+  void SnapshotScene();
+  // Copies live_record into the history entry history_count; with 50
+  // entries held the oldest is dropped first and the copy becomes entry 49.
+  // The count is not changed.
+  void PushRollback();
+  // line -1 starts the backlog entry history_count with the speaker name
+  // and the name plate as shown (with 50 held the oldest is dropped first
+  // and the count becomes 49); lines 0..2 set its text lines (over 60
+  // bytes: "◆文字数制限オーバー◆"); other lines do nothing.
+  void AddBacklogText(int32_t line, const std::string& text);
+  // Count 0, every backlog entry emptied, the rollback screen's icons set
+  // up (CADV::Init).
+  void ClearBacklog();
+  // The name plate as the message window shows it now.
+  uint8_t NamePlateShown() const;
+
+  SaveRecord live_record;                       // version 1000, zero until the story fills it
+  SaveRecord rollback_history[kHistoryDepth];   // 0 the oldest
+  BacklogEntry backlog[kHistoryDepth];          // 0 the oldest
+  int32_t history_count = 0;                    // texts recorded, 0..50 (49 during a text command)
+  CSprite rollback_icons[2];                    // 16x16 from systex1, drawn by the rollback screen
+
+  CharNameEntry char_names[kCharNameCount];     // @def_text; zero until the first one
+  uint8_t rollback_enabled = 1;                 // @rollback_on / @rollback_off; into the record at each text
+  int32_t text_nowait = 0;                      // 1 when the last text block ended with "},nowait"
+  ClickRegionState click_regions;               // carried into the record; no command sets it
+
+  // The text and window commands (rows of the command table).
+  ScriptNext ScriptRollbackOffCommand(std::string& token);     // @rollback_off
+  ScriptNext ScriptRollbackOnCommand(std::string& token);      // @rollback_on
+  ScriptNext ScriptEndingStartCommand(std::string& token);     // @ending_start
+  ScriptNext ScriptExitCommand(std::string& token);            // @exit
+  ScriptNext ScriptTextWindowFastCommand(std::string& token);  // @textwindow_fast
+  ScriptNext ScriptTextWindowFx1Command(std::string& token);   // @textwindow_fx1
+  ScriptNext ScriptTextWindowFx2Command(std::string& token);   // @textwindow_fx2
+  ScriptNext ScriptTextWindowCommand(std::string& token);      // @textwindow
+  ScriptNext ScriptTextClsCommand(std::string& token);         // @text_cls
+  ScriptNext ScriptDefTextCommand(std::string& token);         // @def_text
+  ScriptNext ScriptFontLoadCommand(std::string& token);        // @font_load
+  ScriptNext ScriptTextCommand(std::string& token);            // a token containing "@text,"
+  ScriptNext ScriptCharNameWindowCommand(std::string& token);  // @charname_window
+  ScriptNext ScriptTextClearCommand(std::string& token);       // @text_clear
+  ScriptNext ScriptKeyWaitCommand(std::string& token);         // @keywait
+  ScriptNext ScriptWaitCommand(std::string& token);            // @wait
 
   // ---- end of text and history
 
   // ==== Sound and voice ====
+
+  // The voice names of the current text, played one per part as it types:
+  // the text command resets and fills it, the story frame plays it.
+  CVoiceQueue voice_queue;
+
+  // The sound commands' own flags (they follow the commands, not the
+  // players), copied into the record at each text.
+  uint8_t bgm_playing = 0;
+  uint8_t bgm_looping = 0;
+  uint8_t se_playing[kSeRecordChannels] = {};
+  uint8_t se_looping[kSeRecordChannels] = {};
 
   // ---- end of sound and voice
 
@@ -373,12 +675,43 @@ class CADV {
 
   // Releases the gallery screens' textures (at clean-up only).
   void ReleaseGalleryTextures();
+  // Entering the CG gallery and setting up the memories gallery (the end
+  // of a script started from them returns there).
+  void CGMODE_Enter();
+  void OMOIDEMODE_Init();
+
+  // Reads data.dat into gallery_unlock (a missing file leaves it as it
+  // is; a short one fills what it holds, with a log line).
+  void LoadGalleryData();
+  // Writes gallery_unlock to data.dat, atomically.
+  void SaveGalleryData();
+  // Reads CONFIG\CGMODE.TXT, CONFIG\OMOIDEMODE.TXT and CONFIG\SOUNDMODE.TXT
+  // of system.pkd (in that order); lists beyond their limits are cut,
+  // with a log line.
+  void LoadGalleryConfig();
+  // The CG flag index of a picture name (letter case of A-Z ignored), or
+  // -1 when the CG list does not name it. A name listed twice gives its
+  // first place.
+  int FindCGListIndex(std::string name) const;
 
   GalleryUnlockBlock gallery_unlock;  // data.dat
+
+  std::vector<CGListEntry> cg_list;          // every CG name, in file order
+  int32_t cg_count = 0;                      // names in cg_list
+  std::vector<std::string> cg_first_names;   // the first name of each thumbnail
+  int32_t cg_thumbnail_count = 0;
+  CGThumbnailCount cg_thumbnail_counts[kCgThumbnailTableSize] = {};
+  int32_t memories_total = 0;                // memories thumbnails
+  int32_t memories_per_page = 0;
+  SoundModeEntry sound_entries[kSoundEntryLimit];
+  int32_t sound_count = 0;
 
   // ---- end of galleries
 
   // ==== Movie ====
+
+  uint8_t movie_playing = 0;     // a movie is shown: the layers neither draw nor advance
+  SpriteVertex movie_quad[4] = {};  // full screen, rows bottom-up (set by BGCHR_Init)
 
   // ---- end of movie
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "app/log.h"
+#include "app/record_fields.h"
 #include "platform/stored_file.h"
 
 namespace {
@@ -45,31 +46,6 @@ void VisitFields(Block& s, Io& io) {
   for (int i = 0; i < kSysVarCount; ++i) io.I32(0x78 + 4 * i, s.sys[i]);
 }
 
-struct Writer {
-  uint8_t* out;
-  void U8(size_t off, uint8_t v) { out[off] = v; }
-  void Bytes(size_t off, const uint8_t* v, size_t n) {
-    for (size_t i = 0; i < n; ++i) out[off + i] = v[i];
-  }
-  void I32(size_t off, int32_t v) {
-    const auto u = static_cast<uint32_t>(v);
-    for (int i = 0; i < 4; ++i) out[off + i] = static_cast<uint8_t>(u >> (8 * i));
-  }
-};
-
-struct Reader {
-  const uint8_t* in;
-  void U8(size_t off, uint8_t& v) { v = in[off]; }
-  void Bytes(size_t off, uint8_t* v, size_t n) {
-    for (size_t i = 0; i < n; ++i) v[i] = in[off + i];
-  }
-  void I32(size_t off, int32_t& v) {
-    uint32_t u = 0;
-    for (int i = 0; i < 4; ++i) u |= static_cast<uint32_t>(in[off + i]) << (8 * i);
-    v = static_cast<int32_t>(u);
-  }
-};
-
 bool Clamp(int32_t* v, int32_t lo, int32_t hi, const char* what) {
   const int32_t was = *v;
   if (was < lo) *v = lo;
@@ -83,12 +59,12 @@ bool Clamp(int32_t* v, int32_t lo, int32_t hi, const char* what) {
 }  // namespace
 
 void SettingsBlock::Serialize(uint8_t out[kSettingsSize]) const {
-  Writer w{out};
+  RecordFieldWriter w{out};
   VisitFields(*this, w);
 }
 
 void SettingsBlock::Deserialize(const uint8_t in[kSettingsSize]) {
-  Reader r{in};
+  RecordFieldReader r{in};
   VisitFields(*this, r);
 }
 

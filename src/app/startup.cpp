@@ -404,8 +404,8 @@ void WndProc(CDirectX9& dx, const WindowMessage& message) {
       }
       break;
     case WindowMessageType::kClose:
-      // text.dat is saved here (CADV::SaveReadTextData) once the read-text
-      // record exists. No question is asked.
+      // The read text is saved; no question is asked.
+      dx.adv.SaveReadTextData();
       if (dx.window != nullptr) dx.window->Destroy();
       break;
     case WindowMessageType::kDestroy:

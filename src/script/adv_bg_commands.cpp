@@ -1,0 +1,164 @@
+// The background commands of the script: load a picture into the channel
+// that is not shown, change to it (cross-fade, at once, slide or wipe),
+// wait for a slide, and the wave of the background (and characters).
+//
+// A duration of 0 or less finishes its effect at once: the picture
+// changes (or the wave stops) and the story does not wait.
+#include <vector>
+
+#include "app/adv.h"
+#include "app/log.h"
+#include "resources/sjis_text.h"
+#include "script/script_number.h"
+
+namespace {
+
+void LogArgumentError(CADV& adv, const std::string& command, const std::string& argument) {
+  const std::string name = adv.script.GetName();
+  LogWrite(2,
+           "(" + name + ".SCP)" + std::to_string(adv.script.line) + "行目 : error : '" + command + " " + argument +
+               "' :　コマンド引数に問題があります。",
+           name, adv.script.line);
+}
+
+void SwitchChannel(CADV& adv) { adv.bg_channel = adv.bg_channel == 0 ? 1 : 0; }
+
+}  // namespace
+
+void CADV::BgLoadCommand(const std::string& file) {
+  // A name the scene record cannot hold whole is refused: a cut name would
+  // name another picture when the scene is restored.
+  if (file.size() >= kRecordNameBytes) {
+    LogArgumentError(*this, "@bg_load", file);
+    return;
+  }
+  const int channel = bg_channel == 0 ? 1 : 0;
+  const std::string channel_text = std::to_string(channel);
+  if (SubBGLoadFromPNG("BG\\" + file, channel)) {
+    LogWrite(0,
+             "@bg_load. channel" + channel_text + " : " + file + " (DISK " +
+                 std::to_string(static_cast<int32_t>(load_stamps[1] - load_stamps[0])) + "ms/VRAM " +
+                 std::to_string(static_cast<int32_t>(load_stamps[3] - load_stamps[2])) + "ms)",
+             script.GetName(), script.line);
+    SetRecordName(live_record.bg_names[channel], file);
+  } else {
+    LogWrite(2, "@bg_load failed. channel" + channel_text + " : " + file, script.GetName(), script.line);
+  }
+  // The CG is seen even when its picture could not be shown.
+  const int index = FindCGListIndex(file.substr(0, file.find('.')));
+  if (index >= 0 && index < kCgFlagCount) {
+    gallery_unlock.cg[index] = 1;
+    SaveGalleryData();
+  }
+}
+
+void CADV::BgChangeCommand(const std::string& argument) {
+  const int32_t duration = ScriptDecimal(argument);
+  if (duration < 2) {
+    SwitchChannel(*this);
+    SetBGAlpha(255);
+    return;
+  }
+  bg_fade_running = 1;
+  bg_fade_remaining = duration;
+  bg_fade_alpha = 0;
+  bg_fade_rate = 255.0f / static_cast<float>(duration);
+  effect_busy = 1;
+  ScriptState = 4;
+}
+
+void CADV::BgScrollCommand(const std::string& command, const std::string& argument) {
+  const size_t comma = argument.find(',');
+  if (comma == std::string::npos) {
+    LogArgumentError(*this, command, argument);
+    return;
+  }
+  const std::string word = argument.substr(0, comma);
+  const int32_t duration = ScriptDecimal(argument.substr(comma + 1));
+  int32_t direction = 0;
+  if (word == "up") {
+    direction = 0;
+  } else if (word == "down") {
+    direction = 1;
+  } else if (word == "left") {
+    direction = 2;
+  } else if (word == "right") {
+    direction = 3;
+  } else {
+    LogArgumentError(*this, command, argument);
+    return;
+  }
+  SetBGAlpha(255);
+  if (duration <= 0) {
+    bg_slide_running = 0;
+    slide_pending = 0;
+    bg_slide_sync = 0;
+    SwitchChannel(*this);
+    return;
+  }
+  const float distance = direction < 2 ? kBgHeight : kBgWidth;
+  bg_slide_direction = direction;
+  bg_slide_speed = distance / static_cast<float>(duration);
+  bg_slide_running = 1;
+  bg_slide_moved = 0;
+  ScriptState = 4;
+  slide_pending = 1;
+  effect_busy = 1;
+  bg_slide_sync = 1;
+}
+
+void CADV::BgSyncCommand() {
+  if (bg_slide_running != 0) {
+    ScriptState = 4;
+    bg_slide_sync = 1;
+  } else {
+    ScriptState = 0;
+    slide_pending = 1;
+    bg_slide_sync = 0;
+  }
+}
+
+void CADV::BgWipeCommand(const std::string& argument) {
+  const int32_t duration = ScriptDecimal(argument);
+  if (duration <= 0) {
+    bg_wipe_running = 0;
+    SwitchChannel(*this);
+    SetBGAlpha(255);
+    return;
+  }
+  // Top and bottom bands go from the right edge to the left, the middle
+  // band from the left edge to the right.
+  for (int r = 0; r < kGridRows; ++r) {
+    const bool middle = r >= 12 && r <= 25;
+    for (int c = 0; c < kGridColumns; ++c)
+      effect_grid[c][r] = static_cast<float>(255 + 10 * (middle ? c : kGridColumns - 1 - c));
+  }
+  effect_timer = static_cast<float>(duration);
+  effect_rate = 755.0f / static_cast<float>(duration);
+  bg_wipe_running = 1;
+  ScriptState = 4;
+  effect_busy = 1;
+}
+
+void CADV::BgRasterCommand(const std::string& command, const std::string& argument, bool characters) {
+  std::vector<std::string> fields;
+  CSjisText().Split(argument, fields);
+  if (fields.size() < 4) {
+    LogArgumentError(*this, command, argument);
+    return;
+  }
+  wave_row_step = static_cast<float>(ScriptDecimal(fields[0]));
+  wave_target_amplitude = static_cast<float>(ScriptDecimal(fields[1]));
+  effect_timer = static_cast<float>(ScriptDecimal(fields[2]));
+  wave_amplitude = 0;
+  if (effect_timer <= 0) {
+    // A wave without time: whatever wave runs stops now.
+    live_record.bg_wave = 0;
+    live_record.chr_wave = 0;
+    return;
+  }
+  live_record.bg_wave = 1;
+  if (characters) live_record.chr_wave = 1;
+  ScriptState = 4;
+  effect_busy = 1;
+}

@@ -1,0 +1,289 @@
+// The layer set-up and the background layer: its cells, the per-frame
+// update and drawing of its effects, the wave and the quake.
+//
+// A channel is 50 x 38 cells of 16 x 16 pixels (800 x 608; the picture
+// fills the top 600). Cell (c, r) is number n = 50r + c; it lies in
+// texture n / 256 of its channel at tile t = n mod 256, whose texels start
+// at ((t mod 16) x 16, (t / 16) x 16). The loader (adv_bg_load.cpp) fills
+// the textures in this mapping.
+//
+// Cells are drawn row by row: a row's cells share a texture but for at
+// most one change, so a channel binds its eight textures about once each.
+// The cells of one channel never overlap, so drawing one channel whole
+// before the other gives the same picture as drawing them cell by cell.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "app/adv.h"
+#include "app/log.h"
+#include "platform/platform_clock.h"
+#include "resources/sjis_text.h"
+
+namespace {
+
+constexpr float kCell = CADV::kLayerCell;
+constexpr double kPi = 3.14159265358979323846;
+// Degrees to radians as the wave has always converted them.
+constexpr float kWaveRadiansPerDegree = 0.017453289f;
+
+void SetChannelAlpha(CADV& adv, int channel, int alpha) {
+  for (auto& column : adv.bg_cells[channel]) {
+    for (CSprite& cell : column) cell.SetAlpha(alpha);
+  }
+}
+
+// Every cell of the channel at its square, moved by (dx, dy).
+void DrawChannel(CADV& adv, int channel, float dx, float dy) {
+  for (int r = 0; r < CADV::kGridRows; ++r) {
+    for (int c = 0; c < CADV::kGridColumns; ++c) {
+      adv.bg_cells[channel][c][r].Draw(adv.device, kCell * c + dx, kCell * r + dy, kCell, kCell);
+    }
+  }
+}
+
+// The cross-fade and the slide stand still while the system menu or a
+// confirm dialog is open or the player has hidden the message window.
+bool EffectsPaused(const CADV& adv) {
+  return adv.system_menu_open != 0 || adv.window_hidden_by_player != 0 || adv.dialog_open != 0;
+}
+
+void SwitchChannel(CADV& adv) { adv.bg_channel = adv.bg_channel == 0 ? 1 : 0; }
+
+void UpdateCrossFade(CADV& adv) {
+  if (adv.bg_fade_remaining < 1) {
+    SetChannelAlpha(adv, 1, adv.bg_channel == 1 ? 0 : 255);
+    adv.bg_fade_alpha = 0;
+    adv.bg_fade_remaining = 0;
+    adv.bg_fade_running = 0;
+    adv.effect_busy = 0;
+    SwitchChannel(adv);
+  } else {
+    float alpha = static_cast<float>(adv.bg_fade_remaining) * adv.bg_fade_rate;
+    if (adv.bg_channel == 0) alpha = 255.0f - alpha;
+    adv.bg_fade_alpha = alpha;
+    SetChannelAlpha(adv, 1, static_cast<int>(alpha));
+  }
+  if (!EffectsPaused(adv)) {
+    if (adv.LayerEffectsFinishNow()) {
+      adv.bg_fade_remaining = 0;
+    } else {
+      adv.bg_fade_remaining -= static_cast<int32_t>(adv.LayerEffectStep());
+    }
+  }
+  DrawChannel(adv, 0, 0, 0);
+  DrawChannel(adv, 1, 0, 0);
+}
+
+// The wipe: the other channel opaque under the current one, whose cells
+// take the alpha of their grid values as these fall.
+void UpdateWipe(CADV& adv) {
+  const int step = static_cast<int>(static_cast<float>(adv.frame_ms) * adv.effect_rate);
+  for (auto& column : adv.effect_grid) {
+    for (float& value : column) value -= static_cast<float>(step);
+  }
+  const int current = adv.bg_channel;
+  const int other = current == 0 ? 1 : 0;
+  SetChannelAlpha(adv, other, 255);
+  DrawChannel(adv, other, 0, 0);
+  for (int r = 0; r < CADV::kGridRows; ++r) {
+    for (int c = 0; c < CADV::kGridColumns; ++c) {
+      CSprite& cell = adv.bg_cells[current][c][r];
+      cell.SetAlpha(static_cast<int>(adv.effect_grid[c][r]));
+      cell.Draw(adv.device, kCell * c, kCell * r, kCell, kCell);
+    }
+  }
+  adv.effect_timer -= static_cast<float>(adv.frame_ms);
+  if (adv.effect_timer < 0) {
+    adv.bg_wipe_running = 0;
+    adv.effect_busy = 0;
+    adv.ScriptState = 0;
+    SwitchChannel(adv);
+    adv.SetBGAlpha(255);
+  }
+}
+
+// The current channel with its rows shifted sideways on a sine; each cell
+// is a free quad whose top and bottom edges follow their rows.
+void DrawWave(CADV& adv) {
+  const float phase = std::fmod(adv.effect_timer, 360.0f);
+  float shift[CADV::kGridRows + 1];
+  for (int r = 0; r <= CADV::kGridRows; ++r) {
+    shift[r] = std::sin((static_cast<float>(r) * adv.wave_row_step + phase) * kWaveRadiansPerDegree) *
+               adv.wave_amplitude * 0.001f;
+  }
+  const int current = adv.bg_channel;
+  for (int r = 0; r < CADV::kGridRows; ++r) {
+    const float top = kCell * r;
+    const float bottom = top + kCell;
+    for (int c = 0; c < CADV::kGridColumns; ++c) {
+      const float left = kCell * c;
+      adv.bg_cells[current][c][r].DrawQuad(adv.device, left + shift[r], top, left + kCell + shift[r], top,
+                                           left + shift[r + 1], bottom, left + kCell + shift[r + 1], bottom);
+    }
+  }
+}
+
+void UpdateSlide(CADV& adv) {
+  const int p = static_cast<int>(adv.bg_slide_moved);
+  float shown_dx = 0, shown_dy = 0, new_dx = 0, new_dy = 0;
+  float distance = CADV::kBgHeight;
+  switch (adv.bg_slide_direction) {
+    case 1:  // down
+      shown_dy = static_cast<float>(p);
+      new_dy = static_cast<float>(p - CADV::kBgHeight);
+      break;
+    case 2:  // left
+      shown_dx = static_cast<float>(-p);
+      new_dx = static_cast<float>(CADV::kBgWidth - p);
+      distance = CADV::kBgWidth;
+      break;
+    case 3:  // right
+      shown_dx = static_cast<float>(p);
+      new_dx = static_cast<float>(p - CADV::kBgWidth);
+      distance = CADV::kBgWidth;
+      break;
+    default:  // up
+      shown_dy = static_cast<float>(-p);
+      new_dy = static_cast<float>(CADV::kBgHeight - p);
+      break;
+  }
+  const bool shown_is_0 = adv.bg_channel == 0;
+  DrawChannel(adv, 0, shown_is_0 ? shown_dx : new_dx, shown_is_0 ? shown_dy : new_dy);
+  DrawChannel(adv, 1, shown_is_0 ? new_dx : shown_dx, shown_is_0 ? new_dy : shown_dy);
+
+  if (adv.bg_slide_moved >= distance) {
+    adv.bg_slide_running = 0;
+    adv.slide_pending = 0;
+    adv.effect_busy = 0;
+    SwitchChannel(adv);
+    return;
+  }
+  if (EffectsPaused(adv)) return;
+  adv.bg_slide_moved += static_cast<float>(adv.LayerEffectStep()) * adv.bg_slide_speed;
+  if (adv.bg_slide_sync != 0 && adv.LayerEffectsFinishNow()) adv.bg_slide_moved = distance;
+  adv.bg_slide_moved = std::min(adv.bg_slide_moved, distance);
+}
+
+}  // namespace
+
+void CADV::BGCHR_Init() {
+  IClock* clock = GetClock();
+  const uint32_t start = clock->NowMs();
+  InitBG();
+  const uint32_t bg_done = clock->NowMs();
+  // The character layer's set-up (InitChr) runs here.
+  const uint32_t chr_done = clock->NowMs();
+  load_stamps[0] = start;
+  load_stamps[1] = bg_done;
+  load_stamps[2] = chr_done;
+  LogMessage(0, "BG_INIT " + std::to_string(static_cast<int32_t>(bg_done - start)) + " ms");
+  LogMessage(0, "CHR_INIT " + std::to_string(static_cast<int32_t>(chr_done - bg_done)) + " ms");
+
+  // The message window: its page cleared (PutText(-1)), placed at (0, 444)
+  // and its name plate off, once it exists; shown by neither side.
+  ScriptState = 50;
+  window_hidden_by_script = 0;
+  window_hidden_by_player = 0;
+
+  // The movie quad covers the screen; the movie texture's rows run
+  // bottom-up, so the top of the screen takes its last row.
+  const float xs[4] = {0, kScreenWidth, 0, kScreenWidth};
+  const float ys[4] = {0, 0, kScreenHeight, kScreenHeight};
+  const float us[4] = {0, 1, 0, 1};
+  const float vs[4] = {1, 1, 0, 0};
+  for (int i = 0; i < 4; ++i) movie_quad[i] = SpriteVertex{xs[i], ys[i], gSpriteZ, 1.0f, 0xFFFFFFFFu, 0, us[i], vs[i]};
+
+  rollback_enabled = 1;
+}
+
+void CADV::InitBG() {
+  for (CImage32& picture : bg_pictures) picture.Create(kBgWidth, kBgHeight);
+  // A texture the device cannot make has shown its message; the game goes
+  // on without it.
+  for (CDynamicTexture& texture : bg_textures) texture.Create(device, 256, 256, GfxFormat::A8R8G8B8);
+  for (int k = 0; k < 2; ++k) {
+    for (int r = 0; r < kGridRows; ++r) {
+      for (int c = 0; c < kGridColumns; ++c) {
+        const int n = kGridColumns * r + c;
+        const int t = n % 256;
+        const float u = static_cast<float>(t % 16) / 16.0f;
+        const float v = static_cast<float>(t / 16) / 16.0f;
+        CSprite& cell = bg_cells[k][c][r];
+        cell.Init(kCell * c, kCell * r, kCell, kCell, u, v, u + 1.0f / 16.0f, v + 1.0f / 16.0f,
+                  &bg_textures[kBgTexturesPerChannel * k + n / 256]);
+        cell.SetAlpha(255);
+      }
+    }
+  }
+  SetBGAlpha(255);
+  bg_fade_running = 0;
+  bg_fade_alpha = 0;
+  bg_fade_rate = 0;
+  bg_fade_remaining = 0;
+  bg_channel = 0;
+}
+
+void CADV::SetBGAlpha(int alpha) {
+  SetChannelAlpha(*this, 0, 255);
+  SetChannelAlpha(*this, 1, alpha);
+}
+
+uint32_t CADV::LayerEffectStep() const {
+  if (ending == 0 && settings.effect_speed == 1) return frame_ms * 2;
+  return frame_ms;
+}
+
+bool CADV::LayerEffectsFinishNow() const { return ending == 0 && (skip_key != 0 || settings.effect_speed == 2); }
+
+void CADV::UpdateBGLayer() {
+  if (movie_playing != 0) return;
+  gLastSpriteTexture = nullptr;
+  if (bg_fade_running != 0) {
+    UpdateCrossFade(*this);
+    return;
+  }
+  if (bg_wipe_running != 0) UpdateWipe(*this);
+  if (live_record.bg_wave != 0) {
+    DrawWave(*this);
+    return;
+  }
+  if (bg_slide_running != 0) {
+    UpdateSlide(*this);
+    return;
+  }
+  DrawChannel(*this, bg_channel, static_cast<float>(quake_dx), static_cast<float>(quake_dy));
+}
+
+void CADV::UpdateWave() {
+  if (std::fabs(wave_amplitude) < 1000.0f * wave_target_amplitude)
+    wave_amplitude += static_cast<float>(frame_ms) * wave_target_amplitude * 0.1f;
+  effect_timer -= static_cast<float>(frame_ms);
+  if (effect_timer < 0) {
+    live_record.bg_wave = 0;
+    live_record.chr_wave = 0;
+    effect_busy = 0;
+    ScriptState = 0;
+  }
+}
+
+void CADV::UpdateQuake() {
+  if (quake_running == 0) return;
+  quake_dx = 0;
+  quake_dy = 0;
+  // A quake without a positive duration would never reach its end.
+  if (quake_duration <= 0 || quake_elapsed >= quake_duration) {
+    quake_running = 0;
+    effect_busy = 0;
+    return;
+  }
+  const double t = quake_elapsed;
+  const double d = quake_duration;
+  const int displacement = static_cast<int>(8.0 * std::cos(2.0 * kPi * quake_cycles * t / d) * (1.0 - t / d));
+  if (quake_direction == 0) {
+    quake_dy = displacement;
+  } else {
+    quake_dx = displacement;
+  }
+  quake_elapsed += static_cast<int32_t>(frame_ms);
+}

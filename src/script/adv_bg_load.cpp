@@ -1,0 +1,62 @@
+// Loading a background picture into a channel of the background layer:
+// decode the PNG member, cut its top-left 800 x 600 pixels into the
+// channel's cells (the mapping of adv_bg_layer.cpp) and upload the eight
+// textures.
+#include <algorithm>
+
+#include "app/adv.h"
+#include "app/log.h"
+#include "platform/platform_clock.h"
+#include "resources/pack_file.h"
+
+bool CADV::SubBGLoadFromPNG(const std::string& member, int channel) {
+  IClock* clock = GetClock();
+  if (GameMode == kModeStory && member == bg_cache[channel]) {
+    const uint32_t now = clock->NowMs();
+    std::fill(std::begin(load_stamps), std::end(load_stamps), now);
+    LogMessage(0, "@bg_load PNG load cache.");
+    return true;
+  }
+
+  load_stamps[0] = clock->NowMs();
+  const CPackFile& pack = member.find("SYSTEM") != std::string::npos ? gSystemPack : gBgPack;
+  CImage32& picture = bg_pictures[channel];
+  if (picture.LoadPngFromPack(member, pack) < 0) {
+    LogWrite(2, "指定されたファイル " + member + " のロードに失敗", "CADV::SubBGLoadFromPNG", 0);
+    return false;
+  }
+  bg_cache[channel] = member;
+  load_stamps[2] = clock->NowMs();
+
+  // Only the part of a smaller picture that it has is cut; the rest of the
+  // layer stays transparent.
+  const int width = std::min(picture.GetWidth(), kBgWidth);
+  const int height = std::min(picture.GetHeight(), kBgHeight);
+  if (width < kBgWidth || height < kBgHeight) {
+    LogMessage(1, member + " is " + std::to_string(picture.GetWidth()) + "x" + std::to_string(picture.GetHeight()) +
+                      ", smaller than the 800x600 of a background; the rest stays transparent");
+  }
+
+  CImage32 tile;
+  tile.Create(256, 256);
+  CDynamicTexture* textures = &bg_textures[kBgTexturesPerChannel * channel];
+  for (int r = 0; r < kGridRows; ++r) {
+    for (int c = 0; c < kGridColumns; ++c) {
+      const int n = kGridColumns * r + c;
+      const int t = n % 256;
+      const int w = std::min(kLayerCell, width - kLayerCell * c);
+      const int h = std::min(kLayerCell, height - kLayerCell * r);
+      if (w > 0 && h > 0) tile.Blit(picture, (t % 16) * kLayerCell, (t / 16) * kLayerCell, w, h, kLayerCell * c, kLayerCell * r);
+      if (t == 255) {
+        textures[n / 256].Upload(tile);
+        tile.Fill(0);
+      }
+    }
+  }
+  textures[kBgTexturesPerChannel - 1].Upload(tile);
+
+  load_stamps[3] = clock->NowMs();
+  load_stamps[1] = load_stamps[3];
+  LogMessage(0, "@bg_load load time. " + std::to_string(static_cast<int32_t>(load_stamps[1] - load_stamps[0])));
+  return true;
+}

@@ -1,0 +1,95 @@
+// The live scene record, the rollback history and the backlog.
+#include <algorithm>
+#include <cstring>
+
+#include "app/adv.h"
+#include "sound/sound_device.h"
+
+namespace {
+
+// What a backlog line too long for its field shows instead.
+const char kBacklogOverflow[] = "◆文字数制限オーバー◆";
+static_assert(sizeof kBacklogOverflow <= kBacklogLineBytes, "the replacement fits a backlog line");
+
+// Drops entry 0 of a full list: entries 1..n-1 move down to 0..n-2.
+template <typename Entry, size_t N>
+void DropOldest(Entry (&entries)[N]) {
+  std::move(entries + 1, entries + N, entries);
+}
+
+}  // namespace
+
+void CADV::SnapshotScene() {
+  SaveRecord& r = live_record;
+
+  // The layers' display state joins here with the layers: the current
+  // background channel, each character slot's position code, shown buffer
+  // and visible flag, each character buffer's alpha, and the character
+  // animation flag.
+
+  SetRecordName(r.script_name, script.GetName());
+  std::copy(std::begin(char_names), std::end(char_names), std::begin(r.char_names));
+  r.name_plate_shown = NamePlateShown();
+  r.token_position = script.GetIndex() - 1;
+
+  r.click = click_regions;
+
+  // The players report what they hold; a name too long for its field
+  // (the players open only game paths, which are shorter) leaves the field
+  // empty rather than naming another file.
+  if (!SetRecordName(r.bgm_name, gBgm.GetFileName())) r.bgm_name[0] = '\0';
+  r.bgm_playing = bgm_playing;
+  r.bgm_looping = bgm_looping;
+  for (int i = 0; i < kSeRecordChannels; ++i) {
+    if (!SetRecordName(r.se_names[i], gSe[i].GetFileName())) r.se_names[i][0] = '\0';
+    r.se_playing[i] = se_playing[i];
+    r.se_looping[i] = se_looping[i];
+  }
+
+  r.rollback_enabled = rollback_enabled;
+}
+
+void CADV::PushRollback() {
+  int32_t index = history_count;
+  if (index >= kHistoryDepth) {
+    DropOldest(rollback_history);
+    index = kHistoryDepth - 1;
+  }
+  if (index < 0) index = 0;
+  rollback_history[index] = live_record;
+}
+
+void CADV::AddBacklogText(int32_t line, const std::string& text) {
+  if (line == -1) {
+    if (history_count >= kHistoryDepth) {
+      DropOldest(backlog);
+      BacklogEntry& last = backlog[kHistoryDepth - 1];
+      for (char* l : {last.lines[0], last.lines[1], last.lines[2]}) l[0] = '\0';
+      history_count = kHistoryDepth - 1;
+    }
+    if (history_count < 0) history_count = 0;
+    BacklogEntry& entry = backlog[history_count];
+    entry.name_plate = NamePlateShown();
+    SetDisplayText(entry.name, text);
+    return;
+  }
+  if (line < 0 || line > 2 || history_count < 0 || history_count >= kHistoryDepth) return;
+  char* field = backlog[history_count].lines[line];
+  if (text.size() > kBacklogLineMax) {
+    SetDisplayText(field, kBacklogLineBytes, kBacklogOverflow);
+  } else {
+    SetDisplayText(field, kBacklogLineBytes, text);
+  }
+}
+
+void CADV::ClearBacklog() {
+  history_count = 0;
+  for (BacklogEntry& entry : backlog) {
+    for (char* l : {entry.lines[0], entry.lines[1], entry.lines[2], entry.name}) l[0] = '\0';
+    entry.name_plate = 0;
+  }
+  CutSprite(&rollback_icons[0], 16, 16, &systex[0], 240, 192, 16, 16);
+  CutSprite(&rollback_icons[1], 16, 16, &systex[0], 224, 192, 16, 16);
+}
+
+uint8_t CADV::NamePlateShown() const { return 0; }

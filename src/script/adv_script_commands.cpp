@@ -1,0 +1,191 @@
+// The command table of the interpreter, in dispatch order: the first row
+// whose word matches the token runs (see script/script_command.h).
+//
+// A command lands by putting its method in place of nullptr in its own
+// row. Rows are kept one line each with a blank line between them, so that
+// commands landing on different branches never touch the same lines.
+#include "script/script_command.h"
+
+#include "app/adv.h"
+
+namespace {
+
+constexpr ScriptMatch kWord = ScriptMatch::kWord;
+constexpr ScriptMatch kContains = ScriptMatch::kContains;
+constexpr ScriptArgs kNone = ScriptArgs::kNone;
+constexpr ScriptArgs kOneToken = ScriptArgs::kOneToken;
+constexpr ScriptArgs kBlock = ScriptArgs::kBlock;
+constexpr ScriptNext kContinues = ScriptNext::kContinue;
+constexpr ScriptNext kReturns = ScriptNext::kReturn;
+
+}  // namespace
+
+// clang-format off
+const ScriptCommandRow kScriptCommands[] = {
+    // Text and window commands, the memories flag, the waits and the choices.
+
+    {"@rollback_off", kWord, kNone, kContinues, nullptr},  // none
+
+    {"@rollback_on", kWord, kNone, kContinues, nullptr},  // none
+
+    {"@ending_start", kWord, kNone, kReturns, nullptr},  // none
+
+    {"@exit", kWord, kNone, kReturns, nullptr},  // none
+
+    {"@textwindow_fast", kWord, kOneToken, kReturns, nullptr},  // show or hide
+
+    {"@textwindow_fx1", kWord, kOneToken, kReturns, nullptr},  // show or hide
+
+    {"@textwindow_fx2", kWord, kOneToken, kReturns, nullptr},  // show or hide
+
+    {"@textwindow", kWord, kOneToken, kReturns, nullptr},  // show or hide
+
+    {"@text_cls", kWord, kNone, kReturns, nullptr},  // none
+
+    {"@def_text", kWord, kBlock, kContinues, nullptr},  // block
+
+    {"@font_load", kWord, kOneToken, kReturns, nullptr},  // file
+
+    {"@text,", kContains, kBlock, kReturns, nullptr},  // name number and voices in the token, then a block
+
+    {"@charname_window", kWord, kOneToken, kReturns, nullptr},  // show or hide
+
+    {"@text_clear", kWord, kNone, kReturns, nullptr},  // none
+
+    {"@OMOIDE_FLAG_SET", kWord, kOneToken, kContinues, nullptr},  // number 1..20
+
+    {"@keywait", kWord, kNone, kReturns, nullptr},  // none
+
+    {"@wait", kWord, kOneToken, kReturns, nullptr},  // milliseconds
+
+    {"@select", kWord, kBlock, kReturns, nullptr},  // block of choices
+
+    {"@battle_select", kWord, kBlock, kReturns, nullptr},  // block of choices
+
+    // Background, character, animation and screen-effect commands.
+
+    {"@bg_load", kWord, kOneToken, kReturns, nullptr},  // file
+
+    {"@bg_change", kWord, kOneToken, kReturns, nullptr},  // duration
+
+    {"@bg_scroll", kWord, kOneToken, kReturns, nullptr},  // direction,value
+
+    {"@bg_sync", kWord, kNone, kReturns, nullptr},  // none
+
+    {"@bg_wipe3", kWord, kOneToken, kReturns, nullptr},  // value
+
+    {"@bg_raster", kWord, kOneToken, kReturns, nullptr},  // four numbers
+
+    {"@chr_raster", kWord, kOneToken, kReturns, nullptr},  // four numbers
+
+    {"@all_raster", kWord, kOneToken, kReturns, nullptr},  // four numbers
+
+    {"@chr_load", kWord, kOneToken, kReturns, nullptr},  // slot,file
+
+    {"@chr_change", kWord, kOneToken, kReturns, nullptr},  // slots,time
+
+    {"@chr_slide_in", kWord, kOneToken, kReturns, nullptr},  // slot,direction,position code,speed
+
+    {"@chr_slide_out", kWord, kOneToken, kReturns, nullptr},  // slot,direction,speed
+
+    {"@chr_turn", kWord, kOneToken, kReturns, nullptr},  // slots,time
+
+    {"@chr_move", kWord, kOneToken, kReturns, nullptr},  // slot,position code,speed
+
+    {"@chr_setpos", kWord, kOneToken, kContinues, nullptr},  // slot,position code
+
+    {"@chr_show", kWord, kOneToken, kContinues, nullptr},  // slot
+
+    {"@chr_hide", kWord, kOneToken, kContinues, nullptr},  // slot
+
+    {"@chr_fade_in", kWord, kOneToken, kReturns, nullptr},  // slots,time
+
+    {"@chr_fade_out", kWord, kOneToken, kReturns, nullptr},  // slots,time
+
+    {"@chr_swap_screen", kWord, kOneToken, kContinues, nullptr},  // slot
+
+    {"@chr_shadow", kWord, kOneToken, kContinues, nullptr},  // slot,on or off
+
+    {"@shadow", kWord, kOneToken, kContinues, nullptr},  // one token
+
+    {"@anime_init", kWord, kNone, kReturns, nullptr},  // none
+
+    {"@anime_set", kWord, kOneToken, kContinues, nullptr},  // number,pattern,wait
+
+    {"@anime_start", kWord, kNone, kReturns, nullptr},  // none
+
+    {"@anime_pause", kWord, kNone, kReturns, nullptr},  // none
+
+    {"@anime_play", kWord, kNone, kReturns, nullptr},  // none
+
+    {"@anime_stop", kWord, kNone, kReturns, nullptr},  // none
+
+    {"@anime_load", kWord, kOneToken, kReturns, nullptr},  // number,file
+
+    {"@effect_quake", kWord, kOneToken, kReturns, nullptr},  // ver or hor,duration
+
+    {"@effect_white_out", kWord, kOneToken, kReturns, nullptr},  // duration
+
+    {"@effect_white_in", kWord, kOneToken, kReturns, nullptr},  // duration
+
+    {"@effect_black_out", kWord, kOneToken, kReturns, nullptr},  // duration
+
+    {"@effect_black_in", kWord, kOneToken, kReturns, nullptr},  // duration
+
+    {"@effect_wipe3_out", kWord, kOneToken, kReturns, nullptr},  // duration
+
+    {"@effect_wipe3_in", kWord, kOneToken, kReturns, nullptr},  // duration
+
+    {"@effect_page_out", kWord, kOneToken, kReturns, nullptr},  // duration
+
+    {"@effect_page_in", kWord, kOneToken, kReturns, nullptr},  // duration
+
+    // Sound, flow and movie commands; CG-flag blocks and the CG gallery return.
+
+    {"@se_load", kWord, kOneToken, kReturns, nullptr},  // channel,file
+
+    {"@se_play", kWord, kOneToken, kContinues, nullptr},  // channel
+
+    {"@se_loop", kWord, kOneToken, kContinues, nullptr},  // channel
+
+    {"@se_stop", kWord, kOneToken, kContinues, nullptr},  // channel
+
+    {"@se_volume", kWord, kOneToken, kContinues, nullptr},  // channel,level
+
+    {"@se_fade_out", kWord, kOneToken, kContinues, nullptr},  // channel,speed
+
+    {"@bgm_play", kWord, kOneToken, kReturns, nullptr},  // file
+
+    {"@bgm_stop", kWord, kOneToken, kContinues, nullptr},  // speed
+
+    {"@load", kWord, kOneToken, kReturns, &CADV::ScriptLoadCommand},  // script name
+
+    {"@jump", kWord, kOneToken, kContinues, &CADV::ScriptJumpCommand},  // label
+
+    {"@QUIT_TO_OP", kWord, kNone, kReturns, &CADV::ScriptQuitToTitleCommand},  // none
+
+    {"@SET_COMMENT", kWord, kOneToken, kReturns, nullptr},  // text
+
+    {"@movie_load", kWord, kOneToken, kReturns, nullptr},  // file
+
+    {"@movie_play", kWord, kNone, kReturns, nullptr},  // none
+
+    {"@movie_stop", kWord, kNone, kReturns, nullptr},  // none
+
+    {"#if", kWord, kOneToken, kContinues, nullptr},  // CG picture name; the statements up to #endif run when it is unlocked
+
+    {"#endif", kWord, kNone, kContinues, &CADV::ScriptEndifCommand},  // none
+
+    {"#cg_quit", kWord, kNone, kReturns, &CADV::ScriptCgQuitCommand},  // none
+};
+// clang-format on
+
+const size_t kScriptCommandCount = sizeof kScriptCommands / sizeof kScriptCommands[0];
+
+const ScriptCommandRow* FindScriptCommand(const std::string& token) {
+  for (const ScriptCommandRow& row : kScriptCommands) {
+    const bool match = row.match == ScriptMatch::kWord ? token == row.word : token.find(row.word) != std::string::npos;
+    if (match) return &row;
+  }
+  return nullptr;
+}

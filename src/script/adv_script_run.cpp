@@ -1,0 +1,199 @@
+// The interpreter's statement loop: the end of a script, if( with its
+// branches, variable statements, the command table and tokens that are no
+// command.
+#include <cstdio>
+#include <deque>
+#include <string>
+
+#include "app/adv.h"
+#include "app/log.h"
+#include "script/script_command.h"
+
+namespace {
+
+// Line ends and the empty tokens of blank line ends run nothing.
+bool IsBlankToken(const std::string& token) { return token.empty() || token == "\n" || token == "\r"; }
+
+// The token that closes a block of commands: "}" alone, or "}," with what
+// follows ("},nowait" after a text, the timed choice's "},seconds,target").
+bool ClosesBlock(const std::string& token) { return token == "}" || token.starts_with("},"); }
+
+}  // namespace
+
+void CADV::LogScriptLine(const std::string& message, int level) {
+  LogWrite(level, message, script.GetName(), script.line);
+}
+
+void CADV::LogScriptPosition(const std::string& message, int level) {
+  LogWrite(level, message, script.GetName(), script.GetIndex());
+}
+
+void CADV::LogScriptArgumentError(const std::string& command, const std::string& argument) {
+  const std::string message = "(" + script.GetName() + ".SCP)" + std::to_string(script.line) + "行目 : error : '" +
+                              command + " " + argument + "' :　コマンド引数に問題があります。";
+  LogWrite(2, message, script.GetName(), script.line);
+}
+
+void CADV::RunScript() {
+  // Fading in, the story waits for the picture to appear.
+  if (screen_fade_on != 0 && (screen_fade_kind == 0 || screen_fade_kind == 2 || screen_fade_kind == 4)) return;
+
+  int statements = 0;
+  for (;;) {
+    std::string token = script.NextToken();
+
+    if (token == "EOF") {
+      ScriptEndOfFile();
+      return;
+    }
+    if (!IfStack.empty() && token == "}else{" && !ScriptElseStatement(&token)) return;
+
+    ScriptNext next = ScriptNext::kContinue;
+    if (token.starts_with("if(")) {
+      next = ScriptIfStatement();
+    } else if (token.starts_with("$")) {
+      next = ScriptVariableStatement(token);
+    } else if (const ScriptCommandRow* row = FindScriptCommand(token)) {
+      next = row->handler != nullptr ? (this->*row->handler)(token) : ScriptCommandNotBuilt(*row, token);
+    } else if (IsBlankToken(token)) {
+      continue;
+    } else {
+      LogMessage(0, "そのような命令はありません。(" + token + ")");
+    }
+    if (next == ScriptNext::kReturn) return;
+
+    if (++statements >= kMaxStatementsPerCall) {
+      LogScriptLine(std::to_string(statements) +
+                        " statements ran without a wait; the script goes on in the next frame",
+                    2);
+      return;
+    }
+  }
+}
+
+void CADV::ScriptEndOfFile() {
+  // A story started from a gallery goes back to it; any other stands still
+  // on its last picture and text.
+  if (gallery_return_mode != kModeMemories && gallery_return_mode != kModeCgGallery) return;
+  const int32_t gallery = gallery_return_mode;
+  LogScriptPosition("スクリプトのEOFを検知しました。強制的に復帰します。");
+  if (gallery == kModeMemories) {
+    OMOIDEMODE_Init();
+  } else {
+    CGMODE_Enter();
+  }
+  GameMode = gallery;
+  gallery_return_mode = kModeTitle;
+  title_state = 20;
+}
+
+bool CADV::ScriptElseStatement(std::string* token) {
+  if (IfStack.back() == 1) {
+    // The first branch ran: the second is passed over.
+    std::string end = SkipScriptBranch(false);
+    if (end == "EOF") {
+      LogScriptPosition("{に対応する}がありません。");
+      return false;
+    }
+    *token = end;
+  }
+  IfStack.pop_back();
+  return true;
+}
+
+std::string CADV::SkipScriptBranch(bool else_ends) {
+  int blocks = 0;
+  for (;;) {
+    std::string token = script.NextToken();
+    if (token == "EOF") return token;
+    if (token == "{") {
+      ++blocks;
+    } else if (blocks > 0) {
+      if (ClosesBlock(token)) --blocks;
+    } else if (token == "}" || (else_ends && token == "}else{")) {
+      return token;
+    }
+  }
+}
+
+ScriptNext CADV::ScriptIfStatement() {
+  LogScriptPosition("if条件分岐");
+  const int start = script.GetIndex();
+  auto log_at_start = [&](const std::string& message) { LogWrite(0, message, script.GetName(), start); };
+
+  // The condition: every token up to "){", parentheses only counted.
+  std::deque<std::string> expression;
+  int depth = 0;
+  for (;;) {
+    std::string token = script.NextToken();
+    if (token == ")") {
+      if (--depth < 0) LogScriptPosition(")が多すぎます。");
+    } else if (token == "EOF") {
+      log_at_start("if( に対応する ){ が見つかりません。");
+      return ScriptNext::kReturn;
+    } else if (token == "(") {
+      ++depth;
+    } else if (token == "){") {
+      break;
+    } else {
+      expression.push_back(std::move(token));
+    }
+  }
+
+  // Left to right, three tokens at a time; each result goes back in front.
+  for (;;) {
+    std::string part[3];
+    for (std::string& p : part) {
+      if (expression.empty()) break;
+      p = std::move(expression.front());
+      expression.pop_front();
+    }
+    const int32_t result = EvalCondition(part[0], part[1], part[2]);
+    if (result == -1) return ScriptNext::kReturn;
+    if (result == 0) expression.push_front("0");
+    if (result == 1) expression.push_front("1");
+    if (expression.empty() || (expression.size() == 1 && expression.front() != "0" && expression.front() != "1")) {
+      log_at_start("式の評価に失敗しました。");
+      return ScriptNext::kReturn;
+    }
+    if (expression.size() == 1) break;
+  }
+
+  if (expression.front() == "0") {
+    IfStack.push_back(1);
+    LogScriptPosition("式の結果(true)");
+    return ScriptNext::kReturn;
+  }
+  LogScriptPosition("式の結果(false)");
+  const std::string end = SkipScriptBranch(true);
+  if (end == "}else{") {
+    IfStack.push_back(0);
+  } else if (end == "EOF") {
+    log_at_start("{に対応する}がありません。");
+  }
+  return ScriptNext::kReturn;
+}
+
+ScriptNext CADV::ScriptCommandNotBuilt(const ScriptCommandRow& row, const std::string& token) {
+  LogScriptLine(token + ": not built yet");
+  switch (row.args) {
+    case ScriptArgs::kNone:
+      break;
+    case ScriptArgs::kOneToken:
+      script.NextToken();
+      break;
+    case ScriptArgs::kBlock: {
+      std::string t;
+      do {
+        t = script.NextToken();
+      } while (t != "{" && t != "EOF");
+      while (t != "EOF" && !ClosesBlock(t)) t = script.NextToken();
+      break;
+    }
+  }
+  return row.after;
+}
+
+void CADV::SCRIPT_Proc() {
+  if (ScriptState == 0) RunScript();
+}

@@ -1,0 +1,40 @@
+// The read-text record and its file text.dat: for every script, the
+// highest source line the story has reached in it, so that skip mode can
+// pass text already seen.
+//
+// text.dat has no header: one 36-byte record per script, in byte order of
+// the names, every byte scrambled (resources/scramble.h). Restored, a
+// record is
+//   0  32  the script name, Shift-JIS, NUL-terminated, zero-filled
+//   32  4  the highest line reached, signed, little-endian
+// The record count is the file size / 36; a trailing partial record is
+// ignored, and of two records with one name the later one wins.
+//
+// A name holds at most 31 bytes in the file. Longer script names are kept
+// under their first 31 bytes, cut back to a whole Shift-JIS character
+// (ReadTextKey), both in memory and in the file, so that the progress of
+// such a script survives a run like any other.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+constexpr size_t kReadTextRecordSize = 36;
+constexpr size_t kReadTextNameSize = 32;  // the field, terminator included
+
+// Script name -> the highest line reached.
+using ReadTextLines = std::map<std::string, int32_t>;
+
+// The key a script name is kept under: the name itself when it fits the
+// file's name field, else its first 31 bytes without a split double-byte
+// character at the end.
+std::string ReadTextKey(const std::string& script_name);
+
+// text.dat's bytes for the map, scrambled.
+std::vector<uint8_t> SerializeReadText(const ReadTextLines& lines);
+// Fills *lines from text.dat's bytes (scrambled). A name is read up to its
+// terminator, at most 32 bytes.
+void ParseReadText(const uint8_t* bytes, size_t size, ReadTextLines* lines);

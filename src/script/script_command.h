@@ -1,0 +1,61 @@
+// The interpreter's command table: one row per "@" or "#" command, in the
+// order in which a token is tested against them (the first row that
+// matches runs). The rows are in src/script/adv_script_commands.cpp.
+//
+// A command is a method of the game object:
+//   ScriptNext CADV::SomeCommand(std::string& token);
+// It is called with the command token (which it may overwrite with tokens
+// it reads itself), reads its own argument token or block with
+// script.NextToken(), and answers kContinue (the next statement runs in the
+// same call) or kReturn (the interpreter goes back to the frame; the next
+// statement runs in a later call). A command lands by putting its method
+// into its row in place of nullptr; rows without a method are recognised,
+// log "<token>: not built yet" once per use, read their argument as the
+// row's `args` says and then continue or return as its `after` says.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+class CADV;
+
+// What the interpreter does after a statement.
+enum class ScriptNext : uint8_t { kContinue, kReturn };
+
+// How a row's word is compared with the token.
+enum class ScriptMatch : uint8_t {
+  kWord,      // the whole token equals the word (case-sensitive)
+  kContains,  // the token contains the word anywhere
+};
+
+// What follows the command word in the script.
+enum class ScriptArgs : uint8_t {
+  kNone,      // nothing
+  kOneToken,  // one token (several values separated by "," inside it)
+  kBlock,     // tokens up to "{", then up to the "}" (or "},...") that closes it
+};
+
+using ScriptHandler = ScriptNext (CADV::*)(std::string& token);
+
+struct ScriptCommandRow {
+  const char* word;
+  ScriptMatch match;
+  ScriptArgs args;
+  ScriptNext after;       // what the command does once it has run
+  ScriptHandler handler;  // nullptr: not built yet
+};
+
+extern const ScriptCommandRow kScriptCommands[];
+extern const size_t kScriptCommandCount;
+
+// The first row that matches the token, or nullptr.
+const ScriptCommandRow* FindScriptCommand(const std::string& token);
+
+// Where a variable of a script lives ($SYS[n], $FAV[n], $[n]).
+enum class ScriptVarKind : uint8_t { kSys, kFav, kLocal };
+
+// The highest index of each kind.
+constexpr int32_t kSysVarMax = 32;
+constexpr int32_t kFavVarMax = 5;
+constexpr int32_t kLocalVarMax = 100;

@@ -1,0 +1,237 @@
+// The read-text record: text.dat's bytes, loading and saving through the
+// game object, the key of long names, and the skip test's query.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "adv_test_host.h"
+#include "app/adv.h"
+#include "app/log.h"
+#include "resources/scramble.h"
+#include "script/read_text.h"
+#include "temp_dir.h"
+
+namespace {
+
+const char kFailure[] = "text.datのopenに失敗しました。既読データーが失われます。";
+
+bool LogHas(const std::string& part) {
+  for (const std::string& line : gLog.Lines())
+    if (line.find(part) != std::string::npos) return true;
+  return false;
+}
+
+// One restored record: the name zero-filled to 32 bytes, then the line.
+std::string Record(const std::string& name, int32_t line) {
+  std::string r(kReadTextRecordSize, '\0');
+  r.replace(0, name.size(), name);
+  const uint32_t v = static_cast<uint32_t>(line);
+  for (int i = 0; i < 4; ++i) r[kReadTextNameSize + i] = static_cast<char>(v >> (8 * i));
+  return r;
+}
+
+std::string Scrambled(std::string bytes) {
+  for (char& c : bytes) c = static_cast<char>(ScrambleByte(static_cast<uint8_t>(c)));
+  return bytes;
+}
+
+// A game object alone, in a temporary game directory.
+class ReadTextFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    gLog.Clear();
+    cd_ = std::make_unique<ScopedChdir>(dir_.path());
+    adv_ = std::make_unique<CADV>();
+  }
+  void TearDown() override {
+    adv_.reset();
+    cd_.reset();
+  }
+
+  std::string TextDat() const { return dir_ / "text.dat"; }
+
+  TempDir dir_;
+  std::unique_ptr<ScopedChdir> cd_;
+  std::unique_ptr<CADV> adv_;
+};
+
+TEST_F(ReadTextFileTest, SavedBytesAreScrambledRecordsInNameOrder) {
+  ASSERT_FALSE(adv_->LoadTextDat());  // no file yet
+  adv_->MarkTextRead("SCP\\startup.scp", 40);
+  adv_->MarkTextRead("SCP\\ch01.scp", 7);
+  adv_->MarkTextRead("SCP\\Z.scp", -3);  // upper case sorts before lower case
+  ASSERT_TRUE(adv_->SaveReadTextData());
+  const std::string expected =
+      Record("SCP\\Z.scp", 0) + Record("SCP\\ch01.scp", 7) + Record("SCP\\startup.scp", 40);
+  EXPECT_EQ(ReadFileBytes(TextDat()), Scrambled(expected));
+  // An entry starts at 0 and is only ever raised, so Z stays at 0.
+  EXPECT_EQ(adv_->ReadTextLine("SCP\\Z.scp"), 0);
+}
+
+TEST_F(ReadTextFileTest, LoadTakesWholeRecordsAndTheLaterOfTwoNames) {
+  const std::string name32(32, 'n');  // fills the field, no terminator
+  const std::string bytes = Record("SCP\\a.scp", 12) + Record("SCP\\b.scp", 30) + Record("SCP\\a.scp", 5) +
+                            name32 + std::string("\x09\x00\x00\x00", 4) +
+                            Record("SCP\\c.scp", 99).substr(0, 8);  // a partial record
+  dir_.Write("text.dat", Scrambled(bytes));
+  ASSERT_TRUE(adv_->LoadTextDat());
+  const ReadTextLines want = {{"SCP\\a.scp", 5}, {"SCP\\b.scp", 30}, {name32.substr(0, 31), 9}};
+  EXPECT_EQ(adv_->ReadTextMap, want);
+
+  // Bytes after a name's terminator are ignored.
+  std::string with_tail = Record("SCP\\d.scp", 0x01020304);
+  with_tail[20] = 'x';
+  dir_.Write("text.dat", Scrambled(with_tail));
+  ASSERT_TRUE(adv_->LoadTextDat());
+  EXPECT_EQ(adv_->ReadTextMap, (ReadTextLines{{"SCP\\d.scp", 0x01020304}}));
+}
+
+TEST_F(ReadTextFileTest, MissingFileStartsEmptyAndIsCreated) {
+  EXPECT_FALSE(adv_->LoadTextDat());
+  EXPECT_TRUE(LogHas(kFailure));
+  EXPECT_TRUE(adv_->ReadTextMap.empty());
+  adv_->MarkTextRead("SCP\\a.scp", 3);
+  ASSERT_TRUE(adv_->SaveReadTextData());
+  EXPECT_EQ(ReadFileBytes(TextDat()), Scrambled(Record("SCP\\a.scp", 3)));
+}
+
+TEST_F(ReadTextFileTest, UnreadableFileIsNeverSavedOver) {
+  struct Case {
+    const char* what;
+    bool as_directory;  // else a file without read permission
+  };
+  for (const Case& c : {Case{"directory", true}, Case{"no permission", false}}) {
+    SCOPED_TRACE(c.what);
+    if (!c.as_directory && geteuid() == 0) continue;  // root reads anything
+    std::filesystem::remove_all(TextDat());
+    const std::string stored = Scrambled(Record("SCP\\a.scp", 50));
+    if (c.as_directory) {
+      std::filesystem::create_directory(TextDat());
+    } else {
+      dir_.Write("text.dat", stored);
+      chmod(TextDat().c_str(), 0200);
+    }
+    gLog.Clear();
+    EXPECT_FALSE(adv_->LoadTextDat());
+    EXPECT_TRUE(LogHas(kFailure));
+    EXPECT_TRUE(adv_->ReadTextMap.empty());
+
+    adv_->MarkTextRead("SCP\\a.scp", 2);
+    gLog.Clear();
+    EXPECT_FALSE(adv_->SaveReadTextData());
+    EXPECT_TRUE(LogHas(kFailure));
+    EXPECT_EQ(adv_->ReadTextLine("SCP\\a.scp"), 2) << "the progress stays in memory";
+    if (c.as_directory) {
+      EXPECT_TRUE(std::filesystem::is_directory(TextDat()));
+    } else {
+      chmod(TextDat().c_str(), 0600);
+      EXPECT_EQ(ReadFileBytes(TextDat()), stored);
+    }
+  }
+}
+
+TEST_F(ReadTextFileTest, NothingIsSavedBeforeTheRecordWasLoaded) {
+  const std::string stored = Scrambled(Record("SCP\\a.scp", 50));
+  dir_.Write("text.dat", stored);
+  adv_->MarkTextRead("SCP\\b.scp", 1);
+  EXPECT_FALSE(adv_->SaveReadTextData());
+  EXPECT_EQ(ReadFileBytes(TextDat()), stored);
+}
+
+TEST_F(ReadTextFileTest, MarkRaisesOnlyAndSurvivesARun) {
+  ASSERT_FALSE(adv_->LoadTextDat());
+  // script, line; what the entry holds after it.
+  struct Step {
+    const char* name;
+    int32_t line;
+    int32_t want;
+  };
+  const Step steps[] = {
+      {"SCP\\a.scp", 0, 0}, {"SCP\\a.scp", 40, 40}, {"SCP\\a.scp", 20, 40}, {"SCP\\a.scp", 41, 41},
+      {"SCP\\b.scp", -5, 0},
+  };
+  for (const Step& s : steps) {
+    adv_->MarkTextRead(s.name, s.line);
+    EXPECT_EQ(adv_->ReadTextLine(s.name), s.want) << s.name << " " << s.line;
+  }
+  const ReadTextLines before = adv_->ReadTextMap;
+  ASSERT_TRUE(adv_->SaveReadTextData());
+  CADV next_run;
+  ASSERT_TRUE(next_run.LoadTextDat());
+  EXPECT_EQ(next_run.ReadTextMap, before);
+}
+
+TEST(ReadTextKey, LongNamesAreCutToWholeCharacters) {
+  const std::string kana = "\x82\xa0";  // one double-byte character
+  struct Case {
+    std::string name;
+    std::string key;
+  };
+  const Case cases[] = {
+      {"SCP\\startup.scp", "SCP\\startup.scp"},
+      {std::string(31, 'a'), std::string(31, 'a')},
+      {std::string(32, 'a'), std::string(31, 'a')},
+      {std::string(70, 'a'), std::string(31, 'a')},
+      // A double-byte character over bytes 30 and 31 does not fit.
+      {std::string(30, 'a') + kana + "b", std::string(30, 'a')},
+      {std::string(29, 'a') + kana + "b", std::string(29, 'a') + kana},
+      {std::string("ab\0cd", 5), "ab"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ReadTextKey(c.name), c.key) << c.name;
+}
+
+TEST_F(ReadTextFileTest, LongScriptNamesKeepTheirProgressAcrossRuns) {
+  const std::string long_name = "SCP\\" + std::string(40, 'x') + ".scp";
+  ASSERT_FALSE(adv_->LoadTextDat());
+  adv_->MarkTextRead(long_name, 17);
+  ASSERT_TRUE(adv_->SaveReadTextData());
+  EXPECT_EQ(ReadFileBytes(TextDat()).size(), kReadTextRecordSize);
+  CADV next_run;
+  ASSERT_TRUE(next_run.LoadTextDat());
+  EXPECT_EQ(next_run.ReadTextLine(long_name), 17);
+}
+
+TEST_F(ReadTextFileTest, TextCountsAsReadBelowTheRecordedLine) {
+  adv_->script.LoadText("SCP\\a.scp", "x\r\ny\r\nz\r\n");
+  adv_->ReadTextMap = {{"SCP\\a.scp", 3}};
+  struct Case {
+    int line;
+    bool skip_unread;
+    bool read;
+  };
+  const Case cases[] = {{2, false, true}, {3, false, false}, {9, false, false}, {9, true, true}};
+  for (const Case& c : cases) {
+    adv_->script.line = c.line;
+    adv_->settings.skip_unread = c.skip_unread ? 1 : 0;
+    EXPECT_EQ(adv_->IsTextRead(), c.read) << "line " << c.line;
+  }
+  adv_->settings.skip_unread = 0;
+  adv_->script.LoadText("SCP\\new.scp", "x\r\n");
+  adv_->script.line = 0;
+  EXPECT_FALSE(adv_->IsTextRead()) << "a script without an entry reads as line 0";
+}
+
+// The game object reads text.dat in its set-up and saves it when the window
+// is closed.
+TEST(ReadTextGame, InitLoadsAndClosingTheWindowSaves) {
+  TempDir dir;
+  ScopedChdir cd(dir.path());
+  dir.Write("text.dat", Scrambled(Record("SCP\\a.scp", 8)));
+  AdvTestHost host;
+  ASSERT_TRUE(host.Start());
+  EXPECT_EQ(host.adv().ReadTextLine("SCP\\a.scp"), 8);
+  host.adv().MarkTextRead("SCP\\b.scp", 4);
+  WindowMessage close;
+  close.type = WindowMessageType::kClose;
+  WndProc(host.dx(), close);
+  EXPECT_TRUE(host.PumpMessages());
+  EXPECT_EQ(ReadFileBytes(dir / "text.dat"), Scrambled(Record("SCP\\a.scp", 8) + Record("SCP\\b.scp", 4)));
+}
+
+}  // namespace
