@@ -21,7 +21,7 @@
 #include "platform/text_convert.h"
 #include "resources/image.h"
 #include "resources/scramble.h"
-#include "sample_build.h"
+#include "sample_game.h"
 #include "temp_dir.h"
 
 namespace {
@@ -128,10 +128,7 @@ TEST(StartupTest, AnotherTitleIsAnotherGame) {
 TEST(StartupTest, TheSampleGameRunsHeadlessWritesItsShotAndTheDefaultSettings) {
   TempDir temp;
   const std::string game = temp / "game";
-  SampleBuildOptions options;
-  options.keep_player_files = false;
-  std::string error;
-  ASSERT_TRUE(BuildSampleGame(std::string(ADV_SOURCE_DIR) + "/sample", game, options, &error)) << error;
+  ASSERT_TRUE(BuildFreshSampleGame(game));
 
   const AdvRun run = RunAdv(game, {"--headless", "--frames", "120", "--step-ms", "16", "--shot", "60:shot.png"});
   ASSERT_EQ(run.status, 0) << run.output;
