@@ -118,8 +118,8 @@ void CADV::Init(CGfxDevice* new_device) {
   gallery_quad.InitUntextured(0, 0, 8, 8);
   gallery_quad.SetColor(0xFFFFFF);
 
-  // The message window: CTEXTBOX::Create, then SetTextStyle with
-  // settings.text_style (not built yet).
+  textbox.Create(device);
+  textbox.SetTextStyle(settings.text_style);
 
   for (int n = 1; n <= kSystemTextureCount; ++n) LoadSystemTexture(n);
   for (CDynamicTexture& texture : title_textures) texture.Create(device, 256, 256, GfxFormat::A8R8G8B8);
@@ -137,8 +137,10 @@ void CADV::Init(CGfxDevice* new_device) {
   SetupFrameBoxSprites();
   LoadGalleryData();
 
-  // The message window's text is reset (PutText(-1)) and its alpha set to
-  // 255 here once it exists. It stays hidden until a script shows it.
+  // The message window starts empty and opaque, hidden until a script
+  // shows it.
+  textbox.PutText(-1);
+  textbox.SetAlpha(255);
   window_hidden_by_script = 1;
   window_hidden_by_player = 0;
   system_menu_open = 0;

@@ -62,6 +62,7 @@
 #include "script/scene_record.h"
 #include "script/script_command.h"
 #include "script/script_tokens.h"
+#include "script/textbox.h"
 #include "sound/script_sound.h"
 #include "sound/voice_queue.h"
 
@@ -334,6 +335,11 @@ class CADV {
   // ---- end of scene scalars
 
   // ==== Message window ====
+  // (src/script/textbox*.cpp)
+
+  // Made by Init (Create, SetTextStyle with settings.text_style,
+  // PutText(-1), SetAlpha(255)); typed and drawn by the story frame.
+  CTEXTBOX textbox;
 
   uint8_t window_hidden_by_script = 0;  // hidden until a script command shows it
   uint8_t window_hidden_by_player = 0;

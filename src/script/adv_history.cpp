@@ -21,10 +21,10 @@ void DropOldest(Entry (&entries)[N]) {
 void CADV::SnapshotScene() {
   SaveRecord& r = live_record;
 
-  // The layers' display state joins here with the layers: the current
-  // background channel, each character slot's position code, shown buffer
-  // and visible flag, each character buffer's alpha, and the character
-  // animation flag.
+  r.bg_channel = bg_channel;
+  // The character layer's display state joins here with that layer: each
+  // slot's position code, shown buffer and visible flag, each buffer's
+  // alpha, and the animation flag.
 
   SetRecordName(r.script_name, script.GetName());
   std::copy(std::begin(char_names), std::end(char_names), std::begin(r.char_names));
