@@ -14,6 +14,7 @@
 #include "movie/movie_opener.h"
 #include "movie/movie_player.h"
 #include "movie_test_util.h"
+#include "pack_fixture.h"
 #include "sample_movie.h"
 
 namespace {
@@ -235,6 +236,52 @@ TEST_F(MovieFramesTest, RightClickInsideTheWindowOrEscSkipsTheOpening) {
     EXPECT_EQ(adv.GameMode, c.skips ? kModeTitle : kModeOpening);
     host().Stop();
   }
+}
+
+TEST_F(MovieFramesTest, AScriptMovieShowsThroughTheMovieFrameUntilItEndsOrIsStopped) {
+  struct Case {
+    const char* name;
+    void (*act)(AdvTestHost&);  // after the first frame of the movie
+    bool finished;              // the movie counts as finished afterwards
+  };
+  const Case cases[] = {
+      {"to its end", [](AdvTestHost&) {}, true},
+      {"skipped by Esc", [](AdvTestHost& h) { h.input().SetKey(kDikEscape, true); }, true},
+      {"stopped by the script", [](AdvTestHost& h) { h.adv().RunScript(); }, false},
+  };
+  game_.Encode("MOVIE/scene.mpg", RedOverBlueMovie(32, 24, 5));
+  ASSERT_TRUE(OpenPack(game_.Path("system.pkd"),
+                       {{"SCP\\t.scp", "@movie_load scene.mpg\r\n@movie_play\r\n@movie_stop\r\n"}},
+                       &gSystemPack));
+  // The story's drawing step as far as movies go.
+  AdvScreenTable table = {};
+  table.modes[kModeStory].flip = AdvCall<&CADV::MOVIEPLAY_Flip>;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    opener_ = RecordingOpener();
+    Start();
+    CADV& adv = host().adv();
+    adv.screen_table = &table;
+    adv.GameMode = kModeStory;
+    ASSERT_TRUE(adv.script.Load("SCP\\t.scp"));
+    adv.RunScript();
+    EXPECT_EQ(adv.movie_playing, 0) << "loaded, not played";
+    adv.RunScript();
+    EXPECT_EQ(opener_.paths.back(), "MOVIE\\scene.mpg");
+    ASSERT_EQ(adv.movie_playing, 1);
+
+    host().Frame();
+    const std::vector<uint32_t> shot = host().Shot();
+    EXPECT_GT(Red(At(shot, 799, 0)), 200) << "the extents of @movie_load are in the quad";
+    EXPECT_GT(Blue(At(shot, 0, 599)), 200);
+    c.act(host());
+    for (int frames = 0; adv.movie_playing != 0 && frames < 100; ++frames) host().Frame();
+    EXPECT_EQ(adv.movie_playing, 0);
+    EXPECT_EQ(adv.movie_player, nullptr);
+    EXPECT_EQ(adv.movie_finished, c.finished ? 1 : 0);
+    host().Stop();
+  }
+  gSystemPack.Open("");
 }
 
 TEST_F(MovieFramesTest, TheSampleOpeningLeavesAScreenshot) {

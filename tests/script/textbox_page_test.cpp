@@ -83,7 +83,7 @@ TEST_F(TextboxPage, ATypedPageShowsItsWindowGlyphsNameAndWaitIcon) {
 
   const std::vector<uint8_t> window = DrawSampleWindow();
   const std::vector<uint8_t> plate = DrawSampleNamePlate();
-  const auto window_at = [&](int x, int y) { return Over(kBackground, PictureAt(window, 800, x, y - 444), 204); };
+  const auto window_at = [&](int x, int y) { return ::Over(kBackground, PictureAt(window, 800, x, y - 444), 204); };
 
   // Window pixels from each of the four texture strips, where no text is.
   for (int x : {5, 200, 300, 500, 600, 760, 790, 797})
@@ -92,7 +92,7 @@ TEST_F(TextboxPage, ATypedPageShowsItsWindowGlyphsNameAndWaitIcon) {
   // Above the window and right of the plate: the background.
   ExpectPixelNear(p, 400, 420, kBackground, 0, "background");
   // The plate, and the name's first glyph at x 76 (two characters), y 407.
-  ExpectPixelNear(p, 150, 420, Over(kBackground, PictureAt(plate, 224, 150, 420 - 396), 204), 2, "plate");
+  ExpectPixelNear(p, 150, 420, ::Over(kBackground, PictureAt(plate, 224, 150, 420 - 396), 204), 2, "plate");
   for (int x : {77, 98, 105, 126}) ExpectPixelNear(p, x, 415, 0xFFFFFFFF, 0, "name glyph");
   // Typed glyphs: cell (28 + 24 column, 456); ink 22x22 from (1, 0).
   for (int x : {29, 50, 53, 74}) ExpectPixelNear(p, x, 466, 0xFFFFFFFF, 0, "glyph");
