@@ -44,6 +44,11 @@ class AdvProcess {
       close(pipe_fds[0]);
       close(pipe_fds[1]);
       if (chdir(dir.c_str()) != 0) _exit(126);
+      // The single-instance lock lives in the game directory, so that runs
+      // of the same game in other tests (and other test runs on the same
+      // machine) do not take each other for a copy already running; two
+      // copies in one directory still meet.
+      setenv("XDG_RUNTIME_DIR", dir.c_str(), 1);
       execv(binary.c_str(), argv.data());
       _exit(127);
     }
