@@ -32,29 +32,35 @@ ArgumentPair SplitArgument(const std::string& argument) {
   return {argument.substr(0, comma), argument.substr(comma + 1)};
 }
 
-// The effect channel of an argument, or -1 (with the script's error line)
-// outside the channels the scripts use: only 0..7 have flags and record
-// fields.
-int EffectChannel(CADV& adv, const std::string& command, const std::string& argument, const std::string& text) {
-  const int32_t channel = ScriptDecimal(text);
-  if (channel < 0 || channel >= kSeRecordChannels) {
-    adv.LogScriptArgumentError(command, argument);
-    return -1;
-  }
-  return channel;
+// The argument token of an effect command: "channel" or "channel,value".
+// channel is -1 (after the script's error line) outside the channels the
+// scripts use: only 0..7 have flags and record fields.
+struct EffectArgument {
+  std::string text;
+  ArgumentPair parts;
+  int channel;
+};
+
+EffectArgument ReadEffectArgument(CADV& adv, const std::string& command) {
+  EffectArgument a;
+  a.text = adv.script.NextToken();
+  a.parts = SplitArgument(a.text);
+  const int32_t channel = ScriptDecimal(a.parts.first);
+  a.channel = channel >= 0 && channel < kSeRecordChannels ? channel : -1;
+  if (a.channel < 0) adv.LogScriptArgumentError(command, a.text);
+  return a;
 }
 
 }  // namespace
 
 ScriptNext CADV::ScriptSeLoadCommand(std::string& token) {
-  const std::string argument = script.NextToken();
-  const ArgumentPair parts = SplitArgument(argument);
-  const int channel = EffectChannel(*this, token, argument, parts.first);
+  const EffectArgument argument = ReadEffectArgument(*this, token);
+  const int channel = argument.channel;
   if (channel < 0) return ScriptNext::kReturn;
 
   const uint32_t start = GetClock()->NowMs();
   if (script_sound->EffectIsPlaying(channel)) script_sound->EffectStop(channel);
-  const std::string& file = parts.second;
+  const std::string& file = argument.parts.second;
   if (!script_sound->EffectLoad(channel, "SOUND\\SE\\" + file)) {
     LogScriptLine("@se_load failed. " + file, 2);
   } else {
@@ -71,15 +77,15 @@ namespace {
 // @se_play and @se_loop: the flags are set whether or not anything
 // played, so a restored scene starts the sound the script asked for.
 ScriptNext PlayEffect(CADV& adv, const std::string& command, bool loop) {
-  const std::string argument = adv.script.NextToken();
-  const int channel = EffectChannel(adv, command, argument, argument);
+  const EffectArgument argument = ReadEffectArgument(adv, command);
+  const int channel = argument.channel;
   if (channel < 0) return ScriptNext::kContinue;
 
   if (adv.script_sound->EffectIsPlaying(channel)) adv.script_sound->EffectStop(channel);
   if (adv.script_sound->EffectPlay(channel, loop)) {
-    adv.LogScriptLine(command + " " + argument);
+    adv.LogScriptLine(command + " " + argument.text);
   } else {
-    adv.LogScriptLine(command + " failed. " + argument, 2);
+    adv.LogScriptLine(command + " failed. " + argument.text, 2);
   }
   adv.se_playing[channel] = 1;
   adv.se_looping[channel] = loop ? 1 : 0;
@@ -93,38 +99,36 @@ ScriptNext CADV::ScriptSePlayCommand(std::string& token) { return PlayEffect(*th
 ScriptNext CADV::ScriptSeLoopCommand(std::string& token) { return PlayEffect(*this, token, true); }
 
 ScriptNext CADV::ScriptSeStopCommand(std::string& token) {
-  const std::string argument = script.NextToken();
-  const int channel = EffectChannel(*this, token, argument, argument);
+  const EffectArgument argument = ReadEffectArgument(*this, token);
+  const int channel = argument.channel;
   if (channel < 0) return ScriptNext::kContinue;
 
   script_sound->EffectStop(channel);
-  LogScriptLine("@se_stop " + argument);
+  LogScriptLine("@se_stop " + argument.text);
   se_playing[channel] = 0;
   se_looping[channel] = 0;
   return ScriptNext::kContinue;
 }
 
 ScriptNext CADV::ScriptSeVolumeCommand(std::string& token) {
-  const std::string argument = script.NextToken();
-  const ArgumentPair parts = SplitArgument(argument);
-  const int channel = EffectChannel(*this, token, argument, parts.first);
+  const EffectArgument argument = ReadEffectArgument(*this, token);
+  const int channel = argument.channel;
   if (channel < 0) return ScriptNext::kContinue;
 
-  script_sound->EffectSetLevel(channel, ScriptDecimal(parts.second));
+  script_sound->EffectSetLevel(channel, ScriptDecimal(argument.parts.second));
   return ScriptNext::kContinue;
 }
 
 ScriptNext CADV::ScriptSeFadeOutCommand(std::string& token) {
-  const std::string argument = script.NextToken();
-  const ArgumentPair parts = SplitArgument(argument);
-  const int channel = EffectChannel(*this, token, argument, parts.first);
+  const EffectArgument argument = ReadEffectArgument(*this, token);
+  const int channel = argument.channel;
   if (channel < 0) return ScriptNext::kContinue;
 
   // Skipping, nothing waits for a fade: the sound stops at once.
   if (skip_mode != 0 || skip_key != 0) {
     script_sound->EffectStop(channel);
   } else {
-    script_sound->EffectFadeOut(channel, ScriptDecimal(parts.second));
+    script_sound->EffectFadeOut(channel, ScriptDecimal(argument.parts.second));
   }
   se_playing[channel] = 0;
   se_looping[channel] = 0;

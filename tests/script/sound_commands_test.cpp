@@ -3,6 +3,7 @@
 // keep, what the scene record and data.dat hold afterwards.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <map>
 #include <memory>
 #include <set>
@@ -10,10 +11,9 @@
 #include <vector>
 
 #include "app/adv.h"
-#include "app/log.h"
+#include "interpreter_fixture.h"
 #include "movie/movie_opener.h"
 #include "movie/movie_player.h"
-#include "pack_fixture.h"
 #include "platform/platform_clock.h"
 #include "sound/script_sound.h"
 #include "temp_dir.h"
@@ -93,68 +93,30 @@ class RecordingMovieOpener : public IMovieOpener {
   std::set<std::string> files;
 };
 
-std::string Crlf(const std::string& text) {
-  std::string out;
-  for (char c : text) {
-    if (c == '\n') out += '\r';
-    out += c;
-  }
-  return out;
-}
-
 using Lines = std::vector<std::string>;
 
-// A game object alone in a temporary game directory, its script in a
-// system.pkd of the test, its sound and movies on the recording players.
-class SoundCommandsTest : public ::testing::Test {
+// The interpreter's game object with its sound and movies on the recording
+// players and a clock that moves only when the players take time.
+class SoundCommandsTest : public InterpreterTest {
  protected:
-  SoundCommandsTest() : cd_(dir_.path()), clock_(16, 5000), sound_(&clock_), adv_(std::make_unique<CADV>()) {
+  SoundCommandsTest() : clock_(16, 5000), sound_(&clock_) {
     SetClock(&clock_);
-    adv_->script_sound = &sound_;
-    adv_->movie_opener = &movies_;
-    gLog.Clear();
+    adv().script_sound = &sound_;
+    adv().movie_opener = &movies_;
   }
-  ~SoundCommandsTest() override {
-    adv_.reset();
-    SetClock(nullptr);
-    gLog.Clear();
-  }
+  ~SoundCommandsTest() override { SetClock(nullptr); }
 
-  // The script "t.scp" (with "\n" line ends) loaded from its start.
-  void Script(const std::string& text) {
-    ASSERT_TRUE(OpenPack(dir_ / "system.pkd", {{"SCP\\t.scp", Crlf(text)}}, &gSystemPack));
-    ASSERT_TRUE(adv_->script.Load("SCP\\t.scp"));
-  }
+  // One call of the interpreter: the messages it logged.
+  Lines Step() { return Messages(Run()); }
 
-  // One call of the interpreter: the messages it logged, without the
-  // "[source : line] " before them and the line end after them.
-  Lines Run() {
-    gLog.Clear();
-    adv_->RunScript();
-    Lines out;
-    for (std::string line : gLog.Lines()) {
-      if (!line.empty() && line.back() == '\n') line.pop_back();
-      const size_t end = line.find("] ");
-      out.push_back(end == std::string::npos ? line : line.substr(end + 2));
-    }
-    gLog.Clear();
-    return out;
-  }
-
-  static std::string NoCommand(const std::string& token) { return "そのような命令はありません。(" + token + ")"; }
   static std::string ArgumentError(int line, const std::string& command, const std::string& argument) {
     return "(SCP\\t.scp.SCP)" + std::to_string(line) + "行目 : error : '" + command + " " + argument +
            "' :　コマンド引数に問題があります。";
   }
 
-  CADV& adv() { return *adv_; }
-
-  TempDir dir_;
-  ScopedChdir cd_;
   CFixedStepClock clock_;
   RecordingSound sound_;
   RecordingMovieOpener movies_;
-  std::unique_ptr<CADV> adv_;
 };
 
 TEST_F(SoundCommandsTest, EffectCommandsDriveTheirChannelAndKeepItsFlags) {
@@ -194,8 +156,6 @@ TEST_F(SoundCommandsTest, EffectCommandsDriveTheirChannelAndKeepItsFlags) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    adv_ = std::make_unique<CADV>();
-    adv().script_sound = &sound_;
     sound_ = RecordingSound(&clock_);
     sound_.files = {"SOUND\\SE\\chime.wav"};
     sound_.disk_ms = 12;
@@ -204,11 +164,11 @@ TEST_F(SoundCommandsTest, EffectCommandsDriveTheirChannelAndKeepItsFlags) {
     adv().se_looping[2] = 1;
     adv().skip_mode = c.skip_mode;
     adv().skip_key = c.skip_key;
-    Script(std::string(c.command) + "\nX\n");
+    Load(std::string(c.command) + "\nX\n");
 
     Lines log = c.log;
     if (c.continues) log.push_back(NoCommand("X"));
-    EXPECT_EQ(Run(), log);
+    EXPECT_EQ(Step(), log);
     EXPECT_EQ(sound_.calls, c.calls);
     EXPECT_EQ(adv().se_playing[2], c.playing);
     EXPECT_EQ(adv().se_looping[2], c.looping);
@@ -232,16 +192,16 @@ TEST_F(SoundCommandsTest, AChannelOutsideTheScriptChannelsIsABadArgument) {
     sound_ = RecordingSound(&clock_);
     sound_.files = {"SOUND\\SE\\chime.wav"};
     // After a good command on line 1 (line stamps come with line ends).
-    Script(std::string("@se_volume 0,100\n") + c.command + " " + c.argument + "\nX\n");
+    Load(std::string("@se_volume 0,100\n") + c.command + " " + c.argument + "\nX\n");
     Lines log = {ArgumentError(2, c.command, c.argument)};
     if (!c.returns) log.push_back(NoCommand("X"));
-    EXPECT_EQ(Run(), log);
+    EXPECT_EQ(Step(), log);
     EXPECT_EQ(sound_.calls, Lines{"se0 level 100"}) << "no other player is touched";
   }
   // The last channel of the scripts is still one.
   sound_.calls.clear();
-  Script("@se_loop 7\n");
-  Run();
+  Load("@se_loop 7\n");
+  Step();
   EXPECT_EQ(sound_.calls, Lines{"se7 play looped"});
   EXPECT_EQ(adv().se_looping[7], 1);
 }
@@ -249,8 +209,8 @@ TEST_F(SoundCommandsTest, AChannelOutsideTheScriptChannelsIsABadArgument) {
 TEST_F(SoundCommandsTest, MusicPlaysLoopedAndStopsAtTheSpeedOrAtOnceWhenSkipping) {
   sound_.files = {"SOUND\\BGM\\sub\\night.ogg"};
   sound_.disk_ms = 7;
-  Script("@bgm_play sub\\night.ogg\nX\n");
-  EXPECT_EQ(Run(), Lines{"BGM loaded.. [sub\\night.ogg](DISK 7ms)"}) << "the interpreter returns";
+  Load("@bgm_play sub\\night.ogg\nX\n");
+  EXPECT_EQ(Step(), Lines{"BGM loaded.. [sub\\night.ogg](DISK 7ms)"}) << "the interpreter returns";
   EXPECT_EQ(sound_.calls, (Lines{"bgm stop", "bgm open SOUND\\BGM\\sub\\night.ogg", "bgm play looped"}));
   EXPECT_EQ(adv().bgm_playing, 1);
   EXPECT_EQ(adv().bgm_looping, 1);
@@ -260,8 +220,8 @@ TEST_F(SoundCommandsTest, MusicPlaysLoopedAndStopsAtTheSpeedOrAtOnceWhenSkipping
   // same.
   sound_.calls.clear();
   adv().bgm_playing = 0;
-  Script("@bgm_play gone.ogg\n");
-  EXPECT_EQ(Run(), Lines{"BGM loaded.. [gone.ogg](DISK 7ms)"});
+  Load("@bgm_play gone.ogg\n");
+  EXPECT_EQ(Step(), Lines{"BGM loaded.. [gone.ogg](DISK 7ms)"});
   EXPECT_EQ(sound_.calls, (Lines{"bgm stop", "bgm open SOUND\\BGM\\gone.ogg", "bgm play looped"}));
   EXPECT_EQ(adv().bgm_playing, 1);
 
@@ -283,8 +243,8 @@ TEST_F(SoundCommandsTest, MusicPlaysLoopedAndStopsAtTheSpeedOrAtOnceWhenSkipping
     adv().bgm_looping = 1;
     adv().skip_mode = s.skip_mode;
     adv().skip_key = s.skip_key;
-    Script(std::string("@bgm_stop ") + s.argument + "\nX\n");
-    EXPECT_EQ(Run(), Lines{NoCommand("X")}) << "the interpreter continues";
+    Load(std::string("@bgm_stop ") + s.argument + "\nX\n");
+    EXPECT_EQ(Step(), Lines{NoCommand("X")}) << "the interpreter continues";
     EXPECT_EQ(sound_.calls, s.calls);
     EXPECT_EQ(adv().bgm_playing, 0) << "the flags clear whatever was stopped";
     EXPECT_EQ(adv().bgm_looping, 0);
@@ -293,14 +253,14 @@ TEST_F(SoundCommandsTest, MusicPlaysLoopedAndStopsAtTheSpeedOrAtOnceWhenSkipping
 
 TEST_F(SoundCommandsTest, TheRecordTakesTheSoundStateAtItsOffsets) {
   sound_.files = {"SOUND\\SE\\chime.wav", "SOUND\\SE\\rain.wav", "SOUND\\BGM\\sub\\night.ogg"};
-  Script(
+  Load(
       "@se_load 3,rain.wav\n"
       "@se_loop 3\n"
       "@se_load 5,chime.wav\n"
       "@se_load 0,chime.wav\n"
       "@se_play 0\n"
       "@bgm_play sub\\night.ogg\n");
-  for (int call = 0; call < 6; ++call) Run();
+  for (int call = 0; call < 6; ++call) Step();
   adv().SnapshotScene();
   uint8_t bytes[kSaveRecordSize];
   adv().live_record.Serialize(bytes);
@@ -323,8 +283,8 @@ TEST_F(SoundCommandsTest, TheRecordTakesTheSoundStateAtItsOffsets) {
   EXPECT_EQ(bytes[0x0CA1], 1);
 
   // Stopped by the script, the sounds no longer count; the names stay.
-  Script("@se_fade_out 3,0\n@bgm_stop 4\n");
-  Run();
+  Load("@se_fade_out 3,0\n@bgm_stop 4\n");
+  Step();
   adv().SnapshotScene();
   adv().live_record.Serialize(bytes);
   EXPECT_EQ(bytes[0x0C2D + 3], 0);
@@ -350,14 +310,14 @@ TEST_F(SoundCommandsTest, MovieLoadUnlocksTheGalleryMoviesAndWritesDataDat) {
     std::remove("data.dat");
     // None of them is in MOVIE\: nothing is opened, the flags and data.dat
     // are written all the same.
-    Script(std::string("@movie_load ") + c.file + "\nX\n");
-    const Lines log = Run();
+    Load(std::string("@movie_load ") + c.file + "\nX\n");
+    const Lines log = Step();
     if (c.flag >= 0) {
       EXPECT_EQ(log, Lines{std::string(c.file) + "[" + std::to_string(c.flag) + "] のムービーをオープンしました。"});
     } else {
       EXPECT_EQ(log, Lines{}) << "the interpreter returns";
     }
-    const std::string data = ReadFileBytes(dir_ / "data.dat");
+    const std::string data = ReadFileBytes(dir() / "data.dat");
     ASSERT_EQ(data.size(), kGalleryUnlockSize);
     for (int i = 0; i < kMovieFlagCount; ++i) {
       EXPECT_EQ(static_cast<int>(data[286 + i]), i == c.flag ? 1 : 0) << "movie flag " << i;
@@ -370,13 +330,13 @@ TEST_F(SoundCommandsTest, MovieLoadUnlocksTheGalleryMoviesAndWritesDataDat) {
 }
 
 TEST_F(SoundCommandsTest, MovieLoadPlayAndStopKeepOnePlayer) {
-  dir_.Write("MOVIE/a.mpg", "a");
-  dir_.Write("MOVIE/b.mpg", "b");
-  dir_.Write("MOVIE/bad.mpg", "bad");
+  dir().Write("MOVIE/a.mpg", "a");
+  dir().Write("MOVIE/b.mpg", "b");
+  dir().Write("MOVIE/bad.mpg", "bad");
   movies_.files = {"MOVIE\\a.mpg", "MOVIE\\b.mpg"};
   adv().settings.movie_level = 3;
 
-  Script(
+  Load(
       "@movie_play\n"      // nothing loaded: nothing happens
       "@movie_load a.mpg\n"
       "@movie_load b.mpg\n"  // the second one replaces the first
@@ -388,42 +348,42 @@ TEST_F(SoundCommandsTest, MovieLoadPlayAndStopKeepOnePlayer) {
       "@movie_load bad.mpg\n"  // there but it does not open: none is left
       "@movie_play\n");
 
-  Run();
+  Step();
   EXPECT_EQ(adv().movie_playing, 0);
   EXPECT_EQ(adv().movie_player, nullptr);
 
-  Run();
-  Run();
+  Step();
+  Step();
   EXPECT_EQ(movies_.opened, (Lines{"MOVIE\\a.mpg at 50", "MOVIE\\b.mpg at 50"})) << "at the movie level's percentage";
   ASSERT_NE(adv().movie_player, nullptr);
   EXPECT_EQ(adv().movie_player.get(), movies_.players.back()) << "one player, the second one";
   EXPECT_EQ(RecordText(adv().live_record.movie_name), "b.mpg");
 
   CMoviePlayer* loaded = adv().movie_player.get();
-  Run();
+  Step();
   EXPECT_EQ(adv().movie_player.get(), loaded);
   EXPECT_EQ(adv().movie_playing, 0);
 
-  Run();
+  Step();
   EXPECT_EQ(movies_.opened.size(), 2u) << "a missing file is not opened";
   EXPECT_EQ(adv().movie_player.get(), loaded);
   EXPECT_EQ(RecordText(adv().live_record.movie_name), "gone.mpg");
 
   adv().movie_finished = 1;
-  Run();
+  Step();
   EXPECT_EQ(adv().movie_playing, 1);
   EXPECT_EQ(adv().movie_finished, 0);
   EXPECT_EQ(adv().movie_player.get(), loaded);
 
-  Run();
+  Step();
   EXPECT_EQ(adv().movie_playing, 0);
   EXPECT_EQ(adv().movie_player, nullptr) << "a playing movie is stopped";
 
-  Run();
-  Run();
+  Step();
+  Step();
   EXPECT_EQ(movies_.opened.back(), "MOVIE\\bad.mpg at 50");
   EXPECT_EQ(adv().movie_player, nullptr);
-  Run();
+  Step();
   EXPECT_EQ(adv().movie_playing, 0) << "without a player nothing plays";
 }
 
