@@ -3,14 +3,11 @@
 // 256x256 tile and upload each tile into its texture. Compare with
 // BM_DecodeLibpngAlone (the same bytes decoded by libpng alone, in memory).
 #include <benchmark/benchmark.h>
-#include <stdlib.h>
-#include <unistd.h>
 
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "pack_writer.h"
 #include "platform/gfx_device.h"
 #include "resources/dynamic_texture.h"
 #include "resources/image.h"
@@ -21,33 +18,6 @@ namespace {
 
 constexpr int kColumns = 50, kRows = 38, kTextures = 8;
 const char kMember[] = "BG\\bench.png";
-
-// An archive holding the screen picture, in a temporary folder that goes
-// away with it.
-class BenchArchive {
- public:
-  BenchArchive() {
-    char folder[] = "/tmp/adv_bench_XXXXXX";
-    if (mkdtemp(folder) == nullptr) return;
-    folder_ = folder;
-    path_ = folder_ + "/bg.pkd";
-    PackWriter writer;
-    std::string error;
-    if (!writer.Add(kMember, bench::ScreenPng(), &error) || !writer.Write(path_, &error)) return;
-    ok_ = pack_.Open(path_);
-  }
-  ~BenchArchive() {
-    if (!path_.empty()) unlink(path_.c_str());
-    if (!folder_.empty()) rmdir(folder_.c_str());
-  }
-  bool ok() const { return ok_; }
-  const CPackFile& pack() const { return pack_; }
-
- private:
-  std::string folder_, path_;
-  CPackFile pack_;
-  bool ok_ = false;
-};
 
 // Cuts the picture's top-left 800x600 pixels into the cells of the
 // background layer: cell n = 50r + c goes to texture n / 256 at tile
@@ -83,7 +53,7 @@ struct Layer {
 };
 
 void BM_BackgroundLoadWholePath(benchmark::State& state) {
-  BenchArchive archive;
+  bench::ScreenArchive archive(kMember);
   Layer layer;
   if (!archive.ok() || !layer.Make()) {
     state.SkipWithError(("set-up failed " + layer.error).c_str());

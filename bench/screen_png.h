@@ -3,13 +3,18 @@
 #pragma once
 
 #include <png.h>
+#include <stdlib.h>
+#include <unistd.h>
 
 #include <csetjmp>
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <vector>
 
+#include "pack_writer.h"
 #include "png_writer.h"
+#include "resources/pack_file.h"
 
 namespace bench {
 
@@ -36,6 +41,42 @@ inline const std::vector<uint8_t>& ScreenPng() {
   }();
   return png;
 }
+
+// An archive holding the screen picture under each of the member names,
+// in a temporary folder that goes away with it. It is opened with the
+// given reader (its own when none is given).
+class ScreenArchive {
+ public:
+  explicit ScreenArchive(const std::vector<std::string>& members, CPackFile* reader = nullptr)
+      : reader_(reader != nullptr ? reader : &own_) {
+    char folder[] = "/tmp/adv_bench_XXXXXX";
+    if (mkdtemp(folder) == nullptr) return;
+    folder_ = folder;
+    path_ = folder_ + "/bg.pkd";
+    PackWriter writer;
+    std::string error;
+    for (const std::string& member : members) {
+      if (!writer.Add(member, ScreenPng(), &error)) return;
+    }
+    if (!writer.Write(path_, &error)) return;
+    ok_ = reader_->Open(path_);
+  }
+  explicit ScreenArchive(const char* member) : ScreenArchive(std::vector<std::string>{member}) {}
+  ~ScreenArchive() {
+    if (!path_.empty()) unlink(path_.c_str());
+    if (!folder_.empty()) rmdir(folder_.c_str());
+  }
+  ScreenArchive(const ScreenArchive&) = delete;
+  ScreenArchive& operator=(const ScreenArchive&) = delete;
+  bool ok() const { return ok_; }
+  const CPackFile& pack() const { return *reader_; }
+
+ private:
+  std::string folder_, path_;
+  CPackFile own_;
+  CPackFile* reader_;
+  bool ok_ = false;
+};
 
 struct PngCursor {
   const uint8_t* data;

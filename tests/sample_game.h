@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
+#include "app/adv_process.h"
 #include "sample_build.h"
 
 // Builds the sample game with its generated assets into game_dir, without
@@ -16,4 +18,12 @@ inline ::testing::AssertionResult BuildFreshSampleGame(const std::string& game_d
   if (!BuildSampleGame(std::string(ADV_SOURCE_DIR) + "/sample", game_dir, options, &error))
     return ::testing::AssertionFailure() << error;
   return ::testing::AssertionSuccess();
+}
+
+// Runs the built program in a sample game directory. Every sample game has
+// the same title, so each run keeps its single-copy lock in its own game
+// directory: runs of different tests do not take each other for a second
+// copy.
+inline AdvRun RunSampleGame(const std::string& game_dir, const std::vector<std::string>& args) {
+  return RunAdv(game_dir, args, {{"XDG_RUNTIME_DIR", game_dir}});
 }

@@ -313,6 +313,12 @@ class CADV {
   // ==== Scene scalars (wait timer, ending, effect-busy, screen fade, slide) ====
 
   uint8_t effect_busy = 0;  // an effect runs (set with ScriptState 4, cleared by what ends it)
+  uint8_t ending = 0;       // @ending_start ran: the ending may be skipped; layer effects keep the plain rate
+  uint8_t slide_pending = 0;  // set by @bg_scroll and @bg_sync, cleared when a slide ends
+  // The screen fade of the story frame: while it is on with kind 0, 2 or 4
+  // (white in, black in, wipe in), the interpreter does not run.
+  uint8_t screen_fade_on = 0;
+  int32_t screen_fade_kind = 0;
   // The timed wait of @wait: the story frame counts elapsed up to length.
   uint8_t wait_active = 0;
   int32_t wait_elapsed = 0;   // ms
@@ -321,12 +327,6 @@ class CADV {
   int32_t last_typing_result = 0;  // the last PutText result: 0 more, 1 page done, 2 at a pause sign
   int32_t return_state = 0;   // ScriptState to go back to after the player hides or shows the window
   float window_alpha = 0;     // the message window's alpha while it fades (0..255)
-  // The screen fade of the story frame: while it is on with kind 0, 2 or 4
-  // (white in, black in, wipe in), the interpreter does not run.
-  uint8_t screen_fade_on = 0;
-  int32_t screen_fade_kind = 0;
-  uint8_t ending = 0;       // @ending_start ran: the ending may be skipped; layer effects keep the plain rate
-  uint8_t slide_pending = 0;  // set by @bg_scroll and @bg_sync, cleared when a slide ends
   // Skip mode: switched on by the in-game panel and off by the story
   // frame; while it is on the sound commands stop at once instead of
   // fading.
@@ -357,6 +357,10 @@ class CADV {
   //   if (live_record.bg_wave || live_record.chr_wave) UpdateWave();
   // The title, save/load and rollback screens call UpdateBGLayer alone as
   // their backdrop.
+
+  // The story's drawing step until the story frame exists: the layers,
+  // the quake and the wave, and the end of their effect waits.
+  void LAYERS_Flip();
 
   // -- shared by both layers: set-up, effect pacing, effect grid, wave, quake
 
@@ -426,16 +430,25 @@ class CADV {
   // and cache unchanged) when the member cannot be decoded.
   bool SubBGLoadFromPNG(const std::string& member, int channel);
 
-  // The background commands, each returning to the frame: argument is
-  // the token after the command, command the command token itself (for
-  // the argument error line).
-  void BgLoadCommand(const std::string& argument);
-  void BgChangeCommand(const std::string& argument);
+  // The background commands (their rows in the command table run them
+  // through RunTokenCommand): command is the command token (for the
+  // argument error line), argument the token after it.
+  void BgLoadCommand(const std::string& command, const std::string& argument);
+  void BgChangeCommand(const std::string& command, const std::string& argument);
   void BgScrollCommand(const std::string& command, const std::string& argument);
-  void BgSyncCommand();
-  void BgWipeCommand(const std::string& argument);
-  // @bg_raster (characters false) and @all_raster (characters true).
-  void BgRasterCommand(const std::string& command, const std::string& argument, bool characters);
+  void BgWipeCommand(const std::string& command, const std::string& argument);
+  void BgRasterCommand(const std::string& command, const std::string& argument);
+  void AllRasterCommand(const std::string& command, const std::string& argument);
+  // @bg_sync, which takes no argument.
+  ScriptNext BgSyncCommand(std::string& token);
+  // The command-table handler of a command that reads the one token after
+  // it and returns to the frame.
+  template <void (CADV::*Command)(const std::string& command, const std::string& argument)>
+  ScriptNext RunTokenCommand(std::string& token) {
+    const std::string argument = script.NextToken();
+    (this->*Command)(token, argument);
+    return ScriptNext::kReturn;
+  }
 
   static constexpr int kBgTexturesPerChannel = 8;
   static constexpr int kBgWidth = 800;
@@ -605,8 +618,6 @@ class CADV {
   // Count 0, every backlog entry emptied, the rollback screen's icons set
   // up (CADV::Init).
   void ClearBacklog();
-  // The name plate as the message window shows it now.
-  uint8_t NamePlateShown() const;
 
   SaveRecord live_record;                       // version 1000, zero until the story fills it
   SaveRecord rollback_history[kHistoryDepth];   // 0 the oldest

@@ -13,23 +13,41 @@
 
 namespace {
 
-void LogArgumentError(CADV& adv, const std::string& command, const std::string& argument) {
-  const std::string name = adv.script.GetName();
-  LogWrite(2,
-           "(" + name + ".SCP)" + std::to_string(adv.script.line) + "行目 : error : '" + command + " " + argument +
-               "' :　コマンド引数に問題があります。",
-           name, adv.script.line);
-}
-
 void SwitchChannel(CADV& adv) { adv.bg_channel = adv.bg_channel == 0 ? 1 : 0; }
+
+// The wave of the background (and the characters): a, b, c, d are the
+// degrees between rows, the amplitude in pixels, the time in ms and a
+// fourth number that changes nothing.
+void StartWave(CADV& adv, const std::string& command, const std::string& argument, bool characters) {
+  std::vector<std::string> fields;
+  CSjisText().Split(argument, fields);
+  if (fields.size() < 4) {
+    adv.LogScriptArgumentError(command, argument);
+    return;
+  }
+  adv.wave_row_step = static_cast<float>(ScriptDecimal(fields[0]));
+  adv.wave_target_amplitude = static_cast<float>(ScriptDecimal(fields[1]));
+  adv.effect_timer = static_cast<float>(ScriptDecimal(fields[2]));
+  adv.wave_amplitude = 0;
+  if (adv.effect_timer <= 0) {
+    // A wave without time: whatever wave runs stops now.
+    adv.live_record.bg_wave = 0;
+    adv.live_record.chr_wave = 0;
+    return;
+  }
+  adv.live_record.bg_wave = 1;
+  if (characters) adv.live_record.chr_wave = 1;
+  adv.ScriptState = 4;
+  adv.effect_busy = 1;
+}
 
 }  // namespace
 
-void CADV::BgLoadCommand(const std::string& file) {
+void CADV::BgLoadCommand(const std::string& command, const std::string& file) {
   // A name the scene record cannot hold whole is refused: a cut name would
   // name another picture when the scene is restored.
   if (file.size() >= kRecordNameBytes) {
-    LogArgumentError(*this, "@bg_load", file);
+    LogScriptArgumentError(command, file);
     return;
   }
   const int channel = bg_channel == 0 ? 1 : 0;
@@ -52,7 +70,7 @@ void CADV::BgLoadCommand(const std::string& file) {
   }
 }
 
-void CADV::BgChangeCommand(const std::string& argument) {
+void CADV::BgChangeCommand(const std::string& command, const std::string& argument) {
   const int32_t duration = ScriptDecimal(argument);
   if (duration < 2) {
     SwitchChannel(*this);
@@ -70,7 +88,7 @@ void CADV::BgChangeCommand(const std::string& argument) {
 void CADV::BgScrollCommand(const std::string& command, const std::string& argument) {
   const size_t comma = argument.find(',');
   if (comma == std::string::npos) {
-    LogArgumentError(*this, command, argument);
+    LogScriptArgumentError(command, argument);
     return;
   }
   const std::string word = argument.substr(0, comma);
@@ -85,7 +103,7 @@ void CADV::BgScrollCommand(const std::string& command, const std::string& argume
   } else if (word == "right") {
     direction = 3;
   } else {
-    LogArgumentError(*this, command, argument);
+    LogScriptArgumentError(command, argument);
     return;
   }
   SetBGAlpha(255);
@@ -107,7 +125,7 @@ void CADV::BgScrollCommand(const std::string& command, const std::string& argume
   bg_slide_sync = 1;
 }
 
-void CADV::BgSyncCommand() {
+ScriptNext CADV::BgSyncCommand(std::string& token) {
   if (bg_slide_running != 0) {
     ScriptState = 4;
     bg_slide_sync = 1;
@@ -116,9 +134,10 @@ void CADV::BgSyncCommand() {
     slide_pending = 1;
     bg_slide_sync = 0;
   }
+  return ScriptNext::kReturn;
 }
 
-void CADV::BgWipeCommand(const std::string& argument) {
+void CADV::BgWipeCommand(const std::string& command, const std::string& argument) {
   const int32_t duration = ScriptDecimal(argument);
   if (duration <= 0) {
     bg_wipe_running = 0;
@@ -140,25 +159,10 @@ void CADV::BgWipeCommand(const std::string& argument) {
   effect_busy = 1;
 }
 
-void CADV::BgRasterCommand(const std::string& command, const std::string& argument, bool characters) {
-  std::vector<std::string> fields;
-  CSjisText().Split(argument, fields);
-  if (fields.size() < 4) {
-    LogArgumentError(*this, command, argument);
-    return;
-  }
-  wave_row_step = static_cast<float>(ScriptDecimal(fields[0]));
-  wave_target_amplitude = static_cast<float>(ScriptDecimal(fields[1]));
-  effect_timer = static_cast<float>(ScriptDecimal(fields[2]));
-  wave_amplitude = 0;
-  if (effect_timer <= 0) {
-    // A wave without time: whatever wave runs stops now.
-    live_record.bg_wave = 0;
-    live_record.chr_wave = 0;
-    return;
-  }
-  live_record.bg_wave = 1;
-  if (characters) live_record.chr_wave = 1;
-  ScriptState = 4;
-  effect_busy = 1;
+void CADV::BgRasterCommand(const std::string& command, const std::string& argument) {
+  StartWave(*this, command, argument, false);
+}
+
+void CADV::AllRasterCommand(const std::string& command, const std::string& argument) {
+  StartWave(*this, command, argument, true);
 }

@@ -180,11 +180,14 @@ void CADV::BGCHR_Init() {
   LogMessage(0, "BG_INIT " + std::to_string(static_cast<int32_t>(bg_done - start)) + " ms");
   LogMessage(0, "CHR_INIT " + std::to_string(static_cast<int32_t>(chr_done - bg_done)) + " ms");
 
-  // The message window: its page cleared (PutText(-1)), placed at (0, 444)
-  // and its name plate off, once it exists; shown by neither side.
+  // The message window: its page cleared, placed across the bottom of the
+  // screen, its name plate off; shown by neither side.
+  textbox.PutText(-1);
+  textbox.SetPosition(0, 444);
   ScriptState = 50;
   window_hidden_by_script = 0;
   window_hidden_by_player = 0;
+  textbox.ShowNameWindow(0);
 
   // The movie quad covers the screen; the movie texture's rows run
   // bottom-up, so the top of the screen takes its last row.
@@ -253,6 +256,15 @@ void CADV::UpdateBGLayer() {
     return;
   }
   DrawChannel(*this, bg_channel, static_cast<float>(quake_dx), static_cast<float>(quake_dy));
+}
+
+void CADV::LAYERS_Flip() {
+  quake_dx = 0;
+  quake_dy = 0;
+  if (ScriptState == 4 && quake_running != 0) UpdateQuake();
+  UpdateBGLayer();
+  if (live_record.bg_wave != 0 || live_record.chr_wave != 0) UpdateWave();
+  if (ScriptState == 4 && effect_busy == 0) ScriptState = 0;
 }
 
 void CADV::UpdateWave() {

@@ -28,7 +28,7 @@ void CADV::SnapshotScene() {
 
   SetRecordName(r.script_name, script.GetName());
   std::copy(std::begin(char_names), std::end(char_names), std::begin(r.char_names));
-  r.name_plate_shown = NamePlateShown();
+  r.name_plate_shown = textbox.IsNameWindowShown();
   r.token_position = script.GetIndex() - 1;
 
   r.click = click_regions;
@@ -69,7 +69,7 @@ void CADV::AddBacklogText(int32_t line, const std::string& text) {
     }
     if (history_count < 0) history_count = 0;
     BacklogEntry& entry = backlog[history_count];
-    entry.name_plate = NamePlateShown();
+    entry.name_plate = textbox.IsNameWindowShown();
     SetDisplayText(entry.name, text);
     return;
   }
@@ -91,5 +91,3 @@ void CADV::ClearBacklog() {
   CutSprite(&rollback_icons[0], 16, 16, &systex[0], 240, 192, 16, 16);
   CutSprite(&rollback_icons[1], 16, 16, &systex[0], 224, 192, 16, 16);
 }
-
-uint8_t CADV::NamePlateShown() const { return 0; }

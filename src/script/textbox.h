@@ -84,10 +84,6 @@ class CTEXTBOX {
   static constexpr int kNameFirstCell = 40;      // of glyph texture 2
   static constexpr int kWaitIconFrameMs = 33;
 
-  // Where the game places the window until its set-up says otherwise.
-  static constexpr int kDefaultX = 0;
-  static constexpr int kDefaultY = 444;
-
   // What SaveState keeps and RestoreState brings back.
   struct Backup {
     std::string name;
@@ -238,8 +234,8 @@ class CTEXTBOX {
   bool RenderCell(const char* chr, CDynamicTexture& texture, int x, int y);
 
   CGfxDevice* device_ = nullptr;
-  float x_ = kDefaultX;
-  float y_ = kDefaultY;
+  float x_ = 0;  // the layer set-up places the window at (0, 444)
+  float y_ = 0;
 
   CSprite glyph_sprites_[kGlyphSpriteCount];
   GlyphPlace glyph_places_[kGlyphSpriteCount];

@@ -8,9 +8,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
+
+#include "platform/text_convert.h"
 
 class AdvProcess {
  public:
@@ -27,7 +32,9 @@ class AdvProcess {
 
   static std::string Binary() { return std::string(ADV_BINARY_DIR) + "/adv"; }
 
-  bool Start(const std::string& dir, const std::vector<std::string>& args) {
+  // env: variables set for the child only.
+  bool Start(const std::string& dir, const std::vector<std::string>& args,
+             const std::vector<std::pair<std::string, std::string>>& env = {}) {
     int pipe_fds[2];
     if (pipe(pipe_fds) != 0) return false;
     const std::string binary = Binary();
@@ -44,11 +51,7 @@ class AdvProcess {
       close(pipe_fds[0]);
       close(pipe_fds[1]);
       if (chdir(dir.c_str()) != 0) _exit(126);
-      // The single-instance lock lives in the game directory, so that runs
-      // of the same game in other tests (and other test runs on the same
-      // machine) do not take each other for a copy already running; two
-      // copies in one directory still meet.
-      setenv("XDG_RUNTIME_DIR", dir.c_str(), 1);
+      for (const auto& [name, value] : env) setenv(name.c_str(), value.c_str(), 1);
       execv(binary.c_str(), argv.data());
       _exit(127);
     }
@@ -110,11 +113,25 @@ struct AdvRun {
   std::string output;
 };
 
-inline AdvRun RunAdv(const std::string& dir, const std::vector<std::string>& args) {
+inline AdvRun RunAdv(const std::string& dir, const std::vector<std::string>& args,
+                     const std::vector<std::pair<std::string, std::string>>& env = {}) {
   AdvProcess process;
   AdvRun run;
-  if (!process.Start(dir, args)) return run;
+  if (!process.Start(dir, args, env)) return run;
   run.status = process.Wait();
   run.output = process.Output();
   return run;
+}
+
+// True when the texts (Shift-JIS) stand in the output (UTF-8) in this
+// order.
+inline ::testing::AssertionResult InOrder(const std::string& output, const std::vector<std::string>& texts) {
+  size_t at = 0;
+  for (const std::string& sjis : texts) {
+    const std::string text = SjisToUtf8(sjis);
+    const size_t found = output.find(text, at);
+    if (found == std::string::npos) return ::testing::AssertionFailure() << "missing after " << at << ": " << text;
+    at = found + text.size();
+  }
+  return ::testing::AssertionSuccess();
 }

@@ -130,7 +130,7 @@ TEST(StartupTest, TheSampleGameRunsHeadlessWritesItsShotAndTheDefaultSettings) {
   const std::string game = temp / "game";
   ASSERT_TRUE(BuildFreshSampleGame(game));
 
-  const AdvRun run = RunAdv(game, {"--headless", "--frames", "120", "--step-ms", "16", "--shot", "60:shot.png"});
+  const AdvRun run = RunSampleGame(game, {"--headless", "--frames", "120", "--step-ms", "16", "--shot", "60:shot.png"});
   ASSERT_EQ(run.status, 0) << run.output;
 
   const std::string png = ReadFileBytes(game + "/shot.png");

@@ -203,14 +203,14 @@ TEST_F(InterpreterTest, CommandsNotBuiltYetKeepTheScriptInStep) {
   }
 }
 
-TEST_F(InterpreterTest, BlocksOfCommandsNotBuiltYetEndAtTheirClosingToken) {
+TEST_F(InterpreterTest, BlocksOfCommandsEndAtTheirClosingToken) {
   struct Case {
     std::string script;
     Lines messages;
   } cases[] = {
-      {"@text,2\n{\nline\n},nowait\nMARK\n", {"@text,2: not built yet", kEnd, NoCommand("MARK"), kEnd}},
+      {"@text,2\n{\nline\n},nowait\nMARK\n", {kEnd, NoCommand("MARK"), kEnd}},
       {"@battle_select\n{\na,*x,0\n},5,*late\nMARK\n", {"@battle_select: not built yet", kEnd, NoCommand("MARK"), kEnd}},
-      {"@def_text\n{\n1 name 0xFFFF on\n}\nMARK\n", {"@def_text: not built yet", NoCommand("MARK"), kEnd}},
+      {"@def_text\n{\n1 name 0xFFFF on\n}\nMARK\n", {NoCommand("MARK"), kEnd}},
       {"@select\n{\na,*x\n", {"@select: not built yet", kEnd}},
   };
   for (const Case& c : cases) {

@@ -31,27 +31,6 @@ Rgba PictureAt(const std::vector<uint8_t>& rgba, int w, int x, int y) {
   return {p[0], p[1], p[2], p[3]};
 }
 
-// Source over destination (0xXXRRGGBB) with the picture's alpha times
-// sprite_alpha / 255.
-uint32_t Over(uint32_t dest, const Rgba& src, int sprite_alpha) {
-  const double a = src.a / 255.0 * sprite_alpha / 255.0;
-  const auto mix = [&](int s, int shift) {
-    const int d = static_cast<int>((dest >> shift) & 0xFF);
-    return static_cast<uint32_t>(std::lround(s * a + d * (1 - a))) << shift;
-  };
-  return 0xFF000000u | mix(src.r, 16) | mix(src.g, 8) | mix(src.b, 0);
-}
-
-// The destination darkened by a blend-mode-1 copy of alpha a (texture
-// alpha 1).
-uint32_t Darkened(uint32_t dest, int alpha) {
-  const double keep = 1 - alpha / 255.0;
-  uint32_t out = 0xFF000000u;
-  for (int shift : {0, 8, 16})
-    out |= static_cast<uint32_t>(std::lround(((dest >> shift) & 0xFF) * keep)) << shift;
-  return out;
-}
-
 class TextboxPage : public OffscreenScene {
  protected:
   void SetUp() override {
@@ -61,6 +40,11 @@ class TextboxPage : public OffscreenScene {
   void TearDown() override {
     gSystemPack.Open("");
     OffscreenScene::TearDown();
+  }
+  // The picture's pixel drawn over dest by a sprite of sprite_alpha.
+  static uint32_t PictureOver(uint32_t dest, const Rgba& src, int sprite_alpha) {
+    const int alpha = static_cast<int>(std::lround(src.a * sprite_alpha / 255.0));
+    return Over(static_cast<uint32_t>(src.r << 16 | src.g << 8 | src.b), alpha, dest);
   }
   TempDir dir_;
 };
@@ -83,7 +67,7 @@ TEST_F(TextboxPage, ATypedPageShowsItsWindowGlyphsNameAndWaitIcon) {
 
   const std::vector<uint8_t> window = DrawSampleWindow();
   const std::vector<uint8_t> plate = DrawSampleNamePlate();
-  const auto window_at = [&](int x, int y) { return ::Over(kBackground, PictureAt(window, 800, x, y - 444), 204); };
+  const auto window_at = [&](int x, int y) { return PictureOver(kBackground, PictureAt(window, 800, x, y - 444), 204); };
 
   // Window pixels from each of the four texture strips, where no text is.
   for (int x : {5, 200, 300, 500, 600, 760, 790, 797})
@@ -92,13 +76,14 @@ TEST_F(TextboxPage, ATypedPageShowsItsWindowGlyphsNameAndWaitIcon) {
   // Above the window and right of the plate: the background.
   ExpectPixelNear(p, 400, 420, kBackground, 0, "background");
   // The plate, and the name's first glyph at x 76 (two characters), y 407.
-  ExpectPixelNear(p, 150, 420, ::Over(kBackground, PictureAt(plate, 224, 150, 420 - 396), 204), 2, "plate");
+  ExpectPixelNear(p, 150, 420, PictureOver(kBackground, PictureAt(plate, 224, 150, 420 - 396), 204), 2, "plate");
   for (int x : {77, 98, 105, 126}) ExpectPixelNear(p, x, 415, 0xFFFFFFFF, 0, "name glyph");
   // Typed glyphs: cell (28 + 24 column, 456); ink 22x22 from (1, 0).
   for (int x : {29, 50, 53, 74}) ExpectPixelNear(p, x, 466, 0xFFFFFFFF, 0, "glyph");
-  // The drop shadow 2 pixels right and down, at alpha 153.
-  ExpectPixelNear(p, 76, 470, Darkened(window_at(76, 470), 153), 2, "shadow right");
-  ExpectPixelNear(p, 60, 479, Darkened(window_at(60, 479), 153), 2, "shadow below");
+  // The drop shadow 2 pixels right and down darkens by alpha 153, as black
+  // at that alpha would.
+  ExpectPixelNear(p, 76, 470, Over(0x000000, 153, window_at(76, 470)), 2, "shadow right");
+  ExpectPixelNear(p, 60, 479, Over(0x000000, 153, window_at(60, 479)), 2, "shadow below");
   // The pause sign types a blank in column 2 and the wait icon sits on its
   // place (88, 454): frame 0's pale yellow triangle.
   ExpectPixelNear(p, 80, 466, window_at(80, 466), 2, "blank pause sign");
@@ -161,7 +146,11 @@ TEST(TextboxInGame, TheGameObjectTypesAPageWithASpeakerName) {
   CADV& adv = host.adv();
   CTEXTBOX& box = adv.textbox;
 
-  // What the set-up left: an empty, opaque page in the settings' style.
+  // What the set-up left: an empty, opaque page in the settings' style,
+  // across the bottom of the screen, without its name plate.
+  EXPECT_EQ(box.GetY(), 444);
+  EXPECT_EQ(box.IsNameWindowShown(), 0);
+  EXPECT_EQ(box.GetWaitIconPlace().y, 454);
   EXPECT_EQ(box.GetAlpha(), 255);
   EXPECT_EQ(box.GetTextStyle(), adv.settings.text_style);
   EXPECT_EQ(box.GetCurrentLine(), 0);
@@ -176,7 +165,6 @@ TEST(TextboxInGame, TheGameObjectTypesAPageWithASpeakerName) {
   adv.screen_table = &table;
   adv.GameMode = kModeStory;
 
-  box.SetPosition(0, 444);
   box.SetTextStyle(1);
   box.SetName("春香");
   box.ShowNameWindow(1);

@@ -432,6 +432,30 @@ TEST_F(TextboxTest, CellEffectsRunTheirCourse) {
     // The window is drawn again after the effect.
     EXPECT_EQ(DrawOnce().size(), static_cast<size_t>(kWindowQuads));
   }
+
+  // The built-in generator, seeded: the last row starts between 448 and
+  // 511 ms, so a vanishing effect ends in frame 38 to 41, the same way for
+  // the same seed.
+  box_->SetRandomSource(nullptr);
+  std::vector<int> ends;
+  for (uint32_t seed : {1u, 99u, 1u}) {
+    box_->SeedRandom(seed);
+    box_->StartWindowEffect(0);
+    int frame = 0;
+    int falling_in_frame_2 = 0;
+    while (box_->IsWindowEffectRunning() && frame < 100) {
+      const std::vector<Quad> quads = DrawOnce(16);
+      if (++frame == 2)
+        for (const Quad& q : quads) falling_in_frame_2 += q.blend == 2;
+    }
+    EXPECT_GE(frame, 38) << seed;
+    EXPECT_LE(frame, 41) << seed;
+    ends.push_back(frame);
+    // The top row's cells start at random moments: some fall, some wait.
+    EXPECT_GT(falling_in_frame_2, 0) << seed;
+    EXPECT_LT(falling_in_frame_2, 50) << seed;
+  }
+  EXPECT_EQ(ends[0], ends[2]);
 }
 
 TEST_F(TextboxTest, AnimatedCellsMoveAndFadeByTheirKind) {

@@ -8,6 +8,7 @@
 
 #include "png_writer.h"
 #include "sample_build.h"
+#include "sample_font.h"
 
 const char* const kSampleSystemPictureNames[4] = {
     "SYSTEM\\systex1.png",
@@ -100,31 +101,6 @@ const std::vector<SampleRegion> kRegions = {
 };
 // clang-format on
 
-// 3x5 glyphs, rows top first, bit 2 the left column.
-struct Glyph {
-  char c;
-  uint8_t rows[5];
-};
-const Glyph kFont[] = {
-    {'A', {2, 5, 7, 5, 5}}, {'B', {6, 5, 6, 5, 6}}, {'C', {3, 4, 4, 4, 3}}, {'D', {6, 5, 5, 5, 6}},
-    {'E', {7, 4, 6, 4, 7}}, {'F', {7, 4, 6, 4, 4}}, {'G', {3, 4, 5, 5, 3}}, {'H', {5, 5, 7, 5, 5}},
-    {'I', {7, 2, 2, 2, 7}}, {'J', {1, 1, 1, 5, 2}}, {'K', {5, 5, 6, 5, 5}}, {'L', {4, 4, 4, 4, 7}},
-    {'M', {5, 7, 7, 5, 5}}, {'N', {6, 5, 5, 5, 5}}, {'O', {2, 5, 5, 5, 2}}, {'P', {6, 5, 6, 4, 4}},
-    {'Q', {2, 5, 5, 6, 3}}, {'R', {6, 5, 6, 5, 5}}, {'S', {3, 4, 2, 1, 6}}, {'T', {7, 2, 2, 2, 2}},
-    {'U', {5, 5, 5, 5, 7}}, {'V', {5, 5, 5, 5, 2}}, {'W', {5, 5, 7, 7, 5}}, {'X', {5, 5, 2, 5, 5}},
-    {'Y', {5, 5, 2, 2, 2}}, {'Z', {7, 1, 2, 4, 7}}, {'0', {7, 5, 5, 5, 7}}, {'1', {2, 6, 2, 2, 7}},
-    {'2', {6, 1, 2, 4, 7}}, {'3', {6, 1, 2, 1, 6}}, {'4', {5, 5, 7, 1, 1}}, {'5', {7, 4, 6, 1, 6}},
-    {'6', {3, 4, 6, 5, 2}}, {'7', {7, 1, 2, 2, 2}}, {'8', {2, 5, 2, 5, 2}}, {'9', {2, 5, 3, 1, 6}},
-    {'<', {1, 2, 4, 2, 1}}, {'>', {4, 2, 1, 2, 4}}, {'*', {0, 5, 2, 5, 0}}, {' ', {0, 0, 0, 0, 0}},
-};
-
-const Glyph* FindGlyph(char c) {
-  for (const Glyph& g : kFont) {
-    if (g.c == c) return &g;
-  }
-  return nullptr;
-}
-
 struct Rgba {
   uint8_t r, g, b, a;
 };
@@ -165,21 +141,7 @@ class Canvas {
   }
 
   void Text(int x, int y, const char* text, int scale, bool vertical, Rgba c) {
-    for (const char* p = text; *p != '\0'; ++p) {
-      const Glyph* g = FindGlyph(*p);
-      if (g != nullptr) {
-        for (int row = 0; row < 5; ++row) {
-          for (int col = 0; col < 3; ++col) {
-            if ((g->rows[row] >> (2 - col)) & 1) Fill(x + col * scale, y + row * scale, scale, scale, c);
-          }
-        }
-      }
-      if (vertical) {
-        y += 6 * scale;
-      } else {
-        x += 4 * scale;
-      }
-    }
+    DrawSampleText(&bytes_, kSide, kSide, x, y, text, scale, vertical, SampleTextColour{c.r, c.g, c.b, c.a});
   }
 
   std::vector<uint8_t> Take() { return std::move(bytes_); }

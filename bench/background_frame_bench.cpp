@@ -1,0 +1,70 @@
+// A story frame of the background layer in the middle of a cross-fade:
+// both channels, 3800 cells of 16x16, drawn as the story frame draws the
+// layers, on the offscreen device. Read back (1) waits for the frame to be
+// drawn, so the time is the whole frame's; without it (0) the time is the
+// game object's and the device's own work.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/adv.h"
+#include "app/directx9.h"
+#include "platform/gfx_device.h"
+#include "resources/pack_file.h"
+#include "resources/sprite.h"
+#include "screen_png.h"
+
+namespace {
+
+void BM_StoryFrameCrossFadingBackground(benchmark::State& state) {
+  std::string error;
+  std::unique_ptr<CGfxDevice> device = CreateOffscreenGfxDevice(&error);
+  if (!device) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  bench::ScreenArchive archive({"BG\\first.png", "BG\\second.png"}, &gBgPack);
+  if (!archive.ok()) {
+    state.SkipWithError("no archive");
+    return;
+  }
+  SetFixedRenderState(device.get());
+  gDrawDevice = device.get();
+  gLastSpriteTexture = nullptr;
+  gSpriteZ = 0.9f;
+  auto adv = std::make_unique<CADV>();
+  adv->device = device.get();
+  adv->GameMode = kModeStory;
+  adv->InitBG();
+  if (!adv->SubBGLoadFromPNG("BG\\first.png", 0) || !adv->SubBGLoadFromPNG("BG\\second.png", 1)) {
+    state.SkipWithError("load failed");
+    return;
+  }
+  adv->frame_ms = 16;
+  std::string token = "@bg_change";
+  adv->BgChangeCommand(token, "1000");
+  std::vector<uint32_t> pixels;
+  for (auto _ : state) {
+    // Always half-way.
+    adv->bg_fade_running = 1;
+    adv->bg_fade_remaining = 500;
+    adv->ScriptState = 4;
+    adv->effect_busy = 1;
+    device->Clear(true, 0xFF000000u, true, 1.0f);
+    device->BeginScene();
+    adv->LAYERS_Flip();
+    device->EndScene();
+    device->Present();
+    if (state.range(0)) device->ReadBackBuffer(&pixels);
+  }
+  const CGfxDevice::Stats stats = device->GetStats();
+  state.counters["draws/frame"] = static_cast<double>(stats.draw_calls) / static_cast<double>(stats.presents);
+  state.counters["batches/frame"] = static_cast<double>(stats.batches) / static_cast<double>(stats.presents);
+  adv.reset();
+  gDrawDevice = nullptr;
+}
+BENCHMARK(BM_StoryFrameCrossFadingBackground)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+}  // namespace

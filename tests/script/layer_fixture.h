@@ -1,0 +1,105 @@
+// Fixtures of the layer tests: backgrounds whose colours encode their own
+// coordinates, archives holding them, and a story frame stand-in that
+// draws the layers the way the story frame does.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "app/adv.h"
+#include "png_writer.h"
+#include "script/script_command.h"
+
+// A picture's pixel (x, y) holds R = x mod 256, G = y mod 256 and
+// B = tag << 4 | (x / 256) << 2 | y / 256, so a screen pixel names the
+// picture and the picture pixel it shows. Tags 1 to 15; black decodes as
+// tag 0.
+inline std::vector<uint8_t> CoordinatePng(int tag, int width = 800, int height = 600) {
+  std::vector<uint8_t> rgba(static_cast<size_t>(width) * height * 4);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      uint8_t* p = &rgba[(static_cast<size_t>(y) * width + x) * 4];
+      p[0] = static_cast<uint8_t>(x & 0xFF);
+      p[1] = static_cast<uint8_t>(y & 0xFF);
+      p[2] = static_cast<uint8_t>(tag << 4 | (x >> 8) << 2 | (y >> 8));
+      p[3] = 255;
+    }
+  }
+  std::vector<uint8_t> png;
+  EXPECT_TRUE(EncodePng(MakeRgbaPicture(width, height, rgba), &png));
+  return png;
+}
+
+// One colour all over.
+inline std::vector<uint8_t> SolidPng(uint32_t rgb, int width = 800, int height = 600) {
+  std::vector<uint8_t> rgba(static_cast<size_t>(width) * height * 4);
+  for (size_t i = 0; i < rgba.size(); i += 4) {
+    rgba[i] = static_cast<uint8_t>(rgb >> 16);
+    rgba[i + 1] = static_cast<uint8_t>(rgb >> 8);
+    rgba[i + 2] = static_cast<uint8_t>(rgb);
+    rgba[i + 3] = 255;
+  }
+  std::vector<uint8_t> png;
+  EXPECT_TRUE(EncodePng(MakeRgbaPicture(width, height, rgba), &png));
+  return png;
+}
+
+inline std::string AsString(const std::vector<uint8_t>& bytes) { return std::string(bytes.begin(), bytes.end()); }
+
+struct Decoded {
+  int tag;
+  int x;
+  int y;
+  bool operator==(const Decoded&) const = default;
+};
+
+// A back-buffer pixel (B, G, R, X in memory) decoded.
+inline Decoded Decode(uint32_t pixel) {
+  const int r = static_cast<int>((pixel >> 16) & 0xFF);
+  const int g = static_cast<int>((pixel >> 8) & 0xFF);
+  const int b = static_cast<int>(pixel & 0xFF);
+  return {b >> 4, ((b >> 2) & 3) << 8 | r, (b & 3) << 8 | g};
+}
+
+inline uint32_t PixelAt(const std::vector<uint32_t>& shot, int x, int y) {
+  return shot[static_cast<size_t>(y) * kScreenWidth + static_cast<size_t>(x)];
+}
+
+inline int Red(uint32_t pixel) { return static_cast<int>((pixel >> 16) & 0xFF); }
+inline int Blue(uint32_t pixel) { return static_cast<int>(pixel & 0xFF); }
+
+// What the story frame does with the layers each frame, for the story
+// row of a test's screen table.
+inline void StoryLayersFlip(CADV& adv) {
+  adv.quake_dx = 0;
+  adv.quake_dy = 0;
+  if (adv.ScriptState == 4 && adv.quake_running != 0) adv.UpdateQuake();
+  adv.UpdateBGLayer();
+  if (adv.live_record.bg_wave != 0 || adv.live_record.chr_wave != 0) adv.UpdateWave();
+  if (adv.ScriptState == 4 && adv.effect_busy == 0) adv.ScriptState = 0;
+}
+
+inline AdvScreenTable MakeStoryLayersTable() {
+  AdvScreenTable table{};
+  table.modes[kModeStory] = {nullptr, StoryLayersFlip};
+  return table;
+}
+
+// Runs a command through its row of the interpreter's command table, with
+// the argument as the token after it (no argument: nothing follows).
+inline ScriptNext RunCommand(CADV& adv, const std::string& word, const std::string& argument = "") {
+  const ScriptCommandRow* row = FindScriptCommand(word);
+  if (row == nullptr || row->handler == nullptr) {
+    ADD_FAILURE() << word << " has no handler";
+    return ScriptNext::kContinue;
+  }
+  const std::string name = adv.script.GetName().empty() ? "SCP\\test.scp" : adv.script.GetName();
+  const int line = adv.script.line;
+  adv.script.LoadText(name, argument.empty() ? "@end" : argument);
+  adv.script.line = line;
+  std::string token = word;
+  return (adv.*row->handler)(token);
+}
