@@ -358,8 +358,9 @@ class CADV {
   // The title, save/load and rollback screens call UpdateBGLayer alone as
   // their backdrop.
 
-  // The story's drawing step until the story frame exists: the layers,
-  // the quake and the wave, and the end of their effect waits.
+  // The story's drawing step until the story frame exists: the layers
+  // (the movie frame over the background), the quake and the wave, and
+  // the end of their effect waits.
   void LAYERS_Flip();
 
   // -- shared by both layers: set-up, effect pacing, effect grid, wave, quake
@@ -498,8 +499,9 @@ class CADV {
   // decimal digits (empty is 0). False, with its log line, when it cannot
   // be read.
   bool GetScriptValue(const std::string& text, int32_t* value);
-  // The story frame's procedure; until the frame lands it only runs the
-  // interpreter while ScriptState is 0.
+  // The story frame's procedure; until the frame lands it only holds the
+  // story while a movie plays and runs the interpreter while ScriptState
+  // is 0.
   void SCRIPT_Proc();
 
   // Log lines of the script: with the script's name and the source line of

@@ -10,6 +10,7 @@
 
 #include "adv_test_host.h"
 #include "app/adv.h"
+#include "app/log.h"
 #include "app/screenshot.h"
 #include "movie/movie_opener.h"
 #include "movie/movie_player.h"
@@ -238,7 +239,7 @@ TEST_F(MovieFramesTest, RightClickInsideTheWindowOrEscSkipsTheOpening) {
   }
 }
 
-TEST_F(MovieFramesTest, AScriptMovieShowsThroughTheMovieFrameUntilItEndsOrIsStopped) {
+TEST_F(MovieFramesTest, AScriptMovieHoldsTheStoryWhileItShowsUntilItEndsOrIsStopped) {
   struct Case {
     const char* name;
     void (*act)(AdvTestHost&);  // after the first frame of the movie
@@ -251,34 +252,39 @@ TEST_F(MovieFramesTest, AScriptMovieShowsThroughTheMovieFrameUntilItEndsOrIsStop
   };
   game_.Encode("MOVIE/scene.mpg", RedOverBlueMovie(32, 24, 5));
   ASSERT_TRUE(OpenPack(game_.Path("system.pkd"),
-                       {{"SCP\\t.scp", "@movie_load scene.mpg\r\n@movie_play\r\n@movie_stop\r\n"}},
+                       {{"SCP\\t.scp", "@movie_load scene.mpg\r\n@movie_play\r\n@movie_stop\r\nX\r\n"}},
                        &gSystemPack));
-  // The story's drawing step as far as movies go.
-  AdvScreenTable table = {};
-  table.modes[kModeStory].flip = AdvCall<&CADV::MOVIEPLAY_Flip>;
+  const std::string after = "そのような命令はありません。(X)";
+  const auto logged_after = [&] {
+    for (const std::string& line : gLog.Lines())
+      if (line.find(after) != std::string::npos) return true;
+    return false;
+  };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     opener_ = RecordingOpener();
     Start();
     CADV& adv = host().adv();
-    adv.screen_table = &table;
-    adv.GameMode = kModeStory;
-    ASSERT_TRUE(adv.script.Load("SCP\\t.scp"));
-    adv.RunScript();
-    EXPECT_EQ(adv.movie_playing, 0) << "loaded, not played";
-    adv.RunScript();
+    ASSERT_TRUE(adv.StartNewStory("SCP\\t.scp"));
+    host().Frame();  // @movie_load
     EXPECT_EQ(opener_.paths.back(), "MOVIE\\scene.mpg");
+    EXPECT_EQ(adv.movie_playing, 0) << "loaded, not played";
+    host().Frame();  // @movie_play, and its first picture
     ASSERT_EQ(adv.movie_playing, 1);
-
-    host().Frame();
     const std::vector<uint32_t> shot = host().Shot();
     EXPECT_GT(Red(At(shot, 799, 0)), 200) << "the extents of @movie_load are in the quad";
     EXPECT_GT(Blue(At(shot, 0, 599)), 200);
+
+    gLog.Clear();
     c.act(host());
-    for (int frames = 0; adv.movie_playing != 0 && frames < 100; ++frames) host().Frame();
-    EXPECT_EQ(adv.movie_playing, 0);
+    int frames = 0;
+    for (; adv.movie_playing != 0 && frames < 100; ++frames) host().Frame();
+    EXPECT_FALSE(logged_after()) << "the story waits for the movie";
     EXPECT_EQ(adv.movie_player, nullptr);
     EXPECT_EQ(adv.movie_finished, c.finished ? 1 : 0);
+    host().Frames(2);
+    EXPECT_TRUE(logged_after()) << "the story goes on after it";
+    EXPECT_EQ(adv.movie_finished, 0) << "the story takes the finished flag";
     host().Stop();
   }
   gSystemPack.Open("");
