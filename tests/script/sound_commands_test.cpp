@@ -327,6 +327,15 @@ TEST_F(SoundCommandsTest, MovieLoadUnlocksTheGalleryMoviesAndWritesDataDat) {
     EXPECT_EQ(adv().movie_player, nullptr);
     EXPECT_EQ(RecordText(adv().live_record.movie_name), c.file) << "the record names it, found or not";
   }
+
+  // A name the record's 78 bytes cannot hold is left out rather than
+  // written past its field.
+  const std::string fits(77, 'm');
+  Load("@movie_load " + fits + "\n@movie_load " + fits + "x\n");
+  Step();
+  EXPECT_EQ(RecordText(adv().live_record.movie_name), fits);
+  Step();
+  EXPECT_EQ(RecordText(adv().live_record.movie_name), "") << "not the name before it either";
 }
 
 TEST_F(SoundCommandsTest, MovieLoadPlayAndStopKeepOnePlayer) {
