@@ -94,6 +94,8 @@ TEST_F(MovieFramesTest, TheOpeningComesFromTheFolderOfTheMovieResolution) {
     EXPECT_EQ(adv.movie_playing, 1);
     EXPECT_EQ(adv.movie_finished, 0);
     ASSERT_NE(adv.movie_player, nullptr);
+    host().dx().Cleanup();
+    EXPECT_EQ(adv.movie_player, nullptr) << "the clean-up stops a playing movie";
     host().Stop();
   }
 }
