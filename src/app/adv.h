@@ -211,10 +211,33 @@ class CADV {
   // nothing while it is open.
   void OpenConfirmDialog();
 
+  // The dialog's set-up (src/screens/adv_dialog.cpp): the shared interface
+  // texture from "SYSTEM\dialog_base1.png" and the sprites cut from it (the
+  // window frame tiles, the back button, the option-tab pieces and the
+  // movie gallery's piece). Before the save/load, choice and option
+  // screens' set-up, which draw from the texture too.
+  void DIALOG_Init();
+  // One frame of the open dialog (after the screen's own steps): pointer
+  // and arrow keys choose, Esc or the held right button close it, and a
+  // decide acts on the choice: no closes it; yes ends the program (kind 0)
+  // or returns to the title (any other kind).
+  void DIALOG_Proc();
+
   uint8_t dialog_open = 0;
-  int32_t dialog_kind = 0;
-  int32_t dialog_choice = 0;    // 0 yes, 1 no
+  int32_t dialog_kind = 0;      // kDialogQuit or kDialogReturnToTitle
+  int32_t dialog_choice = 0;    // 0 yes, 1 no; any other value chooses nothing
   uint8_t quit_confirmed = 0;   // the dialog's yes to quitting: raises the quit request
+
+  static constexpr int32_t kDialogQuit = 0;
+  static constexpr int32_t kDialogReturnToTitle = 1;
+
+  // The shared interface texture (SYSTEM\dialog_base1.png, 256x256): the
+  // window frame, the back button, the option tabs, the choice boxes and
+  // the save/load screen draw from it.
+  CDynamicTexture interface_texture;
+  CSprite back_button[2];         // 64x64: normal, lit (save/load, options, galleries)
+  CSprite option_tab_pieces[6];   // 32x96 from 32x32 texels at (96, 32k)
+  CSprite movie_gallery_piece;    // 32x32 from (224, 224)
 
   // ---- end of confirm dialog
 
@@ -230,7 +253,7 @@ class CADV {
   static constexpr int kTitleTextureCount = 19;
   CDynamicTexture systex[kSystemTextureCount];         // SYSTEM\systex1.png .. systex3.png
   CDynamicTexture title_textures[kTitleTextureCount];  // filled by the title screen
-  int32_t title_texture_count = 0;
+  int32_t title_texture_count = 0;                     // tiles the title has cut into them
 
   // Untextured 8x8 quads, scaled where they are drawn.
   CSprite fade_quad;     // black: title, galleries, rollback, story
@@ -478,10 +501,10 @@ class CADV {
   // (src/script/adv_script_*.cpp)
 
   // Begins the story at a script of system.pkd as a new story from the
-  // title does: the script goes into the token stream, GameMode 2 and
-  // ScriptState 0. A missing script is the interpreter's to report (the
-  // stream answers "EOF"); the story starts regardless. False when the
-  // script could not be loaded.
+  // title does: GameMode 2 and ScriptState 0, the script goes into the
+  // token stream, then the new-story reset (ResetNewStory). A missing
+  // script is the interpreter's to report (the stream answers "EOF"); the
+  // story starts regardless. False when the script could not be loaded.
   bool StartNewStory(const std::string& script_member);
 
   CScriptTokens script;     // the running script's tokens
@@ -579,6 +602,9 @@ class CADV {
   ScriptNext ScriptJumpCommand(std::string& token);         // @jump
   ScriptNext ScriptQuitToTitleCommand(std::string& token);  // @QUIT_TO_OP
   ScriptNext ScriptEndifCommand(std::string& token);        // #endif
+  ScriptNext ScriptMemoryFlagCommand(std::string& token);   // @OMOIDE_FLAG_SET
+  ScriptNext ScriptSetCommentCommand(std::string& token);   // @SET_COMMENT
+  ScriptNext ScriptIfUnlockedCommand(std::string& token);   // #if
   ScriptNext ScriptCgQuitCommand(std::string& token);       // #cg_quit
 
   ReadTextLines ReadTextMap;          // script name (ReadTextKey) -> highest line reached
@@ -709,7 +735,51 @@ class CADV {
 
   // ==== Screen: title ====
 
-  int32_t title_state = 0;  // the title screen's sub-state
+  // (src/screens/adv_title.cpp)
+  //
+  // Sub-states: 0..19 the entry frame (act as 20), 20 starts the title
+  // music, 21 the menu, 22 the new game's fade-out, 30 / 40 / 60 enter the
+  // CG, memories and sound galleries. The galleries come back with 20; the
+  // option and save/load screens come back to 21 as they left it.
+
+  // Prepares the title: cuts the menu items and the timed-choice panel into
+  // the title textures, stops the music and effects, loads the title
+  // background and the seven interface sounds. Init runs it once; the
+  // return to the title again.
+  void TITLE_Init();
+  // The title's frame: it draws and also reads the input (the title has no
+  // procedure).
+  void TITLE_Flip();
+  // Ends the running story and shows the title (the dialog's yes to
+  // returning, @QUIT_TO_OP, the end of the ending): fades the music and
+  // effects out and stops them at once, fades the voices out slowly,
+  // writes text.dat; afterwards GameMode 6 and sub-state 20.
+  void ReturnToTitle();
+  // The reset before a story starts from a menu (the title's new game, the
+  // memories gallery's replay): the message window, the layers and the
+  // load caches as a new story finds them, auto and skip off, and a black
+  // frame.
+  void ResetNewStory();
+
+  // Steps of the title's frame.
+  void DrawTitleItems();
+  void StartTitleMusic();
+  void TitleMenuFrame();
+
+  static constexpr int kTitleItems = 7;
+  static constexpr int kTitleItemCols = 16;
+  static constexpr int kTitleItemRows = 3;
+  static constexpr int kBattlePanelCols = 44;
+  static constexpr int kBattlePanelRows = 12;
+
+  int32_t title_state = 0;        // the title screen's sub-state
+  int32_t title_hover = 0;        // the item last under the pointer, 0..6; outlives visits elsewhere
+  float title_fade_timer = 0;     // the new game's fade-out, 0 to past 256 in 500 ms
+  // Item i's picture in 16x16 tiles: [item][column][row].
+  CSprite title_item_sprites[kTitleItems][kTitleItemCols][kTitleItemRows];
+  // SYSTEM\battle_select.png in 16x16 tiles, [column][row]: cut by the
+  // title's set-up, drawn by the timed choice.
+  CSprite battle_panel_sprites[kBattlePanelCols][kBattlePanelRows];
 
   // ---- end of title
 

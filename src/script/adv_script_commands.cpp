@@ -52,7 +52,7 @@ const ScriptCommandRow kScriptCommands[] = {
 
     {"@text_clear", kWord, kNone, kReturns, &CADV::ScriptTextClearCommand},  // none
 
-    {"@OMOIDE_FLAG_SET", kWord, kOneToken, kContinues, nullptr},  // number 1..20
+    {"@OMOIDE_FLAG_SET", kWord, kOneToken, kContinues, &CADV::ScriptMemoryFlagCommand},  // number 1..20
 
     {"@keywait", kWord, kNone, kReturns, &CADV::ScriptKeyWaitCommand},  // none
 
@@ -164,7 +164,7 @@ const ScriptCommandRow kScriptCommands[] = {
 
     {"@QUIT_TO_OP", kWord, kNone, kReturns, &CADV::ScriptQuitToTitleCommand},  // none
 
-    {"@SET_COMMENT", kWord, kOneToken, kReturns, nullptr},  // text
+    {"@SET_COMMENT", kWord, kOneToken, kReturns, &CADV::ScriptSetCommentCommand},  // text
 
     {"@movie_load", kWord, kOneToken, kReturns, &CADV::ScriptMovieLoadCommand},  // file
 
@@ -172,7 +172,7 @@ const ScriptCommandRow kScriptCommands[] = {
 
     {"@movie_stop", kWord, kNone, kReturns, &CADV::ScriptMovieStopCommand},  // none
 
-    {"#if", kWord, kOneToken, kContinues, nullptr},  // CG picture name; the statements up to #endif run when it is unlocked
+    {"#if", kWord, kOneToken, kContinues, &CADV::ScriptIfUnlockedCommand},  // CG picture name; the statements up to #endif run when it is unlocked
 
     {"#endif", kWord, kNone, kContinues, &CADV::ScriptEndifCommand},  // none
 
