@@ -161,7 +161,7 @@ TEST_F(MovieFramesTest, AMissingOpeningGoesToTheTitleOnTheFirstFrame) {
         << "a missing file is not even opened";
     host().Frame();
     EXPECT_EQ(adv.GameMode, kModeTitle) << "the procedure hands over before the drawing step";
-    EXPECT_EQ(host().device()->GetStats().draw_calls, 0u) << "no movie frame is drawn";
+    EXPECT_GT(host().device()->GetStats().draw_calls, 0u) << "the title draws in that first frame";
     host().Stop();
   }
 }
