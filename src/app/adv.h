@@ -683,6 +683,10 @@ class CADV {
   // The voice names of the current text, played one per part as it types:
   // the text command resets and fills it, the story frame plays it.
   CVoiceQueue voice_queue;
+  // The story frame, while a text types (ScriptState 1) and
+  // voice_queue.IsPending(): starts the next queued voice with the voice
+  // settings, the skip key and the game directory (src/sound/adv_voice.cpp).
+  void PlayQueuedVoice();
 
   // The sound commands' own flags (they follow the commands, not the
   // players), copied into the record at each text.
