@@ -34,7 +34,7 @@ void CADV::SnapshotScene() {
   r.click = click_regions;
 
   // The music as @bgm_play named it (the player keeps only the part after
-  // the last "\\", which would reopen another file) and the effects as
+  // the last "\", which would reopen another file) and the effects as
   // their players report them; a name too long for its field leaves the
   // field empty rather than naming another file.
   if (!SetRecordName(r.bgm_name, bgm_file)) r.bgm_name[0] = '\0';
