@@ -522,9 +522,12 @@ class CADV {
   // decimal digits (empty is 0). False, with its log line, when it cannot
   // be read.
   bool GetScriptValue(const std::string& text, int32_t* value);
-  // The story frame's procedure; until the frame lands it only holds the
-  // story while a movie plays and runs the interpreter while ScriptState
-  // is 0.
+  // The story frame's procedure. Until the frame lands
+  // (adv_story_interim.cpp) it runs the interpreter while ScriptState is
+  // 0 and passes the waits of the text and window commands at once: a
+  // page is typed whole and passed in the next frame, the window shows or
+  // hides at once, a timed wait runs out on the frame's milliseconds; a
+  // playing movie holds the story until it has finished.
   void SCRIPT_Proc();
 
   // Log lines of the script: with the script's name and the source line of
@@ -675,6 +678,8 @@ class CADV {
   ScriptNext ScriptTextClearCommand(std::string& token);       // @text_clear
   ScriptNext ScriptKeyWaitCommand(std::string& token);         // @keywait
   ScriptNext ScriptWaitCommand(std::string& token);            // @wait
+  // The show and hide of both cell-effect commands.
+  ScriptNext ScriptWindowEffectCommand(int show_kind, int hide_kind, bool hide_clears_player);
 
   // ---- end of text and history
 
@@ -698,8 +703,9 @@ class CADV {
   // The script's sound and movie commands (src/script/adv_sound_commands.cpp;
   // rows of the command table). Effects play on channels 0..7 of gSe from
   // "SOUND\SE\<file>", the music on gBgm from "SOUND\BGM\<file>"
-  // (looped), movies from "MOVIE\<file>". A channel outside 0..7 is a bad
-  // argument (the script's error line; nothing changes). While skip mode
+  // (looped), movies from "MOVIE\<file>". A channel outside 0..7, or a
+  // name the scene record cannot hold whole, is a bad argument (the
+  // script's error line; nothing changes). While skip mode
   // is on or the skip key is held, @se_fade_out and @bgm_stop stop at
   // once instead of fading.
   ScriptNext ScriptSeLoadCommand(std::string& token);     // @se_load channel,file

@@ -28,23 +28,24 @@ TEST(ScriptHeadlessTest, TheSampleStartupScriptUsesItsVariablesAndConditions) {
   const std::vector<std::string> args = {"--headless", "--start", "startup", "--frames", "60", "--step-ms", "16",
                                          "--log-stderr"};
 
-  // The first story: $SYS[0] becomes 1 and the variables are set; then
-  // the story waits for the message window to fade in, which is the story
-  // frame's to run (the branches that follow are run in-process by the
-  // sample story test).
+  // The first story: $SYS[0] becomes 1, the welcome branch runs, and the
+  // local counter raises the affection.
   const AdvRun first = RunSampleGame(game, args);
   ASSERT_EQ(first.status, 0) << first.output;
   EXPECT_TRUE(InOrder(first.output, {"システム変数 : $SYS[0] (0) -> (1)", "好感度変数 : $FAV[0] (0) -> (3)",
-                                     "ローカル変数 : $[0] (0) -> (1)", "ローカル変数 : $[0] (1) -> (2)"}));
-  EXPECT_EQ(first.output.find(SjisToUtf8("not built yet")), std::string::npos) << first.output;
+                                     "ローカル変数 : $[0] (0) -> (1)", "ローカル変数 : $[0] (1) -> (2)",
+                                     "if条件分岐", "式の結果(true)", "if条件分岐", "式の結果(true)",
+                                     "好感度変数 : $FAV[0] (3) -> (4)", "if条件分岐", "式の結果(true)"}));
+  EXPECT_EQ(first.output.find(SjisToUtf8("式の結果(false)")), std::string::npos) << first.output;
   std::string stored = ReadFileBytes(game + "/system.dat");
   ASSERT_EQ(stored.size(), kSettingsSize);
   EXPECT_EQ(SysVariable(stored, 0), 1);
 
-  // The second: $SYS[0] was kept.
+  // The second: $SYS[0] was kept; the other branch runs.
   const AdvRun second = RunSampleGame(game, args);
   ASSERT_EQ(second.status, 0) << second.output;
-  EXPECT_TRUE(InOrder(second.output, {"システム変数 : $SYS[0] (1) -> (2)"}));
+  EXPECT_TRUE(InOrder(second.output, {"システム変数 : $SYS[0] (1) -> (2)", "if条件分岐", "式の結果(false)",
+                                      "if条件分岐", "式の結果(true)"}));
   stored = ReadFileBytes(game + "/system.dat");
   ASSERT_EQ(stored.size(), kSettingsSize);
   EXPECT_EQ(SysVariable(stored, 0), 2);
