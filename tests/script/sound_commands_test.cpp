@@ -346,7 +346,6 @@ TEST_F(SoundCommandsTest, MovieLoadUnlocksTheGalleryMoviesAndWritesDataDat) {
     EXPECT_EQ(adv().movie_player, nullptr);
     EXPECT_EQ(RecordText(adv().live_record.movie_name), c.file) << "the record names it, found or not";
   }
-
 }
 
 TEST_F(SoundCommandsTest, MovieLoadPlayAndStopKeepOnePlayer) {
