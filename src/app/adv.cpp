@@ -43,20 +43,20 @@ const AdvScreenTable kAdvScreens = {
         // 7: no screen
         {nullptr, nullptr},
 
-        // 8: CG gallery (CGMODE_Proc, CGMODE_Flip)
-        {nullptr, nullptr},
+        // 8: CG gallery
+        {AdvCall<&CADV::CGMODE_Proc>, AdvCall<&CADV::CGMODE_Flip>},
 
-        // 9: memories gallery (OMOIDEMODE_Proc, OMOIDEMODE_Flip)
-        {nullptr, nullptr},
+        // 9: memories gallery
+        {AdvCall<&CADV::OMOIDEMODE_Proc>, AdvCall<&CADV::OMOIDEMODE_Flip>},
 
         // 10: no screen
         {nullptr, nullptr},
 
-        // 11: movie gallery (MOVIEMODE_Proc, MOVIEMODE_Flip)
-        {nullptr, nullptr},
+        // 11: movie gallery
+        {AdvCall<&CADV::MOVIEMODE_Proc>, AdvCall<&CADV::MOVIEMODE_Flip>},
 
-        // 12: sound gallery (SOUNDMODE_Proc, SOUNDMODE_Flip)
-        {nullptr, nullptr},
+        // 12: sound gallery
+        {AdvCall<&CADV::SOUNDMODE_Proc>, AdvCall<&CADV::SOUNDMODE_Flip>},
     },
 
     // The confirm dialog while it is open.

@@ -914,7 +914,8 @@ class CADV {
   //
   // Sub-states: 0..19 the entry frame (act as 20), 20 starts the title
   // music, 21 the menu, 22 the new game's fade-out, 30 / 40 / 60 enter the
-  // CG, memories and sound galleries. The galleries come back with 20; the
+  // CG, memories and sound galleries (50 the movie gallery, which no menu
+  // item leads to). The galleries come back with 20; the
   // option and save/load screens come back to 21 as they left it.
 
   // Prepares the title: cuts the menu items and the timed-choice panel into
@@ -1055,14 +1056,179 @@ class CADV {
   // ---- end of rollback
 
   // ==== Screens: galleries (CG, memories, sound, movie) ====
-  // (adv_device_objects.cpp for the release)
+  // (src/screens/adv_gallery_*.cpp; adv_device_objects.cpp for the
+  // release; the configuration and data.dat in adv_gallery_config.cpp)
+  //
+  // The CG (GameMode 8) and memories (9) galleries show pages of 160x120
+  // thumbnails over a full-screen picture, with page tabs and the back
+  // button; an unlocked thumbnail replays its script in the story
+  // ("SCP\CG\%02d.scp", "SCP\OMOIDE\%02d.scp"), whose end comes back to
+  // the gallery through gallery_return_mode (ScriptEndOfFile, #cg_quit).
+  // The sound (12) and movie (11) galleries list tracks and movies with
+  // four control buttons (previous, play, stop, next) and a pulsing
+  // highlight. Every gallery leaves for the title (GameMode 6, title_state
+  // 20) by the back button, a right click or Esc. Entering is the
+  // caller's: CGMODE_Enter, OMOIDEMODE_Init, SOUNDMODE_Init or
+  // MOVIEMODE_Init, then the GameMode.
+  //
+  // Hover kinds: what the pointer last rested on; it stays until the
+  // pointer rests on something else, and the decide keys act on it.
+  static constexpr int32_t kGalleryHoverItem = 0;  // a thumbnail or a control button
+  static constexpr int32_t kGalleryHoverTab = 1;
+  static constexpr int32_t kGalleryHoverBack = 3;
+  // Control-button actions (sound and movie galleries).
+  static constexpr int32_t kGalleryPrevious = 0;
+  static constexpr int32_t kGalleryPlay = 1;
+  static constexpr int32_t kGalleryStop = 4;
+  static constexpr int32_t kGalleryNext = 5;
+
+  static constexpr int kGalleryBgTextures = 8;     // an 800x600 picture in 1900 tiles
+  static constexpr int kThumbCols = 10;            // a 160x120 thumbnail in 16x16 tiles
+  static constexpr int kThumbRows = 8;             //   (the last row 8 pixels high)
+  static constexpr int kCgCells = 10;              // thumbnails on a CG page
+  static constexpr int kCgPictures = 31;           // the placeholder and 30 thumbnails
+  static constexpr int kCgThumbTextures = 10;
+  static constexpr int kMemoriesCells = 12;        // places on a memories page
+  static constexpr int kMemoriesPictures = 20;     // the placeholder and 19 thumbnails
+  static constexpr int kMemoriesThumbTextures = 7;
+  static constexpr int kMovieGalleryEntries = 9;
+  static constexpr int kGalleryButtons = 8;        // [2k] lit, [2k + 1] normal: play, previous, next, stop
+  // The back button's hit box (it is drawn 64x64 at 728, 528).
+  static constexpr ScreenRect kGalleryBackBox = {720, 520, 784, 584};
 
   // Releases the gallery screens' textures (at clean-up only).
   void ReleaseGalleryTextures();
-  // Entering the CG gallery and setting up the memories gallery (the end
-  // of a script started from them returns there).
+
+  // -- CG gallery (adv_gallery_cg.cpp)
+
+  // Entering (the title, the end of a CG script, #cg_quit): page 0, nothing
+  // chosen, the thumbnails read again (CGMODE_Init), the character places
+  // reset, the unlocked counts recounted, the background picture
+  // "CONFIG\CGMODE.png" cut anew.
   void CGMODE_Enter();
+  // The thumbnail textures (made once) and the 31 pictures: the placeholder
+  // "CONFIG\no_release.png" and "THUMB\CGMODE\%02d.png"; a picture that
+  // cannot be read takes no tiles and shows nothing.
+  void CGMODE_Init();
+  void CGMODE_Proc();
+  void CGMODE_Flip();
+  // Thumbnail g (0-based) of the CG list is unlocked: the CG flag of its
+  // first name is set.
+  bool CgThumbnailUnlocked(int32_t thumbnail) const;
+  // The thumbnail chosen on the current page replays its script.
+  void StartCgScript();
+
+  int32_t cg_page = 0;
+  int32_t cg_selection = 0;     // 1..10: the cell last under the pointer; 0 none
+  int32_t cg_hovered_tab = 0;
+  int32_t cg_hover_kind = 0;
+  CDynamicTexture cg_thumb_textures[kCgThumbTextures];
+  CSprite cg_thumb_sprites[kCgPictures][kThumbCols][kThumbRows];  // [picture][column][row]
+  CDynamicTexture cg_bg_textures[kGalleryBgTextures];
+  CSprite cg_bg_cells[kGridColumns][kGridRows];
+  CSprite cg_shadow;
+
+  // -- memories gallery (adv_gallery_memories.cpp)
+
+  // Entering (the title, the end of a memories script): page 0, selection
+  // 1 (the hovered tab is kept), the placeholder and the thumbnails
+  // "THUMB\OMOIDEMODE\%02d.png" read again (a missing one shows blank),
+  // the character places reset, "CONFIG\OMOIDEMODE.png" cut anew.
   void OMOIDEMODE_Init();
+  void OMOIDEMODE_Proc();
+  void OMOIDEMODE_Flip();
+  // Memory n (1-based) is shown and unlocked.
+  bool MemoryUnlocked(int32_t n) const;
+  // Pages of the memories layout (0 without any memory).
+  int32_t MemoriesPageCount() const;
+
+  int32_t memories_page = 0;
+  int32_t memories_selection = 1;  // the cell last under the pointer, from 1
+  int32_t memories_hovered_tab = 0;
+  int32_t memories_hover_kind = 0;
+  CDynamicTexture memories_thumb_textures[kMemoriesThumbTextures];
+  CSprite memories_thumb_sprites[kMemoriesPictures][kThumbCols][kThumbRows];
+  CDynamicTexture memories_bg_textures[kGalleryBgTextures];
+  CSprite memories_bg_cells[kGridColumns][kGridRows];
+  CSprite memories_shadow;
+
+  // -- sound gallery (adv_gallery_sound.cpp)
+
+  // Entering from the title: the control buttons, nothing chosen, the
+  // music volume from the settings (the music playing goes on), the
+  // background picture "CONFIG\SOUNDMODE.png".
+  void SOUNDMODE_Init();
+  void SOUNDMODE_Proc();
+  void SOUNDMODE_Flip();
+  // Opens the selected track on gBgm and plays it looped (nothing while
+  // music plays, or for an empty list).
+  void PlaySoundModeTrack();
+
+  int32_t sound_hover_kind = 0;
+  int32_t sound_action = 0;
+  int32_t sound_phase = 0;      // ms into the highlight's 3.6 s pulse
+  int32_t sound_selection = 0;
+  CDynamicTexture sound_bg_textures[kGalleryBgTextures];
+  CSprite sound_bg_cells[kGridColumns][kGridRows];
+
+  // -- movie gallery (adv_gallery_movie.cpp)
+
+  // Entering: the control buttons and nothing chosen; no picture, the
+  // music as it is.
+  void MOVIEMODE_Init();
+  void MOVIEMODE_Proc();
+  void MOVIEMODE_Flip();
+  // The selected movie, when unlocked, plays full screen.
+  void PlayMovieModeEntry();
+  // The movie of entry k: "DATA\1\f<k+1>add" or, at the low movie
+  // resolution, "DATA\2\...".
+  std::string MovieModePath(int32_t entry) const;
+
+  int32_t moviemode_hover_kind = 0;
+  int32_t moviemode_action = 0;
+  int32_t moviemode_phase = 0;
+  int32_t moviemode_selection = 0;
+
+  // -- shared by the galleries (adv_gallery_common.cpp)
+
+  // A picture of system.pkd (a blank 800x608 one when it cannot be read)
+  // cut into the 50 x 38 cells over textures made on first use.
+  void CutGalleryBackground(const char* member, CDynamicTexture* textures, CSprite (*cells)[kGridRows]);
+  void DrawGalleryBackground(CSprite (*cells)[kGridRows]);
+  // Thumbnail places: cell k's picture and shadow (k = 4 row + column).
+  static float GalleryCellX(int cell);
+  static float GalleryCellY(int cell);
+  static ScreenRect GalleryCellBox(int cell);
+  static ScreenRect GalleryTabBox(int tab);
+  void DrawGalleryThumbnail(CSprite (*tiles)[kThumbRows], int cell, CSprite* shadow);
+  // The back button, lit for hover kind 3.
+  void DrawGalleryBackButton(int32_t hover_kind);
+  // The crawling frame around a chosen thumbnail.
+  void DrawGallerySelectionFrame(int cell);
+  void DrawGalleryPageTabs(int32_t count, int32_t page, int32_t hovered);
+  // A decide of the thumbnail galleries and the control buttons: a left
+  // click while something is under the pointer, or a decide key wherever
+  // it is.
+  bool GalleryDecided(bool over_something);
+  // Leaving for the title (the back button, a right click, Esc): GameMode
+  // 6 at its music step, the cancel sound, the title background on channel
+  // 0 (blank on 1) and shown, the fade quad opaque; the sound and movie
+  // galleries also stop the music, so that the title starts its own.
+  void LeaveGalleryForTitle(bool stop_music);
+  // The control buttons of the sound and movie galleries.
+  void SetupGalleryButtons();
+  // Hit tests of the back button and the control buttons into hover kind
+  // and action; true when one is under the pointer.
+  bool HitGalleryButtons(int32_t* hover_kind, int32_t* action);
+  // The back button (lit for hover kind 3), the frame behind the control
+  // buttons when framed (the sound gallery's), the four buttons (lit by
+  // the action).
+  void DrawGalleryButtons(int32_t hover_kind, int32_t action, bool framed);
+  // The pulsing highlight bar: the phase advances by the frame's
+  // milliseconds (wrapping at 3.6 s).
+  void DrawGalleryHighlight(int32_t* phase, uint32_t rgb, float x, float y, float w, float h);
+
+  CSprite gallery_buttons[kGalleryButtons];
 
   // Reads data.dat into gallery_unlock (a missing file leaves it as it
   // is; a short one fills what it holds, with a log line).

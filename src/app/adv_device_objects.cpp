@@ -20,6 +20,11 @@ void CADV::ReleaseDeviceFonts() {
 }
 
 void CADV::ReleaseGalleryTextures() {
-  // Releases the CG gallery's ten and eight textures and the memories
-  // gallery's seven and eight once those screens exist.
+  for (CDynamicTexture& texture : cg_thumb_textures) texture.Release();
+  for (CDynamicTexture& texture : cg_bg_textures) texture.Release();
+  for (CDynamicTexture& texture : memories_thumb_textures) texture.Release();
+  for (CDynamicTexture& texture : memories_bg_textures) texture.Release();
+  // The sound gallery's background too: like the others, its textures
+  // should not outlive the device.
+  for (CDynamicTexture& texture : sound_bg_textures) texture.Release();
 }

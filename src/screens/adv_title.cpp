@@ -49,6 +49,7 @@ enum TitleState : int32_t {
   kTitleNewGame = 22,
   kTitleCgGallery = 30,
   kTitleMemories = 40,
+  kTitleMovieGallery = 50,  // no menu item leads here
   kTitleSoundGallery = 60,
 };
 
@@ -181,9 +182,17 @@ void CADV::TitleMenuFrame() {
       gallery_return_mode = kModeStory;
       SaveLoad_Enter(0, kModeTitle);
       break;
+    case kItemCgGallery:
+      title_state = kTitleCgGallery;
+      break;
+    case kItemMemories:
+      title_state = kTitleMemories;
+      break;
+    case kItemSoundGallery:
+      title_state = kTitleSoundGallery;
+      break;
     default:
-      // The galleries and the option screen open from here once they
-      // exist.
+      // The option screen opens from here once it exists.
       break;
   }
 }
@@ -215,6 +224,28 @@ void CADV::TITLE_Flip() {
       fade_quad.SetAlpha(static_cast<int>(title_fade_timer));
       fade_quad.Draw(device, 0, 0, kScreenWidth, kScreenHeight);
       if (title_fade_timer > kNewGameFadeEnd) StartNewStory(kStartScript);
+      break;
+    case kTitleCgGallery:
+    case kTitleMemories:
+    case kTitleMovieGallery:
+    case kTitleSoundGallery:
+      // The gallery is set up and shown from the next frame; coming back
+      // starts at the title music.
+      if (title_state == kTitleCgGallery) {
+        CGMODE_Enter();
+        GameMode = kModeCgGallery;
+      } else if (title_state == kTitleMemories) {
+        OMOIDEMODE_Init();
+        GameMode = kModeMemories;
+      } else if (title_state == kTitleMovieGallery) {
+        MOVIEMODE_Init();
+        GameMode = kModeMovieGallery;
+      } else {
+        SOUNDMODE_Init();
+        GameMode = kModeSoundGallery;
+      }
+      gallery_return_mode = kModeTitle;
+      title_state = kTitleMusicStep;
       break;
     default:
       break;

@@ -64,7 +64,10 @@ ScriptNext CADV::ScriptQuitToTitleCommand(std::string&) {
 ScriptNext CADV::ScriptEndifCommand(std::string&) { return ScriptNext::kContinue; }
 
 ScriptNext CADV::ScriptCgQuitCommand(std::string&) {
-  LogScriptLine("#cg_quit: the CG gallery is not built yet; the story goes on");
+  // Back to the CG gallery; the gallery return mode and the title's
+  // sub-state stay as they are.
+  CGMODE_Enter();
+  GameMode = kModeCgGallery;
   return ScriptNext::kReturn;
 }
 

@@ -289,7 +289,7 @@ TEST_F(FrameLoopTest, ThePointerLeavingTheScreenHidesTheGameCursor) {
 TEST(GameScreensTest, ModesWithoutAScreenDrawBlack) {
   AdvTestHost host;
   ASSERT_TRUE(host.Start());
-  for (int mode : {0, 1, 2, 7, 10, 12, 13, -1, 99}) {
+  for (int mode : {0, 1, 2, 7, 10, 13, -1, 99}) {
     host.adv().GameMode = mode;
     EXPECT_EQ(host.Frame(), 0);
     const std::vector<uint32_t> pixels = host.Shot();

@@ -127,9 +127,15 @@ TEST_F(FlowTest, QuitToTitleRecordsAndSavesTheReadTextAndShowsTheTitle) {
 TEST_F(FlowTest, EndifAloneContinuesAndCgQuitReturns) {
   Scripts({{"t.scp", "#endif\nA\n#cg_quit\nB\n"}});
   adv().GameMode = kModeStory;
+  adv().gallery_return_mode = kModeCgGallery;
+  adv().title_state = 21;
   const MessageList first = Run();
-  ASSERT_EQ(first.size(), 2u);
+  ASSERT_FALSE(first.empty());
   EXPECT_EQ(first[0], NoCommand("A"));
+  // Back in the CG gallery; the return mode and the title's state stay.
+  EXPECT_EQ(adv().GameMode, kModeCgGallery);
+  EXPECT_EQ(adv().gallery_return_mode, kModeCgGallery);
+  EXPECT_EQ(adv().title_state, 21);
   EXPECT_EQ(Run(), MessageList{NoCommand("B")});
 }
 

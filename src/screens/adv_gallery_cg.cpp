@@ -1,0 +1,218 @@
+// The CG gallery (GameMode 8): the thumbnails of the CG list in pages of
+// ten over "CONFIG\CGMODE.png". A thumbnail is unlocked by the CG flag of
+// its first picture; a locked one shows the placeholder. Each thumbnail
+// carries the count of its unlocked pictures, and an unlocked one replays
+// "SCP\CG\%02d.scp" in the story, whose end comes back here.
+#include <cstdio>
+#include <string>
+
+#include "app/adv.h"
+#include "app/log.h"
+#include "resources/pack_file.h"
+#include "resources/text_layout.h"
+#include "screens/picture_tiles.h"
+#include "sound/sound_device.h"
+
+namespace {
+
+constexpr int kCellsPerPage = CADV::kCgCells;
+constexpr const char* kPlaceholder = "CONFIG\\no_release.png";
+constexpr const char* kBackground = "CONFIG\\CGMODE.png";
+constexpr uint32_t kShadowColour = 0x944FEF;
+
+// The label: a light halo (four copies shifted two pixels left, up, right
+// and down), then the text in black; its right edge 4 pixels inside the
+// thumbnail.
+constexpr uint32_t kLabelHalo = 0x88FFFFFF;
+constexpr uint32_t kLabelColour = 0xFF000000;
+constexpr int kLabelInset = 4;
+constexpr int kHaloShifts[4][2] = {{-2, 0}, {0, -2}, {2, 0}, {0, 2}};
+
+// Pages: the thumbnails ten a page, at least one page.
+int32_t CgPageCount(int32_t thumbnails) {
+  const int32_t pages = (thumbnails + kCellsPerPage - 1) / kCellsPerPage;
+  return pages < 1 ? 1 : pages;
+}
+
+}  // namespace
+
+bool CADV::CgThumbnailUnlocked(int32_t thumbnail) const {
+  if (thumbnail < 0 || thumbnail >= cg_thumbnail_count || thumbnail >= static_cast<int32_t>(cg_first_names.size()))
+    return false;
+  const int index = FindCGListIndex(cg_first_names[static_cast<size_t>(thumbnail)]);
+  return index >= 0 && index < kCgFlagCount && gallery_unlock.cg[index] != 0;
+}
+
+void CADV::CGMODE_Init() {
+  for (int i = 0; i < kCgThumbTextures; ++i) {
+    if (cg_thumb_textures[i].IsCreated()) continue;
+    if (!cg_thumb_textures[i].Create(device, 256, 256, GfxFormat::A8R8G8B8))
+      LogWrite(2, "テクスチャーの作成に失敗しました。(tex_no=" + std::to_string(i) + ")", "CADV::CGMODE_Init", 0);
+  }
+
+  // Picture 0 is the placeholder, picture p the thumbnail numbered p. The
+  // pictures that can be read share one running sequence of tiles; one
+  // that cannot takes no tiles and shows nothing.
+  CTileCutter cutter(cg_thumb_textures, kCgThumbTextures, CTileCutter::kClearAtlas);
+  const bool cutting = cutter.Begin();
+  for (int picture = 0; picture < kCgPictures; ++picture) {
+    bool read = false;
+    if (picture == 0) {
+      read = work_picture.LoadPngFromPack(kPlaceholder, gSystemPack) == 0;
+    } else {
+      std::snprintf(file_name, sizeof file_name, "THUMB\\CGMODE\\%02d.png", picture);
+      read = work_picture.LoadPngFromPack(file_name, gThumbPack) == 0;
+    }
+    if (read && cutting) {
+      cutter.Cut(work_picture, kThumbCols, kThumbRows, &cg_thumb_sprites[picture][0][0]);
+      continue;
+    }
+    for (int j = 0; j < kThumbCols; ++j) {
+      for (int i = 0; i < kThumbRows; ++i) {
+        CSprite& tile = cg_thumb_sprites[picture][j][i];
+        tile.Init(static_cast<float>(kLayerCell * j), static_cast<float>(kLayerCell * i), kLayerCell, kLayerCell, 0,
+                  0, 0, 0, nullptr);
+        tile.SetAlpha(0);
+      }
+    }
+  }
+  if (cutting) cutter.Finish();
+}
+
+void CADV::CGMODE_Enter() {
+  cg_page = 0;
+  cg_hovered_tab = 0;
+  cg_selection = 0;
+  cg_hover_kind = kGalleryHoverItem;
+  CGMODE_Init();
+  for (int32_t& position : chr_position) position = 0;
+
+  // The labels count the names of each thumbnail whose flag is set.
+  for (CGThumbnailCount& counts : cg_thumbnail_counts) counts.unlocked = 0;
+  for (int i = 0; i < cg_count && i < static_cast<int>(cg_list.size()) && i < kCgFlagCount; ++i) {
+    const int32_t thumbnail = cg_list[static_cast<size_t>(i)].thumbnail;
+    if (gallery_unlock.cg[i] != 0 && thumbnail >= 0 && thumbnail < kCgThumbnailTableSize)
+      ++cg_thumbnail_counts[thumbnail].unlocked;
+  }
+
+  CutGalleryBackground(kBackground, cg_bg_textures, cg_bg_cells);
+  cg_shadow.InitUntextured(0, 0, 160, 120);
+  cg_shadow.SetColor(kShadowColour);
+}
+
+void CADV::StartCgScript() {
+  GameMode = kModeStory;
+  ScriptState = 0;
+  fade_quad.SetAlpha(255);
+  std::snprintf(file_name, sizeof file_name, "SCP\\CG\\%02d.scp", kCellsPerPage * cg_page + cg_selection);
+  script.Load(file_name);
+
+  // The new story's reset, reduced: the background starts blank and the
+  // characters hidden, while the character pictures and their load cache
+  // stay as they are.
+  textbox.PutText(-1);
+  textbox.SetAlpha(255);
+  window_hidden_by_script = 1;
+  window_hidden_by_player = 0;
+  system_menu_open = 0;
+  CImage32 blank;
+  if (blank.Create(256, 256)) {
+    for (CDynamicTexture& texture : bg_textures) texture.Upload(blank);
+  }
+  ResetBGFade();
+  for (std::string& name : bg_cache) name.clear();
+  for (uint8_t& visible : chr_visible) visible = 0;
+  fade_quad.SetAlpha(255);
+  textbox.ShowNameWindow(0);
+  window_hidden_by_script = 1;
+  window_hidden_by_player = 0;
+  skip_mode = 0;
+  fade_quad.Draw(device, 0, 0, kScreenWidth, kScreenHeight);
+
+  // The script's end comes back to this gallery. The system menu's short
+  // layout (options and title only) is chosen here once the menu exists.
+  gallery_return_mode = kModeCgGallery;
+}
+
+void CADV::CGMODE_Proc() {
+  bool over_something = false;
+  if (dialog_open == 0) {
+    const ScreenRect pointer = PointerBox(pointer_x, pointer_y);
+    if (RectOverlap(&pointer, &kGalleryBackBox)) {
+      cg_hover_kind = kGalleryHoverBack;
+      cg_selection = 0;
+      over_something = true;
+    }
+    for (int k = 0; k < kCellsPerPage; ++k) {
+      const int32_t thumbnail = kCellsPerPage * cg_page + k;
+      if (thumbnail >= cg_thumbnail_count || !CgThumbnailUnlocked(thumbnail)) continue;
+      const ScreenRect box = GalleryCellBox(k);
+      if (!RectOverlap(&pointer, &box)) continue;
+      cg_selection = k + 1;
+      cg_hover_kind = kGalleryHoverItem;
+      over_something = true;
+    }
+    const int32_t pages = CgPageCount(cg_thumbnail_count);
+    for (int32_t tab = 0; tab < pages; ++tab) {
+      const ScreenRect box = GalleryTabBox(tab);
+      if (!RectOverlap(&pointer, &box)) continue;
+      cg_hovered_tab = tab;
+      cg_hover_kind = kGalleryHoverTab;
+      over_something = true;
+    }
+  }
+
+  if (CheckDecideCancel(kCancel, nullptr)) {
+    LeaveGalleryForTitle(false);
+    return;
+  }
+  if (!GalleryDecided(over_something)) return;
+
+  switch (cg_hover_kind) {
+    case kGalleryHoverItem: {
+      // Only a thumbnail the pointer has chosen on this page replays: right
+      // after entry nothing is chosen, and a decide key then does nothing.
+      const int32_t thumbnail = kCellsPerPage * cg_page + cg_selection - 1;
+      if (cg_selection < 1 || cg_selection > kCellsPerPage || !CgThumbnailUnlocked(thumbnail)) break;
+      gSystemSe[0].Play(false);
+      StartCgScript();
+      break;
+    }
+    case kGalleryHoverTab:
+      cg_page = cg_hovered_tab;
+      gSystemSe[0].Play(false);
+      break;
+    case kGalleryHoverBack:
+      LeaveGalleryForTitle(false);
+      break;
+    default:
+      break;
+  }
+}
+
+void CADV::CGMODE_Flip() {
+  DrawGalleryBackground(cg_bg_cells);
+
+  for (int k = 0; k < kCellsPerPage; ++k) {
+    const int32_t thumbnail = kCellsPerPage * cg_page + k;
+    if (thumbnail >= cg_thumbnail_count) break;
+    const bool unlocked = CgThumbnailUnlocked(thumbnail);
+    DrawGalleryThumbnail(cg_thumb_sprites[unlocked ? thumbnail + 1 : 0], k, &cg_shadow);
+
+    const CGThumbnailCount& counts = cg_thumbnail_counts[thumbnail];
+    char label[32];
+    std::snprintf(label, sizeof label, "%d/%d", counts.unlocked, counts.names);
+    const ScreenRect cell = GalleryCellBox(k);
+    const TextRect rect = {cell.left, cell.top, cell.right - kLabelInset, cell.bottom};
+    for (const auto& shift : kHaloShifts) {
+      const TextRect halo = {rect.left + shift[0], rect.top + shift[1], rect.right + shift[0], rect.bottom + shift[1]};
+      fonts[kFontLatin].DrawText(label, halo, kLabelHalo, DT_RIGHT | DT_TOP);
+    }
+    fonts[kFontLatin].DrawText(label, rect, kLabelColour, DT_RIGHT | DT_TOP);
+
+    if (unlocked && k + 1 == cg_selection && cg_hover_kind == kGalleryHoverItem) DrawGallerySelectionFrame(k);
+  }
+
+  DrawGalleryPageTabs(CgPageCount(cg_thumbnail_count), cg_page, cg_hovered_tab);
+  DrawGalleryBackButton(cg_hover_kind);
+}

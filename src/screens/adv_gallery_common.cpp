@@ -1,0 +1,210 @@
+// What the four galleries share: their full-screen background pictures,
+// the thumbnail cells with their shadows and the crawling selection frame,
+// the page tabs, the way back to the title, and the control buttons and
+// pulsing highlight of the sound and movie galleries.
+#include <cmath>
+#include <string>
+
+#include "app/adv.h"
+#include "app/log.h"
+#include "resources/pack_file.h"
+#include "screens/picture_tiles.h"
+#include "sound/sound_device.h"
+
+namespace {
+
+constexpr int kCellLeft = 53;
+constexpr int kCellTop = 144;
+constexpr int kCellPitchX = 177;
+constexpr int kCellPitchY = 135;
+constexpr int kCellColumns = 4;
+constexpr float kThumbWidth = 160;
+constexpr float kThumbHeight = 120;
+constexpr float kShadowDx = 7;
+constexpr float kShadowDy = 6;
+constexpr uint32_t kSelectionFrameColour = 0xFFFFB060;
+
+constexpr int kTabLeft = 608;
+constexpr int kTabTop = 512;
+constexpr int kTabSide = 32;
+constexpr uint32_t kTabPageColour = 0xCCFF99;
+constexpr uint32_t kTabColour = 0xFFFFFF;
+constexpr uint32_t kTabHoverColour = 0xFF6060;
+
+constexpr float kBackX = 728;
+constexpr float kBackY = 528;
+constexpr float kBackSide = 64;
+
+// The picture a gallery shows when its own cannot be read: 800 x 608,
+// transparent black.
+constexpr int kBlankWidth = 800;
+constexpr int kBlankHeight = 608;
+
+// The control buttons, in the order of their hit tests (a later match
+// wins): where they are drawn and hit, and their lit sprite (the normal
+// one follows it).
+struct GalleryButton {
+  int32_t action;
+  ScreenRect box;
+  int lit_sprite;
+};
+constexpr int kControlTop = 528;
+constexpr int kControlHeight = 64;
+constexpr GalleryButton kControls[4] = {
+    {CADV::kGalleryPrevious, {272, kControlTop, 304, kControlTop + kControlHeight}, 2},
+    {CADV::kGalleryPlay, {304, kControlTop, 400, kControlTop + kControlHeight}, 0},
+    {CADV::kGalleryStop, {400, kControlTop, 496, kControlTop + kControlHeight}, 6},
+    {CADV::kGalleryNext, {496, kControlTop, 528, kControlTop + kControlHeight}, 4},
+};
+// The frame of the sound gallery's buttons.
+constexpr float kButtonFrameX = 272;
+constexpr float kButtonFrameY = 528;
+constexpr float kButtonFrameW = 256;
+constexpr float kButtonFrameH = 72;
+
+// The highlight pulses once in 3.6 s between alpha 0 and 192.
+constexpr int32_t kPulseMs = 3600;
+constexpr float kPulseRadiansPerMs = 0.00174533f;
+constexpr float kPulseHalf = 96.0f;
+
+}  // namespace
+
+void CADV::CutGalleryBackground(const char* member, CDynamicTexture* textures, CSprite (*cells)[kGridRows]) {
+  if (work_picture.LoadPngFromPack(member, gSystemPack) != 0) {
+    LogMessage(1, std::string(member) + ": the picture cannot be loaded; the gallery shows a blank background");
+    work_picture.Create(kBlankWidth, kBlankHeight);
+  }
+  for (int i = 0; i < kGalleryBgTextures; ++i) {
+    if (!textures[i].IsCreated()) textures[i].Create(device, 256, 256, GfxFormat::X8R8G8B8);
+  }
+  CTileCutter cutter(textures, kGalleryBgTextures, CTileCutter::kClearAtlas);
+  if (!cutter.Begin()) return;
+  cutter.Cut(work_picture, kGridColumns, kGridRows, &cells[0][0]);
+  cutter.Finish();
+}
+
+void CADV::DrawGalleryBackground(CSprite (*cells)[kGridRows]) {
+  for (int c = 0; c < kGridColumns; ++c) {
+    for (int r = 0; r < kGridRows; ++r)
+      cells[c][r].Draw(device, static_cast<float>(kLayerCell * c), static_cast<float>(kLayerCell * r), kLayerCell,
+                       kLayerCell);
+  }
+}
+
+float CADV::GalleryCellX(int cell) { return static_cast<float>(kCellLeft + kCellPitchX * (cell % kCellColumns)); }
+
+float CADV::GalleryCellY(int cell) { return static_cast<float>(kCellTop + kCellPitchY * (cell / kCellColumns)); }
+
+ScreenRect CADV::GalleryCellBox(int cell) {
+  const int32_t left = kCellLeft + kCellPitchX * (cell % kCellColumns);
+  const int32_t top = kCellTop + kCellPitchY * (cell / kCellColumns);
+  return {left, top, left + static_cast<int32_t>(kThumbWidth), top + static_cast<int32_t>(kThumbHeight)};
+}
+
+ScreenRect CADV::GalleryTabBox(int tab) {
+  const int32_t left = kTabLeft + kTabSide * tab;
+  return {left, kTabTop, left + kTabSide, kTabTop + kTabSide};
+}
+
+void CADV::DrawGalleryThumbnail(CSprite (*tiles)[kThumbRows], int cell, CSprite* shadow) {
+  const float x = GalleryCellX(cell);
+  const float y = GalleryCellY(cell);
+  shadow->Draw(device, x + kShadowDx, y + kShadowDy, kThumbWidth, kThumbHeight);
+  for (int j = 0; j < kThumbCols; ++j) {
+    for (int i = 0; i < kThumbRows; ++i)
+      tiles[j][i].Draw(device, x + static_cast<float>(kLayerCell * j), y + static_cast<float>(kLayerCell * i),
+                       kLayerCell, kLayerCell);
+  }
+}
+
+void CADV::DrawGallerySelectionFrame(int cell) {
+  const float x = GalleryCellX(cell);
+  const float y = GalleryCellY(cell);
+  const LinePoint points[5] = {{x - 1, y - 1},
+                               {x + kThumbWidth + 1, y - 1},
+                               {x + kThumbWidth + 1, y + kThumbHeight + 1},
+                               {x - 1, y + kThumbHeight + 1},
+                               {x - 1, y - 1}};
+  line.Draw(device, points, 5, kSelectionFrameColour, static_cast<int>(frame_ms));
+  // The line bound a texture of its own.
+  gLastSpriteTexture = nullptr;
+}
+
+void CADV::DrawGalleryPageTabs(int32_t count, int32_t page, int32_t hovered) {
+  for (int32_t i = 0; i < count && i < kSaveLoadPages; ++i) {
+    uint32_t colour = i == page ? kTabPageColour : kTabColour;
+    if (i == hovered) colour = kTabHoverColour;
+    page_tab_sprites[i].SetColor(colour);
+    page_tab_sprites[i].Draw(device, static_cast<float>(kTabLeft + kTabSide * i), kTabTop, kTabSide, kTabSide);
+  }
+}
+
+bool CADV::GalleryDecided(bool over_something) {
+  const ScreenRect pointer_only = {0, 0, -1, -1};
+  const ScreenRect keys_only = {-1, -1, 0, 0};
+  return (over_something && CheckDecideCancel(kDecide, &pointer_only)) || CheckDecideCancel(kDecide, &keys_only);
+}
+
+void CADV::LeaveGalleryForTitle(bool stop_music) {
+  GameMode = kModeTitle;
+  // The title starts again at its music step.
+  title_state = 20;
+  gSystemSe[1].Play(false);
+  SubBGLoadFromPNG("SYSTEM\\blank.png", 1);
+  SubBGLoadFromPNG("SYSTEM\\TITLE\\title.png", 0);
+  fade_quad.SetAlpha(255);
+  fade_quad.SetBlendMode(0);
+  bg_channel = 0;
+  if (stop_music) gBgm.Stop();
+}
+
+void CADV::SetupGalleryButtons() {
+  // Lit and normal states side by side in systex2: play, previous, next,
+  // stop.
+  CutSprite(&gallery_buttons[0], 96, 64, &systex[1], 0, 0, 96, 64);
+  CutSprite(&gallery_buttons[1], 96, 64, &systex[1], 96, 0, 96, 64);
+  CutSprite(&gallery_buttons[2], 32, 64, &systex[1], 0, 64, 32, 64);
+  CutSprite(&gallery_buttons[3], 32, 64, &systex[1], 96, 64, 32, 64);
+  CutSprite(&gallery_buttons[4], 32, 64, &systex[1], 64, 64, 32, 64);
+  CutSprite(&gallery_buttons[5], 32, 64, &systex[1], 160, 64, 32, 64);
+  CutSprite(&gallery_buttons[6], 96, 64, &systex[1], 0, 128, 96, 64);
+  CutSprite(&gallery_buttons[7], 96, 64, &systex[1], 96, 128, 96, 64);
+}
+
+bool CADV::HitGalleryButtons(int32_t* hover_kind, int32_t* action) {
+  const ScreenRect pointer = PointerBox(pointer_x, pointer_y);
+  bool hit = false;
+  if (RectOverlap(&pointer, &kGalleryBackBox)) {
+    *hover_kind = kGalleryHoverBack;
+    hit = true;
+  }
+  for (const GalleryButton& button : kControls) {
+    if (!RectOverlap(&pointer, &button.box)) continue;
+    *hover_kind = kGalleryHoverItem;
+    *action = button.action;
+    hit = true;
+  }
+  return hit;
+}
+
+void CADV::DrawGalleryBackButton(int32_t hover_kind) {
+  back_button[hover_kind == kGalleryHoverBack ? 1 : 0].Draw(device, kBackX, kBackY, kBackSide, kBackSide);
+}
+
+void CADV::DrawGalleryButtons(int32_t hover_kind, int32_t action, bool framed) {
+  DrawGalleryBackButton(hover_kind);
+  if (framed) DrawFrameBoxBordered(kButtonFrameX, kButtonFrameY, kButtonFrameW, kButtonFrameH, 0xDBDBDB, 0x6D6D6D);
+  for (const GalleryButton& button : kControls) {
+    CSprite& sprite = gallery_buttons[button.lit_sprite + (action == button.action ? 0 : 1)];
+    sprite.Draw(device, static_cast<float>(button.box.left), static_cast<float>(button.box.top),
+                static_cast<float>(button.box.right - button.box.left), kControlHeight);
+  }
+}
+
+void CADV::DrawGalleryHighlight(int32_t* phase, uint32_t rgb, float x, float y, float w, float h) {
+  *phase = static_cast<int32_t>((static_cast<uint32_t>(*phase) + frame_ms) % kPulseMs);
+  const float wave = std::sin(static_cast<float>(*phase) * kPulseRadiansPerMs);
+  gallery_quad.SetAlpha(static_cast<int>(wave * kPulseHalf + kPulseHalf));
+  gallery_quad.SetColor(rgb);
+  gallery_quad.Draw(device, x, y, w, h);
+}

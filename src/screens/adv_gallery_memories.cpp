@@ -1,0 +1,153 @@
+// The memories gallery (GameMode 9): one thumbnail per memory, a scene the
+// story has unlocked with @OMOIDE_FLAG_SET, laid out in pages as
+// "CONFIG\OMOIDEMODE.TXT" says, over "CONFIG\OMOIDEMODE.png". An unlocked
+// memory replays "SCP\OMOIDE\%02d.scp" as a new story, whose end comes
+// back here. The twin of the CG gallery, without the count labels.
+#include <cstdio>
+#include <string>
+
+#include "app/adv.h"
+#include "app/log.h"
+#include "resources/pack_file.h"
+#include "screens/picture_tiles.h"
+#include "sound/sound_device.h"
+
+namespace {
+
+constexpr const char* kPlaceholder = "CONFIG\\no_release.png";
+constexpr const char* kBackground = "CONFIG\\OMOIDEMODE.png";
+constexpr uint32_t kShadowColour = 0xEF4141;
+constexpr int kThumbWidth = 160;
+constexpr int kThumbHeight = 120;
+
+}  // namespace
+
+int32_t CADV::MemoriesPageCount() const {
+  if (memories_per_page <= 0 || memories_total <= 0) return 0;
+  return (memories_total + memories_per_page - 1) / memories_per_page;
+}
+
+bool CADV::MemoryUnlocked(int32_t n) const {
+  return n >= 1 && n <= memories_total && n <= kMemoryFlagCount && gallery_unlock.memories[n - 1] != 0;
+}
+
+void CADV::OMOIDEMODE_Init() {
+  memories_selection = 1;
+  memories_page = 0;
+  memories_hover_kind = kGalleryHoverItem;
+
+  for (int i = 0; i < kMemoriesThumbTextures; ++i) {
+    if (memories_thumb_textures[i].IsCreated()) continue;
+    if (!memories_thumb_textures[i].Create(device, 256, 256, GfxFormat::A8R8G8B8))
+      LogWrite(2, "テクスチャーの作成に失敗しました。(tex_no=" + std::to_string(i) + ")", "CADV::OMOIDEMODE_Init", 0);
+  }
+
+  // The placeholder, then memory 1 to the total; a picture that cannot be
+  // read shows blank but keeps its tiles, so every memory has its place in
+  // the running sequence.
+  CTileCutter cutter(memories_thumb_textures, kMemoriesThumbTextures, CTileCutter::kClearAtlas);
+  if (cutter.Begin()) {
+    for (int picture = 0; picture <= memories_total && picture < kMemoriesPictures; ++picture) {
+      int result = 0;
+      if (picture == 0) {
+        result = work_picture.LoadPngFromPack(kPlaceholder, gSystemPack);
+      } else {
+        std::snprintf(file_name, sizeof file_name, "THUMB\\OMOIDEMODE\\%02d.png", picture);
+        result = work_picture.LoadPngFromPack(file_name, gThumbPack);
+      }
+      if (result != 0) work_picture.Create(kThumbWidth, kThumbHeight);
+      cutter.Cut(work_picture, kThumbCols, kThumbRows, &memories_thumb_sprites[picture][0][0]);
+    }
+    cutter.Finish();
+  }
+
+  for (int32_t& position : chr_position) position = 0;
+  CutGalleryBackground(kBackground, memories_bg_textures, memories_bg_cells);
+  memories_shadow.InitUntextured(0, 0, kThumbWidth, kThumbHeight);
+  memories_shadow.SetColor(kShadowColour);
+}
+
+void CADV::OMOIDEMODE_Proc() {
+  const int32_t first = memories_per_page * memories_page;  // memories before this page
+  bool over_something = false;
+  if (dialog_open == 0) {
+    const ScreenRect pointer = PointerBox(pointer_x, pointer_y);
+    if (RectOverlap(&pointer, &kGalleryBackBox)) {
+      memories_hover_kind = kGalleryHoverBack;
+      memories_selection = 0;
+      over_something = true;
+    }
+    for (int k = 0; k < memories_per_page && k < kMemoriesCells; ++k) {
+      if (!MemoryUnlocked(first + k + 1)) continue;
+      const ScreenRect box = GalleryCellBox(k);
+      if (!RectOverlap(&pointer, &box)) continue;
+      memories_selection = k + 1;
+      memories_hover_kind = kGalleryHoverItem;
+      over_something = true;
+    }
+    if (memories_total > memories_per_page) {
+      const int32_t pages = MemoriesPageCount();
+      for (int32_t tab = 0; tab < pages; ++tab) {
+        const ScreenRect box = GalleryTabBox(tab);
+        if (!RectOverlap(&pointer, &box)) continue;
+        memories_hovered_tab = tab;
+        memories_hover_kind = kGalleryHoverTab;
+        over_something = true;
+      }
+    }
+  }
+
+  if (CheckDecideCancel(kCancel, nullptr)) {
+    LeaveGalleryForTitle(false);
+    return;
+  }
+  if (!GalleryDecided(over_something)) return;
+
+  switch (memories_hover_kind) {
+    case kGalleryHoverItem: {
+      // Only an unlocked memory of this page replays, also by a decide key
+      // before the pointer has chosen one (the selection is then 1).
+      const int32_t n = first + memories_selection;
+      if (memories_selection < 1 || memories_selection > memories_per_page || !MemoryUnlocked(n)) break;
+      gSystemSe[0].Play(false);
+      GameMode = kModeStory;
+      ScriptState = 0;
+      fade_quad.SetAlpha(255);
+      std::snprintf(file_name, sizeof file_name, "SCP\\OMOIDE\\%02d.scp", n);
+      script.Load(file_name);
+      ResetNewStory();
+      // The script's end comes back to this gallery. The system menu's
+      // short layout (options and title only) is chosen here once the menu
+      // exists.
+      gallery_return_mode = kModeMemories;
+      break;
+    }
+    case kGalleryHoverTab:
+      memories_page = memories_hovered_tab;
+      gSystemSe[0].Play(false);
+      break;
+    case kGalleryHoverBack:
+      LeaveGalleryForTitle(false);
+      break;
+    default:
+      break;
+  }
+}
+
+void CADV::OMOIDEMODE_Flip() {
+  DrawGalleryBackground(memories_bg_cells);
+
+  const int32_t first = memories_per_page * memories_page;
+  for (int k = 0; k < memories_per_page && k < kMemoriesCells; ++k) {
+    const int32_t n = first + k + 1;
+    if (n > memories_total || n >= kMemoriesPictures) break;
+    const bool unlocked = MemoryUnlocked(n);
+    DrawGalleryThumbnail(memories_thumb_sprites[unlocked ? n : 0], k, &memories_shadow);
+    if (unlocked && k + 1 == memories_selection && memories_hover_kind == kGalleryHoverItem)
+      DrawGallerySelectionFrame(k);
+  }
+
+  const int32_t pages = MemoriesPageCount();
+  if (pages > 1) DrawGalleryPageTabs(pages, memories_page, memories_hovered_tab);
+  DrawGalleryBackButton(memories_hover_kind);
+}

@@ -1,0 +1,158 @@
+// The movie gallery (GameMode 11): the nine movies of the story, listed
+// once the story has loaded them, played full screen with their sound
+// from "DATA\1\" (or "DATA\2\" at the low movie resolution). It shares the
+// control buttons and the input rules of the sound gallery; the music that
+// played when it was entered goes on under the list and the movies.
+#include <cstdio>
+#include <string>
+
+#include "app/adv.h"
+#include "app/log.h"
+#include "movie/movie_player.h"
+#include "platform/game_path.h"
+#include "resources/text_layout.h"
+#include "sound/sound_device.h"
+
+namespace {
+
+// The movies' names in the list, by entry.
+constexpr const char* kMovieTitles[CADV::kMovieGalleryEntries] = {
+    "ムービー１", "ムービー２", "ムービー３", "ムービー４", "ムービー５",
+    "ムービー６", "ムービー７", "ムービー８", "ムービー９",
+};
+
+constexpr float kTile = 32;
+constexpr int kTileColumns = 25;
+constexpr int kTileRows = 19;
+constexpr int kHeadingItem = 4;  // the title's menu item whose picture heads the list
+
+constexpr float kListX = 64;
+constexpr float kListY = 64;
+constexpr float kListW = 670;
+constexpr float kListH = 440;
+constexpr float kRowX = 70;
+constexpr float kRowY = 68;
+constexpr int32_t kRowPitch = 22;
+constexpr float kHighlightW = 664;
+constexpr float kHighlightH = 16;
+constexpr uint32_t kHighlightColour = 0xA0A0FF;
+constexpr int32_t kTitleRight = 422;
+
+}  // namespace
+
+std::string CADV::MovieModePath(int32_t entry) const {
+  char path[32];
+  std::snprintf(path, sizeof path, "DATA\\%s\\f%dadd", settings.movie_full_res != 0 ? "1" : "2", entry + 1);
+  return path;
+}
+
+void CADV::MOVIEMODE_Init() {
+  SetupGalleryButtons();
+  moviemode_hover_kind = kGalleryHoverItem;
+  moviemode_action = kGalleryPrevious;
+  moviemode_phase = 0;
+  moviemode_selection = 0;
+}
+
+void CADV::PlayMovieModeEntry() {
+  if (moviemode_selection < 0 || moviemode_selection >= kMovieGalleryEntries ||
+      gallery_unlock.movies[moviemode_selection] == 0)
+    return;
+  const std::string path = MovieModePath(moviemode_selection);
+  FILE* file = OpenGameFile(path, "rb");
+  if (file == nullptr) {
+    LogWrite(2, "指定されたファイル(" + path + ")がありません。", "CADV::MOVIEMODE_Proc", 0);
+    return;
+  }
+  std::fclose(file);
+
+  if (movie_playing != 0) DeleteMoviePlayer();
+  movie_playing = 0;
+  // A movie that does not open leaves no player (its message box, if any,
+  // has been shown) and the list stays.
+  if (!OpenMoviePlayer(path)) {
+    DeleteMoviePlayer();
+    return;
+  }
+  movie_player->GetTexture(&movie_texture);
+  movie_player->Run();
+  movie_playing = 1;
+  movie_finished = 0;
+}
+
+void CADV::MOVIEMODE_Proc() {
+  if (movie_playing != 0) {
+    // A right click or Esc takes the movie away and shows the list again.
+    if (CheckDecideCancel(kCancel, nullptr)) {
+      DeleteMoviePlayer();
+      movie_playing = 0;
+    }
+    return;
+  }
+
+  bool over_something = false;
+  if (dialog_open == 0) over_something = HitGalleryButtons(&moviemode_hover_kind, &moviemode_action);
+
+  if (CheckDecideCancel(kCancel, nullptr)) {
+    LeaveGalleryForTitle(true);
+    return;
+  }
+  if (!GalleryDecided(over_something)) return;
+
+  moviemode_phase = 0;
+  if (moviemode_hover_kind == kGalleryHoverBack) {
+    LeaveGalleryForTitle(true);
+    return;
+  }
+  if (moviemode_hover_kind != kGalleryHoverItem) return;
+  switch (moviemode_action) {
+    case kGalleryPrevious:
+      moviemode_selection = moviemode_selection <= 0 ? kMovieGalleryEntries - 1 : moviemode_selection - 1;
+      break;
+    case kGalleryNext:
+      moviemode_selection = moviemode_selection >= kMovieGalleryEntries - 1 ? 0 : moviemode_selection + 1;
+      break;
+    case kGalleryPlay:
+      PlayMovieModeEntry();
+      break;
+    case kGalleryStop:
+      if (movie_playing != 0) {
+        DeleteMoviePlayer();
+        movie_playing = 0;
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+void CADV::MOVIEMODE_Flip() {
+  if (movie_playing != 0) {
+    MOVIEPLAY_Flip();
+    return;
+  }
+
+  for (int c = 0; c < kTileColumns; ++c) {
+    for (int r = 0; r < kTileRows; ++r)
+      movie_gallery_piece.Draw(device, kTile * static_cast<float>(c), kTile * static_cast<float>(r), kTile, kTile);
+  }
+  for (int n = 0; n < kTitleItemCols; ++n) {
+    for (int m = 0; m < kTitleItemRows; ++m) {
+      CSprite& tile = title_item_sprites[kHeadingItem][n][m];
+      tile.SetColor(0xFFFFFF);
+      tile.SetBlendMode(0);
+      tile.Draw(device, static_cast<float>(kLayerCell * n), static_cast<float>(kLayerCell * m), kLayerCell,
+                kLayerCell);
+    }
+  }
+  DrawFrameBoxBordered(kListX, kListY, kListW, kListH, 0x333333, 0xA0A0FF);
+  DrawGalleryButtons(moviemode_hover_kind, moviemode_action, false);
+  DrawGalleryHighlight(&moviemode_phase, kHighlightColour, kRowX,
+                       kRowY + static_cast<float>(kRowPitch * moviemode_selection), kHighlightW, kHighlightH);
+  for (int32_t k = 0; k < kMovieGalleryEntries; ++k) {
+    if (gallery_unlock.movies[k] == 0) continue;
+    const int32_t top = static_cast<int32_t>(kRowY) + kRowPitch * k;
+    const TextRect rect = {static_cast<int32_t>(kRowX), top, kTitleRight, top + kRowPitch};
+    fonts[kFontMedium].DrawText(kMovieTitles[k], rect, 0xFFFFFFFF, DT_LEFT | DT_TOP);
+  }
+}

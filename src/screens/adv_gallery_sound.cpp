@@ -1,0 +1,100 @@
+// The sound gallery (GameMode 12): the music tracks of
+// "CONFIG\SOUNDMODE.TXT" in a list over "CONFIG\SOUNDMODE.png", a pulsing
+// highlight on the selected one, and the previous, play, stop and next
+// buttons. Tracks play looped on the music player; leaving stops them, so
+// the title starts its own music again.
+#include <string>
+
+#include "app/adv.h"
+#include "resources/text_layout.h"
+#include "sound/sound_device.h"
+#include "sound/sound_volume.h"
+
+namespace {
+
+constexpr const char* kBackground = "CONFIG\\SOUNDMODE.png";
+
+constexpr float kListX = 64;
+constexpr float kListY = 270;
+constexpr float kListW = 670;
+constexpr float kListH = 170;
+constexpr int32_t kRowPitch = 17;
+constexpr float kHighlightH = 16;
+constexpr uint32_t kHighlightColour = 0xCC3300;
+constexpr int32_t kTitleLeft = 70;
+constexpr int32_t kTitleRight = 422;
+constexpr int32_t kTitleHeight = 22;
+
+}  // namespace
+
+void CADV::SOUNDMODE_Init() {
+  SetupGalleryButtons();
+  sound_hover_kind = kGalleryHoverItem;
+  sound_action = kGalleryPrevious;
+  sound_phase = 0;
+  sound_selection = 0;
+  // The volume of the settings' music level, whether the music is switched
+  // on or not; the music playing now goes on.
+  gBgm.SetVolume(MusicLevelPercent(settings.bgm_level));
+  CutGalleryBackground(kBackground, sound_bg_textures, sound_bg_cells);
+}
+
+void CADV::PlaySoundModeTrack() {
+  if (sound_selection < 0 || sound_selection >= sound_count) return;
+  // Refused while music plays: play does nothing until stop.
+  if (gBgm.Open("SOUND\\BGM\\" + sound_entries[sound_selection].file) == 0) gBgm.Play(true);
+}
+
+void CADV::SOUNDMODE_Proc() {
+  if (dialog_open != 0) return;
+  const bool over_something = HitGalleryButtons(&sound_hover_kind, &sound_action);
+
+  if (CheckDecideCancel(kCancel, nullptr)) {
+    LeaveGalleryForTitle(true);
+    return;
+  }
+  if (!GalleryDecided(over_something)) return;
+
+  if (sound_hover_kind == kGalleryHoverBack) {
+    LeaveGalleryForTitle(true);
+    return;
+  }
+  if (sound_hover_kind != kGalleryHoverItem || sound_count <= 0) return;
+
+  switch (sound_action) {
+    case kGalleryPrevious:
+    case kGalleryNext:
+      if (sound_action == kGalleryPrevious) {
+        sound_selection = sound_selection <= 0 ? sound_count - 1 : sound_selection - 1;
+      } else {
+        sound_selection = sound_selection >= sound_count - 1 ? 0 : sound_selection + 1;
+      }
+      // A track that plays gives way to the new selection.
+      if (gBgm.IsPlaying()) {
+        gBgm.Stop();
+        PlaySoundModeTrack();
+      }
+      break;
+    case kGalleryPlay:
+      PlaySoundModeTrack();
+      break;
+    case kGalleryStop:
+      gBgm.Stop();
+      break;
+    default:
+      break;
+  }
+}
+
+void CADV::SOUNDMODE_Flip() {
+  DrawGalleryBackground(sound_bg_cells);
+  DrawFrameBoxBordered(kListX, kListY, kListW, kListH, 0x333333, 0xA0A0FF);
+  DrawGalleryButtons(sound_hover_kind, sound_action, true);
+  DrawGalleryHighlight(&sound_phase, kHighlightColour, kListX, kListY + static_cast<float>(kRowPitch * sound_selection),
+                       kListW, kHighlightH);
+  for (int32_t i = 0; i < sound_count; ++i) {
+    const TextRect rect = {kTitleLeft, static_cast<int32_t>(kListY) + kRowPitch * i, kTitleRight,
+                           static_cast<int32_t>(kListY) + kTitleHeight + kRowPitch * i};
+    fonts[kFontMedium].DrawText(sound_entries[i].title.c_str(), rect, 0xFFFFFFFF, DT_LEFT | DT_TOP);
+  }
+}

@@ -1,0 +1,162 @@
+// The memories gallery on the in-process host: the page layout of the
+// configuration, which memories show and react, replaying a memory as a
+// new story and coming back, and the tab kept between visits. A page is
+// left in build/gallery-memories.png for a person to look at.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "screens/gallery_fixture.h"
+
+namespace {
+
+constexpr int kCellX[4] = {53, 230, 407, 584};
+constexpr int kCellY[3] = {144, 279, 414};
+int CellX(int k) { return kCellX[k % 4]; }
+int CellY(int k) { return kCellY[k / 4]; }
+constexpr uint32_t kShadow = 0xEF4141;
+
+class MemoriesGalleryTest : public GalleryTest {};
+
+// Cells exist for the memories of the page; an unlocked memory shows its
+// thumbnail (blank when it has none), a locked one the placeholder; tabs
+// show only with more than one page.
+TEST_F(MemoriesGalleryTest, ThePagesFollowTheLayoutAndOnlyUnlockedMemoriesShow) {
+  const SampleGalleryPicture background = DrawSampleGalleryPicture("CONFIG\\OMOIDEMODE.png");
+  const SampleGalleryPicture placeholder = DrawSampleGalleryPicture("CONFIG\\no_release.png");
+  const SampleGalleryPicture second = DrawSampleGalleryPicture("THUMB\\OMOIDEMODE\\02.png");
+  enum Look { kNone, kLocked, kBlank, kSecond };
+  struct Case {
+    const char* layout;
+    std::set<int> memories;  // unlocked, by number
+    int page;
+    int tabs;
+    std::vector<Look> cells;  // what cells 0..11 show
+  } cases[] = {
+      // Page 1 of 12 at six a page: memories 7..12 in cells 0..5; memory 8
+      // has no picture.
+      {"12,6", {2, 8, 20}, 1, 2, {kLocked, kBlank, kLocked, kLocked, kLocked, kLocked, kNone, kNone, kNone, kNone, kNone, kNone}},
+      {"12,6", {2, 8, 20}, 0, 2, {kLocked, kSecond, kLocked, kLocked, kLocked, kLocked, kNone, kNone, kNone, kNone, kNone, kNone}},
+      {"5,6", {2}, 0, 0, {kLocked, kSecond, kLocked, kLocked, kLocked, kNone, kNone, kNone, kNone, kNone, kNone, kNone}},
+      // A flag beyond the total shows nowhere.
+      {"3,2", {20}, 1, 2, {kLocked, kNone, kNone, kNone, kNone, kNone, kNone, kNone, kNone, kNone, kNone, kNone}},
+  };
+  const std::vector<uint8_t> systex2 = DrawSampleSystemPicture(1);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.layout) + " page " + std::to_string(c.page));
+    GalleryGameSetup setup;
+    setup.memories = std::string(c.layout) + "\n";
+    Start(setup);
+    for (int n : c.memories) adv().gallery_unlock.memories[n - 1] = 1;
+    Enter(40);
+    ASSERT_EQ(adv().GameMode, kModeMemories);
+    if (c.page > 0) ClickAt(608 + 32 * c.page + 10, 522);
+    EXPECT_EQ(adv().memories_page, c.page);
+    PointAt(400, 40);
+    const std::vector<uint32_t> p = Shot();
+    for (int k = 0; k < 12; ++k) {
+      const std::string what = "cell " + std::to_string(k);
+      const int x = CellX(k), y = CellY(k);
+      if (c.cells[k] == kNone) {
+        ExpectNear(p, x + 163, y + 60, Texel(background, x + 163, y + 60), 0, what + ", no shadow");
+        ExpectNear(p, x + 30, y + 30, Texel(background, x + 30, y + 30), 0, what + ", no picture");
+        continue;
+      }
+      ExpectNear(p, x + 163, y + 60, kShadow, 0, what + ", shadow");
+      const uint32_t inside = c.cells[k] == kLocked ? Texel(placeholder, 30, 30)
+                              : c.cells[k] == kSecond ? Texel(second, 30, 30)
+                                                      : kShadow;
+      ExpectNear(p, x + 30, y + 30, inside, 0, what);
+    }
+    for (int tab = 0; tab < 5; ++tab) {
+      const int x = 608 + 32 * tab + 20, y = 532;
+      if (tab < c.tabs) {
+        uint32_t tint = tab == c.page ? 0xCCFF99 : 0xFFFFFF;
+        if (tab == adv().memories_hovered_tab) tint = 0xFF6060;
+        ExpectNear(p, x, y, Tinted(Texel(systex2, 256, 212, 32 * tab + 20), tint), 2, "tab " + std::to_string(tab));
+      } else {
+        ExpectNear(p, x, y, Texel(background, x, y), 0, "no tab " + std::to_string(tab));
+      }
+    }
+    if (c.page == 1 && c.tabs == 2 && c.memories.size() == 3) SaveShot("gallery-memories.png");
+  }
+}
+
+// A memory replays as a new story, also by a decide key right after entry
+// (memory 1 is chosen then), but only once unlocked; its end brings the
+// gallery back on its first page with the tab of the earlier visit still
+// coloured as hovered.
+TEST_F(MemoriesGalleryTest, AnUnlockedMemoryReplaysAsANewStoryAndComesBack) {
+  GalleryGameSetup setup;
+  setup.memories = "12,6\n";
+  Start(setup);
+  Enter(40);
+  PointAt(640 + 10, 522);
+  EXPECT_EQ(adv().memories_hovered_tab, 1);
+  PointAt(400, 40);
+  Tap(kDikReturn);
+  EXPECT_EQ(adv().memories_page, 1) << "the key acts on the tab last under the pointer";
+  Tap(kDikEscape);
+  ASSERT_EQ(adv().GameMode, kModeTitle);
+  Frames(2);
+
+  Enter(40);
+  EXPECT_EQ(adv().memories_page, 0);
+  EXPECT_EQ(adv().memories_selection, 1);
+  EXPECT_EQ(adv().memories_hovered_tab, 1) << "kept from the last visit";
+  Tap(kDikReturn);
+  EXPECT_EQ(adv().GameMode, kModeMemories) << "memory 1 is locked";
+
+  adv().gallery_unlock.memories[0] = 1;
+  adv().chr_name_cache[2] = "CHR\\old.png";
+  adv().chr_visible[0] = 1;
+  adv().rollback_enabled = 0;
+  input().SetKey(kDikReturn, true);
+  Frame();
+  input().SetKey(kDikReturn, false);
+  ASSERT_EQ(adv().GameMode, kModeStory);
+  EXPECT_EQ(adv().script.GetName(), "SCP\\OMOIDE\\01.scp");
+  EXPECT_EQ(adv().gallery_return_mode, kModeMemories);
+  EXPECT_TRUE(adv().chr_name_cache[2].empty()) << "the full reset of a new story";
+  EXPECT_EQ(adv().chr_visible[0], 0);
+  EXPECT_EQ(adv().rollback_enabled, 0) << "left as it was";
+  EXPECT_EQ(adv().window_hidden_by_script, 1);
+
+  for (int i = 0; i < 20 && adv().GameMode == kModeStory; ++i) Frame();
+  EXPECT_EQ(adv().GameMode, kModeMemories);
+  EXPECT_EQ(adv().bg_cache[adv().bg_channel], "BG\\c1.png") << "the script ran";
+  EXPECT_EQ(adv().gallery_return_mode, kModeTitle);
+  EXPECT_EQ(adv().title_state, 20);
+  EXPECT_EQ(adv().memories_page, 0);
+  EXPECT_EQ(adv().memories_selection, 1);
+  EXPECT_EQ(adv().memories_hovered_tab, 1);
+
+  // The pointer replays the memory under it; the scene of memory 2.
+  adv().gallery_unlock.memories[1] = 1;
+  ClickAt(CellX(1) + 40, CellY(1) + 40);
+  EXPECT_EQ(adv().GameMode, kModeStory);
+  EXPECT_EQ(adv().script.GetName(), "SCP\\OMOIDE\\02.scp");
+}
+
+TEST_F(MemoriesGalleryTest, WithoutAConfigurationOnlyTheBackgroundAndTheBackButtonShow) {
+  GalleryGameSetup setup;
+  setup.memories = "";
+  Start(setup);
+  Enter(40);
+  Frame();
+  const SampleGalleryPicture background = DrawSampleGalleryPicture("CONFIG\\OMOIDEMODE.png");
+  const std::vector<uint32_t> p = Shot();
+  for (auto [x, y] : {std::pair{CellX(0) + 30, CellY(0) + 30}, std::pair{608 + 20, 532}})
+    ExpectNear(p, x, y, Texel(background, x, y), 0, "background");
+  const std::vector<uint8_t> interface = DrawSampleSystemPicture(3);
+  ExpectNear(p, 728 + 32, 528 + 40, Texel(interface, 256, 192 + 32, 64 + 40), 2, "back button");
+  Tap(kDikReturn);
+  EXPECT_EQ(adv().GameMode, kModeMemories);
+  ClickAt(740, 540);
+  EXPECT_EQ(adv().GameMode, kModeTitle);
+  EXPECT_EQ(adv().bg_cache[0], "SYSTEM\\TITLE\\title.png");
+}
+
+}  // namespace
