@@ -657,6 +657,62 @@ class CADV {
 
   // ---- end of layers
 
+  // ==== Screen effects and the frame animation ====
+  // (src/script/adv_effect_commands.cpp, src/script/adv_anime_commands.cpp)
+  //
+  // The effect commands set up the quake, the screen fade or the effect
+  // grid, start the effect wait (ScriptState 4 and effect_busy) and return
+  // to the frame; the story frame's drawing step draws them over the whole
+  // scene and ends them, the background layer moves the quake. A duration
+  // of 0 or less ends its effect in the drawing step of the same frame.
+  //
+  // Screen fade kinds and their units per duration:
+  //   white in 0, white out 1 (255), black in 2, black out 3 (256),
+  //   wipe in 4, wipe out 5 (755 grid units), page in 6, page out 7 (1135).
+  // While a white-in, black-in or wipe-in runs the interpreter does not
+  // run at all. An out fade keeps the screen covered until an in fade.
+  //
+  // The animation plays the frame table anime_frames (character section):
+  // entry k shows pattern p (0..3: slot B buffer 0, B1, C0, C1) for its
+  // wait in ms, then the next entry; an entry whose successor has a
+  // negative pattern, and entry 31, go back to entry 0. The story frame's
+  // procedure steps it (StepAnimation) on the frame stamp; the character
+  // layer draws the current pattern over slot A.
+
+  ScriptNext EffectQuakeCommand(std::string& token);     // @effect_quake ver or hor,duration
+  ScriptNext EffectWhiteOutCommand(std::string& token);  // @effect_white_out duration
+  ScriptNext EffectWhiteInCommand(std::string& token);   // @effect_white_in duration
+  ScriptNext EffectBlackOutCommand(std::string& token);  // @effect_black_out duration
+  ScriptNext EffectBlackInCommand(std::string& token);   // @effect_black_in duration
+  ScriptNext EffectWipeOutCommand(std::string& token);   // @effect_wipe3_out duration
+  ScriptNext EffectWipeInCommand(std::string& token);    // @effect_wipe3_in duration
+  ScriptNext EffectPageOutCommand(std::string& token);   // @effect_page_out duration
+  ScriptNext EffectPageInCommand(std::string& token);    // @effect_page_in duration
+
+  ScriptNext AnimeInitCommand(std::string& token);   // @anime_init
+  ScriptNext AnimeSetCommand(std::string& token);    // @anime_set number,pattern,wait
+  ScriptNext AnimeStartCommand(std::string& token);  // @anime_start
+  ScriptNext AnimePauseCommand(std::string& token);  // @anime_pause
+  ScriptNext AnimePlayCommand(std::string& token);   // @anime_play
+  ScriptNext AnimeStopCommand(std::string& token);   // @anime_stop
+  ScriptNext AnimeLoadCommand(std::string& token);   // @anime_load number,file
+
+  // The fades of kinds 0 to 3: value 0 rising by units / duration per ms.
+  ScriptNext StartScreenFade(int32_t kind, float units);
+  // The grid effects of kinds 4 to 7 (the argument is read here).
+  ScriptNext StartGridEffect(int32_t kind);
+  // One step of the animation (the story frame's procedure, every frame).
+  void StepAnimation();
+  // No screen fade, grid effect, quake or animation, and no effect wait:
+  // the state a new story and a restored scene begin from. The frame
+  // table's entries stay (a script sets them before it starts one).
+  void ClearScreenEffects();
+
+  uint32_t anime_last_step = 0;  // clock ms of the last step (compared with frame_stamp)
+  uint8_t anime_paused = 0;
+
+  // ---- end of screen effects and the frame animation
+
   // ==== Script engine: interpreter, variables, read text ====
   // (src/script/adv_script_*.cpp)
 

@@ -232,6 +232,8 @@ void CADV::ResetNewStory() {
   // the story before left running (the silhouettes keep blend mode 1 from
   // the set-up).
   ResetChrForNewStory();
+  // No fade, wipe, quake, animation or effect wait of the story before.
+  ClearScreenEffects();
   SetBGAlpha(255);
   bg_fade_running = 0;
   bg_fade_alpha = 0;
