@@ -3,6 +3,9 @@
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 4)
 CMAKE_FLAGS ?=
+# What `make play` passes to the game: until the title screen exists the
+# sample story starts at once.
+PLAY_ARGS ?= --start startup
 
 .PHONY: all deps configure build test play sample bench clean
 

@@ -78,8 +78,10 @@ void CADV::UpdateScreenFade() {
       fade_quad.SetAlpha(255);
       screen_fade_kind = kFadeBlackOut;
       // From the next frame on this is a finished black-out: it keeps the
-      // screen covered until an in fade, whatever value an earlier fade
-      // left.
+      // screen covered until an in fade, whatever an earlier fade left in
+      // the fade's time and rate (the value is worked out from them).
+      screen_fade_rate = 1.0f;
+      screen_fade_time = 256.0f;
       fade_value = 256;
       window_alpha = 0.0f;
       window_hidden_by_script = 1;
