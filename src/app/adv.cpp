@@ -36,8 +36,8 @@ const AdvScreenTable kAdvScreens = {
         // 5: rollback (drawing step ROLLBACK_Flip only)
         {nullptr, nullptr},
 
-        // 6: title (drawing step TITLE_Flip only)
-        {nullptr, nullptr},
+        // 6: title (drawing step only)
+        {nullptr, AdvCall<&CADV::TITLE_Flip>},
 
         // 7: no screen
         {nullptr, nullptr},
@@ -58,8 +58,8 @@ const AdvScreenTable kAdvScreens = {
         {nullptr, nullptr},
     },
 
-    // The confirm dialog while it is open (DIALOG_Proc).
-    nullptr,
+    // The confirm dialog while it is open.
+    AdvCall<&CADV::DIALOG_Proc>,
 };
 
 CADV::CADV(CDirectX9* owner) : owner_(owner) {}
@@ -130,7 +130,9 @@ void CADV::Init(CGfxDevice* new_device) {
   // LoadGalleryData (data.dat).
   BGCHR_Init();
   ClearBacklog();
+  DIALOG_Init();
   SetupSystemButtonUV();
+  TITLE_Init();
   // The frame boxes' sprites are part of OPTION_Init's set-up; made here
   // until the option screen lands (making them twice does no harm).
   SetupFrameBoxSprites();

@@ -207,10 +207,33 @@ class CADV {
   // nothing while it is open.
   void OpenConfirmDialog();
 
+  // The dialog's set-up (src/screens/adv_dialog.cpp): the shared interface
+  // texture from "SYSTEM\dialog_base1.png" and the sprites cut from it (the
+  // window frame tiles, the back button, the option-tab pieces and the
+  // movie gallery's piece). Before the save/load, choice and option
+  // screens' set-up, which draw from the texture too.
+  void DIALOG_Init();
+  // One frame of the open dialog (after the screen's own steps): pointer
+  // and arrow keys choose, Esc or the held right button close it, and a
+  // decide acts on the choice: no closes it; yes ends the program (kind 0)
+  // or returns to the title (any other kind).
+  void DIALOG_Proc();
+
   uint8_t dialog_open = 0;
-  int32_t dialog_kind = 0;
-  int32_t dialog_choice = 0;    // 0 yes, 1 no
+  int32_t dialog_kind = 0;      // kDialogQuit or kDialogReturnToTitle
+  int32_t dialog_choice = 0;    // 0 yes, 1 no; any other value chooses nothing
   uint8_t quit_confirmed = 0;   // the dialog's yes to quitting: raises the quit request
+
+  static constexpr int32_t kDialogQuit = 0;
+  static constexpr int32_t kDialogReturnToTitle = 1;
+
+  // The shared interface texture (SYSTEM\dialog_base1.png, 256x256): the
+  // window frame, the back button, the option tabs, the choice boxes and
+  // the save/load screen draw from it.
+  CDynamicTexture interface_texture;
+  CSprite back_button[2];         // 64x64: normal, lit (save/load, options, galleries)
+  CSprite option_tab_pieces[6];   // 32x96 from 32x32 texels at (96, 32k)
+  CSprite movie_gallery_piece;    // 32x32 from (224, 224)
 
   // ---- end of confirm dialog
 
@@ -226,7 +249,7 @@ class CADV {
   static constexpr int kTitleTextureCount = 19;
   CDynamicTexture systex[kSystemTextureCount];         // SYSTEM\systex1.png .. systex3.png
   CDynamicTexture title_textures[kTitleTextureCount];  // filled by the title screen
-  int32_t title_texture_count = 0;
+  int32_t title_texture_count = 0;                     // tiles the title has cut into them
 
   // Untextured 8x8 quads, scaled where they are drawn.
   CSprite fade_quad;     // black: title, galleries, rollback, story
@@ -463,16 +486,176 @@ class CADV {
   uint8_t bg_slide_sync = 0;     // the story waits for the slide; the skip key may finish it
   uint8_t bg_wipe_running = 0;
 
+  // -- character layer (src/script/adv_chr_layer.cpp, adv_chr_load.cpp,
+  //    adv_chr_commands.cpp)
+  //
+  // Three slots A, B, C (0, 1, 2), each with two buffers (0, 1): one is
+  // shown, the other receives the next picture. A slot buffer (grid
+  // 2 x slot + buffer) is a 512x600 picture cut into 32 x 38 cells of
+  // 16x16 on five 256x256 textures: cell (c, r) is number n = 32r + c, in
+  // texture n / 256 at tile n mod 256. Each cell has a silhouette twin
+  // (blend mode 1) drawn 8 pixels right and down at half its alpha, only
+  // in the memories gallery's mode.
+  //
+  // The story frame draws the layer once per frame after the background
+  // (and the movie frame): UpdateChrLayer advances the running effect and
+  // draws slots A, B, C in that order. Effects run one at a time (move or
+  // slide, turn, cross-fade, animation fade, plain fade, in that order of
+  // precedence) and clear effect_busy when every slot is done.
+
+  static constexpr int kChrSlots = 3;
+  static constexpr int kChrBuffers = 2;
+  static constexpr int kChrGrids = kChrSlots * kChrBuffers;
+  static constexpr int kChrColumns = 32;
+  static constexpr int kChrRows = 38;
+  static constexpr int kChrTexturesPerBuffer = 5;
+  static constexpr int kChrPictureWidth = 512;
+  static constexpr int kChrPictureHeight = 600;
+  static constexpr int kChrPositionCodes = 5;
+  // The left edge of the picture for each position code.
+  static constexpr int32_t kChrPositionX[kChrPositionCodes] = {-86, 0, 144, 288, 376};
+
+  // True for the position codes 0..4.
+  static bool IsChrPositionCode(int32_t code) { return code >= 0 && code < kChrPositionCodes; }
+  // The x of a position code; a code outside 0..4 (only a damaged stored
+  // record can bring one) reads as code 0, the slot's reset position.
+  static int32_t ChrPositionX(int32_t code) { return kChrPositionX[IsChrPositionCode(code) ? code : 0]; }
+
+  // Creates the textures and the cell grids and resets the three slots;
+  // once, from the layer set-up.
+  void InitChr();
+  // Shown buffer 0, hidden, silhouette switch on, position code 0, and
+  // every per-slot effect value 0. Layer-wide flags, textures, cell alpha
+  // and the name cache stay.
+  void ResetChrSlot(int slot);
+  // Clears the layer-wide effect flags (move, turn, cross-fade, fade) and
+  // effect_busy, so that the story waits on nothing of an earlier scene:
+  // run when a story starts and when a scene is restored.
+  void ClearChrEffects();
+  // A new story: the three slots reset, the name cache emptied (so the
+  // story's pictures really load) and the effects cleared.
+  void ResetChrForNewStory();
+  // Draws one slot buffer with its top-left corner offset by (x, y) (the
+  // absolute point while a move runs); a non-zero alpha is first set on
+  // every cell, 0 keeps the cells' alpha.
+  void DrawChrCells(int slot, int buffer, int x, int y, int alpha);
+  // The silhouette of one slot buffer (memories gallery mode only).
+  void DrawChrShadow(int slot, int buffer, int x, int y);
+  // alpha on every picture cell, alpha / 2 on every silhouette cell.
+  void SetChrAlpha(int slot, int buffer, int alpha);
+  // Every texel of the slot buffer's five textures becomes 0.
+  void UploadChrImage(int slot, int buffer);
+  // Once per frame while the layer is on screen: advances the running
+  // effect and draws the three slots.
+  void UpdateChrLayer();
+  // Puts the picture of the chr.pkd member into the slot buffer. True when
+  // the buffer holds it afterwards (loaded now, or already there by the
+  // byte-exact name cache); false when it cannot be decoded, leaving the
+  // buffer and its cache entry as they were. Only the top-left 512x600
+  // pixels are used; cells beyond a smaller picture stay transparent.
+  bool SubChrLoadFromPNG(int slot, int buffer, const std::string& member);
+
+  // The character commands (rows of the interpreter's command table).
+  ScriptNext ChrLoadCommand(std::string& token);
+  ScriptNext ChrChangeCommand(std::string& token);
+  ScriptNext ChrFadeInCommand(std::string& token);
+  ScriptNext ChrFadeOutCommand(std::string& token);
+  ScriptNext ChrMoveCommand(std::string& token);
+  ScriptNext ChrSlideInCommand(std::string& token);
+  ScriptNext ChrSlideOutCommand(std::string& token);
+  ScriptNext ChrTurnCommand(std::string& token);
+  ScriptNext ChrRasterCommand(std::string& token);
+  ScriptNext ChrSetPosCommand(std::string& token);
+  ScriptNext ChrShowCommand(std::string& token);
+  ScriptNext ChrHideCommand(std::string& token);
+  ScriptNext ChrSwapScreenCommand(std::string& token);
+  ScriptNext ChrShadowCommand(std::string& token);
+  ScriptNext ShadowCommand(std::string& token);
+  // What the fade commands share.
+  ScriptNext ChrFadeCommand(std::string& token, bool fade_in);
+  // ScriptState 4 and effect_busy: the story waits for the layer.
+  void StartChrEffectWait();
+  // Reads a command's argument that is one slot letter: the slot, or -1
+  // after the argument error line.
+  int ReadChrSlotArgument(const std::string& command, std::string* argument);
+  // Reads "slots,time": the slots as bits 1 << slot, or 0 after the
+  // argument error line; the time after the first ",".
+  int ReadChrSlotListArgument(const std::string& command, std::string* argument, int32_t* time);
+  // Starts the move of a slot (moves and slides): from, to, duration and
+  // start on the clock; the slot visible, its shown buffer opaque; the
+  // effect wait.
+  void StartChrMove(int slot, int32_t from_x, int32_t from_y, int32_t to_x, int32_t to_y, uint32_t duration,
+                    uint32_t start);
+  // A script error line like LogScriptArgumentError's with another
+  // closing text.
+  void LogChrCommandError(const std::string& command, const std::string& argument, const char* what);
+
+  CDynamicTexture chr_textures[kChrGrids * kChrTexturesPerBuffer];  // grid g: 5g .. 5g + 4
+  CSprite chr_cells[kChrGrids][kChrColumns][kChrRows];
+  CSprite chr_shadow_cells[kChrGrids][kChrColumns][kChrRows];
+  std::string chr_name_cache[kChrGrids];  // member whose picture each grid holds
+
+  // Slot state.
+  int32_t chr_shown[kChrSlots] = {};       // the shown buffer; the other is hidden
+  uint8_t chr_visible[kChrSlots] = {};
+  uint8_t chr_silhouette[kChrSlots] = {};  // set by @chr_shadow; not consulted by the drawing
+  int32_t chr_position[kChrSlots] = {};    // position code 0..4
+  // Cross-fade: the hidden buffer fades in over the shown one, then the
+  // shown one fades out beneath it, then they swap.
+  uint8_t chr_crossfade_running = 0;
+  float chr_in_alpha[kChrSlots] = {};
+  float chr_crossfade_step[kChrSlots] = {};  // alpha per ms; 0: the slot takes no part
+  int32_t chr_crossfade_remaining[kChrSlots] = {};
+  float chr_out_alpha[kChrSlots] = {};
+  float chr_second_step[kChrSlots] = {};
+  int32_t chr_second_remaining[kChrSlots] = {};
+  // Fades in and out.
+  uint8_t chr_fade_running = 0;
+  float chr_fade_alpha[kChrSlots] = {};
+  float chr_fade_step[kChrSlots] = {};  // > 0 in, < 0 out, 0 over
+  int32_t chr_fade_remaining[kChrSlots] = {};
+  int32_t chr_fade_clock[kChrSlots] = {};
+  // Moves and slides, on the clock (frame_stamp and GetClock()->NowMs()).
+  uint8_t chr_move_running = 0;
+  uint32_t chr_move_start[kChrSlots] = {};
+  uint32_t chr_move_duration[kChrSlots] = {};  // 0: the slot is not moving
+  int32_t chr_move_from[kChrSlots][2] = {};    // x, y of the picture's top-left corner
+  int32_t chr_move_to[kChrSlots][2] = {};
+  uint8_t chr_empty_at_end[kChrSlots] = {};    // slide-out: empty and show the hidden buffer at the end
+  // Turn: the layer draws nothing until every listed slot's time is up.
+  uint8_t chr_turn_pending = 0;
+  int32_t chr_turn_timer[kChrSlots] = {};
+  float chr_turn_rate[kChrSlots] = {};
+  float chr_turn_duration[kChrSlots] = {};
+
+  // The layer's fields of the scene record: the picture names of the six
+  // slot buffers as @chr_load got them (without "CHR\\") are written into
+  // live_record.chr_names; the layer reads the character wave flag from
+  // live_record.chr_wave.
+
+  // The frame animation of slot B and C pictures (driven by the animation
+  // commands; the layer shows the current entry's pattern).
+  static constexpr int kAnimeFrames = 32;
+  struct AnimeFrame {
+    int32_t pattern = 0;  // 0..3: B0, B1, C0, C1; negative ends the sequence
+    int32_t wait = 0;     // ms
+  };
+  uint8_t anime_running = 0;
+  AnimeFrame anime_frames[kAnimeFrames];
+  int32_t anime_entry = 0;
+
+  // -- end of character layer
+
   // ---- end of layers
 
   // ==== Script engine: interpreter, variables, read text ====
   // (src/script/adv_script_*.cpp)
 
   // Begins the story at a script of system.pkd as a new story from the
-  // title does: the script goes into the token stream, GameMode 2 and
-  // ScriptState 0. A missing script is the interpreter's to report (the
-  // stream answers "EOF"); the story starts regardless. False when the
-  // script could not be loaded.
+  // title does: GameMode 2 and ScriptState 0, the script goes into the
+  // token stream, then the new-story reset (ResetNewStory). A missing
+  // script is the interpreter's to report (the stream answers "EOF"); the
+  // story starts regardless. False when the script could not be loaded.
   bool StartNewStory(const std::string& script_member);
 
   CScriptTokens script;     // the running script's tokens
@@ -569,6 +752,9 @@ class CADV {
   ScriptNext ScriptJumpCommand(std::string& token);         // @jump
   ScriptNext ScriptQuitToTitleCommand(std::string& token);  // @QUIT_TO_OP
   ScriptNext ScriptEndifCommand(std::string& token);        // #endif
+  ScriptNext ScriptMemoryFlagCommand(std::string& token);   // @OMOIDE_FLAG_SET
+  ScriptNext ScriptSetCommentCommand(std::string& token);   // @SET_COMMENT
+  ScriptNext ScriptIfUnlockedCommand(std::string& token);   // #if
   ScriptNext ScriptCgQuitCommand(std::string& token);       // #cg_quit
 
   ReadTextLines ReadTextMap;          // script name (ReadTextKey) -> highest line reached
@@ -750,7 +936,51 @@ class CADV {
 
   // ==== Screen: title ====
 
-  int32_t title_state = 0;  // the title screen's sub-state
+  // (src/screens/adv_title.cpp)
+  //
+  // Sub-states: 0..19 the entry frame (act as 20), 20 starts the title
+  // music, 21 the menu, 22 the new game's fade-out, 30 / 40 / 60 enter the
+  // CG, memories and sound galleries. The galleries come back with 20; the
+  // option and save/load screens come back to 21 as they left it.
+
+  // Prepares the title: cuts the menu items and the timed-choice panel into
+  // the title textures, stops the music and effects, loads the title
+  // background and the seven interface sounds. Init runs it once; the
+  // return to the title again.
+  void TITLE_Init();
+  // The title's frame: it draws and also reads the input (the title has no
+  // procedure).
+  void TITLE_Flip();
+  // Ends the running story and shows the title (the dialog's yes to
+  // returning, @QUIT_TO_OP, the end of the ending): fades the music and
+  // effects out and stops them at once, fades the voices out slowly,
+  // writes text.dat; afterwards GameMode 6 and sub-state 20.
+  void ReturnToTitle();
+  // The reset before a story starts from a menu (the title's new game, the
+  // memories gallery's replay): the message window, the layers and the
+  // load caches as a new story finds them, auto and skip off, and a black
+  // frame.
+  void ResetNewStory();
+
+  // Steps of the title's frame.
+  void DrawTitleItems();
+  void StartTitleMusic();
+  void TitleMenuFrame();
+
+  static constexpr int kTitleItems = 7;
+  static constexpr int kTitleItemCols = 16;
+  static constexpr int kTitleItemRows = 3;
+  static constexpr int kBattlePanelCols = 44;
+  static constexpr int kBattlePanelRows = 12;
+
+  int32_t title_state = 0;        // the title screen's sub-state
+  int32_t title_hover = 0;        // the item last under the pointer, 0..6; outlives visits elsewhere
+  float title_fade_timer = 0;     // the new game's fade-out, 0 to past 256 in 500 ms
+  // Item i's picture in 16x16 tiles: [item][column][row].
+  CSprite title_item_sprites[kTitleItems][kTitleItemCols][kTitleItemRows];
+  // SYSTEM\battle_select.png in 16x16 tiles, [column][row]: cut by the
+  // title's set-up, drawn by the timed choice.
+  CSprite battle_panel_sprites[kBattlePanelCols][kBattlePanelRows];
 
   // ---- end of title
 

@@ -72,9 +72,8 @@ void CADV::UpdateScreenFade() {
     } else {
       // The scene under the black: a blank background, every character
       // slot's shown buffer empty, the message window hidden by the script.
-      // The character slots are emptied here once the character layer
-      // exists.
       SubBGLoadFromPNG("SYSTEM\\blank.png", bg_channel);
+      for (int slot = 0; slot < kChrSlots; ++slot) UploadChrImage(slot, chr_shown[slot]);
       fade_quad.SetAlpha(255);
       screen_fade_kind = kFadeBlackOut;
       // From the next frame on this is a finished black-out: it keeps the

@@ -3,6 +3,9 @@
 // search of the block commands.
 #include "app/adv.h"
 #include "app/log.h"
+#include "resources/sjis_text.h"
+#include "script/scene_record.h"
+#include "script/script_number.h"
 
 bool CADV::SeekScriptLabel(const std::string& target) {
   // Every read moves on by at least one token, so this many reads always
@@ -22,7 +25,14 @@ ScriptNext CADV::ScriptLoadCommand(std::string& token) {
   token = script.NextToken();
   std::string name = token;
   if (name.find(".scp") == std::string::npos) name += ".scp";
-  if (script.Load("SCP\\" + name)) {
+  const std::string member = "SCP\\" + name;
+  if (member.size() >= kRecordNameBytes) {
+    // A save names its script in a field of 64 bytes; a cut name would
+    // name another script, so the load fails as a missing script does.
+    LogScriptLine("@load: the name " + member + " is longer than a save can hold");
+    script.LoadText(member, std::string());
+    LogScriptLine("ERROR: Load fail [" + name + "]");
+  } else if (script.Load(member)) {
     ScriptState = 0;
     LogScriptLine("Load Script [" + name + "]");
     // The new script's first tokens stand on its first line; the stream
@@ -46,10 +56,8 @@ ScriptNext CADV::ScriptJumpCommand(std::string& token) {
 
 ScriptNext CADV::ScriptQuitToTitleCommand(std::string&) {
   MarkTextRead(script.GetName(), script.line);
-  // What the return to the title does first; the title screen itself is
-  // not there to show, so the story stays where it is.
-  SaveReadTextData();
-  LogScriptLine("@QUIT_TO_OP: the title screen is not built yet; the story goes on");
+  // It writes text.dat too.
+  ReturnToTitle();
   return ScriptNext::kReturn;
 }
 
@@ -58,4 +66,53 @@ ScriptNext CADV::ScriptEndifCommand(std::string&) { return ScriptNext::kContinue
 ScriptNext CADV::ScriptCgQuitCommand(std::string&) {
   LogScriptLine("#cg_quit: the CG gallery is not built yet; the story goes on");
   return ScriptNext::kReturn;
+}
+
+ScriptNext CADV::ScriptMemoryFlagCommand(std::string& token) {
+  token = script.NextToken();
+  const int32_t n = ScriptDecimal(token);
+  if (n < 1 || n > 20) {
+    LogScriptLine("@OMOIDE_FLAG_SET に指定できる数値(1-20)ではありません。 -> " + std::to_string(n));
+    return ScriptNext::kContinue;
+  }
+  gallery_unlock.memories[n - 1] = 1;
+  LogScriptLine("思い出フラグ[" + std::to_string(n) + "]を設定しました。");
+  SaveGalleryData();
+  return ScriptNext::kContinue;
+}
+
+ScriptNext CADV::ScriptSetCommentCommand(std::string& token) {
+  token = script.NextToken();
+  // At most 62 bytes, cut back to a whole character; a "\" (never the
+  // second byte of a double-byte character) becomes a line break.
+  std::string comment = token.substr(0, SjisCutLength(token, kCommentBytes - 1));
+  for (size_t i = 0; i < comment.size(); ++i) {
+    if (CSjisText::IsLeadByte(static_cast<unsigned char>(comment[i]))) {
+      ++i;
+    } else if (comment[i] == '\\') {
+      comment[i] = '\n';
+    }
+  }
+  SetDisplayText(live_record.comment, comment);
+  return ScriptNext::kReturn;
+}
+
+ScriptNext CADV::ScriptIfUnlockedCommand(std::string& token) {
+  token = script.NextToken();
+  const int index = FindCGListIndex(token);
+  if (index < 0) {
+    LogScriptPosition("フラグのないファイル名です。 : " + token);
+    return ScriptNext::kContinue;
+  }
+  if (index < kCgFlagCount && gallery_unlock.cg[index] != 0) return ScriptNext::kContinue;
+  // Locked: everything up to the first "#endif" is passed over (the
+  // blocks do not nest).
+  for (;;) {
+    token = script.NextToken();
+    if (token == "#endif") return ScriptNext::kContinue;
+    if (token == "EOF") {
+      LogScriptPosition("#ifに対応する#endifがありません。");
+      return ScriptNext::kReturn;
+    }
+  }
 }

@@ -254,9 +254,10 @@ void CADV::SCRIPT_Proc() {
 
 void CADV::DrawStoryLayers(bool with_movie) {
   UpdateBGLayer();
-  // The movie frame (with_movie) and then the character layer are drawn
-  // here once they exist.
+  // The movie frame (with_movie) is drawn here, between the background and
+  // the characters, once the movie frames exist.
   (void)with_movie;
+  UpdateChrLayer();
 }
 
 void CADV::SCRIPT_Flip() {
@@ -410,8 +411,7 @@ void CADV::SCRIPT_Flip() {
       fade_quad.SetAlpha(std::min(ending_counter, 255));
       fade_quad.Draw(device, 0, 0, kScreenWidth, kScreenHeight);
       if (ending_counter > 300) {
-        // The return to the title (ReturnToTitle) comes here once the
-        // title screen exists.
+        ReturnToTitle();
         ending = 0;
       }
       break;

@@ -2,9 +2,13 @@
 #include "app/adv.h"
 
 bool CADV::StartNewStory(const std::string& script_member) {
-  // The title screen's new-story reset (layers, window, gallery return
-  // mode, rollback) joins this once the title screen exists.
   GameMode = kModeStory;
   ScriptState = 0;
-  return script.Load(script_member);
+  const bool loaded = script.Load(script_member);
+  ResetNewStory();
+  // The end of this story returns to no gallery.
+  gallery_return_mode = kModeTitle;
+  // Here, once they exist: the system menu offers all four icons and the
+  // rollback is enabled.
+  return loaded;
 }

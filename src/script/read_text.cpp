@@ -3,20 +3,11 @@
 #include <cstring>
 
 #include "resources/scramble.h"
-#include "resources/sjis_text.h"
+#include "script/scene_record.h"
 
 std::string ReadTextKey(const std::string& script_name) {
-  const size_t limit = kReadTextNameSize - 1;
-  // The terminator ends the name in the file, so a name holds no NUL.
-  std::string name = script_name.substr(0, script_name.find('\0'));
-  if (name.size() <= limit) return name;
-  size_t cut = 0;
-  while (cut < limit) {
-    const size_t step = CSjisText::IsLeadByte(static_cast<unsigned char>(name[cut])) ? 2 : 1;
-    if (cut + step > limit) break;
-    cut += step;
-  }
-  return name.substr(0, cut);
+  // The terminator ends the name in the file, so a key holds no NUL.
+  return script_name.substr(0, SjisCutLength(script_name, kReadTextNameSize - 1));
 }
 
 std::vector<uint8_t> SerializeReadText(const ReadTextLines& lines) {

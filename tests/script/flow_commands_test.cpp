@@ -2,6 +2,9 @@
 // the block commands.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -9,69 +12,36 @@
 #include "app/adv.h"
 #include "app/log.h"
 #include "pack_fixture.h"
+#include "interpreter_fixture.h"
+#include "script/scene_record.h"
 #include "temp_dir.h"
 
 namespace {
 
-// Script text with "\n" line ends, stored with CR LF as the game's are.
-std::string Crlf(const std::string& text) {
-  std::string out;
-  for (char c : text) {
-    if (c == '\n') out += '\r';
-    out += c;
-  }
-  return out;
-}
-
-// A game object alone in a temporary game directory, its scripts in a
-// system.pkd of the test.
-class FlowTest : public ::testing::Test {
+// The interpreter of a game object alone in a temporary game directory,
+// its scripts in a system.pkd of the test.
+class FlowTest : public InterpreterTest {
  protected:
-  FlowTest() : cd_(dir_.path()), adv_(std::make_unique<CADV>()) { gLog.Clear(); }
-  ~FlowTest() override { gLog.Clear(); }
-
   // Members named "SCP\<name>" with "\n" line ends; the story starts at the
   // first.
-  void Scripts(const std::vector<std::pair<std::string, std::string>>& scripts) {
-    PackMembers members;
+  void Scripts(const std::vector<std::pair<std::string, std::string>>& scripts, PackMembers members = {}) {
     for (const auto& [name, text] : scripts) members.emplace_back("SCP\\" + name, Crlf(text));
-    ASSERT_TRUE(OpenPack(dir_ / "system.pkd", members, &gSystemPack));
-    ASSERT_TRUE(adv_->script.Load("SCP\\" + scripts.front().first));
+    ASSERT_TRUE(OpenPack(dir() / "system.pkd", members, &gSystemPack));
+    ASSERT_TRUE(adv().script.Load("SCP\\" + scripts.front().first));
   }
 
-  // One call of RunScript: the messages it logged, without the
-  // "[source : number] " before them and the line end after them.
-  std::vector<std::string> Run() {
-    gLog.Clear();
-    adv_->RunScript();
-    std::vector<std::string> out;
-    for (std::string line : gLog.Lines()) {
-      if (!line.empty() && line.back() == '\n') line.pop_back();
-      const size_t end = line.find("] ");
-      out.push_back(end == std::string::npos ? line : line.substr(end + 2));
-    }
-    gLog.Clear();
-    return out;
-  }
+  // One call of RunScript: the messages it logged.
+  std::vector<std::string> Run() { return Messages(InterpreterTest::Run()); }
+
   // The full line of the first message containing part ("" when none).
   static std::string LineWith(const std::string& part) {
     for (const std::string& line : gLog.Lines())
       if (line.find(part) != std::string::npos) return line;
     return "";
   }
-
-  static std::string NoCommand(const std::string& token) { return "そのような命令はありません。(" + token + ")"; }
-
-  CADV& adv() { return *adv_; }
-  const TempDir& dir() const { return dir_; }
-
- private:
-  TempDir dir_;
-  ScopedChdir cd_;
-  std::unique_ptr<CADV> adv_;
 };
 
-using Messages = std::vector<std::string>;
+using MessageList = std::vector<std::string>;
 
 TEST_F(FlowTest, LoadAddsTheExtensionUnlessTheNameHasIt) {
   struct Case {
@@ -96,11 +66,11 @@ TEST_F(FlowTest, LoadAddsTheExtensionUnlessTheNameHasIt) {
     if (c.loads) {
       EXPECT_EQ(LineWith("Load"), "[" + std::string(c.member) + " : 2] Load Script [" + shown + "]\n");
       EXPECT_EQ(adv().ScriptState, 0);
-      EXPECT_EQ(Run(), Messages{NoCommand("C")}) << "the new script runs from its start in the next call";
+      EXPECT_EQ(Run(), MessageList{NoCommand("C")}) << "the new script runs from its start in the next call";
     } else {
       EXPECT_EQ(LineWith("Load"), "[" + std::string(c.member) + " : 2] ERROR: Load fail [" + shown + "]\n");
       EXPECT_EQ(adv().ScriptState, 5);
-      EXPECT_EQ(Run(), Messages{}) << "a failed load leaves a script that has ended";
+      EXPECT_EQ(Run(), MessageList{}) << "a failed load leaves a script that has ended";
     }
     EXPECT_EQ(adv().script.GetName(), c.member);
     EXPECT_EQ(adv().ReadTextLine("SCP\\start.scp"), 2) << "the script left is read up to the @load";
@@ -127,7 +97,7 @@ TEST_F(FlowTest, JumpGoesToLabelsBothWaysAndPassesAMissingOne) {
             "end:\n"
             "@jump *missing\n"
             "C\n"}});
-  const Messages want = {
+  const MessageList want = {
       "JUMP : ラベル *fwd ",
       NoCommand("A"),
       "JUMP : ラベル *back ",
@@ -139,10 +109,15 @@ TEST_F(FlowTest, JumpGoesToLabelsBothWaysAndPassesAMissingOne) {
   EXPECT_EQ(Run(), want) << "a jump costs no frame";
 }
 
-TEST_F(FlowTest, QuitToTitleRecordsAndSavesTheReadText) {
+TEST_F(FlowTest, QuitToTitleRecordsAndSavesTheReadTextAndShowsTheTitle) {
   adv().LoadTextDat();
   Scripts({{"t.scp", "A\n@QUIT_TO_OP\nB\n"}});
-  Run();
+  adv().GameMode = kModeStory;
+  const MessageList messages = Run();
+  ASSERT_FALSE(messages.empty());
+  EXPECT_EQ(messages.front(), NoCommand("A"));
+  EXPECT_EQ(std::count(messages.begin(), messages.end(), NoCommand("B")), 0) << "the command returns";
+  EXPECT_EQ(adv().GameMode, kModeTitle);
   EXPECT_EQ(adv().ReadTextLine("SCP\\t.scp"), 2);
   CADV next_run;
   ASSERT_TRUE(next_run.LoadTextDat());
@@ -152,10 +127,118 @@ TEST_F(FlowTest, QuitToTitleRecordsAndSavesTheReadText) {
 TEST_F(FlowTest, EndifAloneContinuesAndCgQuitReturns) {
   Scripts({{"t.scp", "#endif\nA\n#cg_quit\nB\n"}});
   adv().GameMode = kModeStory;
-  const Messages first = Run();
+  const MessageList first = Run();
   ASSERT_EQ(first.size(), 2u);
   EXPECT_EQ(first[0], NoCommand("A"));
-  EXPECT_EQ(Run(), Messages{NoCommand("B")});
+  EXPECT_EQ(Run(), MessageList{NoCommand("B")});
+}
+
+TEST_F(FlowTest, LoadRefusesANameASaveCannotHold) {
+  // "SCP\" + 55 + ".scp" is 63 bytes and fits; one more does not.
+  const std::string fits(55, 'f');
+  const std::string too_long(56, 'l');
+  Scripts({{"start.scp", "@load " + fits + "\n"}, {fits + ".scp", "@load " + too_long + "\nB\n"},
+           {too_long + ".scp", "C\n"}});
+  Run();
+  EXPECT_EQ(adv().script.GetName(), "SCP\\" + fits + ".scp");
+  const MessageList refused = Run();
+  ASSERT_EQ(refused.size(), 2u);
+  EXPECT_EQ(refused[1], "ERROR: Load fail [" + too_long + ".scp]");
+  EXPECT_EQ(Run(), MessageList{}) << "the story ends there as after a missing script";
+}
+
+TEST_F(FlowTest, MemoriesFlagSetsOneFlagAndRewritesDataDat) {
+  struct Case {
+    const char* argument;
+    int flag;  // -1: nothing changes
+    const char* message;
+  };
+  const Case cases[] = {
+      {"1", 0, "思い出フラグ[1]を設定しました。"},
+      {"20", 19, "思い出フラグ[20]を設定しました。"},
+      {"0", -1, "@OMOIDE_FLAG_SET に指定できる数値(1-20)ではありません。 -> 0"},
+      {"21", -1, "@OMOIDE_FLAG_SET に指定できる数値(1-20)ではありません。 -> 21"},
+      {"-3", -1, "@OMOIDE_FLAG_SET に指定できる数値(1-20)ではありません。 -> -3"},
+      {"x", -1, "@OMOIDE_FLAG_SET に指定できる数値(1-20)ではありません。 -> 0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.argument);
+    std::filesystem::remove(dir() / "data.dat");
+    adv().gallery_unlock.Clear();
+    Scripts({{"t.scp", std::string("@OMOIDE_FLAG_SET ") + c.argument + "\nA\n"}});
+    EXPECT_EQ(Run(), (MessageList{c.message, NoCommand("A")})) << "the script goes on";
+    GalleryUnlockBlock want;
+    if (c.flag >= 0) want.memories[c.flag] = 1;
+    uint8_t got_bytes[kGalleryUnlockSize];
+    uint8_t want_bytes[kGalleryUnlockSize];
+    adv().gallery_unlock.Serialize(got_bytes);
+    want.Serialize(want_bytes);
+    EXPECT_EQ(std::string(got_bytes, got_bytes + sizeof got_bytes), std::string(want_bytes, want_bytes + sizeof want_bytes));
+    if (c.flag >= 0) {
+      const std::string stored = ReadFileBytes(dir() / "data.dat");
+      ASSERT_EQ(stored.size(), kGalleryUnlockSize);
+      EXPECT_EQ(stored[256 + c.flag], 1);
+    } else {
+      EXPECT_FALSE(std::filesystem::exists(dir() / "data.dat"));
+    }
+  }
+}
+
+TEST_F(FlowTest, SetCommentFillsTheRecordField) {
+  const std::string so = "ソ";  // its second byte is the byte of "\"
+  ASSERT_EQ(so.size(), 2u);
+  ASSERT_EQ(so[1], '\\');
+  struct Case {
+    std::string argument;
+    std::string comment;
+  };
+  const Case cases[] = {
+      {"a\\b\\c", "a\nb\nc"},
+      {std::string(70, 'x'), std::string(62, 'x')},
+      {std::string(61, 'x') + so, std::string(61, 'x')},  // a character cut in two is left out
+      {so + "\\" + so, so + "\n" + so},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.argument);
+    Scripts({{"t.scp", "@SET_COMMENT " + c.argument + "\nA\n"}});
+    std::memset(adv().live_record.comment, 'z', sizeof adv().live_record.comment);
+    adv().live_record.fav[0] = 7;
+    EXPECT_EQ(Run(), MessageList{}) << "the command returns";
+    uint8_t bytes[kSaveRecordSize];
+    adv().live_record.Serialize(bytes);
+    std::string want = c.comment;
+    want.resize(63, '\0');
+    EXPECT_EQ(std::string(bytes + 0x17F9, bytes + 0x17F9 + 63), want);
+    EXPECT_EQ(bytes[0x1838], 7) << "$FAV 0 keeps its value";
+  }
+}
+
+TEST_F(FlowTest, IfRunsItsBlockOnlyForAnUnlockedPicture) {
+  const PackMembers config = {{"CONFIG\\CGMODE.TXT", "cg01,CG02\r\ncg03\r\n"}};
+  struct Case {
+    const char* what;
+    std::string script;
+    int unlocked;  // CG flag set beforehand, -1 none
+    MessageList first_call;
+  };
+  const std::string not_listed = "フラグのないファイル名です。 : cg99";
+  const Case cases[] = {
+      {"locked", "#if cg02\nA\n#endif\nB\n", 0, {NoCommand("B")}},
+      {"unlocked, other case", "#if cg02\nA\n#endif\nB\n", 1, {NoCommand("A"), NoCommand("B")}},
+      {"not listed", "#if cg99\nA\n#endif\nB\n", -1, {not_listed, NoCommand("A"), NoCommand("B")}},
+      {"blocks do not nest", "#if cg03\n#if cg01\nA\n#endif\nB\n#endif\nC\n", 0,
+       {NoCommand("B"), NoCommand("C")}},
+      {"never closed", "#if cg01\nA\n", -1, {"#ifに対応する#endifがありません。"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Scripts({{"t.scp", c.script}}, config);
+    adv().LoadGalleryConfig();
+    adv().gallery_unlock.Clear();
+    if (c.unlocked >= 0) adv().gallery_unlock.cg[c.unlocked] = 1;
+    EXPECT_EQ(Run(), c.first_call);
+    EXPECT_EQ(Run(), MessageList{}) << "the script has ended";
+  }
 }
 
 TEST(SeekScriptLabel, FindsTheTargetOrReportsTheEnd) {

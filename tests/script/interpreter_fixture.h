@@ -22,13 +22,16 @@ class InterpreterTest : public ::testing::Test {
 
   // Loads a script written with "\n" line ends (stored with CR LF, as the
   // game's scripts are).
-  void Load(const std::string& text) {
+  void Load(const std::string& text) { ASSERT_TRUE(adv_->script.LoadText(kScriptName, Crlf(text))); }
+
+  // Text with "\n" line ends turned into CR LF.
+  static std::string Crlf(const std::string& text) {
     std::string crlf;
     for (char c : text) {
       if (c == '\n') crlf += '\r';
       crlf += c;
     }
-    ASSERT_TRUE(adv_->script.LoadText(kScriptName, crlf));
+    return crlf;
   }
 
   // One call of RunScript: the lines it logged, each without its line end.

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "adv_test_host.h"
+#include "interpreter_fixture.h"
 #include "app/adv.h"
 #include "app/log.h"
 #include "resources/scramble.h"
@@ -42,36 +43,22 @@ std::string Scrambled(std::string bytes) {
 }
 
 // A game object alone, in a temporary game directory.
-class ReadTextFileTest : public ::testing::Test {
+class ReadTextFileTest : public InterpreterTest {
  protected:
-  void SetUp() override {
-    gLog.Clear();
-    cd_ = std::make_unique<ScopedChdir>(dir_.path());
-    adv_ = std::make_unique<CADV>();
-  }
-  void TearDown() override {
-    adv_.reset();
-    cd_.reset();
-  }
-
-  std::string TextDat() const { return dir_ / "text.dat"; }
-
-  TempDir dir_;
-  std::unique_ptr<ScopedChdir> cd_;
-  std::unique_ptr<CADV> adv_;
+  std::string TextDat() const { return dir() / "text.dat"; }
 };
 
 TEST_F(ReadTextFileTest, SavedBytesAreScrambledRecordsInNameOrder) {
-  ASSERT_FALSE(adv_->LoadTextDat());  // no file yet
-  adv_->MarkTextRead("SCP\\startup.scp", 40);
-  adv_->MarkTextRead("SCP\\ch01.scp", 7);
-  adv_->MarkTextRead("SCP\\Z.scp", -3);  // upper case sorts before lower case
-  ASSERT_TRUE(adv_->SaveReadTextData());
+  ASSERT_FALSE(adv().LoadTextDat());  // no file yet
+  adv().MarkTextRead("SCP\\startup.scp", 40);
+  adv().MarkTextRead("SCP\\ch01.scp", 7);
+  adv().MarkTextRead("SCP\\Z.scp", -3);  // upper case sorts before lower case
+  ASSERT_TRUE(adv().SaveReadTextData());
   const std::string expected =
       Record("SCP\\Z.scp", 0) + Record("SCP\\ch01.scp", 7) + Record("SCP\\startup.scp", 40);
   EXPECT_EQ(ReadFileBytes(TextDat()), Scrambled(expected));
   // An entry starts at 0 and is only ever raised, so Z stays at 0.
-  EXPECT_EQ(adv_->ReadTextLine("SCP\\Z.scp"), 0);
+  EXPECT_EQ(adv().ReadTextLine("SCP\\Z.scp"), 0);
 }
 
 TEST_F(ReadTextFileTest, LoadTakesWholeRecordsAndTheLaterOfTwoNames) {
@@ -79,25 +66,25 @@ TEST_F(ReadTextFileTest, LoadTakesWholeRecordsAndTheLaterOfTwoNames) {
   const std::string bytes = Record("SCP\\a.scp", 12) + Record("SCP\\b.scp", 30) + Record("SCP\\a.scp", 5) +
                             name32 + std::string("\x09\x00\x00\x00", 4) +
                             Record("SCP\\c.scp", 99).substr(0, 8);  // a partial record
-  dir_.Write("text.dat", Scrambled(bytes));
-  ASSERT_TRUE(adv_->LoadTextDat());
+  dir().Write("text.dat", Scrambled(bytes));
+  ASSERT_TRUE(adv().LoadTextDat());
   const ReadTextLines want = {{"SCP\\a.scp", 5}, {"SCP\\b.scp", 30}, {name32.substr(0, 31), 9}};
-  EXPECT_EQ(adv_->ReadTextMap, want);
+  EXPECT_EQ(adv().ReadTextMap, want);
 
   // Bytes after a name's terminator are ignored.
   std::string with_tail = Record("SCP\\d.scp", 0x01020304);
   with_tail[20] = 'x';
-  dir_.Write("text.dat", Scrambled(with_tail));
-  ASSERT_TRUE(adv_->LoadTextDat());
-  EXPECT_EQ(adv_->ReadTextMap, (ReadTextLines{{"SCP\\d.scp", 0x01020304}}));
+  dir().Write("text.dat", Scrambled(with_tail));
+  ASSERT_TRUE(adv().LoadTextDat());
+  EXPECT_EQ(adv().ReadTextMap, (ReadTextLines{{"SCP\\d.scp", 0x01020304}}));
 }
 
 TEST_F(ReadTextFileTest, MissingFileStartsEmptyAndIsCreated) {
-  EXPECT_FALSE(adv_->LoadTextDat());
+  EXPECT_FALSE(adv().LoadTextDat());
   EXPECT_TRUE(LogHas(kFailure));
-  EXPECT_TRUE(adv_->ReadTextMap.empty());
-  adv_->MarkTextRead("SCP\\a.scp", 3);
-  ASSERT_TRUE(adv_->SaveReadTextData());
+  EXPECT_TRUE(adv().ReadTextMap.empty());
+  adv().MarkTextRead("SCP\\a.scp", 3);
+  ASSERT_TRUE(adv().SaveReadTextData());
   EXPECT_EQ(ReadFileBytes(TextDat()), Scrambled(Record("SCP\\a.scp", 3)));
 }
 
@@ -114,19 +101,19 @@ TEST_F(ReadTextFileTest, UnreadableFileIsNeverSavedOver) {
     if (c.as_directory) {
       std::filesystem::create_directory(TextDat());
     } else {
-      dir_.Write("text.dat", stored);
+      dir().Write("text.dat", stored);
       chmod(TextDat().c_str(), 0200);
     }
     gLog.Clear();
-    EXPECT_FALSE(adv_->LoadTextDat());
+    EXPECT_FALSE(adv().LoadTextDat());
     EXPECT_TRUE(LogHas(kFailure));
-    EXPECT_TRUE(adv_->ReadTextMap.empty());
+    EXPECT_TRUE(adv().ReadTextMap.empty());
 
-    adv_->MarkTextRead("SCP\\a.scp", 2);
+    adv().MarkTextRead("SCP\\a.scp", 2);
     gLog.Clear();
-    EXPECT_FALSE(adv_->SaveReadTextData());
+    EXPECT_FALSE(adv().SaveReadTextData());
     EXPECT_TRUE(LogHas(kFailure));
-    EXPECT_EQ(adv_->ReadTextLine("SCP\\a.scp"), 2) << "the progress stays in memory";
+    EXPECT_EQ(adv().ReadTextLine("SCP\\a.scp"), 2) << "the progress stays in memory";
     if (c.as_directory) {
       EXPECT_TRUE(std::filesystem::is_directory(TextDat()));
     } else {
@@ -138,14 +125,14 @@ TEST_F(ReadTextFileTest, UnreadableFileIsNeverSavedOver) {
 
 TEST_F(ReadTextFileTest, NothingIsSavedBeforeTheRecordWasLoaded) {
   const std::string stored = Scrambled(Record("SCP\\a.scp", 50));
-  dir_.Write("text.dat", stored);
-  adv_->MarkTextRead("SCP\\b.scp", 1);
-  EXPECT_FALSE(adv_->SaveReadTextData());
+  dir().Write("text.dat", stored);
+  adv().MarkTextRead("SCP\\b.scp", 1);
+  EXPECT_FALSE(adv().SaveReadTextData());
   EXPECT_EQ(ReadFileBytes(TextDat()), stored);
 }
 
 TEST_F(ReadTextFileTest, MarkRaisesOnlyAndSurvivesARun) {
-  ASSERT_FALSE(adv_->LoadTextDat());
+  ASSERT_FALSE(adv().LoadTextDat());
   // script, line; what the entry holds after it.
   struct Step {
     const char* name;
@@ -157,11 +144,11 @@ TEST_F(ReadTextFileTest, MarkRaisesOnlyAndSurvivesARun) {
       {"SCP\\b.scp", -5, 0},
   };
   for (const Step& s : steps) {
-    adv_->MarkTextRead(s.name, s.line);
-    EXPECT_EQ(adv_->ReadTextLine(s.name), s.want) << s.name << " " << s.line;
+    adv().MarkTextRead(s.name, s.line);
+    EXPECT_EQ(adv().ReadTextLine(s.name), s.want) << s.name << " " << s.line;
   }
-  const ReadTextLines before = adv_->ReadTextMap;
-  ASSERT_TRUE(adv_->SaveReadTextData());
+  const ReadTextLines before = adv().ReadTextMap;
+  ASSERT_TRUE(adv().SaveReadTextData());
   CADV next_run;
   ASSERT_TRUE(next_run.LoadTextDat());
   EXPECT_EQ(next_run.ReadTextMap, before);
@@ -188,9 +175,9 @@ TEST(ReadTextKey, LongNamesAreCutToWholeCharacters) {
 
 TEST_F(ReadTextFileTest, LongScriptNamesKeepTheirProgressAcrossRuns) {
   const std::string long_name = "SCP\\" + std::string(40, 'x') + ".scp";
-  ASSERT_FALSE(adv_->LoadTextDat());
-  adv_->MarkTextRead(long_name, 17);
-  ASSERT_TRUE(adv_->SaveReadTextData());
+  ASSERT_FALSE(adv().LoadTextDat());
+  adv().MarkTextRead(long_name, 17);
+  ASSERT_TRUE(adv().SaveReadTextData());
   EXPECT_EQ(ReadFileBytes(TextDat()).size(), kReadTextRecordSize);
   CADV next_run;
   ASSERT_TRUE(next_run.LoadTextDat());
@@ -198,8 +185,8 @@ TEST_F(ReadTextFileTest, LongScriptNamesKeepTheirProgressAcrossRuns) {
 }
 
 TEST_F(ReadTextFileTest, TextCountsAsReadBelowTheRecordedLine) {
-  adv_->script.LoadText("SCP\\a.scp", "x\r\ny\r\nz\r\n");
-  adv_->ReadTextMap = {{"SCP\\a.scp", 3}};
+  adv().script.LoadText("SCP\\a.scp", "x\r\ny\r\nz\r\n");
+  adv().ReadTextMap = {{"SCP\\a.scp", 3}};
   struct Case {
     int line;
     bool skip_unread;
@@ -207,31 +194,52 @@ TEST_F(ReadTextFileTest, TextCountsAsReadBelowTheRecordedLine) {
   };
   const Case cases[] = {{2, false, true}, {3, false, false}, {9, false, false}, {9, true, true}};
   for (const Case& c : cases) {
-    adv_->script.line = c.line;
-    adv_->settings.skip_unread = c.skip_unread ? 1 : 0;
-    EXPECT_EQ(adv_->IsTextRead(), c.read) << "line " << c.line;
+    adv().script.line = c.line;
+    adv().settings.skip_unread = c.skip_unread ? 1 : 0;
+    EXPECT_EQ(adv().IsTextRead(), c.read) << "line " << c.line;
   }
-  adv_->settings.skip_unread = 0;
-  adv_->script.LoadText("SCP\\new.scp", "x\r\n");
-  adv_->script.line = 0;
-  EXPECT_FALSE(adv_->IsTextRead()) << "a script without an entry reads as line 0";
+  adv().settings.skip_unread = 0;
+  adv().script.LoadText("SCP\\new.scp", "x\r\n");
+  adv().script.line = 0;
+  EXPECT_FALSE(adv().IsTextRead()) << "a script without an entry reads as line 0";
 }
 
-// The game object reads text.dat in its set-up and saves it when the window
-// is closed.
-TEST(ReadTextGame, InitLoadsAndClosingTheWindowSaves) {
-  TempDir dir;
-  ScopedChdir cd(dir.path());
-  dir.Write("text.dat", Scrambled(Record("SCP\\a.scp", 8)));
-  AdvTestHost host;
-  ASSERT_TRUE(host.Start());
-  EXPECT_EQ(host.adv().ReadTextLine("SCP\\a.scp"), 8);
-  host.adv().MarkTextRead("SCP\\b.scp", 4);
-  WindowMessage close;
-  close.type = WindowMessageType::kClose;
-  WndProc(host.dx(), close);
-  EXPECT_TRUE(host.PumpMessages());
-  EXPECT_EQ(ReadFileBytes(dir / "text.dat"), Scrambled(Record("SCP\\a.scp", 8) + Record("SCP\\b.scp", 4)));
+// The game object reads text.dat in its set-up and saves it when the
+// window is closed and when the player quits from the confirm dialog.
+TEST(ReadTextGame, InitLoadsAndBothWaysOutSave) {
+  struct Case {
+    const char* what;
+    void (*leave)(AdvTestHost& host);
+  };
+  const Case cases[] = {
+      {"closing the window",
+       [](AdvTestHost& host) {
+         WindowMessage close;
+         close.type = WindowMessageType::kClose;
+         WndProc(host.dx(), close);
+       }},
+      {"the dialog's yes to quitting",
+       [](AdvTestHost& host) {
+         host.adv().OpenConfirmDialog();
+         host.adv().dialog_kind = CADV::kDialogQuit;
+         host.adv().dialog_choice = 0;
+         host.input().SetKey(kDikReturn, true);
+         host.Frame();
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    ScopedChdir cd(dir.path());
+    dir.Write("text.dat", Scrambled(Record("SCP\\a.scp", 8)));
+    AdvTestHost host;
+    ASSERT_TRUE(host.Start());
+    EXPECT_EQ(host.adv().ReadTextLine("SCP\\a.scp"), 8);
+    host.adv().MarkTextRead("SCP\\b.scp", 4);
+    c.leave(host);
+    EXPECT_TRUE(host.PumpMessages()) << "the program ends";
+    EXPECT_EQ(ReadFileBytes(dir / "text.dat"), Scrambled(Record("SCP\\a.scp", 8) + Record("SCP\\b.scp", 4)));
+  }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "app/settings.h"
 #include "platform/text_convert.h"
 #include "sample_game.h"
+#include "script/read_text.h"
 #include "temp_dir.h"
 
 namespace {
@@ -47,6 +49,46 @@ TEST(ScriptHeadlessTest, TheSampleStartupScriptUsesItsVariablesAndConditions) {
   stored = ReadFileBytes(game + "/system.dat");
   ASSERT_EQ(stored.size(), kSettingsSize);
   EXPECT_EQ(SysVariable(stored, 0), 2);
+}
+
+// The sample story goes through its scripts with their loads and jumps;
+// what it read stays in text.dat for the next run.
+TEST(ScriptHeadlessTest, TheSampleStoryCrossesItsScriptsAndKeepsItsReadText) {
+  TempDir temp;
+  const std::string game = temp / "game";
+  ASSERT_TRUE(BuildFreshSampleGame(game));
+  // Ctrl held from the first frame passes every page and wait without a
+  // click.
+  const std::string input = temp / "ctrl.txt";
+  std::ofstream(input) << "0 keydown Ctrl\n";
+  const std::vector<std::string> args = {"--headless", "--start",    "startup",  "--frames", "60",
+                                         "--step-ms",  "16",         "--input",  input,      "--log-stderr"};
+  auto read_text = [&game]() {
+    const std::string bytes = ReadFileBytes(game + "/text.dat");
+    ReadTextLines lines;
+    ParseReadText(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), &lines);
+    return lines;
+  };
+  const std::string no_text_dat = "text.datのopenに失敗しました。既読データーが失われます。";
+
+  const AdvRun first = RunSampleGame(game, args);
+  ASSERT_EQ(first.status, 0) << first.output;
+  EXPECT_TRUE(InOrder(first.output, {no_text_dat, "Load Script [ch01.scp]", "JUMP : ラベル *middle ",
+                                     "JUMP : ラベル *end ", "思い出フラグ[1]を設定しました。",
+                                     "Load Script [ch02.scp]", "Load Script [bg_scene.scp]"}));
+  const ReadTextLines after_first = read_text();
+  for (const char* name : {"SCP\\startup.scp", "SCP\\ch01.scp", "SCP\\ch02.scp"}) {
+    ASSERT_EQ(after_first.count(name), 1u) << name;
+    EXPECT_GT(after_first.at(name), 1) << name;
+  }
+  const std::string data = ReadFileBytes(game + "/data.dat");
+  ASSERT_EQ(data.size(), 316u);
+  EXPECT_EQ(data[256], 1) << "memories flag 0";
+
+  const AdvRun second = RunSampleGame(game, args);
+  ASSERT_EQ(second.status, 0) << second.output;
+  EXPECT_EQ(second.output.find(SjisToUtf8(no_text_dat)), std::string::npos) << second.output;
+  EXPECT_EQ(read_text(), after_first);
 }
 
 }  // namespace

@@ -141,14 +141,14 @@ TEST_F(SampleStory, TypesItsPagesWaitsForClicksAndRunsAutoAndSkipFromThePanel) {
   Click();
   EXPECT_EQ(adv().skip_mode, 0);
   host_.Frames(3);
-  EXPECT_EQ(adv().script.GetName(), "SCP\\bg_scene.scp");
+  EXPECT_EQ(adv().script.GetName(), "SCP\\ch01.scp");
 
   // The story again: now every page is read, and skip mode passes them all
   // up to the next script.
   ASSERT_TRUE(adv().StartNewStory("SCP\\startup.scp"));
   adv().skip_mode = 1;
   host_.Frames(200);
-  EXPECT_EQ(adv().script.GetName(), "SCP\\bg_scene.scp");
+  EXPECT_EQ(adv().script.GetName(), "SCP\\ch01.scp");
   EXPECT_EQ(adv().skip_mode, 1);
 
   // And once more at text speed 7, with the pointer turning the menu icon.
@@ -185,7 +185,7 @@ TEST(SampleStoryHeadless, StandsAtTheFirstPageUntilClickedThroughToTheNextScript
   // Without input the story waits at its first page.
   const AdvRun waiting = RunSampleGame(game, common);
   ASSERT_EQ(waiting.status, 0) << waiting.output;
-  EXPECT_EQ(waiting.output.find("Load Script [bg_scene.scp]"), std::string::npos) << waiting.output;
+  EXPECT_EQ(waiting.output.find("Load Script [ch01.scp]"), std::string::npos) << waiting.output;
 
   // Clicked, it goes through every page of the first script and loads the
   // next.
@@ -194,7 +194,7 @@ TEST(SampleStoryHeadless, StandsAtTheFirstPageUntilClickedThroughToTheNextScript
   clicked.push_back(input);
   const AdvRun run = RunSampleGame(game, clicked);
   ASSERT_EQ(run.status, 0) << run.output;
-  EXPECT_NE(run.output.find("Load Script [bg_scene.scp]"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("Load Script [ch01.scp]"), std::string::npos) << run.output;
 }
 
 }  // namespace

@@ -1,0 +1,98 @@
+// The confirm dialog: the one yes/no question of the game, drawn over
+// whatever screen is current, asking whether to end the program (from the
+// title) or to return to the title (from the system menu). Its set-up also
+// makes the shared interface texture and the sprites other screens cut
+// from it.
+#include "app/adv.h"
+#include "app/input_devices.h"
+#include "app/log.h"
+#include "resources/pack_file.h"
+#include "sound/sound_device.h"
+
+namespace {
+
+constexpr ScreenRect kYesBox = {256, 332, 384, 364};
+constexpr ScreenRect kNoBox = {416, 332, 544, 364};
+constexpr float kButtonW = 128;
+constexpr float kButtonH = 32;
+
+}  // namespace
+
+void CADV::DIALOG_Init() {
+  // A texture the device cannot make has shown its message; the sprites
+  // cut from it then draw nothing.
+  interface_texture.Create(device, 256, 256, GfxFormat::A8R8G8B8);
+  if (work_picture.LoadPngFromPack("SYSTEM\\dialog_base1.png", gSystemPack) == 0) {
+    interface_texture.Upload(work_picture);
+  } else {
+    LogMessage(0, "SYSTEM\\dialog_base1.png: the picture cannot be loaded; the interface texture stays empty");
+  }
+
+  SetupWindowFrameTiles(&interface_texture);
+  CutSprite(&back_button[0], 64, 64, &interface_texture, 192, 64, 64, 64);
+  CutSprite(&back_button[1], 64, 64, &interface_texture, 192, 128, 64, 64);
+  for (int k = 0; k < 6; ++k) CutSprite(&option_tab_pieces[k], 32, 96, &interface_texture, 96, 32.0f * k, 32, 32);
+  CutSprite(&movie_gallery_piece, 32, 32, &interface_texture, 224, 224, 32, 32);
+}
+
+void CADV::DIALOG_Proc() {
+  // The pointer chooses the button it overlaps; an arrow key pressed in
+  // this frame wins for this frame.
+  const ScreenRect pointer = PointerBox(pointer_x, pointer_y);
+  bool over_button = false;
+  if (RectOverlap(&pointer, &kYesBox)) {
+    dialog_choice = 0;
+    over_button = true;
+  }
+  if (RectOverlap(&pointer, &kNoBox)) {
+    dialog_choice = 1;
+    over_button = true;
+  }
+  if (gInput.IsKeyPressed(kDikLeft)) dialog_choice = 0;
+  if (gInput.IsKeyPressed(kDikRight)) dialog_choice = 1;
+
+  // Esc or the right button held closes the dialog at once, silently.
+  if (gInput.IsKeyPressed(kDikEscape) || gInput.IsMouseButtonDown(1)) {
+    dialog_open = 0;
+    dialog_kind = kDialogQuit;
+    return;
+  }
+
+  DrawFrameBox(240, 236, 320, 128, 0x666666);
+  if (dialog_choice == 0 || dialog_choice == 1) {
+    wide_buttons_first[dialog_choice == 0 ? 1 : 0].Draw(device, 256, 332, kButtonW, kButtonH);
+    wide_buttons_second[dialog_choice == 1 ? 1 : 0].Draw(device, 416, 332, kButtonW, kButtonH);
+  }
+  const char* question = dialog_kind != kDialogQuit ? "タイトルに戻りますか？" : "本当に終了しますか？";
+  fonts[kFontStandard].DrawText(question, TextRect{240, 268, 560, 300}, 0xFFFFFFFF, DT_CENTER);
+
+  // Alt+Enter switches the window mode and never also decides.
+  if (window_active == 0) return;
+  if ((gInput.IsKeyDown(kDikLMenu) || gInput.IsKeyDown(kDikRMenu)) && gInput.IsKeyDown(kDikReturn)) return;
+  const bool decided = (over_button && pointer_inside != 0 && left_click != 0) || gInput.IsKeyPressed(kDikSpace) ||
+                       gInput.IsKeyPressed(kDikReturn) || gInput.IsKeyPressed(kDikNumpadEnter);
+  if (!decided) return;
+
+  if (dialog_choice == 1) {
+    dialog_open = 0;
+    dialog_kind = kDialogQuit;
+  } else if (dialog_choice == 0 && dialog_kind == kDialogQuit) {
+    // The program ends at the end of this frame; the dialog stays up.
+    quit_confirmed = 1;
+    SaveReadTextData();
+  } else if (dialog_choice == 0) {
+    dialog_open = 0;
+    dialog_kind = kDialogQuit;
+    // A fast fade of the music and the voices; a voice that fades already
+    // keeps its pace, and the return's own slower voice fade does not
+    // replace this one.
+    gBgm.FadeOut(0);
+    for (int i = 0; i < kVoicePlayChannels; ++i) gVoice[i].FadeOut(0);
+    SetBGAlpha(255);
+    bg_fade_running = 0;
+    slide_pending = 0;
+    // The live record's slot comment is cleared here once the scene record
+    // exists.
+    ReturnToTitle();
+  }
+}

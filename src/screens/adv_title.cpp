@@ -1,0 +1,271 @@
+// The title screen (GameMode 6): the title picture with a column of seven
+// menu items. Its frame both draws and reads the input; it starts a new
+// story, leads to the other screens or asks whether to quit. The return
+// to the title from a running story lives here too.
+#include <cstdio>
+#include <string>
+
+#include "app/adv.h"
+#include "app/log.h"
+#include "platform/game_path.h"
+#include "resources/pack_file.h"
+#include "screens/picture_tiles.h"
+#include "sound/sound_device.h"
+
+namespace {
+
+// The channels the title stops and the return to the title fades: the
+// first eight effect and voice channels.
+constexpr int kTitleChannels = 8;
+
+constexpr int kItemLeft = 32;
+constexpr int kItemTop = 224;
+constexpr int kItemPitch = 36;
+constexpr int kItemHitWidth = 256;
+constexpr int kItemHitHeight = 32;
+constexpr float kTile = 16;
+constexpr uint32_t kItemLitColour = 0xFFFFFF;
+constexpr uint32_t kItemColour = 0xCCCC55;
+
+// The new game fades the title to black: 0.512 alpha steps a millisecond.
+constexpr float kNewGameFadeRate = 0.512f;
+constexpr float kNewGameFadeEnd = 256;
+
+constexpr const char* kTitleMusic = "title.ogg";
+constexpr const char* kTitlePicture = "SYSTEM\\TITLE\\title.png";
+constexpr const char* kBlankPicture = "SYSTEM\\blank.png";
+constexpr const char* kStartScript = "SCP\\startup.scp";
+
+// The interface sounds by slot.
+constexpr const char* kInterfaceSounds[] = {
+    "SOUND\\SE\\SYSTEM\\ok.wav",      "SOUND\\SE\\SYSTEM\\cancel.wav", "SOUND\\SE\\SYSTEM\\logo.wav",
+    "SOUND\\SE\\SYSTEM\\test.wav",    "SOUND\\SE\\SYSTEM\\watch01.wav", "SOUND\\SE\\SYSTEM\\beep01.wav",
+    "SOUND\\SE\\SYSTEM\\beep02.wav",
+};
+
+enum TitleState : int32_t {
+  kTitleMusicStep = 20,
+  kTitleMenu = 21,
+  kTitleNewGame = 22,
+  kTitleCgGallery = 30,
+  kTitleMemories = 40,
+  kTitleSoundGallery = 60,
+};
+
+enum TitleItem : int32_t {
+  kItemNewGame = 0,
+  kItemLoad = 1,
+  kItemCgGallery = 2,
+  kItemMemories = 3,
+  kItemSoundGallery = 4,
+  kItemOptions = 5,
+  kItemQuit = 6,
+};
+
+// Decodes a member of system.pkd into the work picture. A picture that
+// cannot be read is logged and leaves the work picture without pixels, so
+// its tiles come out clear.
+void LoadTitlePicture(CImage32* picture, const char* name) {
+  if (picture->LoadPngFromPack(name, gSystemPack) == 0) return;
+  LogMessage(0, std::string(name) + ": the picture cannot be loaded; its tiles stay clear");
+  picture->Release();
+}
+
+}  // namespace
+
+void CADV::TITLE_Init() {
+  gBgm.FadeOut(1);
+  for (int i = 0; i < kTitleChannels; ++i) gSe[i].FadeOut(0);
+
+  title_state = 0;
+  title_texture_count = 0;
+
+  // The seven items, then the timed choice's panel, go through the title
+  // textures one 16x16 tile after another (864 tiles: four textures).
+  CTileCutter cutter(title_textures, kTitleTextureCount, CTileCutter::kKeepAtlas);
+  if (cutter.Begin()) {
+    for (int i = 0; i < kTitleItems; ++i) {
+      std::snprintf(file_name, sizeof file_name, "SYSTEM\\TITLE\\%d.png", i);
+      LoadTitlePicture(&work_picture, file_name);
+      cutter.Cut(work_picture, kTitleItemCols, kTitleItemRows, &title_item_sprites[i][0][0]);
+    }
+    LoadTitlePicture(&work_picture, "SYSTEM\\battle_select.png");
+    cutter.Cut(work_picture, kBattlePanelCols, kBattlePanelRows, &battle_panel_sprites[0][0]);
+    cutter.Finish();
+    title_texture_count = cutter.Counter();
+  }
+
+  // Whatever played before ends now, fades included.
+  gBgm.Stop();
+  for (int i = 0; i < kTitleChannels; ++i) gSe[i].Stop();
+
+  SubBGLoadFromPNG(kBlankPicture, 1);
+  SubBGLoadFromPNG(kTitlePicture, 0);
+
+  // A missing sound leaves its slot as it was.
+  for (int i = 0; i < static_cast<int>(sizeof kInterfaceSounds / sizeof kInterfaceSounds[0]); ++i)
+    gSystemSe[i].Load(kInterfaceSounds[i]);
+
+  fade_quad.SetAlpha(255);
+  fade_quad.SetBlendMode(0);
+  bg_channel = 0;
+}
+
+void CADV::DrawTitleItems() {
+  for (int i = 0; i < kTitleItems; ++i) {
+    // Blend mode 3 sets no blend state: the dimmed items draw with the
+    // states the draw before them left.
+    const bool lit = i == title_hover;
+    for (int n = 0; n < kTitleItemCols; ++n) {
+      for (int m = 0; m < kTitleItemRows; ++m) {
+        CSprite& tile = title_item_sprites[i][n][m];
+        tile.SetColor(lit ? kItemLitColour : kItemColour);
+        tile.SetBlendMode(lit ? 0 : 3);
+        tile.Draw(device, static_cast<float>(kItemLeft) + kTile * n,
+                  static_cast<float>(kItemTop + kItemPitch * i) + kTile * m, kTile, kTile);
+      }
+    }
+  }
+}
+
+void CADV::StartTitleMusic() {
+  if (gBgm.IsPlaying() && gBgm.GetFileName().find(kTitleMusic) != std::string::npos) return;
+  gBgm.Stop();
+  // A title music that cannot be opened leaves the title silent; the next
+  // entry tries again.
+  if (gBgm.Open(GetWorkDir() + "\\SOUND\\BGM\\" + kTitleMusic) == 0) gBgm.Play(true);
+}
+
+void CADV::TitleMenuFrame() {
+  bg_channel = 0;
+  bool over_item = false;
+  if (dialog_open == 0) {
+    const ScreenRect pointer = PointerBox(pointer_x, pointer_y, 4);
+    for (int i = 0; i < kTitleItems; ++i) {
+      const ScreenRect hit = {kItemLeft, kItemTop + kItemPitch * i, kItemLeft + kItemHitWidth,
+                              kItemTop + kItemPitch * i + kItemHitHeight};
+      if (RectOverlap(&pointer, &hit)) {
+        title_hover = i;
+        over_item = true;
+      }
+    }
+  }
+  UpdateBGLayer();
+  DrawTitleItems();
+  if (dialog_open != 0) return;
+
+  // A click decides only on an item; a decide key acts on the item last
+  // under the pointer, wherever the pointer is now.
+  const ScreenRect pointer_only = {0, 0, -1, -1};
+  const ScreenRect keys_only = {-1, -1, 0, 0};
+  const bool decided =
+      (over_item && CheckDecideCancel(kDecide, &pointer_only)) || CheckDecideCancel(kDecide, &keys_only);
+  // A cancel means nothing here; its press is used up all the same.
+  CheckDecideCancel(kCancel, nullptr);
+  if (!decided) return;
+
+  gSystemSe[0].Play(false);
+  switch (title_hover) {
+    case kItemNewGame:
+      title_fade_timer = 0;
+      gallery_return_mode = kModeStory;
+      title_state = kTitleNewGame;
+      break;
+    case kItemQuit:
+      // Every way to the title leaves the dialog's kind at the quit
+      // question.
+      OpenConfirmDialog();
+      break;
+    default:
+      // The load screen, the galleries and the option screen open from
+      // here once they exist.
+      break;
+  }
+}
+
+void CADV::TITLE_Flip() {
+  // The frame the title is entered in uses up a decide or cancel press.
+  if (title_state >= 0 && title_state <= kTitleMusicStep) {
+    CheckDecideCancel(kDecide, nullptr);
+    CheckDecideCancel(kCancel, nullptr);
+  }
+  if (title_state < kTitleMenu) {
+    fade_quad.Draw(device, 0, 0, kScreenWidth, kScreenHeight);
+    title_state = kTitleMusicStep;
+  }
+
+  switch (title_state) {
+    case kTitleMusicStep:
+      bg_channel = 0;
+      UpdateBGLayer();
+      StartTitleMusic();
+      title_state = kTitleMenu;
+      break;
+    case kTitleMenu:
+      TitleMenuFrame();
+      break;
+    case kTitleNewGame:
+      UpdateBGLayer();
+      title_fade_timer += kNewGameFadeRate * static_cast<float>(frame_ms);
+      fade_quad.SetAlpha(static_cast<int>(title_fade_timer));
+      fade_quad.Draw(device, 0, 0, kScreenWidth, kScreenHeight);
+      if (title_fade_timer > kNewGameFadeEnd) StartNewStory(kStartScript);
+      break;
+    default:
+      break;
+  }
+}
+
+void CADV::ResetNewStory() {
+  textbox.PutText(-1);
+  textbox.SetAlpha(255);
+  window_hidden_by_script = 1;
+  window_hidden_by_player = 0;
+  system_menu_open = 0;
+  // Every layer texture is blanked.
+  CImage32 blank;
+  if (blank.Create(256, 256)) {
+    for (CDynamicTexture& texture : bg_textures) texture.Upload(blank);
+    for (CDynamicTexture& texture : chr_textures) texture.Upload(blank);
+  }
+  // The character slots reset, their load cache emptied and no effect of
+  // the story before left running (the silhouettes keep blend mode 1 from
+  // the set-up).
+  ResetChrForNewStory();
+  SetBGAlpha(255);
+  bg_fade_running = 0;
+  bg_fade_alpha = 0;
+  bg_fade_rate = 0;
+  bg_fade_remaining = 0;
+  bg_channel = 0;
+  for (std::string& name : bg_cache) name.clear();
+  fade_quad.SetAlpha(255);
+  textbox.ShowNameWindow(0);
+  window_hidden_by_script = 1;
+  window_hidden_by_player = 0;
+  auto_mode = 0;
+  skip_mode = 0;
+  fade_quad.Draw(device, 0, 0, kScreenWidth, kScreenHeight);
+}
+
+void CADV::ReturnToTitle() {
+  gBgm.FadeOut(0);
+  for (int i = 0; i < kTitleChannels; ++i) {
+    if (gSe[i].IsPlaying()) gSe[i].FadeOut(0);
+  }
+  for (int i = 0; i < kVoicePlayChannels; ++i) gVoice[i].FadeOut(2);
+  SaveReadTextData();
+
+  // The set-up stops the music and the effects at once; only the voices
+  // keep fading.
+  TITLE_Init();
+  GameMode = kModeTitle;
+  title_state = kTitleMusicStep;
+  SubBGLoadFromPNG(kTitlePicture, 0);
+  SubBGLoadFromPNG(kBlankPicture, 1);
+  dialog_open = 0;
+  dialog_kind = kDialogQuit;
+  // Not playing any more, so this closes its file; sub-state 20 then starts
+  // the title music.
+  gBgm.Stop();
+}

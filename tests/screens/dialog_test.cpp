@@ -1,0 +1,211 @@
+// The confirm dialog on the in-process host: its set-up, how the pointer,
+// the arrow keys, the cancel inputs and the decide inputs act on it, the
+// quit that ends the program and the return to the title.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/screenshot.h"
+#include "screens/title_fixture.h"
+
+namespace {
+
+using DialogTest = TitleScreenTest;
+
+constexpr int kYesX = 300, kNoX = 460, kButtonY = 345;
+
+// The set-up cuts its sprites from the shared interface texture.
+TEST_F(DialogTest, SetUpCutsTheSharedInterfaceSprites) {
+  ASSERT_TRUE(StartAtTitle());
+  CADV& a = adv();
+  EXPECT_TRUE(a.interface_texture.IsCreated());
+  struct Cut {
+    const char* what;
+    CSprite* sprite;
+    float u0, v0, u1, v1, w, h;
+    int alpha;
+  };
+  const Cut cuts[] = {
+      {"window frame, top-left", &a.window_frame_tiles[0], 0, 0, 32, 32, 32, 32, 168},
+      {"window frame, centre", &a.window_frame_tiles[4], 32, 32, 64, 64, 32, 32, 168},
+      {"window frame, bottom-right", &a.window_frame_tiles[8], 64, 64, 96, 96, 32, 32, 168},
+      {"back button, normal", &a.back_button[0], 192, 64, 256, 128, 64, 64, 255},
+      {"back button, lit", &a.back_button[1], 192, 128, 256, 192, 64, 64, 255},
+      {"option tab piece 0", &a.option_tab_pieces[0], 96, 0, 128, 32, 32, 96, 255},
+      {"option tab piece 5", &a.option_tab_pieces[5], 96, 160, 128, 192, 32, 96, 255},
+      {"the movie gallery's piece", &a.movie_gallery_piece, 224, 224, 256, 256, 32, 32, 255},
+  };
+  for (const Cut& c : cuts) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(c.sprite->GetTexture(), &a.interface_texture);
+    EXPECT_FLOAT_EQ(c.sprite->GetWidth(), c.w);
+    EXPECT_FLOAT_EQ(c.sprite->GetHeight(), c.h);
+    EXPECT_EQ(c.sprite->GetAlpha(0), c.alpha);
+    ASSERT_TRUE(c.sprite->Draw(a.device, 0, 0, c.w, c.h));
+    const SpriteVertex* v = c.sprite->GetVertices();
+    EXPECT_FLOAT_EQ(v[0].u, c.u0 / 256);
+    EXPECT_FLOAT_EQ(v[0].v, c.v0 / 256);
+    EXPECT_FLOAT_EQ(v[3].u, c.u1 / 256);
+    EXPECT_FLOAT_EQ(v[3].v, c.v1 / 256);
+  }
+}
+
+// One frame of the open dialog from a given choice, with the pointer,
+// keys and buttons of the case.
+TEST_F(DialogTest, EachFramesInputActsOnTheChoice) {
+  struct Case {
+    const char* what;
+    int x, y;
+    std::vector<uint8_t> keys;  // newly pressed in the frame (held with it)
+    bool left_click;
+    bool right_held;
+    int choice_before;
+    int choice_after;
+    bool open_after;
+    bool quit;
+  };
+  const Case cases[] = {
+      {"the pointer over yes chooses it", kYesX, kButtonY, {}, false, false, 1, 0, true, false},
+      {"the pointer over no chooses it", kNoX, kButtonY, {}, false, false, 0, 1, true, false},
+      {"the box at x 380 still touches yes", 380, kButtonY, {}, false, false, 1, 0, true, false},
+      {"the gap between the buttons chooses nothing", 400, kButtonY, {}, false, false, 0, 0, true, false},
+      {"Left chooses yes", 700, 100, {kDikLeft}, false, false, 1, 0, true, false},
+      {"Right over yes chooses no for this frame", kYesX, kButtonY, {kDikRight}, false, false, 0, 1, true, false},
+      {"Right and Enter over yes decide no", kYesX, kButtonY, {kDikRight, kDikReturn}, false, false, 0, 1, false,
+       false},
+      {"a click beside the buttons decides nothing", 400, 200, {}, true, false, 0, 0, true, false},
+      {"a click on yes quits", kYesX, kButtonY, {}, true, false, 1, 0, true, true},
+      {"a click on no closes", kNoX, kButtonY, {}, true, false, 0, 1, false, false},
+      {"Enter anywhere decides the choice", 700, 100, {kDikReturn}, false, false, 0, 0, true, true},
+      {"Space decides no", 700, 100, {kDikSpace}, false, false, 1, 1, false, false},
+      {"keypad Enter decides too", 700, 100, {kDikNumpadEnter}, false, false, 0, 0, true, true},
+      {"Esc closes without deciding", kYesX, kButtonY, {kDikEscape, kDikReturn}, false, false, 0, 0, false, false},
+      {"the held right button closes", kYesX, kButtonY, {kDikReturn}, false, true, 0, 0, false, false},
+      {"Alt+Enter decides nothing", 700, 100, {kDikLMenu, kDikReturn}, false, false, 0, 0, true, false},
+      {"a choice of neither decides nothing", 700, 100, {kDikReturn}, false, false, 5, 5, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    AdvTestHost host;
+    ASSERT_TRUE(host.Start());
+    CADV& a = host.adv();
+    a.GameMode = kModeTitle;
+    a.title_state = 21;
+    host.input().SetPointer(c.x, c.y);
+    host.Frame();
+    a.dialog_open = 1;
+    a.dialog_kind = CADV::kDialogQuit;
+    a.dialog_choice = c.choice_before;
+    for (uint8_t key : c.keys) host.input().SetKey(key, true);
+    host.input().SetButton(0, c.left_click);
+    host.input().SetButton(1, c.right_held);
+    host.Frame();
+    EXPECT_EQ(a.dialog_choice, c.choice_after);
+    EXPECT_EQ(a.dialog_open != 0, c.open_after);
+    if (!c.open_after) {
+      EXPECT_EQ(a.dialog_kind, CADV::kDialogQuit);
+    }
+    EXPECT_EQ(host.dx().quit_request, c.quit);
+    EXPECT_EQ(a.title_state, 21) << "the menu underneath takes none of it";
+    host.Stop();
+  }
+}
+
+// The pointer resting on a button takes the choice back in the frame after
+// an arrow key changed it.
+TEST_F(DialogTest, ARestingPointerTakesTheChoiceBack) {
+  ASSERT_TRUE(StartAtTitle());
+  host_.Frame();
+  adv().OpenConfirmDialog();
+  input().SetPointer(kYesX, kButtonY);
+  host_.Frame();
+  EXPECT_EQ(adv().dialog_choice, 0);
+  input().SetKey(kDikRight, true);
+  host_.Frame();
+  EXPECT_EQ(adv().dialog_choice, 1);
+  host_.Frame();
+  EXPECT_EQ(adv().dialog_choice, 0);
+}
+
+// Quitting from the title: the item, the dialog's yes, and the program
+// ends at the end of that frame.
+TEST_F(DialogTest, QuittingFromTheTitleEndsTheProgram) {
+  ASSERT_TRUE(StartAtTitle());
+  host_.Frame();
+  input().SetPointer(100, 224 + 36 * 6 + 10);
+  host_.Frame();
+  input().SetPointer(700, 100);
+  Tap(kDikReturn);
+  ASSERT_EQ(adv().dialog_open, 1);
+  EXPECT_EQ(adv().dialog_choice, 1);
+  Tap(kDikLeft);
+  EXPECT_EQ(adv().dialog_choice, 0);
+  EXPECT_FALSE(host_.PumpMessages());
+  input().SetKey(kDikReturn, true);
+  host_.Frame();
+  EXPECT_EQ(adv().quit_confirmed, 1);
+  int exit_code = -1;
+  EXPECT_TRUE(host_.PumpMessages(&exit_code)) << "the quit message was posted";
+  EXPECT_EQ(exit_code, 0);
+}
+
+// The system menu's question: yes ends the story and shows the title in
+// the same frame; the dialog is closed and back at the quit question.
+TEST_F(DialogTest, YesToReturningShowsTheTitle) {
+  ASSERT_TRUE(StartAtTitle());
+  adv().GameMode = kModeStory;
+  ASSERT_EQ(gBgm.Open("SOUND\\BGM\\other.ogg"), 0);
+  ASSERT_TRUE(gBgm.Play(true));
+  ASSERT_EQ(gVoice[0].Open("SOUND\\VOICE\\v001.ogg"), 0);
+  ASSERT_TRUE(gVoice[0].Play(false));
+  adv().dialog_open = 1;
+  adv().dialog_kind = CADV::kDialogReturnToTitle;
+  adv().dialog_choice = 0;
+  input().SetPointer(700, 100);
+  input().SetKey(kDikReturn, true);
+  host_.Frame();
+  EXPECT_EQ(adv().GameMode, kModeTitle);
+  EXPECT_EQ(adv().title_state, 20);
+  EXPECT_EQ(adv().dialog_open, 0);
+  EXPECT_EQ(adv().dialog_kind, CADV::kDialogQuit);
+  EXPECT_FALSE(gBgm.IsPlaying()) << "the story's music stopped";
+  EXPECT_TRUE(gVoice[0].IsPlaying()) << "the voice fades out";
+  input().SetKey(kDikReturn, false);
+  host_.Frame();
+  EXPECT_EQ(gBgm.GetFileName(), "title.ogg");
+  EXPECT_EQ(adv().title_state, 21);
+}
+
+// Both questions as the player sees them, left for a look at
+// build/dialog-quit.png and build/dialog-title.png.
+TEST_F(DialogTest, Screenshots) {
+  ASSERT_TRUE(StartAtTitle());
+  host_.Frame();
+  struct Shot {
+    const char* file;
+    int kind;
+    int x;
+  };
+  const Shot shots[] = {
+      {ADV_BINARY_DIR "/dialog-quit.png", CADV::kDialogQuit, kYesX},
+      {ADV_BINARY_DIR "/dialog-title.png", CADV::kDialogReturnToTitle, kNoX},
+  };
+  for (const Shot& s : shots) {
+    SCOPED_TRACE(s.file);
+    adv().dialog_open = 1;
+    adv().dialog_kind = s.kind;
+    input().SetPointer(s.x, kButtonY);
+    host_.Frame();
+    const std::vector<uint32_t> shot = host_.Shot();
+    std::string error;
+    EXPECT_TRUE(WriteScreenshotPng(s.file, shot, kScreenWidth, kScreenHeight, &error)) << error;
+    // The lit button shows the lit texels, the other the normal ones (the
+    // sample buttons' fills, beside their labels).
+    const bool yes = s.x == kYesX;
+    EXPECT_EQ(At(shot, 262, 352), yes ? 0x55DC55u : 0x2A6E2Au);
+    EXPECT_EQ(At(shot, 422, 352), yes ? 0x6E2A2Au : 0xDC5555u);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,246 @@
+// The title screen on the in-process host: the entry frame, the menu's
+// pointer and keys, the new game's fade into the story, the title music,
+// the menu under the open dialog, and the return to the title.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/screenshot.h"
+#include "screens/title_fixture.h"
+
+namespace {
+
+constexpr int kItemTop = 224;
+constexpr int kItemPitch = 36;
+
+int ItemY(int item, int offset) { return kItemTop + kItemPitch * item + offset; }
+
+// On the first start the hover index is 0, so Enter starts a new game; the
+// Enter that arrives with the title's first frame is used up. The title
+// fades to black in 500 ms of frame time and then starts the story.
+TEST_F(TitleScreenTest, EnterOnTheFirstStartFadesIntoANewStory) {
+  ASSERT_TRUE(StartAtTitle());
+  EXPECT_EQ(adv().title_state, 0);
+  EXPECT_EQ(adv().title_texture_count, 864) << "seven items and the timed-choice panel";
+
+  Tap(kDikReturn);
+  EXPECT_EQ(adv().title_state, 21) << "the entry frame passes the music step and uses the key up";
+  EXPECT_TRUE(gBgm.IsPlaying());
+  EXPECT_EQ(gBgm.GetFileName(), "title.ogg");
+
+  input().SetKey(kDikReturn, true);
+  host_.Frame();
+  EXPECT_EQ(adv().title_hover, 0);
+  EXPECT_EQ(adv().title_state, 22);
+  EXPECT_TRUE(gSystemSe[0].IsPlaying()) << "the decide sound";
+  EXPECT_EQ(adv().GameMode, kModeTitle);
+
+  // 0.512 alpha a millisecond at 16 ms a frame: past 256 in the 32nd frame.
+  host_.Frames(31);
+  EXPECT_EQ(adv().GameMode, kModeTitle);
+  EXPECT_EQ(adv().fade_quad.GetAlpha(0), 253);
+  host_.Frame();
+  EXPECT_EQ(adv().GameMode, kModeStory);
+  EXPECT_EQ(adv().ScriptState, 0);
+  EXPECT_EQ(adv().script.GetName(), "SCP\\startup.scp");
+  EXPECT_EQ(adv().window_hidden_by_script, 1);
+  EXPECT_EQ(adv().window_hidden_by_player, 0);
+  EXPECT_EQ(adv().system_menu_open, 0);
+  EXPECT_EQ(adv().fade_quad.GetAlpha(0), 255);
+}
+
+// The 4x4 pointer box against the items' 256x32 hit boxes, 36 pixels
+// apart: the 4 pixels between two boxes belong to neither, the last item
+// under the pointer stays chosen, and a click decides only on an item.
+TEST_F(TitleScreenTest, ThePointerChoosesItemsByTheirHitBoxes) {
+  ASSERT_TRUE(StartAtTitle());
+  host_.Frame();
+  struct Step {
+    const char* what;
+    int x, y;
+    bool click;
+    int hover;
+    int state;
+    bool dialog;
+  };
+  const Step steps[] = {
+      {"over item 2", 100, ItemY(2, 5), false, 2, 21, false},
+      {"left of the boxes: the box touches x 32 only", 28, ItemY(4, 10), false, 2, 21, false},
+      {"one pixel further in", 29, ItemY(4, 10), false, 4, 21, false},
+      {"right of the boxes", 288, ItemY(1, 10), false, 4, 21, false},
+      {"in the gap between items 0 and 1", 100, 256, false, 4, 21, false},
+      {"the box reaching into item 0 from above the gap", 100, 253, false, 0, 21, false},
+      {"the box reaching into item 1 from the gap", 100, 257, false, 1, 21, false},
+      {"away from every item the last one stays", 700, 100, false, 1, 21, false},
+      {"a click away from the items does nothing", 700, 100, true, 1, 21, false},
+      {"a click on the quit item opens the dialog", 100, ItemY(6, 8), true, 6, 21, true},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.what);
+    if (s.click) {
+      Click(s.x, s.y);
+    } else {
+      input().SetPointer(s.x, s.y);
+      host_.Frame();
+    }
+    EXPECT_EQ(adv().title_hover, s.hover);
+    EXPECT_EQ(adv().title_state, s.state);
+    EXPECT_EQ(adv().dialog_open != 0, s.dialog);
+  }
+  EXPECT_EQ(adv().dialog_choice, 1) << "the dialog opens with no chosen";
+  EXPECT_EQ(adv().dialog_kind, CADV::kDialogQuit);
+}
+
+// A decide key acts on the item last under the pointer, wherever the
+// pointer is, also after a visit to another screen, which comes back to
+// the menu without the entry frame.
+TEST_F(TitleScreenTest, KeysActOnTheItemLastUnderThePointer) {
+  ASSERT_TRUE(StartAtTitle());
+  host_.Frame();
+  input().SetPointer(60, ItemY(6, 16));
+  host_.Frame();
+  input().SetPointer(600, 500);
+  Tap(kDikSpace);
+  ASSERT_EQ(adv().dialog_open, 1);
+  Tap(kDikEscape);
+  ASSERT_EQ(adv().dialog_open, 0);
+
+  // Away and back as the option screen does: the menu goes on at once.
+  adv().GameMode = kModeOptions;
+  host_.Frame();
+  adv().GameMode = kModeTitle;
+  input().SetKey(kDikNumpadEnter, true);
+  host_.Frame();
+  EXPECT_EQ(adv().title_hover, 6);
+  EXPECT_EQ(adv().dialog_open, 1);
+}
+
+// With the dialog open the items are still drawn, the pointer changes no
+// item and the keys reach only the dialog.
+TEST_F(TitleScreenTest, TheOpenDialogTakesTheMenusInput) {
+  ASSERT_TRUE(StartAtTitle());
+  host_.Frame();
+  adv().OpenConfirmDialog();
+  input().SetPointer(100, ItemY(3, 10));
+  host_.Frame();
+  EXPECT_EQ(adv().title_hover, 0);
+  const std::vector<uint32_t> shot = host_.Shot();
+  EXPECT_NE(At(shot, 40, ItemY(3, 28)), 0u) << "item 3 is drawn under the dialog";
+
+  // Enter decides the dialog's no (it closes); the menu does not start a
+  // new game with it.
+  input().SetPointer(600, 500);
+  Tap(kDikReturn);
+  EXPECT_EQ(adv().dialog_open, 0);
+  EXPECT_EQ(adv().title_state, 21);
+  // A click on an item while the dialog is open does nothing to the menu.
+  adv().OpenConfirmDialog();
+  Click(100, ItemY(5, 10));
+  EXPECT_EQ(adv().title_state, 21);
+  EXPECT_EQ(adv().title_hover, 0);
+  EXPECT_EQ(adv().dialog_open, 1);
+}
+
+// The music step keeps the title music that plays, replaces any other,
+// and tries again on its next entry when the file could not be opened.
+TEST_F(TitleScreenTest, TheMusicStepKeepsTheTitleMusicAndReplacesOtherMusic) {
+  ASSERT_TRUE(StartAtTitle());
+  host_.Frame();
+  ASSERT_TRUE(gBgm.IsPlaying());
+  // Once the worker has set the ring going, the device plays a little.
+  ASSERT_TRUE(WaitUntil([] { return MusicRing().playing; }));
+  TitleTestSoundDevice()->Advance(4800);
+  const uint32_t played = MusicRingPosition();
+  ASSERT_GT(played, 0u);
+
+  // Back from a gallery while it plays: it goes on where it was.
+  adv().title_state = 20;
+  host_.Frame();
+  EXPECT_EQ(adv().title_state, 21);
+  EXPECT_TRUE(gBgm.IsPlaying());
+  EXPECT_EQ(MusicRingPosition(), played) << "not started again";
+
+  // Back after a scene left other music playing: the title music starts
+  // from its beginning.
+  gBgm.Stop();
+  ASSERT_EQ(gBgm.Open("SOUND\\BGM\\other.ogg"), 0);
+  ASSERT_TRUE(gBgm.Play(true));
+  adv().title_state = 20;
+  host_.Frame();
+  EXPECT_TRUE(gBgm.IsPlaying());
+  EXPECT_EQ(gBgm.GetFileName(), "title.ogg");
+  EXPECT_EQ(MusicRingPosition(), 0u);
+
+  // Without its file the title stays silent, and tries again next time.
+  gBgm.Stop();
+  ASSERT_EQ(std::remove((game_.Dir() + "/SOUND/BGM/title.ogg").c_str()), 0);
+  adv().title_state = 20;
+  host_.Frame();
+  EXPECT_FALSE(gBgm.IsPlaying());
+  EXPECT_EQ(adv().title_state, 21);
+  ASSERT_TRUE(game_.Write("SOUND/BGM/title.ogg", EncodeTone(22050, 1, 22050)));
+  adv().title_state = 20;
+  host_.Frame();
+  EXPECT_TRUE(gBgm.IsPlaying());
+}
+
+// The return to the title from a story: music and effects stop at once,
+// a voice keeps fading out while the title music starts, and the Enter of
+// the first title frame is used up.
+TEST_F(TitleScreenTest, ReturningToTheTitleStopsTheStorysSoundsButLetsVoicesFade) {
+  ASSERT_TRUE(StartAtTitle());
+  adv().GameMode = kModeStory;
+  ASSERT_EQ(gBgm.Open("SOUND\\BGM\\other.ogg"), 0);
+  ASSERT_TRUE(gBgm.Play(true));
+  ASSERT_TRUE(gSe[0].Load("SOUND\\SE\\rain.wav"));
+  ASSERT_TRUE(gSe[0].Play(true));
+  ASSERT_EQ(gVoice[0].Open("SOUND\\VOICE\\v001.ogg"), 0);
+  ASSERT_TRUE(gVoice[0].Play(false));
+  adv().dialog_open = 1;
+  adv().dialog_kind = CADV::kDialogReturnToTitle;
+  adv().title_texture_count = 0;
+
+  adv().ReturnToTitle();
+  EXPECT_EQ(adv().GameMode, kModeTitle);
+  EXPECT_EQ(adv().title_state, 20);
+  EXPECT_EQ(adv().dialog_open, 0);
+  EXPECT_EQ(adv().dialog_kind, CADV::kDialogQuit);
+  EXPECT_EQ(adv().title_texture_count, 864) << "the title is prepared again";
+  EXPECT_FALSE(gBgm.IsPlaying());
+  EXPECT_FALSE(gSe[0].IsPlaying());
+  EXPECT_TRUE(gVoice[0].IsPlaying()) << "the voice fades out";
+
+  Tap(kDikReturn);
+  EXPECT_EQ(adv().title_state, 21);
+  EXPECT_EQ(gBgm.GetFileName(), "title.ogg");
+  EXPECT_TRUE(gBgm.IsPlaying());
+  EXPECT_TRUE(gVoice[0].IsPlaying());
+}
+
+// The menu as the player sees it: the item under the pointer in its own
+// colour, the others dimmed by the yellowish tint. Left for a look at
+// build/title-menu.png.
+TEST_F(TitleScreenTest, Screenshot) {
+  ASSERT_TRUE(StartAtTitle());
+  host_.Frame();
+  input().SetPointer(200, ItemY(2, 12));
+  host_.Frame();
+  const std::vector<uint32_t> shot = host_.Shot();
+  std::string error;
+  EXPECT_TRUE(WriteScreenshotPng(ADV_BINARY_DIR "/title-menu.png", shot, kScreenWidth, kScreenHeight, &error))
+      << error;
+  // Below the names, 28 rows into each band.
+  EXPECT_EQ(At(shot, 40, ItemY(2, 28)), SampleTitleItemColour(2)) << "the chosen item, untinted";
+  const uint32_t c = SampleTitleItemColour(0);
+  const uint32_t dimmed = ((c >> 16) * 0xCC / 255) << 16 | (((c >> 8) & 0xFF) * 0xCC / 255) << 8 | (c & 0xFF) * 0x55 / 255;
+  const uint32_t got = At(shot, 40, ItemY(0, 28));
+  for (int shift : {16, 8, 0}) {
+    EXPECT_NEAR(static_cast<int>((got >> shift) & 0xFF), static_cast<int>((dimmed >> shift) & 0xFF), 2)
+        << "item 0 tinted 0xCCCC55, channel " << shift;
+  }
+  // The white notch of item 2's top-left tile: the tile is not turned.
+  EXPECT_EQ(At(shot, 33, ItemY(2, 1)), 0xFFFFFFu);
+}
+
+}  // namespace
