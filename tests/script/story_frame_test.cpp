@@ -428,7 +428,7 @@ TEST_F(Story, TheSkipKeyFlagFollowsCtrlAlsoWhileSomethingHoldsTheStory) {
   }
 }
 
-TEST_F(Story, ARightClickOrEscSkipsTheEndingToBlack) {
+TEST_F(Story, ARightClickOrEscSkipsTheEndingToBlackAndTheTitle) {
   for (uint8_t key : {uint8_t{0}, uint8_t{kDikEscape}}) {
     SCOPED_TRACE(key == 0 ? "right click" : "Esc");
     Load(kOnePage);
@@ -444,9 +444,10 @@ TEST_F(Story, ARightClickOrEscSkipsTheEndingToBlack) {
     for (int y : {10, 300, 500})
       for (int x : {10, 400, 790}) EXPECT_EQ(PixelAt(shot, x, y) & 0xFFFFFF, 0u) << x << ", " << y;
     EXPECT_EQ(adv().ending, 1);
+    EXPECT_EQ(adv().GameMode, kModeStory);
     Frame();
     EXPECT_EQ(adv().ending, 0);
-    adv().ScriptState = CADV::kScriptRun;
+    EXPECT_EQ(adv().GameMode, kModeTitle);
   }
 }
 
