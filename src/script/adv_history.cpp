@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "app/adv.h"
-#include "sound/sound_device.h"
 
 namespace {
 
@@ -22,10 +21,11 @@ void DropOldest(Entry (&entries)[N]) {
 void CADV::SnapshotScene() {
   SaveRecord& r = live_record;
 
+  // The layers' display state: the current background channel; each
+  // character slot's position code, shown buffer and visible flag, each
+  // character buffer's alpha (that of its first cell), and the character
+  // animation flag.
   r.bg_channel = bg_channel;
-  // The character layer's display state: each slot's position code, shown
-  // buffer and visible flag, each character buffer's alpha (that of its
-  // first cell), and the character animation flag.
   for (int slot = 0; slot < kChrSlots; ++slot) {
     r.chr_position[slot] = chr_position[slot];
     r.chr_shown_buffer[slot] = chr_shown[slot];
@@ -34,21 +34,24 @@ void CADV::SnapshotScene() {
   for (int grid = 0; grid < kChrGrids; ++grid) r.chr_alpha[grid] = chr_cells[grid][0][0].GetAlpha(0);
   r.chr_anime_running = anime_running;
 
-  SetRecordName(r.script_name, script.GetName());
+  // The scripts' names fit (@load refuses longer ones); one that does not
+  // is left out rather than cut into another name.
+  if (!SetRecordName(r.script_name, script.GetName())) r.script_name[0] = '\0';
   std::copy(std::begin(char_names), std::end(char_names), std::begin(r.char_names));
   r.name_plate_shown = textbox.IsNameWindowShown();
   r.token_position = script.GetIndex() - 1;
 
   r.click = click_regions;
 
-  // The players report what they hold; a name too long for its field
-  // (the players open only game paths, which are shorter) leaves the field
-  // empty rather than naming another file.
-  if (!SetRecordName(r.bgm_name, gBgm.GetFileName())) r.bgm_name[0] = '\0';
+  // The music as @bgm_play named it (the player keeps only the part after
+  // the last "\", which would reopen another file) and the effects as
+  // their players report them; a name too long for its field leaves the
+  // field empty rather than naming another file.
+  if (!SetRecordName(r.bgm_name, bgm_file)) r.bgm_name[0] = '\0';
   r.bgm_playing = bgm_playing;
   r.bgm_looping = bgm_looping;
   for (int i = 0; i < kSeRecordChannels; ++i) {
-    if (!SetRecordName(r.se_names[i], gSe[i].GetFileName())) r.se_names[i][0] = '\0';
+    if (!SetRecordName(r.se_names[i], script_sound->EffectFileName(i))) r.se_names[i][0] = '\0';
     r.se_playing[i] = se_playing[i];
     r.se_looping[i] = se_looping[i];
   }

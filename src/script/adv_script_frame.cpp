@@ -206,10 +206,10 @@ void CADV::SCRIPT_Proc() {
     }
   }
 
-  // A playing movie holds the story. (Once the movie frames exist, the
-  // finished flag of a movie that ended is cleared here as the story goes
-  // on.)
-  if (movie_playing != 0) return;
+  // A playing movie holds the story until it has finished; then the story
+  // goes on and the finished flag is cleared.
+  if (movie_playing != 0 && movie_finished == 0) return;
+  movie_finished = 0;
 
   // The animation of the character layer advances here once the animation
   // commands exist.
@@ -254,9 +254,7 @@ void CADV::SCRIPT_Proc() {
 
 void CADV::DrawStoryLayers(bool with_movie) {
   UpdateBGLayer();
-  // The movie frame (with_movie) is drawn here, between the background and
-  // the characters, once the movie frames exist.
-  (void)with_movie;
+  if (with_movie) MOVIEPLAY_Flip();
   UpdateChrLayer();
 }
 

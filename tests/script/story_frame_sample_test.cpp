@@ -41,7 +41,7 @@ int LitPixels(const std::vector<uint32_t>& shot, int left, int top, int right, i
   return n;
 }
 
-class SampleStory : public ::testing::Test {
+class SampleStoryFrame : public ::testing::Test {
  protected:
   void SetUp() override {
     game_ = temp_ / "game";
@@ -59,10 +59,15 @@ class SampleStory : public ::testing::Test {
     chdir_.reset();
   }
 
-  int FramesUntilState(int32_t state, int limit = 2000) {
+  static constexpr const char* kStartup = "SCP\\startup.scp";
+  static constexpr const char* kNext = "SCP\\sound_scene.scp";
+
+  // Runs frames until the story waits for the player at a pause sign or a
+  // page end: the frames it took, or -1.
+  int FramesUntilWaiting(int limit = 2000) {
     for (int n = 1; n <= limit; ++n) {
       host_.Frame();
-      if (adv().ScriptState == state) return n;
+      if (adv().ScriptState == CADV::kScriptPaused || adv().ScriptState == CADV::kScriptPageDone) return n;
     }
     return -1;
   }
@@ -84,17 +89,18 @@ class SampleStory : public ::testing::Test {
   AdvTestHost host_{16};
 };
 
-TEST_F(SampleStory, TypesItsPagesWaitsForClicksAndRunsAutoAndSkipFromThePanel) {
+TEST_F(SampleStoryFrame, TypesItsPagesWaitsForClicksAndRunsAutoAndSkipFromThePanel) {
   adv().settings.text_speed = 5;
   adv().settings.auto_speed = 0;
-  ASSERT_TRUE(adv().StartNewStory("SCP\\startup.scp"));
+  ASSERT_TRUE(adv().StartNewStory(kStartup));
   // The window fades in, then the first page types and waits.
-  ASSERT_GT(FramesUntilState(CADV::kScriptPageDone), 0);
+  ASSERT_GT(FramesUntilWaiting(), 0);
+  ASSERT_EQ(adv().ScriptState, CADV::kScriptPageDone);
   EXPECT_EQ(adv().history_count, 1);
   host_.Frames(20);
   ASSERT_EQ(adv().ScriptState, CADV::kScriptPageDone);
   Shot("story-page.png");
-  std::vector<uint32_t> shot = host_.Shot();
+  const std::vector<uint32_t> shot = host_.Shot();
   // Ink on both text lines and in the name plate; the panel's two buttons
   // and the menu icon are drawn.
   EXPECT_GT(BrightPixels(shot, 28, 456, 500, 484), 300);
@@ -103,19 +109,19 @@ TEST_F(SampleStory, TypesItsPagesWaitsForClicksAndRunsAutoAndSkipFromThePanel) {
   EXPECT_GT(LitPixels(shot, 624, 428, 752, 444), 1500);
   EXPECT_GT(LitPixels(shot, 752, 412, 784, 444), 300);
 
-  // Clicks pass the pages.
-  const int32_t pages = adv().history_count;
+  // A click passes the page; the next one stops at its pause sign.
   Click();
-  ASSERT_GT(FramesUntilState(CADV::kScriptPageDone), 0);
-  EXPECT_EQ(adv().history_count, pages + 1);
+  ASSERT_GT(FramesUntilWaiting(), 0);
+  EXPECT_EQ(adv().history_count, 2);
+  EXPECT_EQ(adv().ScriptState, CADV::kScriptPaused);
+  Shot("story-pause.png");
 
-  // Auto from its button: the page goes on by itself after a second, then
-  // the timed wait of the script, then the next page comes.
+  // Auto from its button: the pause and the page end pass by themselves,
+  // a second each, and the next page comes.
   host_.input().SetPointer(700, 432);
   host_.Frame();
   Click();
   ASSERT_EQ(adv().auto_mode, 1);
-  ASSERT_EQ(adv().ScriptState, CADV::kScriptPageDone);
   host_.Frames(2);
   Shot("story-panel-auto.png");
   host_.input().SetPointer(400, 300);
@@ -126,7 +132,7 @@ TEST_F(SampleStory, TypesItsPagesWaitsForClicksAndRunsAutoAndSkipFromThePanel) {
     ++waited;
   }
   EXPECT_EQ(adv().history_count, before_auto + 1);
-  EXPECT_GT(waited, 62 + 31);
+  EXPECT_GT(waited, 2 * 62);
 
   // Skip from its key (auto goes off): the new page is typed at once, but
   // it is unread, so the story stands there until a click.
@@ -140,27 +146,32 @@ TEST_F(SampleStory, TypesItsPagesWaitsForClicksAndRunsAutoAndSkipFromThePanel) {
   EXPECT_EQ(adv().skip_mode, 1);
   Click();
   EXPECT_EQ(adv().skip_mode, 0);
-  host_.Frames(3);
-  EXPECT_EQ(adv().script.GetName(), "SCP\\ch01.scp");
+
+  // Clicking on reaches the next script.
+  for (int i = 0; i < 20 && adv().script.GetName() == kStartup; ++i) {
+    Click();
+    host_.Frames(40);
+  }
+  EXPECT_EQ(adv().script.GetName(), kNext);
 
   // The story again: now every page is read, and skip mode passes them all
   // up to the next script.
-  ASSERT_TRUE(adv().StartNewStory("SCP\\startup.scp"));
+  ASSERT_TRUE(adv().StartNewStory(kStartup));
   adv().skip_mode = 1;
-  host_.Frames(200);
-  EXPECT_EQ(adv().script.GetName(), "SCP\\ch01.scp");
+  for (int i = 0; i < 400 && adv().script.GetName() == kStartup; ++i) host_.Frame();
+  EXPECT_EQ(adv().script.GetName(), kNext);
   EXPECT_EQ(adv().skip_mode, 1);
 
   // And once more at text speed 7, with the pointer turning the menu icon.
   adv().skip_mode = 0;
   adv().settings.text_speed = 7;
-  ASSERT_TRUE(adv().StartNewStory("SCP\\startup.scp"));
-  adv().window_hidden_by_script = 1;
-  ASSERT_GT(FramesUntilState(CADV::kScriptPageDone), 0);
+  ASSERT_TRUE(adv().StartNewStory(kStartup));
+  ASSERT_GT(FramesUntilWaiting(), 0);
+  const float angle = adv().menu_icon_angle;
   host_.input().SetPointer(768, 428);
   host_.Frames(8);
   Shot("story-menu-icon.png");
-  EXPECT_NEAR(adv().menu_icon_angle, 8 * 16 * 0.36f, 0.01f);
+  EXPECT_NEAR(adv().menu_icon_angle, angle + 8 * 16 * 0.36f, 0.01f);
 }
 
 // Scripted input for a headless run: a click every 15 frames.
@@ -170,22 +181,22 @@ std::string Clicks(int from, int to) {
   return out;
 }
 
-TEST(SampleStoryHeadless, StandsAtTheFirstPageUntilClickedThroughToTheNextScript) {
+TEST(SampleStoryFrameHeadless, StandsAtTheFirstPageUntilClickedThroughToTheNextScript) {
   TempDir temp;
   const std::string game = temp / "game";
   ASSERT_TRUE(BuildFreshSampleGame(game));
   const std::string input = temp / "clicks.txt";
   {
     std::ofstream out(input);
-    out << "0 move 400 300\n" << Clicks(30, 270);
+    out << "0 move 400 300\n" << Clicks(30, 390);
   }
-  const std::vector<std::string> common = {"--headless", "--start", "startup", "--frames", "300", "--step-ms", "16",
+  const std::vector<std::string> common = {"--headless", "--start", "startup", "--frames", "400", "--step-ms", "16",
                                            "--log-stderr"};
 
   // Without input the story waits at its first page.
   const AdvRun waiting = RunSampleGame(game, common);
   ASSERT_EQ(waiting.status, 0) << waiting.output;
-  EXPECT_EQ(waiting.output.find("Load Script [ch01.scp]"), std::string::npos) << waiting.output;
+  EXPECT_EQ(waiting.output.find("Load Script [sound_scene.scp]"), std::string::npos) << waiting.output;
 
   // Clicked, it goes through every page of the first script and loads the
   // next.
@@ -194,7 +205,7 @@ TEST(SampleStoryHeadless, StandsAtTheFirstPageUntilClickedThroughToTheNextScript
   clicked.push_back(input);
   const AdvRun run = RunSampleGame(game, clicked);
   ASSERT_EQ(run.status, 0) << run.output;
-  EXPECT_NE(run.output.find("Load Script [ch01.scp]"), std::string::npos) << run.output;
+  EXPECT_NE(run.output.find("Load Script [sound_scene.scp]"), std::string::npos) << run.output;
 }
 
 }  // namespace
