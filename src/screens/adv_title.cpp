@@ -217,8 +217,8 @@ void CADV::TITLE_Flip() {
 }
 
 void CADV::ResetNewStory() {
-  // The message window's typing is reset (PutText -1) and its alpha set to
-  // 255 here once the window exists.
+  textbox.PutText(-1);
+  textbox.SetAlpha(255);
   window_hidden_by_script = 1;
   window_hidden_by_player = 0;
   system_menu_open = 0;
@@ -242,11 +242,11 @@ void CADV::ResetNewStory() {
   bg_channel = 0;
   for (std::string& name : bg_cache) name.clear();
   fade_quad.SetAlpha(255);
-  // The name plate is hidden here (ShowNameWindow 0) once the window
-  // exists; the two window flags are set again after it.
+  textbox.ShowNameWindow(0);
   window_hidden_by_script = 1;
   window_hidden_by_player = 0;
-  // Auto and skip mode are switched off here once the story frame exists.
+  auto_mode = 0;
+  skip_mode = 0;
   fade_quad.Draw(device, 0, 0, kScreenWidth, kScreenHeight);
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -25,8 +26,11 @@ TEST(ScriptHeadlessTest, TheSampleStartupScriptUsesItsVariablesAndConditions) {
   TempDir temp;
   const std::string game = temp / "game";
   ASSERT_TRUE(BuildFreshSampleGame(game));
-  const std::vector<std::string> args = {"--headless", "--start", "startup", "--frames", "60", "--step-ms", "16",
-                                         "--log-stderr"};
+  // Ctrl held from the first frame passes the pages without a click.
+  const std::string input = temp / "ctrl.txt";
+  std::ofstream(input) << "0 keydown Ctrl\n";
+  const std::vector<std::string> args = {"--headless", "--start", "startup", "--frames", "60",        "--step-ms",
+                                         "16",         "--input", input,     "--log-stderr"};
 
   // The first story: $SYS[0] becomes 1, the welcome branch runs, and the
   // local counter raises the affection.
@@ -57,9 +61,12 @@ TEST(ScriptHeadlessTest, TheSampleStoryCrossesItsScriptsAndKeepsItsReadText) {
   TempDir temp;
   const std::string game = temp / "game";
   ASSERT_TRUE(BuildFreshSampleGame(game));
-  // The sound scene's movie holds the story for its three seconds.
-  const std::vector<std::string> args = {"--headless", "--start", "startup", "--frames", "300", "--step-ms", "16",
-                                         "--log-stderr"};
+  // Ctrl held from the first frame passes every page and wait without a
+  // click; the sound scene's movie holds the story for its three seconds.
+  const std::string input = temp / "ctrl.txt";
+  std::ofstream(input) << "0 keydown Ctrl\n";
+  const std::vector<std::string> args = {"--headless", "--start", "startup", "--frames", "300",       "--step-ms",
+                                         "16",         "--input", input,     "--log-stderr"};
   auto read_text = [&game]() {
     const std::string bytes = ReadFileBytes(game + "/text.dat");
     ReadTextLines lines;
