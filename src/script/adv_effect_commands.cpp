@@ -126,7 +126,13 @@ ScriptNext CADV::EffectQuakeCommand(std::string& token) {
   quake_elapsed = 0;
   quake_duration = ScriptDecimal(argument.substr(comma + 1));
   quake_cycles = 20;
-  quake_running = 1;
+  // Under a finished white-out or black-out the quake's wait ends at once;
+  // the quake only moves while the story waits for an effect, so a quake
+  // left running there would come back to shake the scene in the next
+  // effect. Unseen, it ends with its wait.
+  const bool covered = screen_fade_on != 0 && (screen_fade_kind == kFadeWhiteOut || screen_fade_kind == kFadeBlackOut) &&
+                       fade_value > 255;
+  quake_running = covered ? 0 : 1;
   ScriptState = kScriptEffect;
   effect_busy = 1;
   return ScriptNext::kReturn;

@@ -211,8 +211,8 @@ void CADV::SCRIPT_Proc() {
   if (movie_playing != 0 && movie_finished == 0) return;
   movie_finished = 0;
 
-  // The animation of the character layer advances here once the animation
-  // commands exist.
+  // The frame animation steps on the frame stamp.
+  StepAnimation();
 
   // The system menu (open or sliding), the confirm dialog and a pointer on
   // the panel's auto or skip button hold the story: their clicks are their
