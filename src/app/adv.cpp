@@ -26,7 +26,7 @@ const AdvScreenTable kAdvScreens = {
         {AdvCall<&CADV::OPENING_Proc>, AdvCall<&CADV::MOVIEPLAY_Flip>},
 
         // 2: story (SCRIPT_Proc, SCRIPT_Flip)
-        {AdvCall<&CADV::SCRIPT_Proc>, AdvCall<&CADV::LAYERS_Flip>},
+        {AdvCall<&CADV::SCRIPT_Proc>, AdvCall<&CADV::SCRIPT_Flip>},
 
         // 3: save/load
         {AdvCall<&CADV::SaveLoad_Proc>, AdvCall<&CADV::SaveLoad_Flip>},

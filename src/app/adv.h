@@ -383,11 +383,6 @@ class CADV {
   // The title, save/load and rollback screens call UpdateBGLayer alone as
   // their backdrop.
 
-  // The story's drawing step until the story frame exists: the layers
-  // (the movie frame over the background), the quake and the wave, and
-  // the end of their effect waits.
-  void LAYERS_Flip();
-
   // -- shared by both layers: set-up, effect pacing, effect grid, wave, quake
 
   // The layer set-up, run once by Init: both layers' resources (logged
@@ -527,9 +522,8 @@ class CADV {
   // decimal digits (empty is 0). False, with its log line, when it cannot
   // be read.
   bool GetScriptValue(const std::string& text, int32_t* value);
-  // The story frame's procedure; until the frame lands it only holds the
-  // story while a movie plays and runs the interpreter while ScriptState
-  // is 0.
+  // The story frame's procedure (adv_script_frame.cpp, with the story
+  // frame's section below).
   void SCRIPT_Proc();
 
   // Log lines of the script: with the script's name and the source line of
@@ -616,6 +610,71 @@ class CADV {
   uint8_t text_dat_writable = 0;      // LoadTextDat ran and found text.dat readable or missing
 
   // ---- end of script engine
+
+  // ==== Story frame: ScriptState's waits, typing, auto and skip ====
+  // (src/script/adv_script_frame.cpp; the screen fades and the quake
+  // strips in src/script/adv_script_fade.cpp)
+  //
+  // GameMode 2 runs SCRIPT_Proc, then SCRIPT_Flip, every frame. The
+  // procedure reads the player's input for the current wait, types the
+  // text, runs auto and skip mode and, when nothing is left to wait for
+  // (ScriptState 0, no timed wait, no effect, no synchronised slide),
+  // runs the interpreter. The drawing step counts the timed wait, draws
+  // the scene in the order of the current state (the layers, the choice,
+  // the panel with the message window), then the screen fade over
+  // everything, and ticks the wave. All timing comes from frame_ms.
+  //
+  // ScriptState values (who sets them: see each):
+  static constexpr int32_t kScriptRun = 0;             // the interpreter runs
+  static constexpr int32_t kScriptTyping = 1;          // the text command: typing
+  static constexpr int32_t kScriptPaused = 2;          // typing stopped at a pause sign
+  static constexpr int32_t kScriptPageDone = 3;        // page complete, or @keywait
+  static constexpr int32_t kScriptEffect = 4;          // an effect runs (with effect_busy)
+  static constexpr int32_t kScriptChoice = 5;          // @select
+  static constexpr int32_t kScriptPlayerHide = 10;     // the player hides the window (fade out)
+  static constexpr int32_t kScriptPlayerShow = 11;     // the player shows it again (fade in)
+  static constexpr int32_t kScriptWindowFxHide = 12;   // @textwindow_fx1/fx2 hide: cell effect
+  static constexpr int32_t kScriptWindowFxShow = 13;   // the same, show
+  static constexpr int32_t kScriptWindowFadeOut = 14;  // @textwindow hide
+  static constexpr int32_t kScriptWindowFadeIn = 15;   // @textwindow show
+  static constexpr int32_t kScriptTimedChoice = 50;    // @battle_select; also left by the layer set-up
+  static constexpr int32_t kScriptEnding = 999;        // the ending skipped: fade to black, then the title
+
+  // Screen fade kinds (screen_fade_kind): 0 white in, 1 white out, 2 black
+  // in, 3 black out, 4 wipe in, 5 wipe out, 6 page in, 7 page out.
+  static constexpr int32_t kFadeWhiteIn = 0;
+  static constexpr int32_t kFadeWhiteOut = 1;
+  static constexpr int32_t kFadeBlackIn = 2;
+  static constexpr int32_t kFadeBlackOut = 3;
+  static constexpr int32_t kFadeWipeIn = 4;
+  static constexpr int32_t kFadeWipeOut = 5;
+  static constexpr int32_t kFadePageIn = 6;
+  static constexpr int32_t kFadePageOut = 7;
+
+  // The drawing step of GameMode 2.
+  void SCRIPT_Flip();
+  // The layers as the story draws them: the background, the movie frame
+  // (unless with_movie is false) and the character layer.
+  void DrawStoryLayers(bool with_movie);
+  // The screen fade of step 5 (while screen_fade_on): the white or black
+  // quad of kinds 0 to 3, the effect grid of kinds 4 to 7, and their ends
+  // (an out wipe or page turn ends in a black-out with a blank scene).
+  void UpdateScreenFade();
+  // The strips that cover the edge a quake exposes (ScriptState 4, after
+  // the layers), drawn with the fade quad.
+  void DrawQuakeStrips();
+  // The pointer lies in the in-game panel's menu icon (752 < x < 784,
+  // 412 < y < 444).
+  bool PointerInPanelIcon() const;
+
+  int32_t ending_counter = 0;      // ScriptState 999: 4 per ms; the title follows above 300
+  float screen_fade_rate = 0;      // fade value per ms (kinds 0 to 3)
+  float screen_fade_time = 0;      // ms the fade has run (kinds 0 to 3)
+  uint8_t saved_name_plate = 0;    // the name plate as shown when the player hid the window
+  int32_t auto_timer = 0;          // ms waited at a pause or page end in auto mode
+  uint8_t auto_mode = 0;           // switched by the in-game panel, off by the story frame
+
+  // ---- end of story frame
 
   // ==== Text and history: scene record, backlog, rollback ====
   // (src/script/adv_history.cpp; the text and window commands in
@@ -739,6 +798,18 @@ class CADV {
   // ==== Menus and the in-game panel ====
 
   uint8_t system_menu_open = 0;
+
+  // The in-game panel (src/screens/adv_control_panel.cpp): the turning
+  // menu icon (menu_icon, menu_icon_angle), the auto and skip buttons
+  // (panel_pieces: auto off, auto on, skip off, skip on) and the story's
+  // shortcut keys. Run by the story's drawing step in the states that show
+  // the message window, after the layers: it draws the message window
+  // itself, then the panel, unless the window is hidden.
+  void CONTROLPANEL_Proc();
+
+  // 1 while the pointer is over the auto or skip button this frame; the
+  // story's procedure then leaves the click to the panel.
+  uint8_t panel_button = 0;
 
   // ---- end of menus and the in-game panel
 

@@ -79,7 +79,12 @@ struct StoryDriver {
       a.wait_elapsed += static_cast<int32_t>(a.frame_ms);
       if (a.wait_elapsed >= a.wait_length) a.wait_active = 0;
     }
-    a.LAYERS_Flip();
+    a.quake_dx = 0;
+    a.quake_dy = 0;
+    if (a.ScriptState == 4 && a.quake_running != 0) a.UpdateQuake();
+    a.DrawStoryLayers(true);
+    if (a.live_record.bg_wave != 0 || a.live_record.chr_wave != 0) a.UpdateWave();
+    if (a.ScriptState == 4 && a.effect_busy == 0) a.ScriptState = 0;
     if (a.window_hidden_by_script == 0) a.textbox.Draw(static_cast<int>(a.frame_ms));
   }
 };
