@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -56,8 +57,14 @@ TEST(ScriptHeadlessTest, TheSampleStoryCrossesItsScriptsAndKeepsItsReadText) {
   TempDir temp;
   const std::string game = temp / "game";
   ASSERT_TRUE(BuildFreshSampleGame(game));
-  const std::vector<std::string> args = {"--headless", "--start", "startup", "--frames", "60", "--step-ms", "16",
-                                         "--log-stderr"};
+  // The held Ctrl passes every page, pause and timed wait, so the story
+  // runs on without clicks.
+  {
+    std::ofstream input(game + "/skip.txt");
+    input << "1 keydown Ctrl\n";
+  }
+  const std::vector<std::string> args = {"--headless", "--start", "startup", "--frames", "300", "--step-ms", "16",
+                                         "--input", "skip.txt", "--log-stderr"};
   auto read_text = [&game]() {
     const std::string bytes = ReadFileBytes(game + "/text.dat");
     ReadTextLines lines;
