@@ -231,12 +231,13 @@ void CADV::ResetNewStory() {
   CImage32 blank;
   if (blank.Create(256, 256)) {
     for (CDynamicTexture& texture : bg_textures) texture.Upload(blank);
-    // The character textures are blanked here once the character layer
-    // exists; then its silhouettes get blend mode 1 and ResetChrSlot runs
-    // for slots 0, 1 and 2.
+    for (CDynamicTexture& texture : chr_textures) texture.Upload(blank);
   }
   ResetBGFade();
-  // The load caches: the character layer's six join here once it exists.
+  // The character slots reset, their load cache emptied and no effect of
+  // the story before left running (the silhouettes keep blend mode 1 from
+  // the set-up).
+  ResetChrForNewStory();
   for (std::string& name : bg_cache) name.clear();
   fade_quad.SetAlpha(255);
   textbox.ShowNameWindow(0);

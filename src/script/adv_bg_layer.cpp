@@ -174,7 +174,7 @@ void CADV::BGCHR_Init() {
   const uint32_t start = clock->NowMs();
   InitBG();
   const uint32_t bg_done = clock->NowMs();
-  // The character layer's set-up (InitChr) runs here.
+  InitChr();
   const uint32_t chr_done = clock->NowMs();
   load_stamps[0] = start;
   load_stamps[1] = bg_done;

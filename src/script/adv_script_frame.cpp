@@ -255,7 +255,7 @@ void CADV::SCRIPT_Proc() {
 void CADV::DrawStoryLayers(bool with_movie) {
   UpdateBGLayer();
   if (with_movie) MOVIEPLAY_Flip();
-  // The character layer is drawn here once it exists.
+  UpdateChrLayer();
 }
 
 void CADV::SCRIPT_Flip() {

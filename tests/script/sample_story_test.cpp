@@ -15,6 +15,7 @@
 #include "app/log.h"
 #include "resources/pack_file.h"
 #include "sample_game.h"
+#include "story_layers.h"
 #include "temp_dir.h"
 
 namespace {
@@ -79,12 +80,7 @@ struct StoryDriver {
       a.wait_elapsed += static_cast<int32_t>(a.frame_ms);
       if (a.wait_elapsed >= a.wait_length) a.wait_active = 0;
     }
-    a.quake_dx = 0;
-    a.quake_dy = 0;
-    if (a.ScriptState == 4 && a.quake_running != 0) a.UpdateQuake();
-    a.DrawStoryLayers(true);
-    if (a.live_record.bg_wave != 0 || a.live_record.chr_wave != 0) a.UpdateWave();
-    if (a.ScriptState == 4 && a.effect_busy == 0) a.ScriptState = 0;
+    DrawLayersAndEndEffectWait(a);
     if (a.window_hidden_by_script == 0) a.textbox.Draw(static_cast<int>(a.frame_ms));
   }
 };
@@ -202,6 +198,7 @@ TEST_F(SampleStory, TheStartScriptShowsItsSpeakersPagesAndLeavesItsRecord) {
   Put32(expected, 0x0000, 1000);
   PutText(expected, 0x0004, kStartup);
   Put32(expected, 0x0044, static_cast<uint32_t>(static_cast<int>(tokens.size()) - 1 - last_text));
+  for (size_t grid = 0; grid < 6; ++grid) Put32(expected, 0x01D4 + 4 * grid, 255);  // no character faded
   for (size_t i = 0; i < 128; ++i) {
     expected[0x0CA8 + 22 * i + 18] = 0xFF;  // every entry not defined: colour 0xFFFF
     expected[0x0CA8 + 22 * i + 19] = 0xFF;
