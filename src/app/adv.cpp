@@ -34,8 +34,8 @@ const AdvScreenTable kAdvScreens = {
         // 4: options (OPTION_Proc, OPTION_Flip)
         {nullptr, nullptr},
 
-        // 5: rollback (drawing step ROLLBACK_Flip only)
-        {nullptr, nullptr},
+        // 5: rollback (drawing step only)
+        {nullptr, AdvCall<&CADV::ROLLBACK_Flip>},
 
         // 6: title (drawing step only)
         {nullptr, AdvCall<&CADV::TITLE_Flip>},

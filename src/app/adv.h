@@ -537,9 +537,10 @@ class CADV {
   // every per-slot effect value 0. Layer-wide flags, textures, cell alpha
   // and the name cache stay.
   void ResetChrSlot(int slot);
-  // Clears the layer-wide effect flags (move, turn, cross-fade, fade) and
-  // effect_busy, so that the story waits on nothing of an earlier scene:
-  // run when a story starts and when a scene is restored.
+  // Clears the layer-wide effect flags (move, turn, cross-fade, fade), each
+  // slot's part in them and effect_busy, so that the story waits on
+  // nothing of an earlier scene: run when a story starts and when a scene
+  // is restored.
   void ClearChrEffects();
   // A new story: the three slots reset, the name cache emptied (so the
   // story's pictures really load) and the effects cleared.
@@ -1115,7 +1116,84 @@ class CADV {
 
   // ---- end of save/load
 
+  // ==== Restoring a scene: a saved slot, a rollback entry ====
+  // (src/screens/adv_restore.cpp)
+  //
+  // Both turn a scene record back into the running story through one
+  // procedure (RestoreScene): the record becomes the live record, the
+  // layers load its pictures anew (the picture caches are emptied first),
+  // its looping effects and its music start again, the script goes back to
+  // the "@text," token that made the record, and ScriptState 0 lets that
+  // text command run again on the next story frame (it shows the text,
+  // the speaker and the voice, and starts the new backlog and history).
+  // No effect, fade or wait of the scene before is left running. The
+  // callers switch auto and skip off and set GameMode 2 themselves.
+
+  enum class RestoreVariant { kLoad, kRollback };
+
+  // Reads slot's file (SAVE\<slot>.dat) and restores it: false, with
+  // nothing changed, when the file is missing, or (with the log line
+  // "Savedata version info is Different this version.") when it is short
+  // or its version is not 1000. Before the restore the music, the playing
+  // effects 0..7 and the playing voices 0..7 start fading out at speed 0.
+  bool SaveLoad_ReadSlot(int slot);
+  // Restores rollback history entry index (0..49; anything else does
+  // nothing).
+  void Rollback_Restore(int index);
+  // The common procedure, from live_record. The load variant also shows
+  // the message window and takes the rollback switch from the record; the
+  // rollback variant reads an effect file again only when its channel holds
+  // another one.
+  void RestoreScene(RestoreVariant variant);
+  // The two background and six character picture-name caches emptied, so
+  // that the next load of each really loads.
+  void ClearPictureCaches();
+  // Every effect of the scene stopped where it is: the effect-busy flag,
+  // the layers' cross-fades, slides, wipe, moves, turns and fades, the
+  // quake, the screen fade and the timed wait.
+  void ClearSceneEffects();
+
+  // ---- end of restoring a scene
+
   // ==== Screen: rollback ====
+  // (src/screens/adv_rollback.cpp)
+  //
+  // GameMode 5 pages back through the backlog over the story's layers: the
+  // message window shows backlog entry rollback_entry (0 .. count - 2; the
+  // newest, count - 1, is the text on screen). Closing puts the story back
+  // as it was; the restore button returns the story to the shown entry
+  // (Rollback_Restore). The screen has no procedure: ROLLBACK_Flip reads
+  // the input too.
+
+  // The entry from the story (the in-game panel, with more than one entry
+  // in the backlog): the window's content kept (SaveState), the newest
+  // entry but one shown in the rollback colour, the buttons sliding in,
+  // the close button selected, GameMode 5.
+  void ROLLBACK_Open();
+  // Mode 5's frame: the layers, the buttons, the input, the window, the
+  // arrows and the scroll bar.
+  void ROLLBACK_Flip();
+  // Puts backlog entry n on the page at once: name plate, speaker, the
+  // three lines, every part typed.
+  void ShowRollbackEntry(int32_t n);
+  // Back to the story as it was: the window's content and colour restored,
+  // GameMode the return mode, the window drawn.
+  void LeaveRollback();
+  // The shown entry's record has the rollback switch on.
+  bool RollbackEntryRestorable() const;
+
+  static constexpr int32_t kRollbackRestoreButton = 1;
+  static constexpr int32_t kRollbackCloseButton = 2;
+  static constexpr int32_t kRollbackUpArrow = 3;
+  static constexpr int32_t kRollbackDownArrow = 4;
+  static constexpr int32_t kRollbackScrollBar = 5;
+
+  int32_t rollback_return_mode = 0;   // the GameMode to go back to
+  int32_t rollback_entry = 0;         // the shown entry
+  int32_t rollback_slide = 0;         // 1 while the buttons slide in
+  float rollback_restore_x = 800;     // 576 at rest
+  float rollback_close_x = 1056;      // 704 at rest
+  int32_t rollback_selection = kRollbackCloseButton;  // kept when the pointer leaves
 
   // ---- end of rollback
 
