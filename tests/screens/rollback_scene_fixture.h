@@ -142,10 +142,11 @@ class RollbackSceneTest : public ::testing::Test {
     host_.input().SetKey(key, false);
     Frame();
   }
+  // The wheel turned by notches; afterwards the frames of its cool-down,
+  // so that the next turn counts.
   void Wheel(int notches) {
     host_.input().AddWheel(120 * notches);
-    Frame();
-    Frame();
+    Frames(1 + CInputDevices::kWheelCoolDown);
   }
   void ClickAt(int x, int y, int button = 0) {
     host_.input().SetPointer(x, y);
