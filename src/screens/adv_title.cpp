@@ -176,9 +176,14 @@ void CADV::TitleMenuFrame() {
       // question.
       OpenConfirmDialog();
       break;
+    case kItemLoad:
+      // The system menu's layout flag is set here too once the menu exists.
+      gallery_return_mode = kModeStory;
+      SaveLoad_Enter(0, kModeTitle);
+      break;
     default:
-      // The load screen, the galleries and the option screen open from
-      // here once they exist.
+      // The galleries and the option screen open from here once they
+      // exist.
       break;
   }
 }
@@ -232,12 +237,7 @@ void CADV::ResetNewStory() {
   // the story before left running (the silhouettes keep blend mode 1 from
   // the set-up).
   ResetChrForNewStory();
-  SetBGAlpha(255);
-  bg_fade_running = 0;
-  bg_fade_alpha = 0;
-  bg_fade_rate = 0;
-  bg_fade_remaining = 0;
-  bg_channel = 0;
+  ResetBGFade();
   for (std::string& name : bg_cache) name.clear();
   fade_quad.SetAlpha(255);
   textbox.ShowNameWindow(0);
