@@ -640,8 +640,8 @@ class CADV {
 
   // The layer's fields of the scene record: the picture names of the six
   // slot buffers as @chr_load got them (without "CHR\\") are written into
-  // live_record.chr_names, and the character wave flag, which the layer
-  // reads live, is live_record.chr_wave.
+  // live_record.chr_names; the character wave flag, which the layer reads
+  // live, is live_record.chr_wave.
 
   // The frame animation of slot B and C pictures (driven by the animation
   // commands; the layer shows the current entry's pattern).
@@ -900,6 +900,8 @@ class CADV {
   ScriptNext ScriptTextClearCommand(std::string& token);       // @text_clear
   ScriptNext ScriptKeyWaitCommand(std::string& token);         // @keywait
   ScriptNext ScriptWaitCommand(std::string& token);            // @wait
+  // The show and hide of both cell-effect commands.
+  ScriptNext ScriptWindowEffectCommand(int show_kind, int hide_kind, bool hide_clears_player);
 
   // ---- end of text and history
 
@@ -923,8 +925,9 @@ class CADV {
   // The script's sound and movie commands (src/script/adv_sound_commands.cpp;
   // rows of the command table). Effects play on channels 0..7 of gSe from
   // "SOUND\SE\<file>", the music on gBgm from "SOUND\BGM\<file>"
-  // (looped), movies from "MOVIE\<file>". A channel outside 0..7 is a bad
-  // argument (the script's error line; nothing changes). While skip mode
+  // (looped), movies from "MOVIE\<file>". A channel outside 0..7, or a
+  // name the scene record cannot hold whole, is a bad argument (the
+  // script's error line; nothing changes). While skip mode
   // is on or the skip key is held, @se_fade_out and @bgm_stop stop at
   // once instead of fading.
   ScriptNext ScriptSeLoadCommand(std::string& token);     // @se_load channel,file

@@ -116,9 +116,10 @@ void CADV::CONTROLPANEL_Proc() {
       auto_mode = 0;
       break;
     case kSaveItem:
+      SaveLoad_Enter(1, kModeStory);
+      break;
     case kLoadItem:
-      // The save/load screen opens here in save (1) or load (2) mode with
-      // the story as its return mode once it exists.
+      SaveLoad_Enter(0, kModeStory);
       break;
     default:
       break;

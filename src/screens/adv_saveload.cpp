@@ -231,7 +231,7 @@ void CADV::SaveLoad_Capture() {
   // go in first, so the thumbnail shows the scene without this screen.
   if (saveload_return_mode == kModeStory) {
     UpdateBGLayer();
-    // The character layer is drawn here too once it exists (UpdateChrLayer).
+    UpdateChrLayer();
   }
   device->EndScene();
   std::vector<uint32_t> screen;

@@ -233,17 +233,18 @@ void CADV::ResetNewStory() {
     for (CDynamicTexture& texture : bg_textures) texture.Upload(blank);
     for (CDynamicTexture& texture : chr_textures) texture.Upload(blank);
   }
-  ResetBGFade();
   // The character slots reset, their load cache emptied and no effect of
   // the story before left running (the silhouettes keep blend mode 1 from
   // the set-up).
   ResetChrForNewStory();
+  ResetBGFade();
   for (std::string& name : bg_cache) name.clear();
   fade_quad.SetAlpha(255);
   textbox.ShowNameWindow(0);
   window_hidden_by_script = 1;
   window_hidden_by_player = 0;
-  // Auto and skip mode are switched off here once the story frame exists.
+  auto_mode = 0;
+  skip_mode = 0;
   fade_quad.Draw(device, 0, 0, kScreenWidth, kScreenHeight);
 }
 

@@ -72,14 +72,15 @@ void CADV::UpdateScreenFade() {
     } else {
       // The scene under the black: a blank background, every character
       // slot's shown buffer empty, the message window hidden by the script.
-      // The character slots are emptied here once the character layer
-      // exists.
       SubBGLoadFromPNG("SYSTEM\\blank.png", bg_channel);
+      for (int slot = 0; slot < kChrSlots; ++slot) UploadChrImage(slot, chr_shown[slot]);
       fade_quad.SetAlpha(255);
       screen_fade_kind = kFadeBlackOut;
       // From the next frame on this is a finished black-out: it keeps the
-      // screen covered until an in fade, whatever value an earlier fade
-      // left.
+      // screen covered until an in fade, whatever an earlier fade left in
+      // the fade's time and rate (the value is worked out from them).
+      screen_fade_rate = 1.0f;
+      screen_fade_time = 256.0f;
       fade_value = 256;
       window_alpha = 0.0f;
       window_hidden_by_script = 1;

@@ -206,8 +206,8 @@ void CADV::SCRIPT_Proc() {
     }
   }
 
-  // A playing movie holds the story; the finished flag of a movie that
-  // ended is cleared here as the story goes on.
+  // A playing movie holds the story until it has finished; then the story
+  // goes on and the finished flag is cleared.
   if (movie_playing != 0 && movie_finished == 0) return;
   movie_finished = 0;
 
@@ -409,8 +409,7 @@ void CADV::SCRIPT_Flip() {
       fade_quad.SetAlpha(std::min(ending_counter, 255));
       fade_quad.Draw(device, 0, 0, kScreenWidth, kScreenHeight);
       if (ending_counter > 300) {
-        // The return to the title (ReturnToTitle) comes here once the
-        // title screen exists.
+        ReturnToTitle();
         ending = 0;
       }
       break;

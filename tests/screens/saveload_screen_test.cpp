@@ -108,11 +108,21 @@ class SaveLoadScreen : public OffscreenScene {
     std::vector<uint8_t> png;
     ASSERT_TRUE(EncodePng(MakeRgbaPicture(800, 600, story_), &png));
     ASSERT_TRUE(OpenPack(dir_ / "bg.pkd", {{"BG\\story.png", std::string(png.begin(), png.end())}}, &gBgPack));
+    std::vector<uint8_t> girl(512 * 600 * 4);
+    for (size_t i = 0; i < girl.size(); i += 4) {
+      girl[i] = kGirl >> 16;
+      girl[i + 1] = (kGirl >> 8) & 0xFF;
+      girl[i + 2] = kGirl & 0xFF;
+      girl[i + 3] = 255;
+    }
+    ASSERT_TRUE(EncodePng(MakeRgbaPicture(512, 600, girl), &png));
+    ASSERT_TRUE(OpenPack(dir_ / "chr.pkd", {{"CHR\\girl.png", std::string(png.begin(), png.end())}}, &gChrPack));
   }
   void TearDown() override {
     host_.Stop();
     gSystemPack.Open("");
     gBgPack.Open("");
+    gChrPack.Open("");
     cd_.reset();
     gLog.Clear();
     OffscreenScene::TearDown();
@@ -132,13 +142,19 @@ class SaveLoadScreen : public OffscreenScene {
 
   CADV& adv() { return host_.adv(); }
 
-  // A story with the test picture on its shown channel, then the save
-  // screen over it.
+  // A story with the test picture on its shown channel and a character of
+  // one colour in slot A at x 144 to 655, then the save screen over it.
+  static constexpr uint32_t kGirl = 0xF040C0;
+  static bool ShowsGirl(int screen_x) { return screen_x >= 144 && screen_x < 144 + 512; }
   void EnterSaveFromStory() {
     adv().GameMode = kModeStory;
     ASSERT_TRUE(adv().SubBGLoadFromPNG("BG\\story.png", 0));
     adv().bg_channel = 0;
     adv().SetBGAlpha(0);
+    ASSERT_TRUE(adv().SubChrLoadFromPNG(0, 0, "CHR\\girl.png"));
+    adv().chr_shown[0] = 0;
+    adv().chr_position[0] = 2;
+    adv().chr_visible[0] = 1;
     adv().SaveLoad_Enter(1, kModeStory);
   }
 
@@ -259,10 +275,15 @@ TEST_F(SaveLoadScreen, ASaveFromTheStoryCapturesTheLayersInsideTheDrawingStep) {
   EXPECT_EQ(ReadFileBytes(dir_ / "SAVE/2.dat"), std::string(reinterpret_cast<char*>(record), sizeof record));
   const std::string bmp = ReadFileBytes(dir_ / "SAVE/2.bmp");
   ASSERT_EQ(bmp.size(), 76857u);
-  // Only the story's layer is in it: thumbnail (x, y) is picture (5x, 5y),
-  // also where the save screen's panels, tabs and back button lie.
-  for (const auto& [x, y] : std::vector<std::pair<int, int>>{{0, 0}, {20, 40}, {30, 60}, {150, 110}, {159, 119}}) {
-    const uint32_t want = Texel(story_, 800, 5 * x, 5 * y) & 0x00FFFFFFu;
+  // Only the story's layers are in it: thumbnail (x, y) is screen (5x, 5y)
+  // of the background and the character, also where the save screen's
+  // panels, tabs and back button lie.
+  const auto story_at = [&](int x, int y) {
+    return ShowsGirl(x) ? (0xFF000000u | kGirl) : Texel(story_, 800, x, y);
+  };
+  for (const auto& [x, y] :
+       std::vector<std::pair<int, int>>{{0, 0}, {20, 40}, {28, 60}, {29, 60}, {131, 5}, {132, 5}, {150, 110}, {159, 119}}) {
+    const uint32_t want = story_at(5 * x, 5 * y) & 0x00FFFFFFu;
     const size_t at = 57 + (static_cast<size_t>(y) * 160 + x) * 4;
     const uint32_t got = static_cast<uint8_t>(bmp[at]) | static_cast<uint8_t>(bmp[at + 1]) << 8 |
                          static_cast<uint8_t>(bmp[at + 2]) << 16 | static_cast<uint32_t>(static_cast<uint8_t>(bmp[at + 3])) << 24;
@@ -274,8 +295,8 @@ TEST_F(SaveLoadScreen, ASaveFromTheStoryCapturesTheLayersInsideTheDrawingStep) {
   EXPECT_EQ(adv().save_slots[2].valid, 1);
   EXPECT_NE(adv().save_slots[2].label.find("\n\nthe cafe"), std::string::npos) << adv().save_slots[2].label;
   const std::vector<uint32_t> p = host_.Shot();
-  for (const auto& [x, y] : std::vector<std::pair<int, int>>{{2, 2}, {100, 50}, {157, 117}})
-    ExpectPixelNear(p, kCells[2].left + x, kCells[2].top + y, Texel(story_, 800, 5 * x, 5 * y), 0, "new thumbnail");
+  for (const auto& [x, y] : std::vector<std::pair<int, int>>{{2, 2}, {28, 50}, {29, 50}, {157, 117}})
+    ExpectPixelNear(p, kCells[2].left + x, kCells[2].top + y, story_at(5 * x, 5 * y), 0, "new thumbnail");
   std::string error;
   EXPECT_TRUE(WriteScreenshotPng(ADV_BINARY_DIR "/saveload-screen.png", p, 800, 600, &error)) << error;
 }

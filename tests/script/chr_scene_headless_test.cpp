@@ -27,12 +27,10 @@ TEST(ChrSceneHeadless, TheFirstCharacterStandsAtHerPlaceOverTheBackground) {
   EXPECT_EQ(run.output.find("error :"), std::string::npos) << run.output;
   EXPECT_EQ(run.output.find("PNG Load failed"), std::string::npos) << run.output;
 
-  // Frame 60: A has faded in at position code 1 (x 0) over bg01; B comes
-  // in from the right and never reaches x 288, so the left part shows A
-  // alone: her opaque pixels as they are, the background through her
-  // transparent ones. The message window and its name plate cover the
-  // rows from 396 down (the plate stands 48 pixels above the window at
-  // 444), so only the rows above them are compared.
+  // Frame 60: A has faded in at position code 1 (x 0) over bg01 and the
+  // story waits at the first page; B has not come yet, so the left part
+  // above the message window and its name plate shows A alone: her opaque
+  // pixels as they are, the background through her transparent ones.
   const std::string shot = ReadFileBytes(game + "/chr.png");
   CImage32 picture;
   ASSERT_EQ(picture.LoadPngFromMemory(reinterpret_cast<const uint8_t*>(shot.data()), shot.size()), 0);

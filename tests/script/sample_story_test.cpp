@@ -13,9 +13,9 @@
 
 #include "adv_test_host.h"
 #include "app/log.h"
+#include "layer_fixture.h"
 #include "resources/pack_file.h"
 #include "sample_game.h"
-#include "story_layers.h"
 #include "temp_dir.h"
 
 namespace {
@@ -80,7 +80,7 @@ struct StoryDriver {
       a.wait_elapsed += static_cast<int32_t>(a.frame_ms);
       if (a.wait_elapsed >= a.wait_length) a.wait_active = 0;
     }
-    DrawLayersAndEndEffectWait(a);
+    StoryLayersFlip(a);
     if (a.window_hidden_by_script == 0) a.textbox.Draw(static_cast<int>(a.frame_ms));
   }
 };
@@ -198,7 +198,7 @@ TEST_F(SampleStory, TheStartScriptShowsItsSpeakersPagesAndLeavesItsRecord) {
   Put32(expected, 0x0000, 1000);
   PutText(expected, 0x0004, kStartup);
   Put32(expected, 0x0044, static_cast<uint32_t>(static_cast<int>(tokens.size()) - 1 - last_text));
-  for (size_t grid = 0; grid < 6; ++grid) Put32(expected, 0x01D4 + 4 * grid, 255);  // no character faded
+  for (size_t i = 0; i < 6; ++i) Put32(expected, 0x01D4 + 4 * i, 255);  // no character shown: buffers at rest
   for (size_t i = 0; i < 128; ++i) {
     expected[0x0CA8 + 22 * i + 18] = 0xFF;  // every entry not defined: colour 0xFFFF
     expected[0x0CA8 + 22 * i + 19] = 0xFF;
@@ -216,6 +216,10 @@ TEST_F(SampleStory, TheStartScriptShowsItsSpeakersPagesAndLeavesItsRecord) {
     expected[off + 19] = static_cast<uint8_t>(s.color >> 8);
     expected[off + 20] = s.plate;
   }
+  // Each character buffer's alpha as the layer holds it (no character is
+  // shown in the start script).
+  for (int grid = 0; grid < CADV::kChrGrids; ++grid)
+    Put32(expected, 0x01D4 + 4 * grid, static_cast<uint32_t>(a.chr_cells[grid][0][0].GetAlpha(0)));
   expected[0x17A8] = 0;  // the narrator's page before the last had no name plate
   expected[0x17F8] = 1;  // rollback enabled
   PutText(expected, 0x17F9, "序章\n案内役と");  // the slot comment set after the last text
