@@ -133,6 +133,7 @@ void CADV::Init(CGfxDevice* new_device) {
   ClearBacklog();
   DIALOG_Init();
   SetupSystemButtonUV();
+  SELECT_Init();
   TITLE_Init();
   // The frame boxes' sprites are part of OPTION_Init's set-up; made here
   // until the option screen lands (making them twice does no harm).

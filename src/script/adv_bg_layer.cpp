@@ -264,6 +264,9 @@ void CADV::LAYERS_Flip() {
   if (ScriptState == 4 && quake_running != 0) UpdateQuake();
   UpdateBGLayer();
   MOVIEPLAY_Flip();
+  // The open choice over the scene.
+  if (ScriptState == 5) SELECT_Proc();
+  if (ScriptState == 50) BATTLESELECT_Proc();
   if (live_record.bg_wave != 0 || live_record.chr_wave != 0) UpdateWave();
   if (ScriptState == 4 && effect_busy == 0) ScriptState = 0;
 }
