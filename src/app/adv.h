@@ -500,6 +500,166 @@ class CADV {
   uint8_t bg_slide_sync = 0;     // the story waits for the slide; the skip key may finish it
   uint8_t bg_wipe_running = 0;
 
+  // -- character layer (src/script/adv_chr_layer.cpp, adv_chr_load.cpp,
+  //    adv_chr_commands.cpp)
+  //
+  // Three slots A, B, C (0, 1, 2), each with two buffers (0, 1): one is
+  // shown, the other receives the next picture. A slot buffer (grid
+  // 2 x slot + buffer) is a 512x600 picture cut into 32 x 38 cells of
+  // 16x16 on five 256x256 textures: cell (c, r) is number n = 32r + c, in
+  // texture n / 256 at tile n mod 256. Each cell has a silhouette twin
+  // (blend mode 1) drawn 8 pixels right and down at half its alpha, only
+  // in the memories gallery's mode.
+  //
+  // The story frame draws the layer once per frame after the background
+  // (and the movie frame): UpdateChrLayer advances the running effect and
+  // draws slots A, B, C in that order. Effects run one at a time (move or
+  // slide, turn, cross-fade, animation fade, plain fade, in that order of
+  // precedence) and clear effect_busy when every slot is done.
+
+  static constexpr int kChrSlots = 3;
+  static constexpr int kChrBuffers = 2;
+  static constexpr int kChrGrids = kChrSlots * kChrBuffers;
+  static constexpr int kChrColumns = 32;
+  static constexpr int kChrRows = 38;
+  static constexpr int kChrTexturesPerBuffer = 5;
+  static constexpr int kChrPictureWidth = 512;
+  static constexpr int kChrPictureHeight = 600;
+  static constexpr int kChrPositionCodes = 5;
+  // The left edge of the picture for each position code.
+  static constexpr int32_t kChrPositionX[kChrPositionCodes] = {-86, 0, 144, 288, 376};
+
+  // True for the position codes 0..4.
+  static bool IsChrPositionCode(int32_t code) { return code >= 0 && code < kChrPositionCodes; }
+  // The x of a position code; a code outside 0..4 (only a damaged stored
+  // record can bring one) reads as code 0, the slot's reset position.
+  static int32_t ChrPositionX(int32_t code) { return kChrPositionX[IsChrPositionCode(code) ? code : 0]; }
+
+  // Creates the textures and the cell grids and resets the three slots;
+  // once, from the layer set-up.
+  void InitChr();
+  // Shown buffer 0, hidden, silhouette switch on, position code 0, and
+  // every per-slot effect value 0. Layer-wide flags, textures, cell alpha
+  // and the name cache stay.
+  void ResetChrSlot(int slot);
+  // Clears the layer-wide effect flags (move, turn, cross-fade, fade) and
+  // effect_busy, so that the story waits on nothing of an earlier scene:
+  // run when a story starts and when a scene is restored.
+  void ClearChrEffects();
+  // A new story: the three slots reset, the name cache emptied (so the
+  // story's pictures really load) and the effects cleared.
+  void ResetChrForNewStory();
+  // Draws one slot buffer with its top-left corner offset by (x, y) (the
+  // absolute point while a move runs); a non-zero alpha is first set on
+  // every cell, 0 keeps the cells' alpha.
+  void DrawChrCells(int slot, int buffer, int x, int y, int alpha);
+  // The silhouette of one slot buffer (memories gallery mode only).
+  void DrawChrShadow(int slot, int buffer, int x, int y);
+  // alpha on every picture cell, alpha / 2 on every silhouette cell.
+  void SetChrAlpha(int slot, int buffer, int alpha);
+  // Every texel of the slot buffer's five textures becomes 0.
+  void UploadChrImage(int slot, int buffer);
+  // Once per frame while the layer is on screen: advances the running
+  // effect and draws the three slots.
+  void UpdateChrLayer();
+  // Puts the picture of the chr.pkd member into the slot buffer. True when
+  // the buffer holds it afterwards (loaded now, or already there by the
+  // byte-exact name cache); false when it cannot be decoded, leaving the
+  // buffer and its cache entry as they were. Only the top-left 512x600
+  // pixels are used; cells beyond a smaller picture stay transparent.
+  bool SubChrLoadFromPNG(int slot, int buffer, const std::string& member);
+
+  // The character commands (rows of the interpreter's command table).
+  ScriptNext ChrLoadCommand(std::string& token);
+  ScriptNext ChrChangeCommand(std::string& token);
+  ScriptNext ChrFadeInCommand(std::string& token);
+  ScriptNext ChrFadeOutCommand(std::string& token);
+  ScriptNext ChrMoveCommand(std::string& token);
+  ScriptNext ChrSlideInCommand(std::string& token);
+  ScriptNext ChrSlideOutCommand(std::string& token);
+  ScriptNext ChrTurnCommand(std::string& token);
+  ScriptNext ChrRasterCommand(std::string& token);
+  ScriptNext ChrSetPosCommand(std::string& token);
+  ScriptNext ChrShowCommand(std::string& token);
+  ScriptNext ChrHideCommand(std::string& token);
+  ScriptNext ChrSwapScreenCommand(std::string& token);
+  ScriptNext ChrShadowCommand(std::string& token);
+  ScriptNext ShadowCommand(std::string& token);
+  // What the fade commands share.
+  ScriptNext ChrFadeCommand(std::string& token, bool fade_in);
+  // ScriptState 4 and effect_busy: the story waits for the layer.
+  void StartChrEffectWait();
+  // Reads a command's argument that is one slot letter: the slot, or -1
+  // after the argument error line.
+  int ReadChrSlotArgument(const std::string& command, std::string* argument);
+  // Reads "slots,time": the slots as bits 1 << slot, or 0 after the
+  // argument error line; the time after the first ",".
+  int ReadChrSlotListArgument(const std::string& command, std::string* argument, int32_t* time);
+  // Starts the move of a slot (moves and slides): from, to, duration and
+  // start on the clock; the slot visible, its shown buffer opaque; the
+  // effect wait.
+  void StartChrMove(int slot, int32_t from_x, int32_t from_y, int32_t to_x, int32_t to_y, uint32_t duration,
+                    uint32_t start);
+  // A script error line like LogScriptArgumentError's with another
+  // closing text.
+  void LogChrCommandError(const std::string& command, const std::string& argument, const char* what);
+
+  CDynamicTexture chr_textures[kChrGrids * kChrTexturesPerBuffer];  // grid g: 5g .. 5g + 4
+  CSprite chr_cells[kChrGrids][kChrColumns][kChrRows];
+  CSprite chr_shadow_cells[kChrGrids][kChrColumns][kChrRows];
+  std::string chr_name_cache[kChrGrids];  // member whose picture each grid holds
+
+  // Slot state.
+  int32_t chr_shown[kChrSlots] = {};       // the shown buffer; the other is hidden
+  uint8_t chr_visible[kChrSlots] = {};
+  uint8_t chr_silhouette[kChrSlots] = {};  // set by @chr_shadow; not consulted by the drawing
+  int32_t chr_position[kChrSlots] = {};    // position code 0..4
+  // Cross-fade: the hidden buffer fades in over the shown one, then the
+  // shown one fades out beneath it, then they swap.
+  uint8_t chr_crossfade_running = 0;
+  float chr_in_alpha[kChrSlots] = {};
+  float chr_crossfade_step[kChrSlots] = {};  // alpha per ms; 0: the slot takes no part
+  int32_t chr_crossfade_remaining[kChrSlots] = {};
+  float chr_out_alpha[kChrSlots] = {};
+  float chr_second_step[kChrSlots] = {};
+  int32_t chr_second_remaining[kChrSlots] = {};
+  // Fades in and out.
+  uint8_t chr_fade_running = 0;
+  float chr_fade_alpha[kChrSlots] = {};
+  float chr_fade_step[kChrSlots] = {};  // > 0 in, < 0 out, 0 over
+  int32_t chr_fade_remaining[kChrSlots] = {};
+  int32_t chr_fade_clock[kChrSlots] = {};
+  // Moves and slides, on the clock (frame_stamp and GetClock()->NowMs()).
+  uint8_t chr_move_running = 0;
+  uint32_t chr_move_start[kChrSlots] = {};
+  uint32_t chr_move_duration[kChrSlots] = {};  // 0: the slot is not moving
+  int32_t chr_move_from[kChrSlots][2] = {};    // x, y of the picture's top-left corner
+  int32_t chr_move_to[kChrSlots][2] = {};
+  uint8_t chr_empty_at_end[kChrSlots] = {};    // slide-out: empty and show the hidden buffer at the end
+  // Turn: the layer draws nothing until every listed slot's time is up.
+  uint8_t chr_turn_pending = 0;
+  int32_t chr_turn_timer[kChrSlots] = {};
+  float chr_turn_rate[kChrSlots] = {};
+  float chr_turn_duration[kChrSlots] = {};
+
+  // The layer's fields of the scene record: the picture names of the six
+  // slot buffers as @chr_load got them (without "CHR\\") are written into
+  // live_record.chr_names; the character wave flag, which the layer reads
+  // live, is live_record.chr_wave.
+
+  // The frame animation of slot B and C pictures (driven by the animation
+  // commands; the layer shows the current entry's pattern).
+  static constexpr int kAnimeFrames = 32;
+  struct AnimeFrame {
+    int32_t pattern = 0;  // 0..3: B0, B1, C0, C1; negative ends the sequence
+    int32_t wait = 0;     // ms
+  };
+  uint8_t anime_running = 0;
+  AnimeFrame anime_frames[kAnimeFrames];
+  int32_t anime_entry = 0;
+
+  // -- end of character layer
+
   // ---- end of layers
 
   // ==== Script engine: interpreter, variables, read text ====
@@ -527,9 +687,12 @@ class CADV {
   // decimal digits (empty is 0). False, with its log line, when it cannot
   // be read.
   bool GetScriptValue(const std::string& text, int32_t* value);
-  // The story frame's procedure; until the frame lands it only holds the
-  // story while a movie plays and runs the interpreter while ScriptState
-  // is 0.
+  // The story frame's procedure. Until the frame lands
+  // (adv_story_interim.cpp) it runs the interpreter while ScriptState is
+  // 0 and passes the waits of the text and window commands at once: a
+  // page is typed whole and passed in the next frame, the window shows or
+  // hides at once, a timed wait runs out on the frame's milliseconds; a
+  // playing movie holds the story until it has finished.
   void SCRIPT_Proc();
 
   // Log lines of the script: with the script's name and the source line of
@@ -685,6 +848,8 @@ class CADV {
   ScriptNext ScriptTextClearCommand(std::string& token);       // @text_clear
   ScriptNext ScriptKeyWaitCommand(std::string& token);         // @keywait
   ScriptNext ScriptWaitCommand(std::string& token);            // @wait
+  // The show and hide of both cell-effect commands.
+  ScriptNext ScriptWindowEffectCommand(int show_kind, int hide_kind, bool hide_clears_player);
 
   // ---- end of text and history
 
@@ -708,8 +873,9 @@ class CADV {
   // The script's sound and movie commands (src/script/adv_sound_commands.cpp;
   // rows of the command table). Effects play on channels 0..7 of gSe from
   // "SOUND\SE\<file>", the music on gBgm from "SOUND\BGM\<file>"
-  // (looped), movies from "MOVIE\<file>". A channel outside 0..7 is a bad
-  // argument (the script's error line; nothing changes). While skip mode
+  // (looped), movies from "MOVIE\<file>". A channel outside 0..7, or a
+  // name the scene record cannot hold whole, is a bad argument (the
+  // script's error line; nothing changes). While skip mode
   // is on or the skip key is held, @se_fade_out and @bgm_stop stop at
   // once instead of fading.
   ScriptNext ScriptSeLoadCommand(std::string& token);     // @se_load channel,file

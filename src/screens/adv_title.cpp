@@ -226,17 +226,18 @@ void CADV::ResetNewStory() {
   CImage32 blank;
   if (blank.Create(256, 256)) {
     for (CDynamicTexture& texture : bg_textures) texture.Upload(blank);
-    // The character textures are blanked here once the character layer
-    // exists; then its silhouettes get blend mode 1 and ResetChrSlot runs
-    // for slots 0, 1 and 2.
+    for (CDynamicTexture& texture : chr_textures) texture.Upload(blank);
   }
+  // The character slots reset, their load cache emptied and no effect of
+  // the story before left running (the silhouettes keep blend mode 1 from
+  // the set-up).
+  ResetChrForNewStory();
   SetBGAlpha(255);
   bg_fade_running = 0;
   bg_fade_alpha = 0;
   bg_fade_rate = 0;
   bg_fade_remaining = 0;
   bg_channel = 0;
-  // The load caches: the character layer's six join here once it exists.
   for (std::string& name : bg_cache) name.clear();
   fade_quad.SetAlpha(255);
   // The name plate is hidden here (ShowNameWindow 0) once the window

@@ -172,7 +172,7 @@ void CADV::BGCHR_Init() {
   const uint32_t start = clock->NowMs();
   InitBG();
   const uint32_t bg_done = clock->NowMs();
-  // The character layer's set-up (InitChr) runs here.
+  InitChr();
   const uint32_t chr_done = clock->NowMs();
   load_stamps[0] = start;
   load_stamps[1] = bg_done;
@@ -264,6 +264,7 @@ void CADV::LAYERS_Flip() {
   if (ScriptState == 4 && quake_running != 0) UpdateQuake();
   UpdateBGLayer();
   MOVIEPLAY_Flip();
+  UpdateChrLayer();
   // The open choice over the scene.
   if (ScriptState == 5) SELECT_Proc();
   if (ScriptState == 50) BATTLESELECT_Proc();

@@ -21,12 +21,22 @@ void DropOldest(Entry (&entries)[N]) {
 void CADV::SnapshotScene() {
   SaveRecord& r = live_record;
 
+  // The layers' display state: the current background channel; each
+  // character slot's position code, shown buffer and visible flag, each
+  // character buffer's alpha (that of its first cell), and the character
+  // animation flag.
   r.bg_channel = bg_channel;
-  // The character layer's display state joins here with that layer: each
-  // slot's position code, shown buffer and visible flag, each buffer's
-  // alpha, and the animation flag.
+  for (int slot = 0; slot < kChrSlots; ++slot) {
+    r.chr_position[slot] = chr_position[slot];
+    r.chr_shown_buffer[slot] = chr_shown[slot];
+    r.chr_visible[slot] = chr_visible[slot];
+  }
+  for (int grid = 0; grid < kChrGrids; ++grid) r.chr_alpha[grid] = chr_cells[grid][0][0].GetAlpha(0);
+  r.chr_anime_running = anime_running;
 
-  SetRecordName(r.script_name, script.GetName());
+  // The scripts' names fit (@load refuses longer ones); one that does not
+  // is left out rather than cut into another name.
+  if (!SetRecordName(r.script_name, script.GetName())) r.script_name[0] = '\0';
   std::copy(std::begin(char_names), std::end(char_names), std::begin(r.char_names));
   r.name_plate_shown = textbox.IsNameWindowShown();
   r.token_position = script.GetIndex() - 1;
@@ -34,7 +44,7 @@ void CADV::SnapshotScene() {
   r.click = click_regions;
 
   // The music as @bgm_play named it (the player keeps only the part after
-  // the last "\\", which would reopen another file) and the effects as
+  // the last "\", which would reopen another file) and the effects as
   // their players report them; a name too long for its field leaves the
   // field empty rather than naming another file.
   if (!SetRecordName(r.bgm_name, bgm_file)) r.bgm_name[0] = '\0';

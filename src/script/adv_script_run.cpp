@@ -193,10 +193,3 @@ ScriptNext CADV::ScriptCommandNotBuilt(const ScriptCommandRow& row, const std::s
   }
   return row.after;
 }
-
-void CADV::SCRIPT_Proc() {
-  // A movie holds the story until it has finished.
-  if (movie_playing != 0 && movie_finished == 0) return;
-  movie_finished = 0;
-  if (ScriptState == 0) RunScript();
-}

@@ -58,10 +58,18 @@ ScriptNext CADV::ScriptSeLoadCommand(std::string& token) {
   const int channel = argument.channel;
   if (channel < 0) return ScriptNext::kReturn;
 
+  // A path the scene record cannot hold whole is refused: a cut name
+  // would name another file when the scene is restored.
+  const std::string& file = argument.parts.second;
+  const std::string path = "SOUND\\SE\\" + file;
+  if (path.size() >= kRecordNameBytes) {
+    LogScriptArgumentError(token, argument.text);
+    return ScriptNext::kReturn;
+  }
+
   const uint32_t start = GetClock()->NowMs();
   if (script_sound->EffectIsPlaying(channel)) script_sound->EffectStop(channel);
-  const std::string& file = argument.parts.second;
-  if (!script_sound->EffectLoad(channel, "SOUND\\SE\\" + file)) {
+  if (!script_sound->EffectLoad(channel, path)) {
     LogScriptLine("@se_load failed. " + file, 2);
   } else {
     const int32_t ms = static_cast<int32_t>(GetClock()->NowMs() - start);
@@ -135,8 +143,12 @@ ScriptNext CADV::ScriptSeFadeOutCommand(std::string& token) {
   return ScriptNext::kContinue;
 }
 
-ScriptNext CADV::ScriptBgmPlayCommand(std::string&) {
+ScriptNext CADV::ScriptBgmPlayCommand(std::string& token) {
   const std::string file = script.NextToken();
+  if (file.size() >= kRecordNameBytes) {
+    LogScriptArgumentError(token, file);
+    return ScriptNext::kReturn;
+  }
   const uint32_t start = GetClock()->NowMs();
   script_sound->MusicStop();
   // A file that does not open leaves nothing to play; the flags are set
@@ -172,8 +184,12 @@ ScriptNext CADV::ScriptBgmStopCommand(std::string&) {
   return ScriptNext::kContinue;
 }
 
-ScriptNext CADV::ScriptMovieLoadCommand(std::string&) {
+ScriptNext CADV::ScriptMovieLoadCommand(std::string& token) {
   const std::string file = script.NextToken();
+  if (file.size() >= kMovieNameBytes) {
+    LogScriptArgumentError(token, file);
+    return ScriptNext::kReturn;
+  }
 
   for (int i = 0; i < static_cast<int>(sizeof kGalleryMovieNames / sizeof kGalleryMovieNames[0]); ++i) {
     if (file != kGalleryMovieNames[i]) continue;
@@ -185,9 +201,8 @@ ScriptNext CADV::ScriptMovieLoadCommand(std::string&) {
   // is; one that does not play leaves none.
   OpenMoviePlayer("MOVIE\\" + file);
 
-  // The record keeps the name, found or not. It is never opened again from
-  // there, but a name too long for the field is left out rather than cut.
-  if (!SetRecordName(live_record.movie_name, file)) live_record.movie_name[0] = '\0';
+  // The record keeps the name, found or not.
+  SetRecordName(live_record.movie_name, file);
 
   SaveGalleryData();
   return ScriptNext::kReturn;

@@ -64,36 +64,28 @@ ScriptNext CADV::ScriptTextWindowFastCommand(std::string& token) {
   return ScriptNext::kReturn;
 }
 
-ScriptNext CADV::ScriptTextWindowFx1Command(std::string& token) {
+// The window's cell effects: show_kind makes it appear, hide_kind vanish;
+// the hiding of @textwindow_fx1 also ends the player's own hiding, that of
+// @textwindow_fx2 leaves it.
+ScriptNext CADV::ScriptWindowEffectCommand(int show_kind, int hide_kind, bool hide_clears_player) {
   const std::string argument = script.NextToken();
   if (argument == "show") {
     window_hidden_by_script = 0;
     window_hidden_by_player = 0;
-    textbox.StartWindowEffect(1);
+    textbox.StartWindowEffect(show_kind);
     ScriptState = 13;
     gInput.ClearWheel();
   } else if (argument == "hide") {
-    window_hidden_by_player = 0;
+    if (hide_clears_player) window_hidden_by_player = 0;
     ScriptState = 12;
-    textbox.StartWindowEffect(0);
+    textbox.StartWindowEffect(hide_kind);
   }
   return ScriptNext::kReturn;
 }
 
-ScriptNext CADV::ScriptTextWindowFx2Command(std::string& token) {
-  const std::string argument = script.NextToken();
-  if (argument == "show") {
-    window_hidden_by_script = 0;
-    window_hidden_by_player = 0;
-    textbox.StartWindowEffect(3);
-    ScriptState = 13;
-    gInput.ClearWheel();
-  } else if (argument == "hide") {
-    ScriptState = 12;
-    textbox.StartWindowEffect(2);
-  }
-  return ScriptNext::kReturn;
-}
+ScriptNext CADV::ScriptTextWindowFx1Command(std::string& token) { return ScriptWindowEffectCommand(1, 0, true); }
+
+ScriptNext CADV::ScriptTextWindowFx2Command(std::string& token) { return ScriptWindowEffectCommand(3, 2, false); }
 
 ScriptNext CADV::ScriptTextWindowCommand(std::string& token) {
   const std::string argument = script.NextToken();

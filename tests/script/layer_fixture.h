@@ -17,19 +17,30 @@
 // B = tag << 4 | (x / 256) << 2 | y / 256, so a screen pixel names the
 // picture and the picture pixel it shows. Tags 1 to 15; black decodes as
 // tag 0.
-inline std::vector<uint8_t> CoordinatePng(int tag, int width = 800, int height = 600) {
+inline uint32_t CoordinateColour(int tag, int x, int y) {
+  return static_cast<uint32_t>(x & 0xFF) << 16 | static_cast<uint32_t>(y & 0xFF) << 8 |
+         static_cast<uint32_t>(tag << 4 | (x >> 8) << 2 | (y >> 8));
+}
+
+// The coordinate picture's R, G, B, A bytes (opaque), rows top first.
+inline std::vector<uint8_t> CoordinateRgba(int tag, int width = 800, int height = 600) {
   std::vector<uint8_t> rgba(static_cast<size_t>(width) * height * 4);
   for (int y = 0; y < height; ++y) {
     for (int x = 0; x < width; ++x) {
       uint8_t* p = &rgba[(static_cast<size_t>(y) * width + x) * 4];
-      p[0] = static_cast<uint8_t>(x & 0xFF);
-      p[1] = static_cast<uint8_t>(y & 0xFF);
-      p[2] = static_cast<uint8_t>(tag << 4 | (x >> 8) << 2 | (y >> 8));
+      const uint32_t colour = CoordinateColour(tag, x, y);
+      p[0] = static_cast<uint8_t>(colour >> 16);
+      p[1] = static_cast<uint8_t>(colour >> 8);
+      p[2] = static_cast<uint8_t>(colour);
       p[3] = 255;
     }
   }
+  return rgba;
+}
+
+inline std::vector<uint8_t> CoordinatePng(int tag, int width = 800, int height = 600) {
   std::vector<uint8_t> png;
-  EXPECT_TRUE(EncodePng(MakeRgbaPicture(width, height, rgba), &png));
+  EXPECT_TRUE(EncodePng(MakeRgbaPicture(width, height, CoordinateRgba(tag, width, height)), &png));
   return png;
 }
 

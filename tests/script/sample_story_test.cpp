@@ -197,6 +197,7 @@ TEST_F(SampleStory, TheStartScriptShowsItsSpeakersPagesAndLeavesItsRecord) {
   Put32(expected, 0x0000, 1000);
   PutText(expected, 0x0004, kStartup);
   Put32(expected, 0x0044, static_cast<uint32_t>(static_cast<int>(tokens.size()) - 1 - last_text));
+  for (size_t i = 0; i < 6; ++i) Put32(expected, 0x01D4 + 4 * i, 255);  // no character shown: buffers at rest
   for (size_t i = 0; i < 128; ++i) {
     expected[0x0CA8 + 22 * i + 18] = 0xFF;  // every entry not defined: colour 0xFFFF
     expected[0x0CA8 + 22 * i + 19] = 0xFF;

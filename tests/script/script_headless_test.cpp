@@ -28,23 +28,24 @@ TEST(ScriptHeadlessTest, TheSampleStartupScriptUsesItsVariablesAndConditions) {
   const std::vector<std::string> args = {"--headless", "--start", "startup", "--frames", "60", "--step-ms", "16",
                                          "--log-stderr"};
 
-  // The first story: $SYS[0] becomes 1 and the variables are set; then
-  // the story waits for the message window to fade in, which is the story
-  // frame's to run (the branches that follow are run in-process by the
-  // sample story test).
+  // The first story: $SYS[0] becomes 1, the welcome branch runs, and the
+  // local counter raises the affection.
   const AdvRun first = RunSampleGame(game, args);
   ASSERT_EQ(first.status, 0) << first.output;
   EXPECT_TRUE(InOrder(first.output, {"システム変数 : $SYS[0] (0) -> (1)", "好感度変数 : $FAV[0] (0) -> (3)",
-                                     "ローカル変数 : $[0] (0) -> (1)", "ローカル変数 : $[0] (1) -> (2)"}));
-  EXPECT_EQ(first.output.find(SjisToUtf8("not built yet")), std::string::npos) << first.output;
+                                     "ローカル変数 : $[0] (0) -> (1)", "ローカル変数 : $[0] (1) -> (2)",
+                                     "if条件分岐", "式の結果(true)", "if条件分岐", "式の結果(true)",
+                                     "好感度変数 : $FAV[0] (3) -> (4)", "if条件分岐", "式の結果(true)"}));
+  EXPECT_EQ(first.output.find(SjisToUtf8("式の結果(false)")), std::string::npos) << first.output;
   std::string stored = ReadFileBytes(game + "/system.dat");
   ASSERT_EQ(stored.size(), kSettingsSize);
   EXPECT_EQ(SysVariable(stored, 0), 1);
 
-  // The second: $SYS[0] was kept.
+  // The second: $SYS[0] was kept; the other branch runs.
   const AdvRun second = RunSampleGame(game, args);
   ASSERT_EQ(second.status, 0) << second.output;
-  EXPECT_TRUE(InOrder(second.output, {"システム変数 : $SYS[0] (1) -> (2)"}));
+  EXPECT_TRUE(InOrder(second.output, {"システム変数 : $SYS[0] (1) -> (2)", "if条件分岐", "式の結果(false)",
+                                      "if条件分岐", "式の結果(true)"}));
   stored = ReadFileBytes(game + "/system.dat");
   ASSERT_EQ(stored.size(), kSettingsSize);
   EXPECT_EQ(SysVariable(stored, 0), 2);
@@ -56,7 +57,8 @@ TEST(ScriptHeadlessTest, TheSampleStoryCrossesItsScriptsAndKeepsItsReadText) {
   TempDir temp;
   const std::string game = temp / "game";
   ASSERT_TRUE(BuildFreshSampleGame(game));
-  const std::vector<std::string> args = {"--headless", "--start", "startup", "--frames", "60", "--step-ms", "16",
+  // The sound scene's movie holds the story for its three seconds.
+  const std::vector<std::string> args = {"--headless", "--start", "startup", "--frames", "300", "--step-ms", "16",
                                          "--log-stderr"};
   auto read_text = [&game]() {
     const std::string bytes = ReadFileBytes(game + "/text.dat");
@@ -68,7 +70,9 @@ TEST(ScriptHeadlessTest, TheSampleStoryCrossesItsScriptsAndKeepsItsReadText) {
 
   const AdvRun first = RunSampleGame(game, args);
   ASSERT_EQ(first.status, 0) << first.output;
-  EXPECT_TRUE(InOrder(first.output, {no_text_dat, "Load Script [ch01.scp]", "JUMP : ラベル *middle ",
+  EXPECT_TRUE(InOrder(first.output, {no_text_dat, "Load Script [sound_scene.scp]", "BGM loaded.. [bgm01.ogg]",
+                                     "f1add.mpg[0] のムービーをオープンしました。", "BGM loaded.. [bgm03.ogg]",
+                                     "Load Script [ch01.scp]", "JUMP : ラベル *middle ",
                                      "JUMP : ラベル *end ", "思い出フラグ[1]を設定しました。",
                                      "Load Script [ch02.scp]", "Load Script [bg_scene.scp]"}));
   const ReadTextLines after_first = read_text();
@@ -79,6 +83,7 @@ TEST(ScriptHeadlessTest, TheSampleStoryCrossesItsScriptsAndKeepsItsReadText) {
   const std::string data = ReadFileBytes(game + "/data.dat");
   ASSERT_EQ(data.size(), 316u);
   EXPECT_EQ(data[256], 1) << "memories flag 0";
+  EXPECT_EQ(data[286], 1) << "movie flag 0";
 
   const AdvRun second = RunSampleGame(game, args);
   ASSERT_EQ(second.status, 0) << second.output;

@@ -176,34 +176,53 @@ TEST_F(SoundCommandsTest, EffectCommandsDriveTheirChannelAndKeepItsFlags) {
   }
 }
 
-TEST_F(SoundCommandsTest, AChannelOutsideTheScriptChannelsIsABadArgument) {
+TEST_F(SoundCommandsTest, BadChannelsAndNamesTooLongForTheRecordChangeNothing) {
   struct Case {
-    const char* command;
-    const char* argument;
+    std::string command;
+    std::string argument;
     bool returns;
   };
+  // "SOUND\SE\" and 54 bytes fill the record's 63; the music and movie
+  // names have 63 and 77.
+  const std::string effect_fits(54, 'e');
   const Case cases[] = {
-      {"@se_load", "8,chime.wav", true}, {"@se_load", "-1,chime.wav", true}, {"@se_play", "8", false},
-      {"@se_loop", "15", false},         {"@se_stop", "16", false},          {"@se_volume", "99,50", false},
+      {"@se_load", "8,chime.wav", true},
+      {"@se_load", "-1,chime.wav", true},
+      {"@se_play", "8", false},
+      {"@se_loop", "15", false},
+      {"@se_stop", "16", false},
+      {"@se_volume", "99,50", false},
       {"@se_fade_out", "8,0", false},
+      {"@se_load", "2," + effect_fits + "e", true},
+      {"@bgm_play", std::string(64, 'b'), true},
+      {"@movie_load", std::string(78, 'm'), true},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.command) + " " + c.argument);
+    SCOPED_TRACE(c.command + " " + c.argument);
     sound_ = RecordingSound(&clock_);
-    sound_.files = {"SOUND\\SE\\chime.wav"};
+    adv().gallery_unlock.Clear();
+    std::remove("data.dat");
     // After a good command on line 1 (line stamps come with line ends).
-    Load(std::string("@se_volume 0,100\n") + c.command + " " + c.argument + "\nX\n");
+    Load("@se_volume 0,100\n" + c.command + " " + c.argument + "\nX\n");
     Lines log = {ArgumentError(2, c.command, c.argument)};
     if (!c.returns) log.push_back(NoCommand("X"));
     EXPECT_EQ(Step(), log);
     EXPECT_EQ(sound_.calls, Lines{"se0 level 100"}) << "no other player is touched";
+    EXPECT_EQ(movies_.opened, Lines{});
+    EXPECT_EQ(adv().bgm_playing + adv().bgm_file.size(), 0u);
+    EXPECT_EQ(RecordText(adv().live_record.movie_name), "");
+    EXPECT_EQ(ReadFileBytes(dir() / "data.dat"), "") << "data.dat is not written";
   }
-  // The last channel of the scripts is still one.
-  sound_.calls.clear();
-  Load("@se_loop 7\n");
-  Step();
-  EXPECT_EQ(sound_.calls, Lines{"se7 play looped"});
+
+  // The last channel and the longest names still count.
+  sound_ = RecordingSound(&clock_);
+  Load("@se_loop 7\n@se_load 2," + effect_fits + "\n@bgm_play " + std::string(63, 'b') + "\n@movie_load " +
+       std::string(77, 'm') + "\n");
+  for (int call = 0; call < 4; ++call) Step();
+  EXPECT_EQ(sound_.calls, (Lines{"se7 play looped", "se2 load SOUND\\SE\\" + effect_fits, "bgm stop",
+                                 "bgm open SOUND\\BGM\\" + std::string(63, 'b'), "bgm play looped"}));
   EXPECT_EQ(adv().se_looping[7], 1);
+  EXPECT_EQ(RecordText(adv().live_record.movie_name), std::string(77, 'm'));
 }
 
 TEST_F(SoundCommandsTest, MusicPlaysLoopedAndStopsAtTheSpeedOrAtOnceWhenSkipping) {
@@ -327,15 +346,6 @@ TEST_F(SoundCommandsTest, MovieLoadUnlocksTheGalleryMoviesAndWritesDataDat) {
     EXPECT_EQ(adv().movie_player, nullptr);
     EXPECT_EQ(RecordText(adv().live_record.movie_name), c.file) << "the record names it, found or not";
   }
-
-  // A name the record's 78 bytes cannot hold is left out rather than
-  // written past its field.
-  const std::string fits(77, 'm');
-  Load("@movie_load " + fits + "\n@movie_load " + fits + "x\n");
-  Step();
-  EXPECT_EQ(RecordText(adv().live_record.movie_name), fits);
-  Step();
-  EXPECT_EQ(RecordText(adv().live_record.movie_name), "") << "not the name before it either";
 }
 
 TEST_F(SoundCommandsTest, MovieLoadPlayAndStopKeepOnePlayer) {

@@ -112,6 +112,24 @@ TEST_F(TextCommandTest, TheTextCommandRecordsShowsAndCountsItsText) {
   EXPECT_EQ(a.ReadTextLine(kScriptName), 15);
 }
 
+// A restore sets the stream to the recorded position and runs the text
+// command again: the same page comes back.
+TEST_F(TextCommandTest, TheRecordedPositionRunsTheSameTextAgain) {
+  Load("@def_text\n{\n4 四 0 on\n}\n@text,4\n{\n同じ行\n}\n@text,0\n{\n次の行\n}\n");
+  CADV& a = adv();
+  Run();
+  const SaveRecord recorded = a.live_record;
+  a.ScriptState = 0;
+  Run();
+  ASSERT_EQ(a.textbox.GetLine(0), "次の行");
+  a.script.SetIndex(recorded.token_position);
+  a.ScriptState = 0;
+  Run();
+  EXPECT_EQ(a.textbox.GetName(), "四");
+  EXPECT_EQ(a.textbox.GetLine(0), "同じ行");
+  EXPECT_EQ(a.live_record.token_position, recorded.token_position);
+}
+
 TEST_F(TextCommandTest, TextBlocks) {
   const std::string kTooMany = "テキストが3行以上設定されています。";
   struct Case {

@@ -1,0 +1,117 @@
+// The character layer's heaviest story frame: the background at rest and
+// all three slots in the middle of a cross-fade, so both buffers of every
+// slot are drawn (6 x 1216 cells of 16x16 over 1900 background cells), on
+// the offscreen device. Read back (1) waits for the frame to be drawn;
+// without it (0) the time is the game object's and the device's own work.
+// And a character load: one picture read, decoded, cut and uploaded.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/adv.h"
+#include "app/directx9.h"
+#include "platform/gfx_device.h"
+#include "resources/pack_file.h"
+#include "resources/sprite.h"
+#include "screen_png.h"
+
+namespace {
+
+// A game object on the offscreen device with both layers set up.
+struct LayerBench {
+  std::unique_ptr<CGfxDevice> device;
+  std::unique_ptr<CADV> adv;
+  std::string error;
+
+  bool Start() {
+    device = CreateOffscreenGfxDevice(&error);
+    if (!device) return false;
+    SetFixedRenderState(device.get());
+    gDrawDevice = device.get();
+    gLastSpriteTexture = nullptr;
+    gSpriteZ = 0.9f;
+    adv = std::make_unique<CADV>();
+    adv->device = device.get();
+    adv->GameMode = kModeStory;
+    adv->InitBG();
+    adv->InitChr();
+    return true;
+  }
+  ~LayerBench() {
+    adv.reset();
+    gDrawDevice = nullptr;
+  }
+};
+
+void BM_StoryFrameCrossFadingCharacters(benchmark::State& state) {
+  LayerBench bench;
+  if (!bench.Start()) {
+    state.SkipWithError(bench.error.c_str());
+    return;
+  }
+  bench::ScreenArchive backgrounds({"BG\\first.png"}, &gBgPack);
+  bench::ScreenArchive characters({"CHR\\first.png", "CHR\\second.png"}, &gChrPack);
+  CADV& adv = *bench.adv;
+  if (!backgrounds.ok() || !characters.ok() || !adv.SubBGLoadFromPNG("BG\\first.png", 0)) {
+    state.SkipWithError("no pictures");
+    return;
+  }
+  for (int s = 0; s < CADV::kChrSlots; ++s) {
+    if (!adv.SubChrLoadFromPNG(s, 0, "CHR\\first.png") || !adv.SubChrLoadFromPNG(s, 1, "CHR\\second.png")) {
+      state.SkipWithError("load failed");
+      return;
+    }
+    adv.chr_position[s] = s * 2;
+    adv.chr_visible[s] = 1;
+  }
+  adv.frame_ms = 16;
+  std::vector<uint32_t> pixels;
+  for (auto _ : state) {
+    // Always in the first phase, half-way.
+    adv.chr_crossfade_running = 1;
+    for (int s = 0; s < CADV::kChrSlots; ++s) {
+      adv.chr_crossfade_step[s] = 255.0f / 1000;
+      adv.chr_crossfade_remaining[s] = 500;
+      adv.chr_second_remaining[s] = 500;
+      adv.chr_out_alpha[s] = 255;
+    }
+    adv.ScriptState = 4;
+    adv.effect_busy = 1;
+    bench.device->Clear(true, 0xFF000000u, true, 1.0f);
+    bench.device->BeginScene();
+    adv.LAYERS_Flip();
+    bench.device->EndScene();
+    bench.device->Present();
+    if (state.range(0)) bench.device->ReadBackBuffer(&pixels);
+  }
+  const CGfxDevice::Stats stats = bench.device->GetStats();
+  state.counters["draws/frame"] = static_cast<double>(stats.draw_calls) / static_cast<double>(stats.presents);
+  state.counters["batches/frame"] = static_cast<double>(stats.batches) / static_cast<double>(stats.presents);
+}
+BENCHMARK(BM_StoryFrameCrossFadingCharacters)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+void BM_CharacterLoad(benchmark::State& state) {
+  LayerBench bench;
+  if (!bench.Start()) {
+    state.SkipWithError(bench.error.c_str());
+    return;
+  }
+  bench::ScreenArchive characters({"CHR\\first.png", "CHR\\second.png"}, &gChrPack);
+  if (!characters.ok()) {
+    state.SkipWithError("no archive");
+    return;
+  }
+  int i = 0;
+  for (auto _ : state) {
+    // Two names by turns, so the name cache never answers.
+    if (!bench.adv->SubChrLoadFromPNG(0, 0, (i++ % 2) != 0 ? "CHR\\first.png" : "CHR\\second.png")) {
+      state.SkipWithError("load failed");
+      return;
+    }
+  }
+}
+BENCHMARK(BM_CharacterLoad)->Unit(benchmark::kMillisecond);
+
+}  // namespace

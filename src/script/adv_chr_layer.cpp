@@ -1,0 +1,386 @@
+// The character layer: set-up, slot reset, drawing one slot buffer, the
+// move interpolation and the per-frame update that runs the effects.
+#include <cmath>
+
+#include "app/adv.h"
+#include "script/lerp_point.h"
+
+namespace {
+
+// How far the layer's effects go in this frame.
+struct ChrPace {
+  int32_t m;    // the frame milliseconds
+  int32_t e;    // the effect step: 2m at effect speed 1, m otherwise and during the ending
+  bool speed1;  // effect speed 1
+  bool quick;   // the skip key is held or the effect speed is 2
+  bool hurry;   // quick outside the ending: an effect finishes at this update
+  bool ending;  // the ending runs: plain rate, nothing finishes early
+};
+
+ChrPace PaceOf(const CADV& adv) {
+  ChrPace p;
+  p.m = static_cast<int32_t>(adv.frame_ms);
+  p.e = static_cast<int32_t>(adv.LayerEffectStep());
+  p.speed1 = adv.settings.effect_speed == 1;
+  p.quick = adv.skip_key != 0 || adv.settings.effect_speed == 2;
+  p.hurry = adv.LayerEffectsFinishNow();
+  p.ending = adv.ending != 0;
+  return p;
+}
+
+// A float alpha as a cell draw receives it (truncated toward zero; the
+// sprite clamps, and 0 keeps the cells' alpha).
+int AlphaArg(float a) {
+  if (!(a > -1e9f && a < 1e9f)) return a > 0 ? 255 : 0;  // out of range or not a number
+  return static_cast<int>(a);
+}
+
+bool IsSlotBuffer(int slot, int buffer) {
+  return slot >= 0 && slot < CADV::kChrSlots && buffer >= 0 && buffer < CADV::kChrBuffers;
+}
+
+// Where a slot buffer's top-left corner goes for a draw at (x, y): the
+// quake's displacement added, and the x of the slot's position code unless
+// a move runs (then x is already the move's point). False when the slot
+// buffer does not exist or the slot is not visible.
+bool DrawOrigin(const CADV& adv, int slot, int buffer, int* x, int* y) {
+  if (!IsSlotBuffer(slot, buffer)) return false;
+  if (adv.quake_running != 0) {
+    *x += adv.quake_dx;
+    *y += adv.quake_dy;
+  }
+  if (adv.chr_visible[slot] == 0) return false;
+  if (adv.chr_move_running == 0) *x += CADV::ChrPositionX(adv.chr_position[slot]);
+  return true;
+}
+
+}  // namespace
+
+void CADV::InitChr() {
+  work_picture.Create(256, 256);
+  for (CDynamicTexture& texture : chr_textures) texture.Create(device, 256, 256, GfxFormat::A8R8G8B8);
+  for (int g = 0; g < kChrGrids; ++g) {
+    for (int c = 0; c < kChrColumns; ++c) {
+      for (int r = 0; r < kChrRows; ++r) {
+        const int n = kChrColumns * r + c;
+        const int t = n % 256;
+        const float left = static_cast<float>(t % 16) / 16.0f;
+        const float top = static_cast<float>(t / 16) / 16.0f;
+        CDynamicTexture* texture = &chr_textures[kChrTexturesPerBuffer * g + n / 256];
+        const float x = 16.0f * c, y = 16.0f * r;
+        chr_cells[g][c][r].Init(x, y, 16, 16, left, top, left + 1.0f / 16, top + 1.0f / 16, texture);
+        CSprite& shadow = chr_shadow_cells[g][c][r];
+        shadow.Init(x, y, 16, 16, left, top, left + 1.0f / 16, top + 1.0f / 16, texture);
+        shadow.SetBlendMode(1);
+      }
+    }
+  }
+  for (int s = 0; s < kChrSlots; ++s) ResetChrSlot(s);
+}
+
+void CADV::ResetChrSlot(int slot) {
+  if (slot < 0 || slot >= kChrSlots) return;
+  chr_shown[slot] = 0;
+  chr_visible[slot] = 0;
+  chr_silhouette[slot] = 1;
+  chr_position[slot] = 0;
+  chr_in_alpha[slot] = 0;
+  chr_crossfade_step[slot] = 0;
+  chr_crossfade_remaining[slot] = 0;
+  chr_out_alpha[slot] = 0;
+  chr_second_step[slot] = 0;
+  chr_second_remaining[slot] = 0;
+  chr_fade_alpha[slot] = 0;
+  chr_fade_step[slot] = 0;
+  chr_fade_remaining[slot] = 0;
+  chr_fade_clock[slot] = 0;
+  chr_move_start[slot] = 0;
+  chr_move_duration[slot] = 0;
+  chr_move_from[slot][0] = chr_move_from[slot][1] = 0;
+  chr_move_to[slot][0] = chr_move_to[slot][1] = 0;
+  chr_turn_timer[slot] = 0;
+  chr_turn_duration[slot] = 0;
+}
+
+void CADV::ClearChrEffects() {
+  chr_move_running = 0;
+  chr_turn_pending = 0;
+  chr_crossfade_running = 0;
+  chr_fade_running = 0;
+  effect_busy = 0;
+}
+
+void CADV::ResetChrForNewStory() {
+  for (int s = 0; s < kChrSlots; ++s) ResetChrSlot(s);
+  for (std::string& name : chr_name_cache) name.clear();
+  ClearChrEffects();
+}
+
+void CADV::SetChrAlpha(int slot, int buffer, int alpha) {
+  if (!IsSlotBuffer(slot, buffer)) return;
+  const int g = 2 * slot + buffer;
+  for (int c = 0; c < kChrColumns; ++c) {
+    for (int r = 0; r < kChrRows; ++r) {
+      chr_cells[g][c][r].SetAlpha(alpha);
+      chr_shadow_cells[g][c][r].SetAlpha(alpha / 2);
+    }
+  }
+}
+
+void CADV::DrawChrCells(int slot, int buffer, int x, int y, int alpha) {
+  if (!DrawOrigin(*this, slot, buffer, &x, &y)) return;
+  const int g = 2 * slot + buffer;
+  const int base_x = x;
+
+  if (live_record.chr_wave == 0) {
+    // Row by row: one texture stays bound for 8 rows of cells.
+    for (int r = 0; r < kChrRows; ++r) {
+      const float top = static_cast<float>(16 * r + y);
+      for (int c = 0; c < kChrColumns; ++c) {
+        CSprite& cell = chr_cells[g][c][r];
+        if (alpha != 0) cell.SetAlpha(alpha);
+        cell.Draw(device, static_cast<float>(base_x + 16 * c), top, 16, 16);
+      }
+    }
+    return;
+  }
+
+  // The wave: each row is sheared sideways by a sine; neighbouring rows
+  // share their edge offset, so they meet without gaps.
+  const float phase = std::fmod(effect_timer, 360.0f);
+  auto offset = [&](int k) {
+    return std::sin((static_cast<float>(k) * wave_row_step + phase) * 0.017453289f) * wave_amplitude *
+           0.001f;
+  };
+  for (int r = 0; r < kChrRows; ++r) {
+    const float top = static_cast<float>(16 * r + y);
+    const float upper = offset(r), lower = offset(r + 1);
+    for (int c = 0; c < kChrColumns; ++c) {
+      CSprite& cell = chr_cells[g][c][r];
+      if (alpha != 0) cell.SetAlpha(alpha);
+      const float cx = static_cast<float>(base_x + 16 * c);
+      cell.DrawQuad(device, cx + upper, top, cx + upper + 16, top, cx + lower, top + 16, cx + lower + 16, top + 16);
+    }
+  }
+}
+
+void CADV::DrawChrShadow(int slot, int buffer, int x, int y) {
+  if (!DrawOrigin(*this, slot, buffer, &x, &y)) return;
+  // The silhouettes belong to the memories gallery's mode only.
+  if (GameMode != kModeMemories) return;
+  const int g = 2 * slot + buffer;
+  const int base_x = x;
+  for (int r = 0; r < kChrRows; ++r) {
+    for (int c = 0; c < kChrColumns; ++c) {
+      CSprite& shadow = chr_shadow_cells[g][c][r];
+      shadow.SetAlpha(chr_cells[g][c][r].GetAlpha(0) / 2);
+      shadow.Draw(device, static_cast<float>(base_x + 16 * c + 8), static_cast<float>(16 * r + y + 8), 16, 16);
+    }
+  }
+}
+
+void CADV::UploadChrImage(int slot, int buffer) {
+  if (!IsSlotBuffer(slot, buffer)) return;
+  const int g = 2 * slot + buffer;
+  work_picture.Create(256, 256);
+  for (int i = 0; i < kChrTexturesPerBuffer; ++i) chr_textures[kChrTexturesPerBuffer * g + i].Upload(work_picture);
+}
+
+void CADV::UpdateChrLayer() {
+  const ChrPace pace = PaceOf(*this);
+
+  // 1. Moves and slides.
+  if (chr_move_running != 0) {
+    int32_t point[kChrSlots][2];
+    for (int s = 0; s < kChrSlots; ++s) {
+      if (chr_move_duration[s] == 0) {
+        point[s][0] = ChrPositionX(chr_position[s]);
+        point[s][1] = 0;
+        chr_move_to[s][0] = point[s][0];
+        chr_move_to[s][1] = 0;
+        continue;
+      }
+      uint32_t elapsed = frame_stamp - chr_move_start[s];
+      if (!pace.ending) {
+        if (pace.hurry) {
+          elapsed = chr_move_duration[s];
+        } else if (pace.speed1) {
+          elapsed *= 2;
+        }
+      }
+      LerpPoint(chr_move_from[s][0], chr_move_from[s][1], chr_move_to[s][0], chr_move_to[s][1],
+                chr_move_duration[s], elapsed, point[s]);
+    }
+    for (int s = 0; s < kChrSlots; ++s) DrawChrShadow(s, chr_shown[s], point[s][0], point[s][1]);
+    for (int s = 0; s < kChrSlots; ++s) DrawChrCells(s, chr_shown[s], point[s][0], point[s][1], 0);
+    int arrived = 0;
+    for (int s = 0; s < kChrSlots; ++s) {
+      if (point[s][0] != chr_move_to[s][0] || point[s][1] != chr_move_to[s][1]) continue;
+      ++arrived;
+      chr_move_duration[s] = 0;
+      if (chr_empty_at_end[s] != 0) {
+        const int hidden = 1 - chr_shown[s];
+        UploadChrImage(s, hidden);
+        chr_shown[s] = hidden;
+        chr_empty_at_end[s] = 0;
+      }
+    }
+    if (arrived == kChrSlots) {
+      chr_move_running = 0;
+      effect_busy = 0;
+    }
+    return;
+  }
+
+  // 2. A turn: the layer draws nothing until every listed slot's turn
+  // time is up (counted like any effect: doubled at effect speed 1, over at
+  // once with the skip key or effect speed 2 outside the ending), then the
+  // story goes on with the buffers as they were.
+  if (chr_turn_pending != 0) {
+    int done = 0;
+    for (int s = 0; s < kChrSlots; ++s) {
+      chr_turn_timer[s] += pace.e;
+      if (pace.hurry || static_cast<float>(chr_turn_timer[s]) >= chr_turn_duration[s]) ++done;
+    }
+    if (done == kChrSlots) {
+      for (int s = 0; s < kChrSlots; ++s) {
+        chr_turn_timer[s] = 0;
+        chr_turn_duration[s] = 0;
+      }
+      chr_turn_pending = 0;
+      effect_busy = 0;
+    }
+    return;
+  }
+
+  // 3. Cross-fade.
+  if (chr_crossfade_running != 0) {
+    for (int s = 0; s < kChrSlots; ++s) {
+      DrawChrShadow(s, chr_shown[s], 0, 0);
+      if (chr_crossfade_step[s] != 0) DrawChrShadow(s, 1 - chr_shown[s], 0, 0);
+    }
+    int done = 0;
+    for (int s = 0; s < kChrSlots; ++s) {
+      const int shown = chr_shown[s], hidden = 1 - shown;
+      if (chr_crossfade_step[s] == 0) {
+        DrawChrCells(s, shown, 0, 0, 255);
+        ++done;
+        continue;
+      }
+      DrawChrCells(s, shown, 0, 0, AlphaArg(chr_out_alpha[s]));
+      chr_in_alpha[s] = 255.0f - static_cast<float>(chr_crossfade_remaining[s]) * chr_crossfade_step[s];
+      DrawChrCells(s, hidden, 0, 0, AlphaArg(chr_in_alpha[s]));
+      chr_crossfade_remaining[s] = pace.hurry ? 0 : chr_crossfade_remaining[s] - pace.e;
+      if (chr_crossfade_remaining[s] >= 1) continue;
+      chr_second_remaining[s] = pace.hurry ? 0 : chr_second_remaining[s] - pace.e;
+      chr_out_alpha[s] = static_cast<float>(chr_second_remaining[s]) * chr_second_step[s];
+      if (chr_second_remaining[s] >= 1) continue;
+      chr_crossfade_step[s] = 0;
+      chr_shown[s] = hidden;
+      ++done;
+    }
+    if (done == kChrSlots) {
+      chr_crossfade_running = 0;
+      effect_busy = 0;
+    }
+    return;
+  }
+
+  // 4. Animation: the current entry's pattern (B0, B1, C0, C1) over slot
+  // A's shown picture.
+  if (anime_running != 0) {
+    int pattern = -1;
+    if (anime_entry >= 0 && anime_entry < kAnimeFrames) pattern = anime_frames[anime_entry].pattern;
+    const bool has_pattern = pattern >= 0 && pattern <= 3;
+    const int ps = has_pattern ? pattern / 2 + 1 : 0, pb = has_pattern ? pattern % 2 : 0;
+    DrawChrShadow(0, chr_shown[0], 0, 0);
+    if (has_pattern) DrawChrShadow(ps, pb, 0, 0);
+    // The animated fade keeps the effect speed during the ending too.
+    const int32_t step = pace.speed1 ? 2 * pace.m : pace.m;
+    const bool finish = pace.quick;
+    if (chr_fade_running != 0) {
+      int done = 0;
+      for (int s = 0; s < kChrSlots; ++s) {
+        const int32_t whole = chr_fade_clock[s] + chr_fade_remaining[s];
+        chr_fade_clock[s] += step;
+        // Finishing at once takes the clock to the fade's end (at least
+        // 1 ms, so that a fade of 0 ms shows its end state).
+        if (finish) chr_fade_clock[s] = whole > 1 ? whole : 1;
+        float a = chr_fade_step[s] > 0 ? static_cast<float>(chr_fade_clock[s]) * chr_fade_step[s]
+                                       : static_cast<float>(chr_fade_clock[s]) * chr_fade_step[s] + 255.0f;
+        if (a < 1) {
+          a = 0;
+          // Only a fade-out hides its slot on the way down; a fade-in
+          // starting from 0 stays visible.
+          if (chr_fade_step[s] < 0) {
+            chr_visible[s] = 0;
+            if (s == 1) chr_visible[2] = 0;
+          }
+        }
+        chr_fade_alpha[s] = a;
+        if (s == 0) {
+          DrawChrCells(0, chr_shown[0], 0, 0, AlphaArg(a));
+        } else if (has_pattern) {
+          DrawChrCells(ps, pb, 0, 0, AlphaArg(a));
+          for (int q = 0; q < 4; ++q) SetChrAlpha(q / 2 + 1, q % 2, AlphaArg(a));
+        }
+        chr_fade_remaining[s] -= step;
+        if (chr_fade_remaining[s] < 0) {
+          chr_fade_step[s] = 0;
+          ++done;
+        }
+        if (finish) chr_fade_remaining[s] = 0;
+      }
+      if (done == kChrSlots) {
+        chr_fade_running = 0;
+        effect_busy = 0;
+      }
+    } else {
+      DrawChrCells(0, chr_shown[0], 0, 0, AlphaArg(chr_fade_alpha[0]));
+      if (has_pattern) {
+        DrawChrCells(ps, pb, 0, 0, AlphaArg(chr_fade_alpha[1]));
+        DrawChrCells(ps, pb, 0, 0, AlphaArg(chr_fade_alpha[2]));
+      }
+    }
+    return;
+  }
+
+  // 5. Plain drawing, and fades.
+  for (int s = 0; s < kChrSlots; ++s) DrawChrShadow(s, chr_shown[s], 0, 0);
+  if (chr_fade_running == 0) {
+    for (int s = 0; s < kChrSlots; ++s) DrawChrCells(s, chr_shown[s], 0, 0, 255);
+    return;
+  }
+  int done = 0;
+  for (int s = 0; s < kChrSlots; ++s) {
+    chr_fade_clock[s] += pace.e;
+    // Finishing at once takes the clock to the fade's end (at least 1 ms,
+    // so that a fade of 0 ms shows its end state).
+    if (pace.hurry) chr_fade_clock[s] = chr_fade_remaining[s] > 1 ? chr_fade_remaining[s] : 1;
+    float a;
+    if (chr_fade_step[s] > 0) {
+      a = static_cast<float>(chr_fade_clock[s]) * chr_fade_step[s];
+    } else {
+      a = static_cast<float>(chr_fade_clock[s]) * chr_fade_step[s] + 255.0f;
+      if (a < 1) a = 0;
+    }
+    chr_fade_alpha[s] = a;
+    DrawChrCells(s, chr_shown[s], 0, 0, AlphaArg(a));
+    if (pace.ending) {
+      chr_fade_remaining[s] -= pace.m;
+    } else if (pace.hurry) {
+      chr_fade_remaining[s] = -1;
+    } else {
+      chr_fade_remaining[s] -= pace.e;
+    }
+    if (chr_fade_remaining[s] < 0) {
+      if (chr_fade_step[s] < 0) chr_visible[s] = 0;
+      chr_fade_step[s] = 0;
+      ++done;
+    }
+  }
+  if (done == kChrSlots) {
+    chr_fade_running = 0;
+    effect_busy = 0;
+  }
+}
