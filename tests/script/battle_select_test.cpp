@@ -228,29 +228,6 @@ TEST_F(ChoiceTest, TimedChoiceLinesAndClosingToken) {
       << "a line of two fields is an argument error";
 }
 
-TEST_F(ChoiceTest, TimedChoiceBlocksThatCannotBeChosenLeaveTheStoryGoingOn) {
-  struct Case {
-    const char* script;
-    const char* log;
-    bool goes_on;
-  } cases[] = {
-      {"@battle_select\n{\n},5,*late\nMARK\n", "@battle_select: the block holds no choice; the story goes on", true},
-      {"@battle_select\nMARK\n", "not found { in @battle_select", false},
-      {"@battle_select\n{\na,*a,0\n}\nMARK\n", "not found } in @battle_select", false},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.script);
-    Play({{"t.scp", c.script}});
-    host_.Frame();
-    host_.Frame();
-    const std::string log = TakeLog();
-    EXPECT_TRUE(Has(log, c.log)) << log;
-    EXPECT_EQ(adv().ScriptState, 0);
-    EXPECT_EQ(Has(log, "(MARK)"), c.goes_on) << log;
-    EXPECT_EQ(sounds_.calls, std::vector<std::string>{}) << "no ticking";
-  }
-}
-
 TEST_F(ChoiceTest, TimedChoiceScreenshot) {
   Play({{"t.scp", TimedScript({"橋を渡る,*a,0", "引き返す,*b,0"}, "},10,*late")}}, true);
   ASSERT_TRUE(RunUntilState(50, 1));

@@ -1,6 +1,7 @@
 // @select in the running story: the rows and their places, the pointer and
-// the keys, the targets, the block's reading and what a choice does to
-// auto and skip mode and to the read text.
+// the keys, the targets, the block's reading and what a choice (of either
+// kind) does to auto and skip mode and to the read text, and with blocks
+// that hold nothing to choose.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -199,6 +200,9 @@ TEST_F(ChoiceTest, BlocksThatCannotBeChosenLeaveTheStoryGoingOn) {
       {"@select\n{\nonly words\n}\nMARK\n", "@select: the block holds no choice; the story goes on", true},
       {"@select\nMARK\n", "not found { in @select", false},
       {"@select\n{\na,*a\nMARK\n", "not found } in @select", false},
+      {"@battle_select\n{\n},5,*a\nMARK\n", "@battle_select: the block holds no choice; the story goes on", true},
+      {"@battle_select\nMARK\n", "not found { in @battle_select", false},
+      {"@battle_select\n{\na,*a,0\n}\nMARK\n", "not found } in @battle_select", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.script);
@@ -209,6 +213,7 @@ TEST_F(ChoiceTest, BlocksThatCannotBeChosenLeaveTheStoryGoingOn) {
     EXPECT_TRUE(Has(log, c.log)) << log;
     EXPECT_EQ(adv().ScriptState, 0);
     EXPECT_EQ(Has(log, "(MARK)"), c.goes_on) << log;
+    EXPECT_EQ(sounds_.calls, std::vector<std::string>{}) << "no ticking";
     // No key reaches a row that does not exist.
     Tap(kDikUp);
     Tap(kDikReturn);
