@@ -176,9 +176,14 @@ void CADV::TitleMenuFrame() {
       // question.
       OpenConfirmDialog();
       break;
+    case kItemLoad:
+      // The system menu's layout flag is set here too once the menu exists.
+      gallery_return_mode = kModeStory;
+      SaveLoad_Enter(0, kModeTitle);
+      break;
     default:
-      // The load screen, the galleries and the option screen open from
-      // here once they exist.
+      // The galleries and the option screen open from here once they
+      // exist.
       break;
   }
 }
@@ -217,8 +222,8 @@ void CADV::TITLE_Flip() {
 }
 
 void CADV::ResetNewStory() {
-  // The message window's typing is reset (PutText -1) and its alpha set to
-  // 255 here once the window exists.
+  textbox.PutText(-1);
+  textbox.SetAlpha(255);
   window_hidden_by_script = 1;
   window_hidden_by_player = 0;
   system_menu_open = 0;
@@ -232,16 +237,10 @@ void CADV::ResetNewStory() {
   // the story before left running (the silhouettes keep blend mode 1 from
   // the set-up).
   ResetChrForNewStory();
-  SetBGAlpha(255);
-  bg_fade_running = 0;
-  bg_fade_alpha = 0;
-  bg_fade_rate = 0;
-  bg_fade_remaining = 0;
-  bg_channel = 0;
+  ResetBGFade();
   for (std::string& name : bg_cache) name.clear();
   fade_quad.SetAlpha(255);
-  // The name plate is hidden here (ShowNameWindow 0) once the window
-  // exists; the two window flags are set again after it.
+  textbox.ShowNameWindow(0);
   window_hidden_by_script = 1;
   window_hidden_by_player = 0;
   // Auto and skip mode are switched off here once the story frame exists.

@@ -29,6 +29,15 @@ TEST_F(TitleScreenTest, EnterOnTheFirstStartFadesIntoANewStory) {
   EXPECT_TRUE(gBgm.IsPlaying());
   EXPECT_EQ(gBgm.GetFileName(), "title.ogg");
 
+  // What the new story must not find: a cross-fade of the last scene.
+  adv().bg_fade_running = 1;
+  adv().bg_fade_remaining = 300;
+  adv().bg_cells[1][0][0].SetAlpha(40);
+  adv().window_hidden_by_player = 1;
+  adv().textbox.SetAlpha(10);
+  adv().textbox.ShowNameWindow(1);
+  adv().rollback_enabled = 0;
+
   input().SetKey(kDikReturn, true);
   host_.Frame();
   EXPECT_EQ(adv().title_hover, 0);
@@ -48,6 +57,15 @@ TEST_F(TitleScreenTest, EnterOnTheFirstStartFadesIntoANewStory) {
   EXPECT_EQ(adv().window_hidden_by_player, 0);
   EXPECT_EQ(adv().system_menu_open, 0);
   EXPECT_EQ(adv().fade_quad.GetAlpha(0), 255);
+  EXPECT_EQ(adv().gallery_return_mode, kModeTitle) << "the story's end returns to no gallery";
+  EXPECT_EQ(adv().rollback_enabled, 1);
+  EXPECT_EQ(adv().textbox.GetAlpha(), 255);
+  EXPECT_EQ(adv().textbox.IsNameWindowShown(), 0);
+  EXPECT_EQ(adv().bg_fade_running, 0);
+  EXPECT_EQ(adv().bg_fade_remaining, 0);
+  EXPECT_EQ(adv().bg_channel, 0);
+  EXPECT_EQ(adv().bg_cells[1][0][0].GetAlpha(0), 255);
+  EXPECT_TRUE(adv().bg_cache[0].empty() && adv().bg_cache[1].empty()) << "the title's pictures load again";
 }
 
 // The 4x4 pointer box against the items' 256x32 hit boxes, 36 pixels
@@ -241,6 +259,9 @@ TEST_F(TitleScreenTest, Screenshot) {
   }
   // The white notch of item 2's top-left tile: the tile is not turned.
   EXPECT_EQ(At(shot, 33, ItemY(2, 1)), 0xFFFFFFu);
+  // The title picture behind: its corner notch and its gradient.
+  EXPECT_EQ(At(shot, 1, 1), 0xFFFFFFu);
+  EXPECT_NE(At(shot, 620, 420), 0u);
 }
 
 }  // namespace
