@@ -134,6 +134,7 @@ void CADV::Init(CGfxDevice* new_device) {
   DIALOG_Init();
   SaveLoad_Init();
   SetupSystemButtonUV();
+  SELECT_Init();
   TITLE_Init();
   // The frame boxes' sprites are part of OPTION_Init's set-up; made here
   // until the option screen lands (making them twice does no harm).

@@ -53,6 +53,7 @@
 #include "resources/dib.h"
 #include "resources/dynamic_texture.h"
 #include "resources/font_table.h"
+#include "resources/glyph_text.h"
 #include "resources/image.h"
 #include "resources/interface_font.h"
 #include "resources/interface_line.h"
@@ -66,6 +67,7 @@
 #include "script/script_tokens.h"
 #include "script/textbox.h"
 #include "sound/script_sound.h"
+#include "sound/system_sound.h"
 #include "sound/voice_queue.h"
 
 class CADV;
@@ -356,6 +358,9 @@ class CADV {
   // frame; while it is on the sound commands stop at once instead of
   // fading.
   uint8_t skip_mode = 0;
+  // Auto mode: switched on by the in-game panel; off by the story frame
+  // and, unless the settings keep it, by a choice.
+  uint8_t auto_mode = 0;
 
   // ---- end of scene scalars
 
@@ -757,6 +762,11 @@ class CADV {
   // stream. The block commands find their "{" with it.
   bool SeekScriptLabel(const std::string& target);
   // The flow commands (rows of the command table).
+  // Replaces the running script by a member of system.pkd (@load and the
+  // choices). A name too long for the 64-byte field of a save fails as a
+  // missing script does (logged; the stream is left empty). False when the
+  // script is not loaded. The caller logs the load and sets the line.
+  bool LoadStoryScript(const std::string& member);
   ScriptNext ScriptLoadCommand(std::string& token);         // @load
   ScriptNext ScriptJumpCommand(std::string& token);         // @jump
   ScriptNext ScriptQuitToTitleCommand(std::string& token);  // @QUIT_TO_OP
@@ -832,7 +842,6 @@ class CADV {
   float screen_fade_time = 0;      // ms the fade has run (kinds 0 to 3)
   uint8_t saved_name_plate = 0;    // the name plate as shown when the player hid the window
   int32_t auto_timer = 0;          // ms waited at a pause or page end in auto mode
-  uint8_t auto_mode = 0;           // switched by the in-game panel, off by the story frame
 
   // ---- end of story frame
 
@@ -955,6 +964,86 @@ class CADV {
   // ---- end of sound and voice
 
   // ==== Choices ====
+  // (src/script/adv_select.cpp: @select and the choice box;
+  // src/script/adv_battle_select.cpp: @battle_select and its panel)
+  //
+  // @select reads up to four "text,target" lines of its block, renders the
+  // texts into choice_labels and waits in ScriptState 5; @battle_select
+  // reads up to four "text,target,threshold" lines and the closing
+  // "},seconds,target" and waits in ScriptState 50. The story's drawing
+  // step then runs SELECT_Proc or BATTLESELECT_Proc every frame, after the
+  // layers and before the panel: it draws the choice over the scene,
+  // follows the pointer and the Up/Down keys (wrapping), and on a decision
+  // follows the chosen target ("*label": a jump in the running script;
+  // anything else: the script "SCP\<target>.scp" from its start) and sets
+  // ScriptState 0. A block without any choice line is passed over with a
+  // log line: the story goes on after it.
+
+  // Sets up the four labels (the message window's glyph table for the
+  // circled digits) and the gauge cells of the timed choice (Init, after
+  // the dialog's set-up has made the interface texture).
+  void SELECT_Init();
+  // One frame of the open choice (ScriptState 5).
+  void SELECT_Proc();
+  // One frame of the open timed choice (ScriptState 50).
+  void BATTLESELECT_Proc();
+  // The command-table handlers.
+  ScriptNext ScriptSelectCommand(std::string& token);        // @select
+  ScriptNext ScriptBattleSelectCommand(std::string& token);  // @battle_select
+
+  // Steps the two choices share (adv_select.cpp). Renders the stored
+  // texts into the labels and opens the choice: the given ScriptState,
+  // selection 0, auto and skip mode off unless the settings keep them at a
+  // choice, the running script read up to here.
+  void OpenChoice(const std::string* texts, int32_t count, int32_t state);
+  // Up moves the selection one row up (from the first to the last), Down
+  // one row down (from the last to the first), over choice_count rows.
+  void MoveChoiceSelection();
+  // A decision this frame: a left click while over_choice (the pointer
+  // inside the screen), or Space, Enter or the keypad Enter; neither while
+  // Alt+Enter is held, the window is inactive or the dialog is open.
+  bool ChoiceDecided(bool over_choice);
+  // Moves the script to a choice's target and sets ScriptState 0. A label
+  // the script lacks, a script that cannot be loaded and an empty target
+  // are logged; the first and the last leave the story after the block.
+  void FollowChoiceTarget(const std::string& target);
+
+  static constexpr int kChoiceMax = 4;
+  static constexpr int kChoiceRowWidth = 512;
+  static constexpr int kChoiceRowHeight = 28;
+  static constexpr int kBattleSegments = 30;
+
+  struct SelectChoices {
+    std::string texts[kChoiceMax];
+    std::string targets[kChoiceMax];
+  };
+  struct BattleSelectChoices {
+    std::string texts[kChoiceMax];
+    // A choice is shown while its threshold is not below $[99].
+    int32_t thresholds[kChoiceMax] = {};
+    int32_t time_limit = 0;  // ms
+    // 0..3 the choices', 4 the time-out target.
+    std::string targets[kChoiceMax + 1];
+  };
+
+  // One per row; also the timed choice's.
+  CGlyphText choice_labels[kChoiceMax];
+  int32_t choice_selection = 0;  // 0..count - 1; 4 for the timed choice's time-out
+  int32_t choice_count = 4;      // rows of the open choice
+  int32_t choice_box_x = 144;
+  int32_t choice_box_y = 172;
+  SelectChoices SelectData;
+  // The timed choice's gauge cells from the interface texture: elapsed
+  // (224, 208), remaining (240, 208, drawn additively), 16x16 each.
+  CSprite gauge_cells[2];
+
+  BattleSelectChoices BattleSelectData;
+  float battle_pulse_phase = 0;    // degrees
+  int32_t battle_elapsed = 0;      // ms
+  int32_t battle_last_beep = 0;    // the last segment that beeped
+  // The ticking (4), beep (5) and time-out (6) sounds (a test may point it
+  // at its own).
+  ISystemSoundPlayers* system_sound = &GlobalSystemSoundPlayers();
 
   // ---- end of choices
 
