@@ -332,12 +332,20 @@ class CADV {
   // ==== Scene scalars (wait timer, ending, effect-busy, screen fade, slide) ====
 
   uint8_t effect_busy = 0;  // an effect runs (set with ScriptState 4, cleared by what ends it)
-  uint8_t ending = 0;       // @ending_start ran: layer effects keep the plain rate
+  uint8_t ending = 0;       // @ending_start ran: the ending may be skipped; layer effects keep the plain rate
   uint8_t slide_pending = 0;  // set by @bg_scroll and @bg_sync, cleared when a slide ends
   // The screen fade of the story frame: while it is on with kind 0, 2 or 4
   // (white in, black in, wipe in), the interpreter does not run.
   uint8_t screen_fade_on = 0;
   int32_t screen_fade_kind = 0;
+  // The timed wait of @wait: the story frame counts elapsed up to length.
+  uint8_t wait_active = 0;
+  int32_t wait_elapsed = 0;   // ms
+  int32_t wait_length = 0;    // ms
+  int32_t char_countdown = 0; // ms until the next character is typed
+  int32_t last_typing_result = 0;  // the last PutText result: 0 more, 1 page done, 2 at a pause sign
+  int32_t return_state = 0;   // ScriptState to go back to after the player hides or shows the window
+  float window_alpha = 0;     // the message window's alpha while it fades (0..255)
 
   // ---- end of scene scalars
 
@@ -361,7 +369,7 @@ class CADV {
   //   if (ScriptState == 4 && quake_running) UpdateQuake();
   //   UpdateBGLayer();  then the movie frame and the character layer
   //   ... the message window, the quake strips, the screen fade ...
-  //   if (record_bg_wave || record_chr_wave) UpdateWave();
+  //   if (live_record.bg_wave || live_record.chr_wave) UpdateWave();
   // The title, save/load and rollback screens call UpdateBGLayer alone as
   // their backdrop.
 
@@ -417,18 +425,9 @@ class CADV {
   int32_t quake_dx = 0;         // displacement of both layers at rest (pixels);
   int32_t quake_dy = 0;         //   0, 0 at the start of every story frame
 
-  // Scene-record fields written by the layer commands (the record takes
-  // them over once it exists): background names as the script wrote them
-  // (without "BG\"), the wave flags, the rollback switch.
-  static constexpr int kRecordNameSize = 64;
-  // Copies a picture name into a 64-byte record field: at most 63 bytes,
-  // cut before a character that would not fit (with a log line), the
-  // rest of the field zero.
-  static void CopyRecordName(char (&field)[kRecordNameSize], const std::string& name);
-  char record_bg_names[2][kRecordNameSize] = {};
-  uint8_t record_bg_wave = 0;
-  uint8_t record_chr_wave = 0;
-  uint8_t record_rollback_enabled = 0;
+  // The layer commands write their scene-record fields into live_record
+  // directly: the background names as the script wrote them (without
+  // "BG\"), and the wave flags, which the layers read from there.
 
   // -- background layer: two channels of 50 x 38 cells over eight textures
 
@@ -635,7 +634,7 @@ class CADV {
   // The layer's fields of the scene record: the picture names of the six
   // slot buffers as @chr_load got them (without "CHR\\") are written into
   // live_record.chr_names; the character wave flag, which the layer reads
-  // live, is record_chr_wave above until the record takes it over.
+  // live, is live_record.chr_wave.
 
   // The frame animation of slot B and C pictures (driven by the animation
   // commands; the layer shows the current entry's pattern).
@@ -677,8 +676,11 @@ class CADV {
   // decimal digits (empty is 0). False, with its log line, when it cannot
   // be read.
   bool GetScriptValue(const std::string& text, int32_t* value);
-  // The story frame's procedure; until the frame lands it only runs the
-  // interpreter while ScriptState is 0.
+  // The story frame's procedure. Until the frame lands
+  // (adv_story_interim.cpp) it runs the interpreter while ScriptState is
+  // 0 and passes the waits of the text and window commands at once: a
+  // page is typed whole and passed in the next frame, the window shows or
+  // hides at once, a timed wait runs out on the frame's milliseconds.
   void SCRIPT_Proc();
 
   // Log lines of the script: with the script's name and the source line of
@@ -719,10 +721,8 @@ class CADV {
   // One entry per if( branch entered: 1 its first branch runs, 0 its
   // "}else{" branch runs. Only the last entry is read; never cleared.
   std::deque<uint8_t> IfStack;
-  // $FAV 0..5 (then three reserved) and the local variables $[0..100] of
-  // the running story.
-  int32_t fav_variables[9] = {};
-  int32_t local_variables[101] = {};
+  // $FAV 0..5 and the local variables $[0..100] of the running story live
+  // in the live scene record (live_record.fav, live_record.local_vars).
   // The GameMode a story started from a gallery goes back to at the end of
   // its script: kModeCgGallery, kModeMemories, otherwise no return.
   int32_t gallery_return_mode = 0;
@@ -802,8 +802,6 @@ class CADV {
   // Count 0, every backlog entry emptied, the rollback screen's icons set
   // up (CADV::Init).
   void ClearBacklog();
-  // The name plate as the message window shows it now.
-  uint8_t NamePlateShown() const;
 
   SaveRecord live_record;                       // version 1000, zero until the story fills it
   SaveRecord rollback_history[kHistoryDepth];   // 0 the oldest
@@ -816,6 +814,26 @@ class CADV {
   int32_t text_nowait = 0;                      // 1 when the last text block ended with "},nowait"
   ClickRegionState click_regions;               // carried into the record; no command sets it
 
+  // The text and window commands (rows of the command table).
+  ScriptNext ScriptRollbackOffCommand(std::string& token);     // @rollback_off
+  ScriptNext ScriptRollbackOnCommand(std::string& token);      // @rollback_on
+  ScriptNext ScriptEndingStartCommand(std::string& token);     // @ending_start
+  ScriptNext ScriptExitCommand(std::string& token);            // @exit
+  ScriptNext ScriptTextWindowFastCommand(std::string& token);  // @textwindow_fast
+  ScriptNext ScriptTextWindowFx1Command(std::string& token);   // @textwindow_fx1
+  ScriptNext ScriptTextWindowFx2Command(std::string& token);   // @textwindow_fx2
+  ScriptNext ScriptTextWindowCommand(std::string& token);      // @textwindow
+  ScriptNext ScriptTextClsCommand(std::string& token);         // @text_cls
+  ScriptNext ScriptDefTextCommand(std::string& token);         // @def_text
+  ScriptNext ScriptFontLoadCommand(std::string& token);        // @font_load
+  ScriptNext ScriptTextCommand(std::string& token);            // a token containing "@text,"
+  ScriptNext ScriptCharNameWindowCommand(std::string& token);  // @charname_window
+  ScriptNext ScriptTextClearCommand(std::string& token);       // @text_clear
+  ScriptNext ScriptKeyWaitCommand(std::string& token);         // @keywait
+  ScriptNext ScriptWaitCommand(std::string& token);            // @wait
+  // The show and hide of both cell-effect commands.
+  ScriptNext ScriptWindowEffectCommand(int show_kind, int hide_kind, bool hide_clears_player);
+
   // ---- end of text and history
 
   // ==== Sound and voice ====
@@ -823,6 +841,10 @@ class CADV {
   // The voice names of the current text, played one per part as it types:
   // the text command resets and fills it, the story frame plays it.
   CVoiceQueue voice_queue;
+  // The story frame, while a text types (ScriptState 1) and
+  // voice_queue.IsPending(): starts the next queued voice with the voice
+  // settings, the skip key and the game directory (src/sound/adv_voice.cpp).
+  void PlayQueuedVoice();
 
   // The sound commands' own flags (they follow the commands, not the
   // players), copied into the record at each text.

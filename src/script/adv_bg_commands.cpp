@@ -31,12 +31,12 @@ void StartWave(CADV& adv, const std::string& command, const std::string& argumen
   adv.wave_amplitude = 0;
   if (adv.effect_timer <= 0) {
     // A wave without time: whatever wave runs stops now.
-    adv.record_bg_wave = 0;
-    adv.record_chr_wave = 0;
+    adv.live_record.bg_wave = 0;
+    adv.live_record.chr_wave = 0;
     return;
   }
-  adv.record_bg_wave = 1;
-  if (characters) adv.record_chr_wave = 1;
+  adv.live_record.bg_wave = 1;
+  if (characters) adv.live_record.chr_wave = 1;
   adv.ScriptState = 4;
   adv.effect_busy = 1;
 }
@@ -44,6 +44,12 @@ void StartWave(CADV& adv, const std::string& command, const std::string& argumen
 }  // namespace
 
 void CADV::BgLoadCommand(const std::string& command, const std::string& file) {
+  // A name the scene record cannot hold whole is refused: a cut name would
+  // name another picture when the scene is restored.
+  if (file.size() >= kRecordNameBytes) {
+    LogScriptArgumentError(command, file);
+    return;
+  }
   const int channel = bg_channel == 0 ? 1 : 0;
   const std::string channel_text = std::to_string(channel);
   if (SubBGLoadFromPNG("BG\\" + file, channel)) {
@@ -52,7 +58,7 @@ void CADV::BgLoadCommand(const std::string& command, const std::string& file) {
                  std::to_string(static_cast<int32_t>(load_stamps[1] - load_stamps[0])) + "ms/VRAM " +
                  std::to_string(static_cast<int32_t>(load_stamps[3] - load_stamps[2])) + "ms)",
              script.GetName(), script.line);
-    CopyRecordName(record_bg_names[channel], file);
+    SetRecordName(live_record.bg_names[channel], file);
   } else {
     LogWrite(2, "@bg_load failed. channel" + channel_text + " : " + file, script.GetName(), script.line);
   }

@@ -197,7 +197,7 @@ void CADV::BGCHR_Init() {
   const float vs[4] = {1, 1, 0, 0};
   for (int i = 0; i < 4; ++i) movie_quad[i] = SpriteVertex{xs[i], ys[i], gSpriteZ, 1.0f, 0xFFFFFFFFu, 0, us[i], vs[i]};
 
-  record_rollback_enabled = 1;
+  rollback_enabled = 1;
 }
 
 void CADV::InitBG() {
@@ -251,7 +251,7 @@ void CADV::UpdateBGLayer() {
     return;
   }
   if (bg_wipe_running != 0) UpdateWipe(*this);
-  if (record_bg_wave != 0) {
+  if (live_record.bg_wave != 0) {
     DrawWave(*this);
     return;
   }
@@ -268,7 +268,7 @@ void CADV::LAYERS_Flip() {
   if (ScriptState == 4 && quake_running != 0) UpdateQuake();
   UpdateBGLayer();
   UpdateChrLayer();
-  if (record_bg_wave != 0 || record_chr_wave != 0) UpdateWave();
+  if (live_record.bg_wave != 0 || live_record.chr_wave != 0) UpdateWave();
   if (ScriptState == 4 && effect_busy == 0) ScriptState = 0;
 }
 
@@ -277,8 +277,8 @@ void CADV::UpdateWave() {
     wave_amplitude += static_cast<float>(frame_ms) * wave_target_amplitude * 0.1f;
   effect_timer -= static_cast<float>(frame_ms);
   if (effect_timer < 0) {
-    record_bg_wave = 0;
-    record_chr_wave = 0;
+    live_record.bg_wave = 0;
+    live_record.chr_wave = 0;
     effect_busy = 0;
     ScriptState = 0;
   }
@@ -303,19 +303,4 @@ void CADV::UpdateQuake() {
     quake_dx = displacement;
   }
   quake_elapsed += static_cast<int32_t>(frame_ms);
-}
-
-void CADV::CopyRecordName(char (&field)[kRecordNameSize], const std::string& name) {
-  size_t kept = 0;
-  while (kept < name.size()) {
-    const size_t length = CSjisText::IsLeadByte(static_cast<unsigned char>(name[kept])) ? 2 : 1;
-    if (kept + length > kRecordNameSize - 1) break;
-    kept += length;
-  }
-  kept = std::min(kept, name.size());
-  if (kept < name.size())
-    LogMessage(1, "the picture name " + name + " is longer than the scene record holds; it is kept as " +
-                      name.substr(0, kept));
-  std::memset(field, 0, sizeof field);
-  std::memcpy(field, name.data(), kept);
 }

@@ -314,7 +314,7 @@ ScriptNext CADV::ChrRasterCommand(std::string& token) {
   effect_timer = static_cast<float>(ScriptDecimal(fields[2]));
   wave_amplitude = 0;
   // fields[3], the rate, is required but changes nothing.
-  record_chr_wave = 1;
+  live_record.chr_wave = 1;
   StartChrEffectWait();
   return ScriptNext::kReturn;
 }

@@ -132,7 +132,7 @@ void CADV::DrawChrCells(int slot, int buffer, int x, int y, int alpha) {
   const int g = 2 * slot + buffer;
   const int base_x = x;
 
-  if (record_chr_wave == 0) {
+  if (live_record.chr_wave == 0) {
     // Row by row: one texture stays bound for 8 rows of cells.
     for (int r = 0; r < kChrRows; ++r) {
       const float top = static_cast<float>(16 * r + y);

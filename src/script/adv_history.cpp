@@ -22,10 +22,11 @@ void DropOldest(Entry (&entries)[N]) {
 void CADV::SnapshotScene() {
   SaveRecord& r = live_record;
 
-  // The layers' display state: the current background channel joins here
-  // with that layer; each character slot's position code, shown buffer and
-  // visible flag, each character buffer's alpha (that of its first cell),
-  // and the character animation flag.
+  // The layers' display state: the current background channel; each
+  // character slot's position code, shown buffer and visible flag, each
+  // character buffer's alpha (that of its first cell), and the character
+  // animation flag.
+  r.bg_channel = bg_channel;
   for (int slot = 0; slot < kChrSlots; ++slot) {
     r.chr_position[slot] = chr_position[slot];
     r.chr_shown_buffer[slot] = chr_shown[slot];
@@ -34,9 +35,11 @@ void CADV::SnapshotScene() {
   for (int grid = 0; grid < kChrGrids; ++grid) r.chr_alpha[grid] = chr_cells[grid][0][0].GetAlpha(0);
   r.chr_anime_running = anime_running;
 
-  SetRecordName(r.script_name, script.GetName());
+  // The scripts' names fit (@load refuses longer ones); one that does not
+  // is left out rather than cut into another name.
+  if (!SetRecordName(r.script_name, script.GetName())) r.script_name[0] = '\0';
   std::copy(std::begin(char_names), std::end(char_names), std::begin(r.char_names));
-  r.name_plate_shown = NamePlateShown();
+  r.name_plate_shown = textbox.IsNameWindowShown();
   r.token_position = script.GetIndex() - 1;
 
   r.click = click_regions;
@@ -76,7 +79,7 @@ void CADV::AddBacklogText(int32_t line, const std::string& text) {
     }
     if (history_count < 0) history_count = 0;
     BacklogEntry& entry = backlog[history_count];
-    entry.name_plate = NamePlateShown();
+    entry.name_plate = textbox.IsNameWindowShown();
     SetDisplayText(entry.name, text);
     return;
   }
@@ -98,5 +101,3 @@ void CADV::ClearBacklog() {
   CutSprite(&rollback_icons[0], 16, 16, &systex[0], 240, 192, 16, 16);
   CutSprite(&rollback_icons[1], 16, 16, &systex[0], 224, 192, 16, 16);
 }
-
-uint8_t CADV::NamePlateShown() const { return 0; }

@@ -24,39 +24,39 @@ constexpr ScriptNext kReturns = ScriptNext::kReturn;
 const ScriptCommandRow kScriptCommands[] = {
     // Text and window commands, the memories flag, the waits and the choices.
 
-    {"@rollback_off", kWord, kNone, kContinues, nullptr},  // none
+    {"@rollback_off", kWord, kNone, kContinues, &CADV::ScriptRollbackOffCommand},  // none
 
-    {"@rollback_on", kWord, kNone, kContinues, nullptr},  // none
+    {"@rollback_on", kWord, kNone, kContinues, &CADV::ScriptRollbackOnCommand},  // none
 
-    {"@ending_start", kWord, kNone, kReturns, nullptr},  // none
+    {"@ending_start", kWord, kNone, kReturns, &CADV::ScriptEndingStartCommand},  // none
 
-    {"@exit", kWord, kNone, kReturns, nullptr},  // none
+    {"@exit", kWord, kNone, kReturns, &CADV::ScriptExitCommand},  // none
 
-    {"@textwindow_fast", kWord, kOneToken, kReturns, nullptr},  // show or hide
+    {"@textwindow_fast", kWord, kOneToken, kReturns, &CADV::ScriptTextWindowFastCommand},  // show or hide
 
-    {"@textwindow_fx1", kWord, kOneToken, kReturns, nullptr},  // show or hide
+    {"@textwindow_fx1", kWord, kOneToken, kReturns, &CADV::ScriptTextWindowFx1Command},  // show or hide
 
-    {"@textwindow_fx2", kWord, kOneToken, kReturns, nullptr},  // show or hide
+    {"@textwindow_fx2", kWord, kOneToken, kReturns, &CADV::ScriptTextWindowFx2Command},  // show or hide
 
-    {"@textwindow", kWord, kOneToken, kReturns, nullptr},  // show or hide
+    {"@textwindow", kWord, kOneToken, kReturns, &CADV::ScriptTextWindowCommand},  // show or hide
 
-    {"@text_cls", kWord, kNone, kReturns, nullptr},  // none
+    {"@text_cls", kWord, kNone, kReturns, &CADV::ScriptTextClsCommand},  // none
 
-    {"@def_text", kWord, kBlock, kContinues, nullptr},  // block
+    {"@def_text", kWord, kBlock, kContinues, &CADV::ScriptDefTextCommand},  // block
 
-    {"@font_load", kWord, kOneToken, kReturns, nullptr},  // file
+    {"@font_load", kWord, kOneToken, kReturns, &CADV::ScriptFontLoadCommand},  // file
 
-    {"@text,", kContains, kBlock, kReturns, nullptr},  // name number and voices in the token, then a block
+    {"@text,", kContains, kBlock, kReturns, &CADV::ScriptTextCommand},  // name number and voices in the token, then a block
 
-    {"@charname_window", kWord, kOneToken, kReturns, nullptr},  // show or hide
+    {"@charname_window", kWord, kOneToken, kReturns, &CADV::ScriptCharNameWindowCommand},  // show or hide
 
-    {"@text_clear", kWord, kNone, kReturns, nullptr},  // none
+    {"@text_clear", kWord, kNone, kReturns, &CADV::ScriptTextClearCommand},  // none
 
     {"@OMOIDE_FLAG_SET", kWord, kOneToken, kContinues, &CADV::ScriptMemoryFlagCommand},  // number 1..20
 
-    {"@keywait", kWord, kNone, kReturns, nullptr},  // none
+    {"@keywait", kWord, kNone, kReturns, &CADV::ScriptKeyWaitCommand},  // none
 
-    {"@wait", kWord, kOneToken, kReturns, nullptr},  // milliseconds
+    {"@wait", kWord, kOneToken, kReturns, &CADV::ScriptWaitCommand},  // milliseconds
 
     {"@select", kWord, kBlock, kReturns, nullptr},  // block of choices
 

@@ -193,7 +193,3 @@ ScriptNext CADV::ScriptCommandNotBuilt(const ScriptCommandRow& row, const std::s
   }
   return row.after;
 }
-
-void CADV::SCRIPT_Proc() {
-  if (ScriptState == 0) RunScript();
-}

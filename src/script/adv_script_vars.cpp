@@ -93,11 +93,11 @@ int32_t* CADV::ScriptVariable(ScriptVarKind kind, int32_t index) {
     case ScriptVarKind::kSys:
       return &settings.sys[index];
     case ScriptVarKind::kFav:
-      return &fav_variables[index];
+      return &live_record.fav[index];
     case ScriptVarKind::kLocal:
       break;
   }
-  return &local_variables[index];
+  return &live_record.local_vars[index];
 }
 
 namespace {

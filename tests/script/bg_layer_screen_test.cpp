@@ -294,7 +294,7 @@ TEST_F(BgLayerScreen, WipeUncoversTheOtherPictureInBands) {
 TEST_F(BgLayerScreen, WaveShiftsEachRowByItsSine) {
   Show("a.png", "b.png");
   RunCommand(adv(), "@bg_raster", "10,20,3000,0");
-  ASSERT_EQ(adv().record_bg_wave, 1);
+  ASSERT_EQ(adv().live_record.bg_wave, 1);
   ASSERT_EQ(adv().ScriptState, 4);
   for (int n : {11, 26, 51}) {
     std::vector<uint32_t> shot;
@@ -314,7 +314,7 @@ TEST_F(BgLayerScreen, WaveShiftsEachRowByItsSine) {
     }
   }
   // The wave ends when its 3000 ms are over, at 6 pixels.
-  while (adv().record_bg_wave != 0 && host_.clock().NowMs() < 10000) host_.Frame();
+  while (adv().live_record.bg_wave != 0 && host_.clock().NowMs() < 10000) host_.Frame();
   EXPECT_NEAR(adv().wave_amplitude * 0.001, 6.0, 0.15);
   EXPECT_EQ(adv().ScriptState, 0);
   EXPECT_EQ(adv().effect_busy, 0);

@@ -31,6 +31,7 @@ class BgLoad : public ::testing::Test {
                           {"BG\\red.png", small},
                           {"BG\\SYSTEM.png", small},
                           {"BG\\" + std::string(62, 'x') + "あ.png", small},
+                          {"BG\\" + std::string(59, 'y') + ".png", small},
                           {"BG\\grey.png", std::string("\x89PNG not really", 15)}},
                          &gBgPack));
     ASSERT_TRUE(OpenPack(dir_ / "system.pkd",
@@ -62,19 +63,19 @@ class BgLoad : public ::testing::Test {
 TEST_F(BgLoad, LoadGoesToTheHiddenChannelWithItsLogLinesAndRecordName) {
   RunCommand(*adv_, "@bg_load", "a.png");
   EXPECT_EQ(adv_->bg_cache[1], "BG\\a.png");
-  EXPECT_STREQ(adv_->record_bg_names[1], "a.png");
+  EXPECT_STREQ(adv_->live_record.bg_names[1], "a.png");
   EXPECT_EQ(Log(), (std::vector<std::string>{"[ : 0] @bg_load load time. 0\n",
                                               "[SCP\\test.scp : 3] @bg_load. channel1 : a.png (DISK 0ms/VRAM 0ms)\n"}));
   // A second load replaces the first in the same channel.
   RunCommand(*adv_, "@bg_load", "b.png");
   EXPECT_EQ(adv_->bg_cache[1], "BG\\b.png");
-  EXPECT_STREQ(adv_->record_bg_names[1], "b.png");
+  EXPECT_STREQ(adv_->live_record.bg_names[1], "b.png");
   EXPECT_EQ(adv_->bg_cache[0], "");
   // Once channel 1 is shown, the next load goes to channel 0.
   RunCommand(*adv_, "@bg_change", "0");
   RunCommand(*adv_, "@bg_load", "red.png");
   EXPECT_EQ(adv_->bg_cache[0], "BG\\red.png");
-  EXPECT_STREQ(adv_->record_bg_names[0], "red.png");
+  EXPECT_STREQ(adv_->live_record.bg_names[0], "red.png");
 }
 
 TEST_F(BgLoad, TheStoryLoadsAPictureItsChannelHoldsOnlyOnce) {
@@ -128,7 +129,7 @@ TEST_F(BgLoad, AFailedLoadKeepsTheChannelCacheAndRecord) {
                          "[CADV::SubBGLoadFromPNG : 0] 指定されたファイル BG\\" + name + " のロードに失敗\n",
                          "[SCP\\test.scp : 3] @bg_load failed. channel1 : " + name + "\n"}));
     EXPECT_EQ(adv_->bg_cache[1], "BG\\a.png");
-    EXPECT_STREQ(adv_->record_bg_names[1], "a.png");
+    EXPECT_STREQ(adv_->live_record.bg_names[1], "a.png");
   }
   // The picture it still holds is a cache hit.
   gLog.Clear();
@@ -164,26 +165,21 @@ TEST_F(BgLoad, LoadingACgPictureUnlocksItsFlagInDataDat) {
   }
 }
 
-TEST_F(BgLoad, RecordNamesAreCutToTheirFieldOnACharacterBoundary) {
-  struct Case {
-    std::string name;
-    std::string kept;
-  } cases[] = {
-      {"a.png", "a.png"},
-      {std::string(63, 'n'), std::string(63, 'n')},
-      {std::string(70, 'n'), std::string(63, 'n')},
-      {std::string(61, 'n') + "あ", std::string(61, 'n') + "あ"},
-      {std::string(62, 'n') + "あ", std::string(62, 'n')},
-  };
-  for (const Case& c : cases) {
-    char field[CADV::kRecordNameSize];
-    std::memset(field, 'z', sizeof field);
-    CADV::CopyRecordName(field, c.name);
-    EXPECT_EQ(std::string(field), c.kept);
-    for (size_t i = c.kept.size(); i < sizeof field; ++i) EXPECT_EQ(field[i], 0);
-  }
-  RunCommand(*adv_, "@bg_load", std::string(62, 'x') + "あ.png");
-  EXPECT_EQ(std::string(adv_->record_bg_names[1]), std::string(62, 'x'));
+// The record holds a name of 63 bytes; a longer one would come back cut
+// from a save, naming another picture, so the command refuses it.
+TEST_F(BgLoad, ANameTooLongForTheRecordIsABadArgument) {
+  const std::string longest = std::string(59, 'y') + ".png";
+  RunCommand(*adv_, "@bg_load", longest);
+  EXPECT_EQ(adv_->bg_cache[1], "BG\\" + longest);
+  EXPECT_EQ(std::string(adv_->live_record.bg_names[1]), longest);
+
+  const std::string too_long = std::string(62, 'x') + "あ.png";
+  gLog.Clear();
+  RunCommand(*adv_, "@bg_load", too_long);
+  EXPECT_EQ(Log(), (std::vector<std::string>{"[SCP\\test.scp : 3] (SCP\\test.scp.SCP)3行目 : error : '@bg_load " +
+                                              too_long + "' :　コマンド引数に問題があります。\n"}));
+  EXPECT_EQ(adv_->bg_cache[1], "BG\\" + longest) << "nothing loaded";
+  EXPECT_EQ(std::string(adv_->live_record.bg_names[1]), longest) << "nothing recorded";
 }
 
 }  // namespace

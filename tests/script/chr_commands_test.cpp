@@ -94,7 +94,7 @@ TEST_F(ChrCommandsTest, BadArgumentsLogTheErrorLineAndChangeNothing) {
       EXPECT_EQ(adv().chr_silhouette[s], 1);
     }
     EXPECT_EQ(adv().chr_move_running, 0);
-    EXPECT_EQ(adv().record_chr_wave, 0);
+    EXPECT_EQ(adv().live_record.chr_wave, 0);
     EXPECT_EQ(adv().chr_name_cache[1], "");
     if (c.effect_wait) {
       // Nothing to do: the first update releases the story.
@@ -411,7 +411,7 @@ TEST_F(ChrCommandsTest, RasterSetsTheWave) {
   EXPECT_FLOAT_EQ(adv().wave_target_amplitude, 4);
   EXPECT_FLOAT_EQ(adv().effect_timer, 3000);
   EXPECT_FLOAT_EQ(adv().wave_amplitude, 0);
-  EXPECT_EQ(adv().record_chr_wave, 1);
+  EXPECT_EQ(adv().live_record.chr_wave, 1);
   EXPECT_EQ(adv().ScriptState, 4);
   EXPECT_EQ(adv().effect_busy, 1);
 }

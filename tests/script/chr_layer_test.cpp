@@ -170,7 +170,7 @@ TEST_F(ChrLayerTest, WaveShiftsEachRowBySine) {
   ASSERT_TRUE(adv().SubChrLoadFromPNG(0, 0, "CHR\\x.png"));
   adv().chr_position[0] = 2;
   adv().chr_visible[0] = 1;
-  adv().record_chr_wave = 1;
+  adv().live_record.chr_wave = 1;
   adv().wave_row_step = 20;
   adv().effect_timer = 450;           // phase 90
   adv().wave_amplitude = 8000;  // 8 pixels

@@ -104,7 +104,7 @@ TEST_F(InterpreterTest, IfStatementsAndTheirBranches) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     adv().IfStack.clear();
-    adv().local_variables[0] = c.local0;
+    adv().live_record.local_vars[0] = c.local0;
     Load(c.script);
     EXPECT_EQ(RunToEnd(), c.messages);
     EXPECT_EQ(adv().IfStack, c.if_stack);
@@ -203,14 +203,14 @@ TEST_F(InterpreterTest, CommandsNotBuiltYetKeepTheScriptInStep) {
   }
 }
 
-TEST_F(InterpreterTest, BlocksOfCommandsNotBuiltYetEndAtTheirClosingToken) {
+TEST_F(InterpreterTest, BlocksOfCommandsEndAtTheirClosingToken) {
   struct Case {
     std::string script;
     Lines messages;
   } cases[] = {
-      {"@text,2\n{\nline\n},nowait\nMARK\n", {"@text,2: not built yet", kEnd, NoCommand("MARK"), kEnd}},
+      {"@text,2\n{\nline\n},nowait\nMARK\n", {kEnd, NoCommand("MARK"), kEnd}},
       {"@battle_select\n{\na,*x,0\n},5,*late\nMARK\n", {"@battle_select: not built yet", kEnd, NoCommand("MARK"), kEnd}},
-      {"@def_text\n{\n1 name 0xFFFF on\n}\nMARK\n", {"@def_text: not built yet", NoCommand("MARK"), kEnd}},
+      {"@def_text\n{\n1 name 0xFFFF on\n}\nMARK\n", {NoCommand("MARK"), kEnd}},
       {"@select\n{\na,*x\n", {"@select: not built yet", kEnd}},
   };
   for (const Case& c : cases) {
@@ -267,18 +267,18 @@ TEST_F(InterpreterTest, AScriptThatNeverWaitsGoesBackToTheFrameAfterTheCap) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.increments);
-    adv().local_variables[0] = 0;
+    adv().live_record.local_vars[0] = 0;
     std::string script;
     for (int i = 0; i < c.increments; ++i) script += "$[0]++\n";
     Load(script);
     const Lines first = Run();
-    EXPECT_EQ(adv().local_variables[0], c.after_first_call);
+    EXPECT_EQ(adv().live_record.local_vars[0], c.after_first_call);
     EXPECT_EQ(adv().ScriptState, 0);
     const std::string cap_line = std::to_string(cap) + " statements ran without a wait; the script goes on in the next frame";
     ASSERT_FALSE(first.empty());
     EXPECT_EQ(Messages({first.back()}) == Lines{cap_line}, c.capped) << first.back();
     Run();
-    EXPECT_EQ(adv().local_variables[0], c.increments) << "the rest runs in the next call";
+    EXPECT_EQ(adv().live_record.local_vars[0], c.increments) << "the rest runs in the next call";
   }
 }
 

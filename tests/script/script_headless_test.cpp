@@ -34,9 +34,8 @@ TEST(ScriptHeadlessTest, TheSampleStartupScriptUsesItsVariablesAndConditions) {
   ASSERT_EQ(first.status, 0) << first.output;
   EXPECT_TRUE(InOrder(first.output, {"システム変数 : $SYS[0] (0) -> (1)", "好感度変数 : $FAV[0] (0) -> (3)",
                                      "ローカル変数 : $[0] (0) -> (1)", "ローカル変数 : $[0] (1) -> (2)",
-                                     "if条件分岐", "式の結果(true)", "@text,1: not built yet", "if条件分岐",
-                                     "式の結果(true)", "好感度変数 : $FAV[0] (3) -> (4)", "if条件分岐",
-                                     "式の結果(true)", "@text,1: not built yet", "@text,0: not built yet"}));
+                                     "if条件分岐", "式の結果(true)", "if条件分岐", "式の結果(true)",
+                                     "好感度変数 : $FAV[0] (3) -> (4)", "if条件分岐", "式の結果(true)"}));
   EXPECT_EQ(first.output.find(SjisToUtf8("式の結果(false)")), std::string::npos) << first.output;
   std::string stored = ReadFileBytes(game + "/system.dat");
   ASSERT_EQ(stored.size(), kSettingsSize);
@@ -46,7 +45,7 @@ TEST(ScriptHeadlessTest, TheSampleStartupScriptUsesItsVariablesAndConditions) {
   const AdvRun second = RunSampleGame(game, args);
   ASSERT_EQ(second.status, 0) << second.output;
   EXPECT_TRUE(InOrder(second.output, {"システム変数 : $SYS[0] (1) -> (2)", "if条件分岐", "式の結果(false)",
-                                      "@text,1: not built yet", "if条件分岐", "式の結果(true)"}));
+                                      "if条件分岐", "式の結果(true)"}));
   stored = ReadFileBytes(game + "/system.dat");
   ASSERT_EQ(stored.size(), kSettingsSize);
   EXPECT_EQ(SysVariable(stored, 0), 2);

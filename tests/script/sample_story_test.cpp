@@ -1,0 +1,238 @@
+// The sample game's first script in the whole game object, in-process
+// without a window: the test plays the story frame's part (types each page
+// at once, passes each pause and page end as a click would, ends the
+// window fade and the timed wait) and follows the pages, the log and the
+// scene record the script leaves.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "adv_test_host.h"
+#include "app/log.h"
+#include "resources/pack_file.h"
+#include "sample_game.h"
+#include "temp_dir.h"
+
+namespace {
+
+struct Page {
+  std::string name;
+  std::vector<std::string> lines;
+  uint8_t plate;
+  bool operator==(const Page&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const Page& p) {
+  out << "{" << p.name << " plate " << int(p.plate) << ":";
+  for (const std::string& l : p.lines) out << " [" << l << "]";
+  return out << "}";
+}
+
+// What the story frame does with the waits of the text commands, in the
+// simplest way: every page types at once and every pause and page end is
+// clicked through in the next frame.
+struct StoryDriver {
+  static inline std::vector<Page>* pages = nullptr;
+
+  static void Proc(CADV& a) {
+    switch (a.ScriptState) {
+      case 0:
+        if (a.wait_active == 0 && a.effect_busy == 0) a.RunScript();
+        break;
+      case 1: {
+        if (a.voice_queue.IsPending()) a.PlayQueuedVoice();
+        a.last_typing_result = a.textbox.PutText(1);
+        if (a.last_typing_result == 1) {
+          const CTEXTBOX& box = a.textbox;
+          pages->push_back({box.GetName(), {box.GetLine(0), box.GetLine(1), box.GetLine(2)}, box.IsNameWindowShown()});
+        }
+        if (a.text_nowait == 0 || a.last_typing_result == 2) a.textbox.ShowWaitIcon(1);
+        a.ScriptState = a.last_typing_result == 2 ? 2 : 3;
+        break;
+      }
+      case 2:  // a click after the pause sign: typing goes on, the next voice is due
+      case 3:  // a click after the page: the story goes on
+        a.textbox.ShowWaitIcon(0);
+        a.voice_queue.SetPending();
+        a.ScriptState = a.ScriptState == 2 ? 1 : 0;
+        break;
+      case 15:  // the window fades in at one alpha unit per millisecond
+        a.window_alpha += static_cast<float>(a.frame_ms);
+        a.textbox.SetAlpha(static_cast<int>(a.window_alpha));
+        if (a.window_alpha > 256.0f) {
+          a.window_alpha = 255.0f;
+          a.window_hidden_by_player = 0;
+          a.ScriptState = 0;
+        }
+        break;
+      default:
+        break;
+    }
+  }
+
+  static void Flip(CADV& a) {
+    if (a.wait_active != 0) {
+      a.wait_elapsed += static_cast<int32_t>(a.frame_ms);
+      if (a.wait_elapsed >= a.wait_length) a.wait_active = 0;
+    }
+    a.LAYERS_Flip();
+    if (a.window_hidden_by_script == 0) a.textbox.Draw(static_cast<int>(a.frame_ms));
+  }
+};
+
+class SampleStory : public ::testing::Test {
+ protected:
+  // The game is built once for the tests of this file; each test starts
+  // without the player's files.
+  static void SetUpTestSuite() {
+    temp_ = new TempDir;
+    game_ = *temp_ / "game";
+    built_ = BuildFreshSampleGame(game_);
+  }
+  static void TearDownTestSuite() {
+    delete temp_;
+    temp_ = nullptr;
+  }
+
+  void SetUp() override {
+    ASSERT_TRUE(built_);
+    for (const char* file : {"system.dat", "data.dat", "text.dat"}) std::filesystem::remove(game_ + "/" + file);
+    chdir_ = std::make_unique<ScopedChdir>(game_);
+    ASSERT_TRUE(gSystemPack.Open(game_ + "/system.pkd"));
+    ASSERT_TRUE(gBgPack.Open(game_ + "/bg.pkd"));
+    ASSERT_TRUE(gChrPack.Open(game_ + "/chr.pkd"));
+    ASSERT_TRUE(gThumbPack.Open(game_ + "/thumb.pkd"));
+    ASSERT_TRUE(host_.Start());
+    table_.modes[kModeStory] = {&StoryDriver::Proc, &StoryDriver::Flip};
+    host_.adv().screen_table = &table_;
+    StoryDriver::pages = &pages_;
+    gLog.Clear();
+  }
+  void TearDown() override {
+    host_.Stop();
+    StoryDriver::pages = nullptr;
+    for (CPackFile* pack : {&gSystemPack, &gBgPack, &gChrPack, &gThumbPack}) pack->Open("");
+    chdir_.reset();
+    gLog.Clear();
+  }
+
+  // Runs the start script as a new story until it moves on to the next
+  // script; the log of the run.
+  std::string PlayStartup() {
+    pages_.clear();
+    gLog.Clear();
+    EXPECT_TRUE(host_.adv().StartNewStory(kStartup));
+    for (int frame = 0; frame < 2000 && host_.adv().script.GetName() == kStartup; ++frame) host_.Frame();
+    EXPECT_NE(host_.adv().script.GetName(), kStartup) << "the script did not reach its end";
+    std::string log;
+    for (const std::string& line : gLog.Lines()) log += line;
+    return log;
+  }
+
+  static ::testing::AssertionResult InOrder(const std::string& log, const std::vector<std::string>& texts) {
+    size_t at = 0;
+    for (const std::string& text : texts) {
+      const size_t found = log.find(text, at);
+      if (found == std::string::npos) return ::testing::AssertionFailure() << "missing after " << at << ": " << text;
+      at = found + text.size();
+    }
+    return ::testing::AssertionSuccess();
+  }
+
+  static constexpr const char* kStartup = "SCP\\startup.scp";
+
+  static inline TempDir* temp_ = nullptr;
+  static inline std::string game_;
+  static inline bool built_ = false;
+  std::unique_ptr<ScopedChdir> chdir_;
+  AdvTestHost host_;
+  AdvScreenTable table_ = {};
+  std::vector<Page> pages_;
+};
+
+const Page kMina = {"ミナ", {"はじめまして、ミナです。▽", "今日はわたしも案内しますね。", ""}, 1};
+const Page kAffection = {"案内役", {"案内役の好感度が上がりました。", "", ""}, 1};
+const Page kDigits = {"ナレーション", {"丸数字も表示できます。①②③", "", ""}, 0};
+const Page kLast = {"", {"これで最初のスクリプトはおしまいです。", "", ""}, 0};
+
+void Put32(std::vector<uint8_t>& b, size_t off, uint32_t v) {
+  for (int i = 0; i < 4; ++i) b[off + i] = static_cast<uint8_t>(v >> (8 * i));
+}
+void PutText(std::vector<uint8_t>& b, size_t off, const std::string& text) {
+  std::memcpy(b.data() + off, text.data(), text.size());
+}
+
+TEST_F(SampleStory, TheStartScriptShowsItsSpeakersPagesAndLeavesItsRecord) {
+  const std::string log = PlayStartup();
+  CADV& a = host_.adv();
+  EXPECT_TRUE(InOrder(log, {"システム変数 : $SYS[0] (0) -> (1)", "好感度変数 : $FAV[0] (0) -> (3)",
+                            "ローカル変数 : $[0] (0) -> (1)", "ローカル変数 : $[0] (1) -> (2)",
+                            "@font_load. : circled_digits.bmp", "if条件分岐", "式の結果(true)", "if条件分岐",
+                            "式の結果(true)", "好感度変数 : $FAV[0] (3) -> (4)", "if条件分岐", "式の結果(true)"}))
+      << log;
+  EXPECT_EQ(log.find("式の結果(false)"), std::string::npos) << log;
+  EXPECT_EQ(log.find("キャラ名番号"), std::string::npos) << log;
+  EXPECT_EQ(log.find("not found"), std::string::npos) << log;
+
+  const Page welcome = {"案内役", {"サンプルゲームへようこそ。", "クリックで先へ進みます。", ""}, 1};
+  EXPECT_EQ(pages_, (std::vector<Page>{welcome, kMina, kAffection, kDigits, kLast}));
+
+  // The backlog and the history hold the five texts.
+  ASSERT_EQ(a.history_count, 5);
+  EXPECT_STREQ(a.backlog[1].name, "ミナ");
+  EXPECT_STREQ(a.backlog[1].lines[1], "今日はわたしも案内しますね。");
+  EXPECT_EQ(a.backlog[3].name_plate, 0);
+  for (int k = 0; k < 5; ++k) EXPECT_EQ(a.rollback_history[k].version, kSaveRecordVersion);
+
+  // The live record after the last text, byte for byte at its offsets.
+  CScriptTokens startup;
+  ASSERT_TRUE(startup.Load(kStartup));
+  const std::vector<std::string>& tokens = startup.Tokens();
+  const int last_text = static_cast<int>(std::find(tokens.rbegin(), tokens.rend(), "@text,0") - tokens.rbegin());
+  std::vector<uint8_t> expected(kSaveRecordSize, 0);
+  Put32(expected, 0x0000, 1000);
+  PutText(expected, 0x0004, kStartup);
+  Put32(expected, 0x0044, static_cast<uint32_t>(static_cast<int>(tokens.size()) - 1 - last_text));
+  for (size_t i = 0; i < 6; ++i) Put32(expected, 0x01D4 + 4 * i, 255);  // no character shown: buffers at rest
+  for (size_t i = 0; i < 128; ++i) {
+    expected[0x0CA8 + 22 * i + 18] = 0xFF;  // every entry not defined: colour 0xFFFF
+    expected[0x0CA8 + 22 * i + 19] = 0xFF;
+  }
+  const struct {
+    size_t index;
+    std::string name;
+    uint16_t color;
+    uint8_t plate;
+  } speakers[] = {{1, "案内役", 0xFFFF, 1}, {2, "ミナ", 0x0FCE, 1}, {3, "ナレーション", 0x0CCC, 0}};
+  for (const auto& s : speakers) {
+    const size_t off = 0x0CA8 + 22 * s.index;
+    PutText(expected, off, s.name);
+    expected[off + 18] = static_cast<uint8_t>(s.color);
+    expected[off + 19] = static_cast<uint8_t>(s.color >> 8);
+    expected[off + 20] = s.plate;
+  }
+  expected[0x17A8] = 0;  // the narrator's page before the last had no name plate
+  expected[0x17F8] = 1;  // rollback enabled
+  PutText(expected, 0x17F9, "序章\n案内役と");  // the slot comment set after the last text
+  Put32(expected, 0x1838, 4);  // $FAV[0]
+  Put32(expected, 0x185C, 2);  // $[0]
+  std::vector<uint8_t> bytes(kSaveRecordSize);
+  a.live_record.Serialize(bytes.data());
+  for (size_t i = 0; i < kSaveRecordSize; ++i) EXPECT_EQ(bytes[i], expected[i]) << "offset 0x" << std::hex << i;
+}
+
+TEST_F(SampleStory, TheSecondStoryTakesTheOtherBranch) {
+  PlayStartup();
+  const std::string log = PlayStartup();
+  EXPECT_TRUE(InOrder(log, {"システム変数 : $SYS[0] (1) -> (2)", "if条件分岐", "式の結果(false)", "if条件分岐",
+                            "式の結果(true)"}))
+      << log;
+  const Page back = {"案内役", {"おかえりなさい。", "また遊びに来てくれましたね。", ""}, 1};
+  EXPECT_EQ(pages_, (std::vector<Page>{back, kMina, kAffection, kDigits, kLast}));
+}
+
+}  // namespace

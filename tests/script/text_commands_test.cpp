@@ -1,0 +1,386 @@
+// The text and window commands run through the interpreter of a game
+// object without a device (the message window keeps its text and flags
+// without drawing).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "interpreter_fixture.h"
+#include "pack_fixture.h"
+#include "sample_textbox.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+class TextCommandTest : public InterpreterTest {
+ protected:
+  // The stream index of the first token equal to text.
+  int TokenIndex(const std::string& text) {
+    const std::vector<std::string>& tokens = adv().script.Tokens();
+    return static_cast<int>(std::find(tokens.begin(), tokens.end(), text) - tokens.begin());
+  }
+  static std::vector<uint8_t> Bytes(const SaveRecord& r) {
+    std::vector<uint8_t> out(kSaveRecordSize);
+    r.Serialize(out.data());
+    return out;
+  }
+  std::vector<std::string> PageLines() {
+    return {adv().textbox.GetLine(0), adv().textbox.GetLine(1), adv().textbox.GetLine(2)};
+  }
+  std::vector<std::string> BacklogLines(int entry) {
+    const BacklogEntry& e = adv().backlog[entry];
+    return {e.lines[0], e.lines[1], e.lines[2]};
+  }
+};
+
+// Everything one text command does, in the order that shows: the record
+// is taken before the page changes, the speaker comes from the name
+// table, the backlog and the history share the entry, and the text counts
+// as read up to its closing line.
+TEST_F(TextCommandTest, TheTextCommandRecordsShowsAndCountsItsText) {
+  Load(
+      "@def_text\n"          // 1
+      "{\n"                  // 2
+      "1 案内役 0x0F00 off\n"  // 3
+      "2 少女 FFF on\n"        // 4
+      "}\n"                  // 5
+      "@charname_window show\n"
+      "@text,1,v001,v002\n"  // 7
+      "{\n"
+      "一行目\n"
+      "二行目\n"
+      "}\n"                  // 11
+      "@text,2\n"            // 12
+      "{\n"
+      "三行目\n"
+      "},nowait\n");         // 15
+  CADV& a = adv();
+  a.settings.text_speed = 3;
+  a.live_record.fav[0] = 5;
+  a.live_record.local_vars[100] = 6;
+  EXPECT_EQ(Messages(Run()), Lines{});  // @def_text goes on to @charname_window, which returns
+  ASSERT_EQ(a.textbox.IsNameWindowShown(), 1);
+
+  EXPECT_EQ(Messages(Run()), Lines{});
+  // The record as it was when the command came: the name plate still shown.
+  EXPECT_STREQ(a.live_record.script_name, kScriptName);
+  EXPECT_EQ(a.live_record.token_position, TokenIndex("@text,1,v001,v002"));
+  EXPECT_EQ(a.live_record.name_plate_shown, 1);
+  EXPECT_STREQ(a.live_record.char_names[1].name, "案内役");
+  EXPECT_EQ(a.live_record.char_names[2].color, 0x0FFF);
+  EXPECT_EQ(a.live_record.rollback_enabled, 1);
+  EXPECT_EQ(a.live_record.fav[0], 5) << "the variables are not the snapshot's";
+  EXPECT_EQ(a.live_record.local_vars[100], 6);
+  EXPECT_EQ(Bytes(a.rollback_history[0]), Bytes(a.live_record));
+  // The page with its speaker; the backlog entry with the plate as shown
+  // with the speaker.
+  EXPECT_EQ(a.textbox.GetName(), "案内役");
+  EXPECT_EQ(a.textbox.GetTextColor(), 0x0F00);
+  EXPECT_EQ(a.textbox.IsNameWindowShown(), 0);
+  EXPECT_EQ(PageLines(), (Lines{"一行目", "二行目", ""}));
+  EXPECT_STREQ(a.backlog[0].name, "案内役");
+  EXPECT_EQ(a.backlog[0].name_plate, 0);
+  EXPECT_EQ(BacklogLines(0), (Lines{"一行目", "二行目", ""}));
+  EXPECT_EQ(a.voice_queue.Name(0), "v001");
+  EXPECT_EQ(a.voice_queue.Name(1), "v002");
+  EXPECT_TRUE(a.voice_queue.IsPending());
+  EXPECT_EQ(a.voice_queue.Cursor(), 0);
+  EXPECT_EQ(a.history_count, 1);
+  EXPECT_EQ(a.ScriptState, 1);
+  EXPECT_EQ(a.char_countdown, 66);
+  EXPECT_EQ(a.text_nowait, 0);
+  EXPECT_EQ(a.ReadTextLine(kScriptName), 11);
+
+  // The next text: the queue is emptied, the plate follows the speaker.
+  a.ScriptState = 0;
+  EXPECT_EQ(Messages(Run()), Lines{});
+  EXPECT_EQ(a.live_record.token_position, TokenIndex("@text,2"));
+  EXPECT_EQ(a.live_record.name_plate_shown, 0);
+  EXPECT_EQ(a.rollback_history[1].token_position, TokenIndex("@text,2"));
+  EXPECT_EQ(a.rollback_history[0].token_position, TokenIndex("@text,1,v001,v002"));
+  EXPECT_EQ(a.voice_queue.Name(0), "");
+  EXPECT_EQ(a.textbox.IsNameWindowShown(), 1);
+  EXPECT_EQ(a.textbox.GetTextColor(), 0x0FFF);
+  EXPECT_STREQ(a.backlog[1].name, "少女");
+  EXPECT_EQ(a.backlog[1].name_plate, 1);
+  EXPECT_EQ(BacklogLines(1), (Lines{"三行目", "", ""}));
+  EXPECT_EQ(a.history_count, 2);
+  EXPECT_EQ(a.text_nowait, 1);
+  EXPECT_EQ(a.ReadTextLine(kScriptName), 15);
+}
+
+// A restore sets the stream to the recorded position and runs the text
+// command again: the same page comes back.
+TEST_F(TextCommandTest, TheRecordedPositionRunsTheSameTextAgain) {
+  Load("@def_text\n{\n4 四 0 on\n}\n@text,4\n{\n同じ行\n}\n@text,0\n{\n次の行\n}\n");
+  CADV& a = adv();
+  Run();
+  const SaveRecord recorded = a.live_record;
+  a.ScriptState = 0;
+  Run();
+  ASSERT_EQ(a.textbox.GetLine(0), "次の行");
+  a.script.SetIndex(recorded.token_position);
+  a.ScriptState = 0;
+  Run();
+  EXPECT_EQ(a.textbox.GetName(), "四");
+  EXPECT_EQ(a.textbox.GetLine(0), "同じ行");
+  EXPECT_EQ(a.live_record.token_position, recorded.token_position);
+}
+
+TEST_F(TextCommandTest, TextBlocks) {
+  const std::string kTooMany = "テキストが3行以上設定されています。";
+  struct Case {
+    const char* what;
+    std::string block;  // after "@text,0\n"
+    Lines page;
+    Lines backlog;
+    Lines messages;
+    int32_t state;  // afterwards
+    int32_t count;
+    int32_t nowait;
+  } cases[] = {
+      {"two lines", "{\na\nb\n}\n", {"a", "b", ""}, {"a", "b", ""}, {}, 1, 1, 0},
+      {"no line", "{\n}\n", {"", "", ""}, {"", "", ""}, {}, 1, 1, 0},
+      {"nowait", "{\na\n},nowait\n", {"a", "", ""}, {"a", "", ""}, {}, 1, 1, 1},
+      {"a blank after the brace", "{ \na\n}\n", {"a", "", ""}, {"a", "", ""}, {}, 1, 1, 0},
+      {"the first line on the brace's line after a tab", "{\ta\nb\n}\n", {"a", "b", ""}, {"a", "b", ""}, {}, 1, 1, 0},
+      {"four lines: the fourth is shown nowhere", "{\na\nb\nc\nd\n}\n", {"a", "b", "c"}, {"a", "b", "c"},
+       {kTooMany}, 1, 1, 0},
+      {"five lines", "{\na\nb\nc\nd\ne\n}\n", {"a", "b", "c"}, {"a", "b", "c"}, {kTooMany, kTooMany}, 1, 1, 0},
+      {"no opening brace", "a\n", {"", "", ""}, {"", "", ""}, {"not found { in @text"}, 0, 0, 0},
+      {"no closing brace: what was read stays", "{\na\n", {"a", "", ""}, {"a", "", ""}, {"nor found } in @text"}, 0,
+       0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CADV& a = adv();
+    a.ClearBacklog();
+    a.ScriptState = 0;
+    a.text_nowait = 0;
+    Load("@text,0\n" + c.block);
+    EXPECT_EQ(Messages(Run()), c.messages);
+    EXPECT_EQ(PageLines(), c.page);
+    EXPECT_EQ(BacklogLines(0), c.backlog);
+    EXPECT_EQ(a.ScriptState, c.state);
+    EXPECT_EQ(a.history_count, c.count);
+    EXPECT_EQ(a.text_nowait, c.nowait);
+  }
+}
+
+TEST_F(TextCommandTest, SpeakerNumbersOutsideTheTableUseEntryZero) {
+  const std::string kRange = "キャラ名番号が(0-127)の範囲にありません";
+  struct Case {
+    std::string token;
+    std::string name;
+    Lines messages;
+  } cases[] = {
+      {"@text,5", "五", {}},
+      {"@text,127", "最後", {}},
+      {"@text,128", "零", {"@text: errror SCP\\t.scp(7行): " + kRange}},
+      {"@text,200,v001", "零", {"@text: errror SCP\\t.scp(7行): " + kRange}},
+      {"@text,-1", "零", {"@text: errror SCP\\t.scp(7行): " + kRange}},
+      {"@text,", "零", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.token);
+    Load("@def_text\n{\n0 零 0 on\n5 五 0 on\n127 最後 0 on\n}\n" + c.token + "\n{\nx\n}\n");
+    adv().ScriptState = 0;
+    EXPECT_EQ(Messages(Run()), c.messages);
+    EXPECT_EQ(adv().textbox.GetName(), c.name);
+  }
+}
+
+TEST_F(TextCommandTest, DefTextFillsTheNameTable) {
+  Load(
+      "@def_text\n"
+      "{\n"
+      "1 案内役 0xFFFF on \n"  // a blank at the end of the row
+      "2 二 FFF off\n"
+      "3 三 0x12345 ON\n"
+      "3 再 1 On\n"         // replaces entry 3
+      "130 範囲外 0x0F0F on\n"  // line 7: replaces entry 0
+      "4 あいうえおかきくけこ 0 x\n"
+      "}\n"
+      "MARK\n");
+  adv().char_names[9].color = 0x1234;  // every entry starts empty
+  EXPECT_EQ(Messages(Run()), (Lines{"@def_text: errror SCP\\t.scp(7行): キャラ名番号が(0-127)の範囲にありません",
+                                    NoCommand("MARK")}))
+      << "the block goes on to the next statement";
+  struct Row {
+    int index;
+    const char* name;
+    uint16_t color;
+    uint8_t plate;
+  } rows[] = {
+      {0, "範囲外", 0x0F0F, 1}, {1, "案内役", 0xFFFF, 1}, {2, "二", 0x0FFF, 0}, {3, "再", 0x0001, 1},
+      {4, "あいうえおかきく", 0x0000, 0},  // cut after the last whole character of 17 bytes
+      {5, "", 0xFFFF, 0},       {9, "", 0xFFFF, 0},       {127, "", 0xFFFF, 0},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.index);
+    const CharNameEntry& e = adv().char_names[r.index];
+    EXPECT_STREQ(e.name, r.name);
+    EXPECT_EQ(e.color, r.color);
+    EXPECT_EQ(e.name_plate, r.plate);
+    const CharNameEntry& recorded = adv().live_record.char_names[r.index];
+    EXPECT_STREQ(recorded.name, r.name);
+    EXPECT_EQ(recorded.color, r.color);
+    EXPECT_EQ(recorded.name_plate, r.plate);
+  }
+}
+
+TEST_F(TextCommandTest, DefTextWithoutItsBraces) {
+  // No "{": the table is emptied, the record keeps what it had, the
+  // interpreter returns.
+  SetDisplayText(adv().live_record.char_names[1].name, "前");
+  Load("@def_text\n");
+  EXPECT_EQ(Messages(Run()), Lines{"not found { in @def_text"});
+  EXPECT_STREQ(adv().char_names[1].name, "");
+  EXPECT_EQ(adv().char_names[1].color, 0xFFFF);
+  EXPECT_STREQ(adv().live_record.char_names[1].name, "前");
+
+  // No "}": the rows read so far make the table, recorded as well.
+  Load("@def_text\n{\n1 後 0 on\n");
+  EXPECT_EQ(Messages(Run()), Lines{"not found } in @def_text"});
+  EXPECT_STREQ(adv().char_names[1].name, "後");
+  EXPECT_STREQ(adv().live_record.char_names[1].name, "後");
+}
+
+TEST_F(TextCommandTest, VoicesAfterTheSecondComma) {
+  struct Case {
+    std::string token;
+    Lines names;  // entries 0, 1, 2
+  } cases[] = {
+      {"@text,1,aa,,cc", {"aa", "", "cc"}},
+      {"@text,1,,bb", {"bb", "", ""}},
+      {"@text,1,aa,", {"aa", "", ""}},
+      {"@text,1", {"", "", ""}},
+      {"@text,1,a,b,c,d,e,f,g,h,i,j,k,l,m,n,o,p,q", {"q", "b", "c"}},  // the seventeenth replaces the first
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.token);
+    Load("@text,1,old\n{\n}\n" + c.token + "\n{\n}\n");
+    adv().ScriptState = 0;
+    Run();
+    adv().ScriptState = 0;
+    Run();
+    EXPECT_EQ((Lines{adv().voice_queue.Name(0), adv().voice_queue.Name(1), adv().voice_queue.Name(2)}), c.names);
+  }
+}
+
+TEST_F(TextCommandTest, WindowCommands) {
+  struct Case {
+    std::string command;
+    int32_t state;       // ScriptState afterwards (from 0)
+    uint8_t by_script;   // hidden flags afterwards (both were 1)
+    uint8_t by_player;
+    int alpha;           // the window's alpha afterwards (was 100)
+    int effect;          // the cell effect started, or -1
+    float window_alpha;  // was 77
+    int32_t return_state;  // was 5
+    uint8_t plate;       // the name plate afterwards (was on)
+    bool page_cleared;   // the page's lines are empty
+  } cases[] = {
+      {"@textwindow_fast show", 0, 0, 0, 255, -1, 77, 5, 1, false},
+      {"@textwindow_fast hide", 0, 1, 0, 0, -1, 77, 5, 0, true},
+      {"@textwindow_fast other", 0, 1, 1, 100, -1, 77, 5, 1, false},
+      {"@textwindow_fx1 show", 13, 0, 0, 255, 1, 77, 5, 1, false},
+      {"@textwindow_fx1 hide", 12, 1, 0, 255, 0, 77, 5, 1, false},
+      {"@textwindow_fx1 Show", 0, 1, 1, 100, -1, 77, 5, 1, false},
+      {"@textwindow_fx2 show", 13, 0, 0, 255, 3, 77, 5, 1, false},
+      {"@textwindow_fx2 hide", 12, 1, 1, 255, 2, 77, 5, 1, false},
+      {"@textwindow show", 15, 0, 0, 100, -1, 0, 0, 1, false},
+      {"@textwindow hide", 14, 1, 1, 100, -1, 255, 0, 1, false},
+      {"@textwindow fade", 0, 1, 1, 100, -1, 77, 0, 1, false},
+      {"@charname_window hide", 0, 1, 1, 100, -1, 77, 5, 0, false},
+      {"@charname_window show", 0, 1, 1, 100, -1, 77, 5, 1, false},
+      {"@charname_window off", 0, 1, 1, 100, -1, 77, 5, 1, false},
+      {"@text_cls", 0, 1, 1, 100, -1, 77, 5, 0, true},
+      {"@text_clear", 0, 1, 1, 100, -1, 77, 5, 1, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    CADV& a = adv();
+    a.ScriptState = 0;
+    a.window_hidden_by_script = 1;
+    a.window_hidden_by_player = 1;
+    a.window_alpha = 77;
+    a.return_state = 5;
+    a.textbox.SetAlpha(100);
+    a.textbox.ShowNameWindow(1);
+    a.textbox.PutText(-1);
+    a.textbox.SetLine(0, "前の行");
+    if (c.command == "@charname_window show") a.textbox.ShowNameWindow(0);
+    // Each of them returns to the frame.
+    Load(c.command + "\nMARK\n");
+    EXPECT_EQ(Messages(Run()), Lines{});
+    EXPECT_EQ(a.ScriptState, c.state);
+    EXPECT_EQ(a.window_hidden_by_script, c.by_script);
+    EXPECT_EQ(a.window_hidden_by_player, c.by_player);
+    EXPECT_EQ(a.textbox.GetAlpha(), c.alpha);
+    EXPECT_EQ(a.textbox.IsWindowEffectRunning(), c.effect >= 0 ? 1 : 0);
+    if (c.effect >= 0) {
+      EXPECT_EQ(a.textbox.GetWindowEffectKind(), c.effect);
+    }
+    EXPECT_EQ(a.window_alpha, c.window_alpha);
+    EXPECT_EQ(a.return_state, c.return_state);
+    EXPECT_EQ(a.textbox.IsNameWindowShown(), c.plate);
+    EXPECT_EQ(a.textbox.GetLine(0).empty(), c.page_cleared);
+    EXPECT_EQ(Messages(Run()), Lines{NoCommand("MARK")});
+    // Let the next case start a new effect.
+    for (int i = 0; i < 200 && a.textbox.IsWindowEffectRunning(); ++i) a.textbox.Draw(16);
+  }
+  // @text_clear types its empty page to the end.
+  EXPECT_EQ(adv().textbox.GetCurrentLine(), -1);
+}
+
+TEST_F(TextCommandTest, WaitsAndFlags) {
+  CADV& a = adv();
+  a.text_nowait = 1;
+  a.wait_elapsed = 5;
+  Load("@keywait\n@wait 1000\n@wait abc\n@rollback_off\n@rollback_on\n@rollback_off\n@ending_start\n@exit\n");
+
+  EXPECT_EQ(Messages(Run()), Lines{});
+  EXPECT_EQ(a.text_nowait, 0);
+  EXPECT_EQ(a.last_typing_result, 1);
+  EXPECT_EQ(a.ScriptState, 3);
+  EXPECT_EQ(a.textbox.IsWaitIconShown(), 1);
+
+  EXPECT_EQ(Messages(Run()), Lines{});
+  EXPECT_EQ(a.wait_active, 1);
+  EXPECT_EQ(a.wait_elapsed, 0);
+  EXPECT_EQ(a.wait_length, 1000);
+  EXPECT_EQ(Messages(Run()), Lines{});
+  EXPECT_EQ(a.wait_length, 0) << "a length that is no number";
+
+  // The rollback switches go on to the next statement; @ending_start
+  // returns after them.
+  EXPECT_EQ(Messages(Run()), Lines{});
+  EXPECT_EQ(a.rollback_enabled, 0);
+  EXPECT_EQ(a.live_record.rollback_enabled, 0);
+  EXPECT_EQ(a.ending, 1);
+
+  EXPECT_EQ(Messages(Run()), Lines{"Starting QUIZ MODE"});
+}
+
+TEST_F(TextCommandTest, FontLoadReadsTheGlyphTableOfTheSystemArchive) {
+  std::vector<std::pair<std::string, std::vector<uint8_t>>> members;
+  ASSERT_TRUE(BuildSampleTextboxMembers(&members));
+  PackMembers pack;
+  for (const auto& [name, bytes] : members) pack.emplace_back(name, std::string(bytes.begin(), bytes.end()));
+  ASSERT_TRUE(OpenPack(dir() / "system.pkd", pack, &gSystemPack));
+  const std::string file = std::string(kSampleGlyphTable).substr(std::string("textbox\\").size());
+
+  Load("@font_load " + file + "\n@font_load missing.bmp\n");
+  EXPECT_EQ(Messages(Run()), Lines{"@font_load. : " + file});
+  const uint8_t* table = adv().textbox.GetGlyphTable();
+  EXPECT_NE(table, nullptr);
+  EXPECT_EQ(Messages(Run()), Lines{"@font_load. failed. : missing.bmp"});
+  EXPECT_EQ(adv().textbox.GetGlyphTable(), table) << "the table stays";
+  gSystemPack.Open("");
+}
+
+}  // namespace
