@@ -8,6 +8,7 @@
 #include "app/game_cursor.h"
 #include "app/input_devices.h"
 #include "app/log.h"
+#include "movie/movie_player.h"
 #include "platform/platform_clock.h"
 #include "platform/platform_window.h"
 #include "resources/pack_file.h"
@@ -21,8 +22,8 @@ const AdvScreenTable kAdvScreens = {
         // 0: before the set-up
         {nullptr, nullptr},
 
-        // 1: opening movie (OPENING_Proc, MOVIEPLAY_Flip)
-        {nullptr, nullptr},
+        // 1: opening movie
+        {AdvCall<&CADV::OPENING_Proc>, AdvCall<&CADV::MOVIEPLAY_Flip>},
 
         // 2: story (SCRIPT_Proc, SCRIPT_Flip)
         {AdvCall<&CADV::SCRIPT_Proc>, AdvCall<&CADV::LAYERS_Flip>},
@@ -166,8 +167,7 @@ void CADV::Init(CGfxDevice* new_device) {
   ready = 1;
   gSpriteZ = 0.9f;
 
-  // Then the opening movie is opened (OpenOpeningMovie, once it exists)
-  // and the gallery configuration read.
+  OpenOpeningMovie();
   LoadGalleryConfig();
 }
 

@@ -43,10 +43,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/settings.h"
+#include "movie/movie_opener.h"
 #include "platform/gfx_device.h"
 #include "resources/dynamic_texture.h"
 #include "resources/font_table.h"
@@ -61,10 +63,12 @@
 #include "script/script_command.h"
 #include "script/script_tokens.h"
 #include "script/textbox.h"
+#include "sound/script_sound.h"
 #include "sound/voice_queue.h"
 
 class CADV;
 class CDirectX9;
+class CMoviePlayer;
 class IPlatformWindow;
 
 // GameMode values: the screen shown.
@@ -346,6 +350,10 @@ class CADV {
   int32_t last_typing_result = 0;  // the last PutText result: 0 more, 1 page done, 2 at a pause sign
   int32_t return_state = 0;   // ScriptState to go back to after the player hides or shows the window
   float window_alpha = 0;     // the message window's alpha while it fades (0..255)
+  // Skip mode: switched on by the in-game panel and off by the story
+  // frame; while it is on the sound commands stop at once instead of
+  // fading.
+  uint8_t skip_mode = 0;
 
   // ---- end of scene scalars
 
@@ -373,8 +381,9 @@ class CADV {
   // The title, save/load and rollback screens call UpdateBGLayer alone as
   // their backdrop.
 
-  // The story's drawing step until the story frame exists: the layers,
-  // the quake and the wave, and the end of their effect waits.
+  // The story's drawing step until the story frame exists: the layers
+  // (the movie frame over the background), the quake and the wave, and
+  // the end of their effect waits.
   void LAYERS_Flip();
 
   // -- shared by both layers: set-up, effect pacing, effect grid, wave, quake
@@ -680,7 +689,8 @@ class CADV {
   // (adv_story_interim.cpp) it runs the interpreter while ScriptState is
   // 0 and passes the waits of the text and window commands at once: a
   // page is typed whole and passed in the next frame, the window shows or
-  // hides at once, a timed wait runs out on the frame's milliseconds.
+  // hides at once, a timed wait runs out on the frame's milliseconds; a
+  // playing movie holds the story until it has finished.
   void SCRIPT_Proc();
 
   // Log lines of the script: with the script's name and the source line of
@@ -853,6 +863,37 @@ class CADV {
   uint8_t se_playing[kSeRecordChannels] = {};
   uint8_t se_looping[kSeRecordChannels] = {};
 
+  // The script's sound and movie commands (src/script/adv_sound_commands.cpp;
+  // rows of the command table). Effects play on channels 0..7 of gSe from
+  // "SOUND\SE\<file>", the music on gBgm from "SOUND\BGM\<file>"
+  // (looped), movies from "MOVIE\<file>". A channel outside 0..7, or a
+  // name the scene record cannot hold whole, is a bad argument (the
+  // script's error line; nothing changes). While skip mode
+  // is on or the skip key is held, @se_fade_out and @bgm_stop stop at
+  // once instead of fading.
+  ScriptNext ScriptSeLoadCommand(std::string& token);     // @se_load channel,file
+  ScriptNext ScriptSePlayCommand(std::string& token);     // @se_play channel
+  ScriptNext ScriptSeLoopCommand(std::string& token);     // @se_loop channel
+  ScriptNext ScriptSeStopCommand(std::string& token);     // @se_stop channel
+  ScriptNext ScriptSeVolumeCommand(std::string& token);   // @se_volume channel,level
+  ScriptNext ScriptSeFadeOutCommand(std::string& token);  // @se_fade_out channel,speed
+  ScriptNext ScriptBgmPlayCommand(std::string& token);    // @bgm_play file
+  ScriptNext ScriptBgmStopCommand(std::string& token);    // @bgm_stop speed
+  // @movie_load sets the movie flag of "f1add.mpg" .. "f9add.mpg" (flag
+  // 0..8, exact names) and writes data.dat, found or not; it keeps the name
+  // in live_record.movie_name.
+  ScriptNext ScriptMovieLoadCommand(std::string& token);  // @movie_load file
+  ScriptNext ScriptMoviePlayCommand(std::string& token);  // @movie_play
+  ScriptNext ScriptMovieStopCommand(std::string& token);  // @movie_stop
+
+  // The argument of the last @bgm_play exactly as the script gave it (the
+  // player keeps only the part after the last "\"): the record's music
+  // name, so that a restored scene reopens the same file. A restore sets
+  // it from the record it plays.
+  std::string bgm_file;
+  // The players the commands drive (a test may point it at its own).
+  IScriptSoundPlayers* script_sound = &GlobalScriptSoundPlayers();
+
   // ---- end of sound and voice
 
   // ==== Choices ====
@@ -968,9 +1009,53 @@ class CADV {
   // ---- end of galleries
 
   // ==== Movie ====
+  // (src/movie/adv_movie_frames.cpp; the script's movie commands in
+  // src/script/adv_sound_commands.cpp)
+  //
+  // One movie at a time plays full screen through movie_player. Whoever
+  // starts one (the opening, @movie_play, the movie gallery) sets
+  // movie_playing and clears movie_finished; then, every frame, the screen
+  // showing it calls MOVIEPLAY_Flip, which draws the picture, ends the
+  // movie at its end or when the player skips it (right click inside the
+  // window or Esc, see SkipMovieRequested), deletes the player and sets
+  // movie_finished. The story frame draws it between the background and
+  // the character layer, holds the story while movie_playing is set and
+  // movie_finished clear, and clears movie_finished when it goes on.
+
+  // The opening: "DATA\1\opening" (settings.movie_full_res nonzero) or
+  // "DATA\2\opening", started at the end of Init. A file that is missing
+  // or cannot be played counts as finished at once, so the title follows
+  // on the first frame.
+  void OpenOpeningMovie();
+  // GameMode 1's procedure: the title follows a finished opening.
+  void OPENING_Proc();
+  // The movie frame (GameMode 1's drawing step; also the story frame and
+  // the movie gallery): nothing unless movie_playing is set.
+  void MOVIEPLAY_Flip();
+
+  // Makes a player and opens the movie at a game path at the movie volume
+  // of the settings; its extents go into the movie quad. False when the
+  // file cannot be read (a player already there is kept) or the movie does
+  // not open (the previous player has been deleted, none is left).
+  bool OpenMoviePlayer(const std::string& path);
+  // Deletes the player (picture and sound stop at once); the flags are
+  // left as they are.
+  void DeleteMoviePlayer();
+  // Deletes the player, clears movie_playing and sets movie_finished: a
+  // movie that ended, was skipped or is cut off (--start).
+  void EndMovie();
+  // The skip of a playing movie: a right click with the pointer inside the
+  // window or Esc newly pressed (consumed), neither while Alt+Enter is
+  // held, the window is inactive or the confirm dialog is open.
+  bool SkipMovieRequested();
 
   uint8_t movie_playing = 0;     // a movie is shown: the layers neither draw nor advance
+  std::unique_ptr<CMoviePlayer> movie_player;  // the one player, or null
+  CDynamicTexture* movie_texture = nullptr;    // bound for the last movie draw (the player's)
   SpriteVertex movie_quad[4] = {};  // full screen, rows bottom-up (set by BGCHR_Init)
+  uint8_t movie_finished = 0;    // the last movie ended, was skipped or could not start
+  // How movies are opened (a test may point it at its own).
+  IMovieOpener* movie_opener = &GlobalMovieOpener();
 
   // ---- end of movie
 

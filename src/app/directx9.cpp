@@ -150,6 +150,9 @@ bool CDirectX9::Cleanup() {
   if (!created) return true;
   adv.ReleaseDeviceFonts();
   adv.ReleaseGalleryTextures();
+  // A movie still playing stops with its decoding thread and sound, and
+  // its textures go while the device can release them.
+  adv.DeleteMoviePlayer();
   if (gDrawDevice == device.get()) gDrawDevice = nullptr;
   gLastSpriteTexture = nullptr;
   adv.device = nullptr;

@@ -270,6 +270,9 @@ bool StartUp(RunContext& run, int* exit_code) {
   gDirectX9.Initialize();
 
   if (!options.start.empty()) {
+    // The story begins where the title would have begun it: the opening
+    // is cut off.
+    adv.EndMovie();
     const std::string member = "SCP\\" + Utf8ToSjis(options.start) + ".scp";
     if (!adv.StartNewStory(member))
       std::fprintf(stderr, "adv: --start: %s is not in system.pkd; the story starts without it\n",

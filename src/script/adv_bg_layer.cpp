@@ -267,6 +267,7 @@ void CADV::LAYERS_Flip() {
   quake_dy = 0;
   if (ScriptState == 4 && quake_running != 0) UpdateQuake();
   UpdateBGLayer();
+  MOVIEPLAY_Flip();
   UpdateChrLayer();
   if (live_record.bg_wave != 0 || live_record.chr_wave != 0) UpdateWave();
   if (ScriptState == 4 && effect_busy == 0) ScriptState = 0;

@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "app/adv.h"
-#include "sound/sound_device.h"
 
 namespace {
 
@@ -44,14 +43,15 @@ void CADV::SnapshotScene() {
 
   r.click = click_regions;
 
-  // The players report what they hold; a name too long for its field
-  // (the players open only game paths, which are shorter) leaves the field
-  // empty rather than naming another file.
-  if (!SetRecordName(r.bgm_name, gBgm.GetFileName())) r.bgm_name[0] = '\0';
+  // The music as @bgm_play named it (the player keeps only the part after
+  // the last "\", which would reopen another file) and the effects as
+  // their players report them; a name too long for its field leaves the
+  // field empty rather than naming another file.
+  if (!SetRecordName(r.bgm_name, bgm_file)) r.bgm_name[0] = '\0';
   r.bgm_playing = bgm_playing;
   r.bgm_looping = bgm_looping;
   for (int i = 0; i < kSeRecordChannels; ++i) {
-    if (!SetRecordName(r.se_names[i], gSe[i].GetFileName())) r.se_names[i][0] = '\0';
+    if (!SetRecordName(r.se_names[i], script_sound->EffectFileName(i))) r.se_names[i][0] = '\0';
     r.se_playing[i] = se_playing[i];
     r.se_looping[i] = se_looping[i];
   }

@@ -142,21 +142,21 @@ const ScriptCommandRow kScriptCommands[] = {
 
     // Sound, flow and movie commands; CG-flag blocks and the CG gallery return.
 
-    {"@se_load", kWord, kOneToken, kReturns, nullptr},  // channel,file
+    {"@se_load", kWord, kOneToken, kReturns, &CADV::ScriptSeLoadCommand},  // channel,file
 
-    {"@se_play", kWord, kOneToken, kContinues, nullptr},  // channel
+    {"@se_play", kWord, kOneToken, kContinues, &CADV::ScriptSePlayCommand},  // channel
 
-    {"@se_loop", kWord, kOneToken, kContinues, nullptr},  // channel
+    {"@se_loop", kWord, kOneToken, kContinues, &CADV::ScriptSeLoopCommand},  // channel
 
-    {"@se_stop", kWord, kOneToken, kContinues, nullptr},  // channel
+    {"@se_stop", kWord, kOneToken, kContinues, &CADV::ScriptSeStopCommand},  // channel
 
-    {"@se_volume", kWord, kOneToken, kContinues, nullptr},  // channel,level
+    {"@se_volume", kWord, kOneToken, kContinues, &CADV::ScriptSeVolumeCommand},  // channel,level
 
-    {"@se_fade_out", kWord, kOneToken, kContinues, nullptr},  // channel,speed
+    {"@se_fade_out", kWord, kOneToken, kContinues, &CADV::ScriptSeFadeOutCommand},  // channel,speed
 
-    {"@bgm_play", kWord, kOneToken, kReturns, nullptr},  // file
+    {"@bgm_play", kWord, kOneToken, kReturns, &CADV::ScriptBgmPlayCommand},  // file
 
-    {"@bgm_stop", kWord, kOneToken, kContinues, nullptr},  // speed
+    {"@bgm_stop", kWord, kOneToken, kContinues, &CADV::ScriptBgmStopCommand},  // speed
 
     {"@load", kWord, kOneToken, kReturns, &CADV::ScriptLoadCommand},  // script name
 
@@ -166,11 +166,11 @@ const ScriptCommandRow kScriptCommands[] = {
 
     {"@SET_COMMENT", kWord, kOneToken, kReturns, &CADV::ScriptSetCommentCommand},  // text
 
-    {"@movie_load", kWord, kOneToken, kReturns, nullptr},  // file
+    {"@movie_load", kWord, kOneToken, kReturns, &CADV::ScriptMovieLoadCommand},  // file
 
-    {"@movie_play", kWord, kNone, kReturns, nullptr},  // none
+    {"@movie_play", kWord, kNone, kReturns, &CADV::ScriptMoviePlayCommand},  // none
 
-    {"@movie_stop", kWord, kNone, kReturns, nullptr},  // none
+    {"@movie_stop", kWord, kNone, kReturns, &CADV::ScriptMovieStopCommand},  // none
 
     {"#if", kWord, kOneToken, kContinues, &CADV::ScriptIfUnlockedCommand},  // CG picture name; the statements up to #endif run when it is unlocked
 

@@ -6,6 +6,9 @@
 #include "app/adv.h"
 
 void CADV::SCRIPT_Proc() {
+  // A movie holds the story until it has finished.
+  if (movie_playing != 0 && movie_finished == 0) return;
+  movie_finished = 0;
   if (wait_active != 0) {
     wait_elapsed += static_cast<int32_t>(frame_ms);
     if (wait_elapsed < wait_length) return;

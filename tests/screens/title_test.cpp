@@ -16,15 +16,18 @@ constexpr int kItemPitch = 36;
 
 int ItemY(int item, int offset) { return kItemTop + kItemPitch * item + offset; }
 
-// On the first start the hover index is 0, so Enter starts a new game; the
-// Enter that arrives with the title's first frame is used up. The title
-// fades to black in 500 ms of frame time and then starts the story.
+// On the first start (here without an opening movie, so the title follows
+// in the first frame) the hover index is 0, so Enter starts a new game;
+// the Enter that arrives with the title's first frame is used up. The
+// title fades to black in 500 ms of frame time and then starts the story.
 TEST_F(TitleScreenTest, EnterOnTheFirstStartFadesIntoANewStory) {
-  ASSERT_TRUE(StartAtTitle());
+  ASSERT_TRUE(host_.Start());
+  EXPECT_EQ(adv().GameMode, kModeOpening);
   EXPECT_EQ(adv().title_state, 0);
   EXPECT_EQ(adv().title_texture_count, 864) << "seven items and the timed-choice panel";
 
   Tap(kDikReturn);
+  EXPECT_EQ(adv().GameMode, kModeTitle);
   EXPECT_EQ(adv().title_state, 21) << "the entry frame passes the music step and uses the key up";
   EXPECT_TRUE(gBgm.IsPlaying());
   EXPECT_EQ(gBgm.GetFileName(), "title.ogg");

@@ -57,7 +57,8 @@ TEST(ScriptHeadlessTest, TheSampleStoryCrossesItsScriptsAndKeepsItsReadText) {
   TempDir temp;
   const std::string game = temp / "game";
   ASSERT_TRUE(BuildFreshSampleGame(game));
-  const std::vector<std::string> args = {"--headless", "--start", "startup", "--frames", "60", "--step-ms", "16",
+  // The sound scene's movie holds the story for its three seconds.
+  const std::vector<std::string> args = {"--headless", "--start", "startup", "--frames", "300", "--step-ms", "16",
                                          "--log-stderr"};
   auto read_text = [&game]() {
     const std::string bytes = ReadFileBytes(game + "/text.dat");
@@ -69,7 +70,9 @@ TEST(ScriptHeadlessTest, TheSampleStoryCrossesItsScriptsAndKeepsItsReadText) {
 
   const AdvRun first = RunSampleGame(game, args);
   ASSERT_EQ(first.status, 0) << first.output;
-  EXPECT_TRUE(InOrder(first.output, {no_text_dat, "Load Script [ch01.scp]", "JUMP : ラベル *middle ",
+  EXPECT_TRUE(InOrder(first.output, {no_text_dat, "Load Script [sound_scene.scp]", "BGM loaded.. [bgm01.ogg]",
+                                     "f1add.mpg[0] のムービーをオープンしました。", "BGM loaded.. [bgm03.ogg]",
+                                     "Load Script [ch01.scp]", "JUMP : ラベル *middle ",
                                      "JUMP : ラベル *end ", "思い出フラグ[1]を設定しました。",
                                      "Load Script [ch02.scp]", "Load Script [bg_scene.scp]"}));
   const ReadTextLines after_first = read_text();
@@ -80,6 +83,7 @@ TEST(ScriptHeadlessTest, TheSampleStoryCrossesItsScriptsAndKeepsItsReadText) {
   const std::string data = ReadFileBytes(game + "/data.dat");
   ASSERT_EQ(data.size(), 316u);
   EXPECT_EQ(data[256], 1) << "memories flag 0";
+  EXPECT_EQ(data[286], 1) << "movie flag 0";
 
   const AdvRun second = RunSampleGame(game, args);
   ASSERT_EQ(second.status, 0) << second.output;

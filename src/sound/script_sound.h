@@ -1,0 +1,31 @@
+// The players the script's sound commands drive: effect channels (gSe)
+// and the music (gBgm). The game object reaches them through this
+// interface; the default forwards to the global players, tests record the
+// calls instead.
+#pragma once
+
+#include <string>
+
+class IScriptSoundPlayers {
+ public:
+  virtual ~IScriptSoundPlayers() = default;
+
+  // Effect channel `channel` of gSe (the caller keeps it in range).
+  virtual bool EffectIsPlaying(int channel) = 0;
+  virtual void EffectStop(int channel) = 0;
+  virtual bool EffectLoad(int channel, const std::string& path) = 0;
+  virtual bool EffectPlay(int channel, bool loop) = 0;
+  virtual void EffectSetLevel(int channel, int level) = 0;
+  virtual void EffectFadeOut(int channel, int speed) = 0;
+  // The path the channel holds, "" when nothing is loaded.
+  virtual std::string EffectFileName(int channel) = 0;
+
+  // The music player.
+  virtual void MusicStop() = 0;
+  virtual int MusicOpen(const std::string& path) = 0;
+  virtual bool MusicPlay(bool loop) = 0;
+  virtual void MusicFadeOut(int speed) = 0;
+};
+
+// gSe and gBgm.
+IScriptSoundPlayers& GlobalScriptSoundPlayers();
