@@ -28,8 +28,8 @@ const AdvScreenTable kAdvScreens = {
         // 2: story (SCRIPT_Proc, SCRIPT_Flip)
         {AdvCall<&CADV::SCRIPT_Proc>, AdvCall<&CADV::LAYERS_Flip>},
 
-        // 3: save/load (SaveLoad_Proc, SaveLoad_Flip)
-        {nullptr, nullptr},
+        // 3: save/load
+        {AdvCall<&CADV::SaveLoad_Proc>, AdvCall<&CADV::SaveLoad_Flip>},
 
         // 4: options (OPTION_Proc, OPTION_Flip)
         {nullptr, nullptr},
@@ -132,6 +132,7 @@ void CADV::Init(CGfxDevice* new_device) {
   BGCHR_Init();
   ClearBacklog();
   DIALOG_Init();
+  SaveLoad_Init();
   SetupSystemButtonUV();
   TITLE_Init();
   // The frame boxes' sprites are part of OPTION_Init's set-up; made here
