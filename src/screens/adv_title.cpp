@@ -171,15 +171,15 @@ void CADV::TitleMenuFrame() {
       gallery_return_mode = kModeStory;
       title_state = kTitleNewGame;
       break;
-    case kItemQuit:
-      // Every way to the title leaves the dialog's kind at the quit
-      // question.
-      OpenConfirmDialog();
-      break;
     case kItemLoad:
       // The system menu's layout flag is set here too once the menu exists.
       gallery_return_mode = kModeStory;
       SaveLoad_Enter(0, kModeTitle);
+      break;
+    case kItemQuit:
+      // Every way to the title leaves the dialog's kind at the quit
+      // question.
+      OpenConfirmDialog();
       break;
     default:
       // The galleries and the option screen open from here once they

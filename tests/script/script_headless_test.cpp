@@ -64,11 +64,11 @@ TEST(ScriptHeadlessTest, TheSampleStoryCrossesItsScriptsAndKeepsItsReadText) {
   // Ctrl held from the first frame passes every page and wait without a
   // click; the sound scene's movie holds the story for its three seconds.
   // Enter, pressed every few frames, takes the first way of each choice.
-  const std::string input = temp / "input.txt";
+  const std::string input = temp / "keys.txt";
   {
-    std::ofstream lines(input);
-    lines << "0 keydown Ctrl\n";
-    for (int frame = 100; frame < 400; frame += 4) lines << frame << " key Enter\n";
+    std::ofstream keys(input);
+    keys << "0 keydown Ctrl\n";
+    for (int frame = 100; frame < 400; frame += 4) keys << frame << " key Enter\n";
   }
   const std::vector<std::string> args = {"--headless", "--start", "startup", "--frames", "400", "--step-ms", "16",
                                          "--input", input, "--log-stderr"};
