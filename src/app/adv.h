@@ -50,20 +50,24 @@
 #include "app/settings.h"
 #include "movie/movie_opener.h"
 #include "platform/gfx_device.h"
+#include "resources/dib.h"
 #include "resources/dynamic_texture.h"
 #include "resources/font_table.h"
+#include "resources/glyph_text.h"
 #include "resources/image.h"
 #include "resources/interface_font.h"
 #include "resources/interface_line.h"
 #include "resources/sprite.h"
 #include "screens/gallery_config.h"
 #include "screens/gallery_unlock.h"
+#include "screens/save_slot.h"
 #include "script/read_text.h"
 #include "script/scene_record.h"
 #include "script/script_command.h"
 #include "script/script_tokens.h"
 #include "script/textbox.h"
 #include "sound/script_sound.h"
+#include "sound/system_sound.h"
 #include "sound/voice_queue.h"
 
 class CADV;
@@ -354,6 +358,9 @@ class CADV {
   // frame; while it is on the sound commands stop at once instead of
   // fading.
   uint8_t skip_mode = 0;
+  // Auto mode: switched on by the in-game panel; off by the story frame
+  // and, unless the settings keep it, by a choice.
+  uint8_t auto_mode = 0;
 
   // ---- end of scene scalars
 
@@ -440,6 +447,9 @@ class CADV {
   // Every cell of channel 0 to alpha 255, every cell of channel 1 to alpha
   // (clamped to 0..255).
   void SetBGAlpha(int alpha);
+  // No cross-fade: channel 1 back to alpha 255 (SetBGAlpha), the fade's
+  // alpha, rate and time 0, channel 0 shown.
+  void ResetBGFade();
   // Advances the running background effect (cross-fade, wipe, wave or
   // slide) and draws the layer. Nothing while a movie plays.
   void UpdateBGLayer();
@@ -532,9 +542,10 @@ class CADV {
   // every per-slot effect value 0. Layer-wide flags, textures, cell alpha
   // and the name cache stay.
   void ResetChrSlot(int slot);
-  // Clears the layer-wide effect flags (move, turn, cross-fade, fade) and
-  // effect_busy, so that the story waits on nothing of an earlier scene:
-  // run when a story starts and when a scene is restored.
+  // Clears the layer-wide effect flags (move, turn, cross-fade, fade), each
+  // slot's part in them and effect_busy, so that the story waits on
+  // nothing of an earlier scene: run when a story starts and when a scene
+  // is restored.
   void ClearChrEffects();
   // A new story: the three slots reset, the name cache emptied (so the
   // story's pictures really load) and the effects cleared.
@@ -808,6 +819,11 @@ class CADV {
   // stream. The block commands find their "{" with it.
   bool SeekScriptLabel(const std::string& target);
   // The flow commands (rows of the command table).
+  // Replaces the running script by a member of system.pkd (@load and the
+  // choices). A name too long for the 64-byte field of a save fails as a
+  // missing script does (logged; the stream is left empty). False when the
+  // script is not loaded. The caller logs the load and sets the line.
+  bool LoadStoryScript(const std::string& member);
   ScriptNext ScriptLoadCommand(std::string& token);         // @load
   ScriptNext ScriptJumpCommand(std::string& token);         // @jump
   ScriptNext ScriptQuitToTitleCommand(std::string& token);  // @QUIT_TO_OP
@@ -883,7 +899,6 @@ class CADV {
   float screen_fade_time = 0;      // ms the fade has run (kinds 0 to 3)
   uint8_t saved_name_plate = 0;    // the name plate as shown when the player hid the window
   int32_t auto_timer = 0;          // ms waited at a pause or page end in auto mode
-  uint8_t auto_mode = 0;           // switched by the in-game panel, off by the story frame
 
   // ---- end of story frame
 
@@ -1006,6 +1021,86 @@ class CADV {
   // ---- end of sound and voice
 
   // ==== Choices ====
+  // (src/script/adv_select.cpp: @select and the choice box;
+  // src/script/adv_battle_select.cpp: @battle_select and its panel)
+  //
+  // @select reads up to four "text,target" lines of its block, renders the
+  // texts into choice_labels and waits in ScriptState 5; @battle_select
+  // reads up to four "text,target,threshold" lines and the closing
+  // "},seconds,target" and waits in ScriptState 50. The story's drawing
+  // step then runs SELECT_Proc or BATTLESELECT_Proc every frame, after the
+  // layers and before the panel: it draws the choice over the scene,
+  // follows the pointer and the Up/Down keys (wrapping), and on a decision
+  // follows the chosen target ("*label": a jump in the running script;
+  // anything else: the script "SCP\<target>.scp" from its start) and sets
+  // ScriptState 0. A block without any choice line is passed over with a
+  // log line: the story goes on after it.
+
+  // Sets up the four labels (the message window's glyph table for the
+  // circled digits) and the gauge cells of the timed choice (Init, after
+  // the dialog's set-up has made the interface texture).
+  void SELECT_Init();
+  // One frame of the open choice (ScriptState 5).
+  void SELECT_Proc();
+  // One frame of the open timed choice (ScriptState 50).
+  void BATTLESELECT_Proc();
+  // The command-table handlers.
+  ScriptNext ScriptSelectCommand(std::string& token);        // @select
+  ScriptNext ScriptBattleSelectCommand(std::string& token);  // @battle_select
+
+  // Steps the two choices share (adv_select.cpp). Renders the stored
+  // texts into the labels and opens the choice: the given ScriptState,
+  // selection 0, auto and skip mode off unless the settings keep them at a
+  // choice, the running script read up to here.
+  void OpenChoice(const std::string* texts, int32_t count, int32_t state);
+  // Up moves the selection one row up (from the first to the last), Down
+  // one row down (from the last to the first), over choice_count rows.
+  void MoveChoiceSelection();
+  // A decision this frame: a left click while over_choice (the pointer
+  // inside the screen), or Space, Enter or the keypad Enter; neither while
+  // Alt+Enter is held, the window is inactive or the dialog is open.
+  bool ChoiceDecided(bool over_choice);
+  // Moves the script to a choice's target and sets ScriptState 0. A label
+  // the script lacks, a script that cannot be loaded and an empty target
+  // are logged; the first and the last leave the story after the block.
+  void FollowChoiceTarget(const std::string& target);
+
+  static constexpr int kChoiceMax = 4;
+  static constexpr int kChoiceRowWidth = 512;
+  static constexpr int kChoiceRowHeight = 28;
+  static constexpr int kBattleSegments = 30;
+
+  struct SelectChoices {
+    std::string texts[kChoiceMax];
+    std::string targets[kChoiceMax];
+  };
+  struct BattleSelectChoices {
+    std::string texts[kChoiceMax];
+    // A choice is shown while its threshold is not below $[99].
+    int32_t thresholds[kChoiceMax] = {};
+    int32_t time_limit = 0;  // ms
+    // 0..3 the choices', 4 the time-out target.
+    std::string targets[kChoiceMax + 1];
+  };
+
+  // One per row; also the timed choice's.
+  CGlyphText choice_labels[kChoiceMax];
+  int32_t choice_selection = 0;  // 0..count - 1; 4 for the timed choice's time-out
+  int32_t choice_count = 4;      // rows of the open choice
+  int32_t choice_box_x = 144;
+  int32_t choice_box_y = 172;
+  SelectChoices SelectData;
+  // The timed choice's gauge cells from the interface texture: elapsed
+  // (224, 208), remaining (240, 208, drawn additively), 16x16 each.
+  CSprite gauge_cells[2];
+
+  BattleSelectChoices BattleSelectData;
+  float battle_pulse_phase = 0;    // degrees
+  int32_t battle_elapsed = 0;      // ms
+  int32_t battle_last_beep = 0;    // the last segment that beeped
+  // The ticking (4), beep (5) and time-out (6) sounds (a test may point it
+  // at its own).
+  ISystemSoundPlayers* system_sound = &GlobalSystemSoundPlayers();
 
   // ---- end of choices
 
@@ -1084,10 +1179,169 @@ class CADV {
   // ---- end of options
 
   // ==== Screen: save/load ====
+  // (src/screens/adv_saveload*.cpp; the slot files in screens/save_slot.h)
+  //
+  // Five pages of five slots over a full-screen picture, one for saving
+  // and one for loading. A caller enters it with SaveLoad_Enter (save or
+  // load, and the GameMode to go back to); the back button and cancel go
+  // back there. A save decided in the procedure is taken in the drawing
+  // step of the same frame (SaveLoad_Capture), so that the thumbnail shows
+  // the story's layers and nothing of this screen.
+
+  // The set-up, once from Init after DIALOG_Init: the page tabs, the
+  // overwrite switch, the slot panel, the live record cleared (version
+  // 1000), the thumbnail canvas, every slot's thumbnail texture and the two
+  // background pictures cut into 16x16 cells.
+  void SaveLoad_Init();
+  // Mode 3's procedure (input) and drawing step (the deferred save, then
+  // the screen).
+  void SaveLoad_Proc();
+  void SaveLoad_Flip();
+  // Entering: save (1) or load (0), the GameMode to return to, GameMode 3,
+  // then the slots are read again (SaveLoad_ScanSlots). The page and the
+  // selection stay as they were left.
+  void SaveLoad_Enter(uint8_t save, int32_t return_mode);
+
+  // The slot files (adv_saveload_slots.cpp).
+  // Writes live_record into the slot's data file. False when it cannot be
+  // written.
+  bool SaveLoad_WriteSlot(int slot);
+  // Makes the 160x120 thumbnail in thumbnail_canvas and writes it to path
+  // (a game path, "SAVE\<n>.bmp"): all black with blank set, otherwise
+  // reduced from screen (the 800x600 back buffer). False, writing no file,
+  // when not blank and there is no screen or no canvas; a file that cannot
+  // be written is logged and still counts as done.
+  bool SaveThumbnail(const std::string& path, bool blank, const std::vector<uint32_t>* screen = nullptr);
+  // After a write: the slot's file time and short label; valid. False,
+  // with the log line "SYSTEM ERROR: _stat failed.->%s", when the file
+  // cannot be read.
+  bool SaveLoad_StatSlot(int slot);
+  // Reads every slot's data file and thumbnail into save_slots: a missing
+  // file leaves its summary as it was; a refused one becomes not valid
+  // (label and time kept); a good one becomes valid with the full label,
+  // and its thumbnail file, when it loads and holds at least 160x120
+  // pixels, goes into its texture.
+  void SaveLoad_ScanSlots();
+  // The deferred save into slot 5 x page + selection: the story's layers
+  // into the back buffer (when returning to the story), the scene ended,
+  // the back buffer read, thumbnail and data file written, the slots read
+  // again, and the scene begun anew on a cleared target.
+  void SaveLoad_Capture();
+
+  static constexpr int kSaveLoadPages = 5;
+  static constexpr int kSaveLoadCells = 5;  // per page
+  static constexpr int kSaveLoadPictureTextures = 15;
+  static constexpr int kSaveLoadPictureCols = 50;
+  static constexpr int kSaveLoadPictureRows = 38;
+
+  // Selection values other than the cells 0..4.
+  static constexpr int32_t kSaveLoadBack = -1;
+  static constexpr int32_t kSaveLoadTab = -2;
+  static constexpr int32_t kSaveLoadSwitch = -3;
+
+  uint8_t saveload_mode = 0;            // 1 save, 0 load (set on entry)
+  int32_t saveload_return_mode = 0;     // GameMode to go back to (set on entry)
+  int32_t saveload_selection = 0;       // item last under the pointer (cell, or the values above)
+  int32_t saveload_page = 0;            // 0..4
+  int32_t saveload_hovered_tab = 0;     // tab under the pointer this frame, or -1
+  uint8_t saveload_capture_pending = 0; // a save waits for this frame's drawing step
+  uint8_t saveload_question_open = 0;   // "overwrite?" is asked
+  int32_t saveload_question_choice = 0; // 0 yes, 1 no; kept between questions
+  uint8_t saveload_switch_hovered = 0;  // the pointer is over the overwrite switch this frame
+  float saveload_tip_alpha = 0;         // 0..255, the switch's explanation
+
+  SaveSlotInfo save_slots[kSaveSlotRecords];
+  CDIB thumbnail_canvas;                // 160x120: the thumbnail being made or read
+  // The load picture's cells, then the save picture's, 256 to a texture.
+  CDynamicTexture saveload_textures[kSaveLoadPictureTextures];
+  // [0] "CONFIG\load.png", [1] "CONFIG\save.png"; [picture][column][row].
+  CSprite saveload_cells[2][kSaveLoadPictureCols][kSaveLoadPictureRows];
+  // Page tabs 0..4 (systex2), drawn by the galleries too.
+  CSprite page_tab_sprites[kSaveLoadPages];
+  CSprite overwrite_switch[2];          // off, on (interface texture)
+  CSprite slot_panel;                   // untextured, alpha 128
+  CSprite thumbnail_sprite;             // a slot's thumbnail texels, 160x120
 
   // ---- end of save/load
 
+  // ==== Restoring a scene: a saved slot, a rollback entry ====
+  // (src/screens/adv_restore.cpp)
+  //
+  // Both turn a scene record back into the running story through one
+  // procedure (RestoreScene): the record becomes the live record, the
+  // layers load its pictures anew (the picture caches are emptied first),
+  // its looping effects and its music start again, the script goes back to
+  // the "@text," token that made the record, and ScriptState 0 lets that
+  // text command run again on the next story frame (it shows the text,
+  // the speaker and the voice, and starts the new backlog and history).
+  // No effect, fade or wait of the scene before is left running. The
+  // callers switch auto and skip off and set GameMode 2 themselves.
+
+  enum class RestoreVariant { kLoad, kRollback };
+
+  // Reads slot's file (SAVE\<slot>.dat) and restores it: false, with
+  // nothing changed, when the file is missing, or (with the log line
+  // "Savedata version info is Different this version.") when it is short
+  // or its version is not 1000. Before the restore the music, the playing
+  // effects 0..7 and the playing voices 0..7 start fading out at speed 0.
+  bool SaveLoad_ReadSlot(int slot);
+  // Restores rollback history entry index (0..49; anything else does
+  // nothing).
+  void Rollback_Restore(int index);
+  // The common procedure, from live_record. The load variant also shows
+  // the message window and takes the rollback switch from the record; the
+  // rollback variant reads an effect file again only when its channel holds
+  // another one.
+  void RestoreScene(RestoreVariant variant);
+  // The two background and six character picture-name caches emptied, so
+  // that the next load of each really loads.
+  void ClearPictureCaches();
+  // Every effect of the scene stopped where it is: the effect-busy flag,
+  // the layers' cross-fades, slides, wipe, moves, turns and fades, the
+  // quake, the screen fade and the timed wait.
+  void ClearSceneEffects();
+
+  // ---- end of restoring a scene
+
   // ==== Screen: rollback ====
+  // (src/screens/adv_rollback.cpp)
+  //
+  // GameMode 5 pages back through the backlog over the story's layers: the
+  // message window shows backlog entry rollback_entry (0 .. count - 2; the
+  // newest, count - 1, is the text on screen). Closing puts the story back
+  // as it was; the restore button returns the story to the shown entry
+  // (Rollback_Restore). The screen has no procedure: ROLLBACK_Flip reads
+  // the input too.
+
+  // The entry from the story (the in-game panel, with more than one entry
+  // in the backlog): the window's content kept (SaveState), the newest
+  // entry but one shown in the rollback colour, the buttons sliding in,
+  // the close button selected, GameMode 5.
+  void ROLLBACK_Open();
+  // Mode 5's frame: the layers, the buttons, the input, the window, the
+  // arrows and the scroll bar.
+  void ROLLBACK_Flip();
+  // Puts backlog entry n on the page at once: name plate, speaker, the
+  // three lines, every part typed.
+  void ShowRollbackEntry(int32_t n);
+  // Back to the story as it was: the window's content and colour restored,
+  // GameMode the return mode, the window drawn.
+  void LeaveRollback();
+  // The shown entry's record has the rollback switch on.
+  bool RollbackEntryRestorable() const;
+
+  static constexpr int32_t kRollbackRestoreButton = 1;
+  static constexpr int32_t kRollbackCloseButton = 2;
+  static constexpr int32_t kRollbackUpArrow = 3;
+  static constexpr int32_t kRollbackDownArrow = 4;
+  static constexpr int32_t kRollbackScrollBar = 5;
+
+  int32_t rollback_return_mode = 0;   // the GameMode to go back to
+  int32_t rollback_entry = 0;         // the shown entry
+  int32_t rollback_slide = 0;         // 1 while the buttons slide in
+  float rollback_restore_x = 800;     // 576 at rest
+  float rollback_close_x = 1056;      // 704 at rest
+  int32_t rollback_selection = kRollbackCloseButton;  // kept when the pointer leaves
 
   // ---- end of rollback
 

@@ -38,10 +38,18 @@ void CADV::CONTROLPANEL_Proc() {
   if (window_hidden_by_script != 0 || window_hidden_by_player != 0) return;
 
   // Page Up, keypad 9 or the wheel turned up open the rollback screen
-  // (while the system menu is closed and at rest, no effect runs,
-  // ScriptState is below 10 and not 4, and the backlog holds more than one
-  // entry) once the rollback screen exists; the frame's panel work then
-  // ends there.
+  // while the system menu is closed, no effect runs, ScriptState is below
+  // 10 and not 4, and the backlog holds more than one entry. The screen
+  // draws the window itself; the frame's panel work ends there.
+  if (system_menu_open == 0 && effect_busy == 0 && ScriptState < kScriptPlayerHide && ScriptState != kScriptEffect &&
+      history_count > 1) {
+    const bool page_up = gInput.IsKeyPressed(kDikPrior);
+    const bool keypad_up = gInput.IsKeyPressed(kDikNumpad9);
+    if (page_up || keypad_up || gInput.GetWheel() > 0) {
+      ROLLBACK_Open();
+      return;
+    }
+  }
 
   textbox.Draw(static_cast<int>(frame_ms));
   if (ScriptState >= kScriptPlayerHide) return;
@@ -108,9 +116,10 @@ void CADV::CONTROLPANEL_Proc() {
       auto_mode = 0;
       break;
     case kSaveItem:
+      SaveLoad_Enter(1, kModeStory);
+      break;
     case kLoadItem:
-      // The save/load screen opens here in save (1) or load (2) mode with
-      // the story as its return mode once it exists.
+      SaveLoad_Enter(0, kModeStory);
       break;
     default:
       break;

@@ -3,6 +3,8 @@
 // title) or to return to the title (from the system menu). Its set-up also
 // makes the shared interface texture and the sprites other screens cut
 // from it.
+#include <cstring>
+
 #include "app/adv.h"
 #include "app/input_devices.h"
 #include "app/log.h"
@@ -91,8 +93,8 @@ void CADV::DIALOG_Proc() {
     SetBGAlpha(255);
     bg_fade_running = 0;
     slide_pending = 0;
-    // The live record's slot comment is cleared here once the scene record
-    // exists.
+    // A game started afterwards saves without the old comment.
+    std::memset(live_record.comment, 0, sizeof live_record.comment);
     ReturnToTitle();
   }
 }

@@ -171,14 +171,19 @@ void CADV::TitleMenuFrame() {
       gallery_return_mode = kModeStory;
       title_state = kTitleNewGame;
       break;
+    case kItemLoad:
+      // The system menu's layout flag is set here too once the menu exists.
+      gallery_return_mode = kModeStory;
+      SaveLoad_Enter(0, kModeTitle);
+      break;
     case kItemQuit:
       // Every way to the title leaves the dialog's kind at the quit
       // question.
       OpenConfirmDialog();
       break;
     default:
-      // The load screen, the galleries and the option screen open from
-      // here once they exist.
+      // The galleries and the option screen open from here once they
+      // exist.
       break;
   }
 }
@@ -234,12 +239,7 @@ void CADV::ResetNewStory() {
   ResetChrForNewStory();
   // No fade, wipe, quake, animation or effect wait of the story before.
   ClearScreenEffects();
-  SetBGAlpha(255);
-  bg_fade_running = 0;
-  bg_fade_alpha = 0;
-  bg_fade_rate = 0;
-  bg_fade_remaining = 0;
-  bg_channel = 0;
+  ResetBGFade();
   for (std::string& name : bg_cache) name.clear();
   fade_quad.SetAlpha(255);
   textbox.ShowNameWindow(0);

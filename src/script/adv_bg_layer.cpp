@@ -221,6 +221,10 @@ void CADV::InitBG() {
       }
     }
   }
+  ResetBGFade();
+}
+
+void CADV::ResetBGFade() {
   SetBGAlpha(255);
   bg_fade_running = 0;
   bg_fade_alpha = 0;

@@ -58,9 +58,9 @@ const ScriptCommandRow kScriptCommands[] = {
 
     {"@wait", kWord, kOneToken, kReturns, &CADV::ScriptWaitCommand},  // milliseconds
 
-    {"@select", kWord, kBlock, kReturns, nullptr},  // block of choices
+    {"@select", kWord, kBlock, kReturns, &CADV::ScriptSelectCommand},  // block of choices
 
-    {"@battle_select", kWord, kBlock, kReturns, nullptr},  // block of choices
+    {"@battle_select", kWord, kBlock, kReturns, &CADV::ScriptBattleSelectCommand},  // block of choices
 
     // Background, character, animation and screen-effect commands.
 

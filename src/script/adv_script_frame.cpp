@@ -322,7 +322,7 @@ void CADV::SCRIPT_Flip() {
 
     case kScriptChoice:
       DrawStoryLayers(true);
-      // The choice box (SELECT_Proc) runs here once the choices exist.
+      SELECT_Proc();
       CONTROLPANEL_Proc();
       break;
 
@@ -399,7 +399,7 @@ void CADV::SCRIPT_Flip() {
 
     case kScriptTimedChoice:
       DrawStoryLayers(true);
-      // The timed choice (BATTLESELECT_Proc) runs here once it exists.
+      BATTLESELECT_Proc();
       CONTROLPANEL_Proc();
       break;
 

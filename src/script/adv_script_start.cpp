@@ -6,9 +6,10 @@ bool CADV::StartNewStory(const std::string& script_member) {
   ScriptState = 0;
   const bool loaded = script.Load(script_member);
   ResetNewStory();
-  // The end of this story returns to no gallery.
+  // The end of this story returns to no gallery; the rollback is on.
   gallery_return_mode = kModeTitle;
-  // Here, once they exist: the system menu offers all four icons and the
-  // rollback is enabled.
+  rollback_enabled = 1;
+  // The system menu's layout flag becomes 1 here (all four icons) once the
+  // system menu exists.
   return loaded;
 }

@@ -1,6 +1,6 @@
 // A drawing device that forwards everything to a real one and writes the
-// frame's calls (level test, reset, clear, scene, present, shutdown) into a
-// log the test keeps, with failures it can inject.
+// frame's calls (level test, reset, clear, scene, back-buffer reads, present,
+// shutdown) into a log the test keeps, with failures it can inject.
 #pragma once
 
 #include <memory>
@@ -18,6 +18,7 @@ class CFrameLogDevice : public CGfxDevice {
 
   int fail_clears = 0;    // the next clears fail
   int fail_presents = 0;  // the next presents fail
+  int fail_readbacks = 0; // the next back-buffer reads fail
 
   GfxCoopLevel TestCooperativeLevel() override {
     log_->push_back("level");
@@ -68,7 +69,15 @@ class CFrameLogDevice : public CGfxDevice {
     return inner_->CreateTexture(width, height, format, error);
   }
   int MaxTextureSize() const override { return inner_->MaxTextureSize(); }
-  bool ReadBackBuffer(std::vector<uint32_t>* pixels) override { return inner_->ReadBackBuffer(pixels); }
+  bool ReadBackBuffer(std::vector<uint32_t>* pixels) override {
+    if (fail_readbacks > 0) {
+      --fail_readbacks;
+      log_->push_back("read back failed");
+      return false;
+    }
+    log_->push_back("read back");
+    return inner_->ReadBackBuffer(pixels);
+  }
   bool IsOffscreen() const override { return inner_->IsOffscreen(); }
   std::string Description() const override { return inner_->Description(); }
   void Shutdown() override {

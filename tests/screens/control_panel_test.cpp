@@ -98,6 +98,23 @@ TEST_F(Panel, KeysChooseAndDecideAtOnce) {
   }
 }
 
+TEST_F(Panel, TheKeys1And2OpenTheSaveAndLoadScreensThatReturnToTheStory) {
+  struct Row {
+    uint8_t key;
+    uint8_t save_mode;
+  };
+  for (const Row row : {Row{kDik1, 1}, Row{kDik2, 0}}) {
+    SCOPED_TRACE(row.save_mode != 0 ? "1: save" : "2: load");
+    adv().GameMode = kModeStory;
+    Press(row.key);
+    EXPECT_EQ(adv().GameMode, kModeSaveLoad);
+    EXPECT_EQ(adv().saveload_mode, row.save_mode);
+    EXPECT_EQ(adv().saveload_return_mode, kModeStory);
+    // The story waits where it was.
+    EXPECT_EQ(adv().ScriptState, CADV::kScriptPageDone);
+  }
+}
+
 TEST_F(Panel, AutoRestartsItsTimerAndWorksWhileAnEffectRuns) {
   adv().auto_timer = 3000;
   adv().ScriptState = CADV::kScriptEffect;

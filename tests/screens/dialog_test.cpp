@@ -3,6 +3,7 @@
 // quit that ends the program and the return to the title.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -128,8 +129,8 @@ TEST_F(DialogTest, ARestingPointerTakesTheChoiceBack) {
   EXPECT_EQ(adv().dialog_choice, 0);
 }
 
-// Quitting from the title: the item, the dialog's yes, and the program
-// ends at the end of that frame.
+// Quitting from the title: the item, the dialog's yes, which writes the
+// read text, and the program ends at the end of that frame.
 TEST_F(DialogTest, QuittingFromTheTitleEndsTheProgram) {
   ASSERT_TRUE(StartAtTitle());
   host_.Frame();
@@ -142,9 +143,13 @@ TEST_F(DialogTest, QuittingFromTheTitleEndsTheProgram) {
   Tap(kDikLeft);
   EXPECT_EQ(adv().dialog_choice, 0);
   EXPECT_FALSE(host_.PumpMessages());
+  adv().MarkTextRead("SCP\\startup.scp", 40);
   input().SetKey(kDikReturn, true);
   host_.Frame();
   EXPECT_EQ(adv().quit_confirmed, 1);
+  CADV next_run;
+  ASSERT_TRUE(next_run.LoadTextDat()) << "the read text was written";
+  EXPECT_EQ(next_run.ReadTextLine("SCP\\startup.scp"), 40);
   int exit_code = -1;
   EXPECT_TRUE(host_.PumpMessages(&exit_code)) << "the quit message was posted";
   EXPECT_EQ(exit_code, 0);
@@ -159,6 +164,10 @@ TEST_F(DialogTest, YesToReturningShowsTheTitle) {
   ASSERT_TRUE(gBgm.Play(true));
   ASSERT_EQ(gVoice[0].Open("SOUND\\VOICE\\v001.ogg"), 0);
   ASSERT_TRUE(gVoice[0].Play(false));
+  adv().bg_fade_running = 1;
+  adv().slide_pending = 1;
+  std::memcpy(adv().live_record.comment, "chapter one", 12);
+  adv().bg_cells[1][4][4].SetAlpha(10);
   adv().dialog_open = 1;
   adv().dialog_kind = CADV::kDialogReturnToTitle;
   adv().dialog_choice = 0;
@@ -171,6 +180,11 @@ TEST_F(DialogTest, YesToReturningShowsTheTitle) {
   EXPECT_EQ(adv().dialog_kind, CADV::kDialogQuit);
   EXPECT_FALSE(gBgm.IsPlaying()) << "the story's music stopped";
   EXPECT_TRUE(gVoice[0].IsPlaying()) << "the voice fades out";
+  EXPECT_EQ(adv().bg_fade_running, 0);
+  EXPECT_EQ(adv().slide_pending, 0);
+  EXPECT_EQ(adv().bg_cells[1][4][4].GetAlpha(0), 255);
+  for (char c : adv().live_record.comment) ASSERT_EQ(c, 0) << "the slot comment is cleared";
+  EXPECT_EQ(adv().bg_cache[0], "SYSTEM\\TITLE\\title.png");
   input().SetKey(kDikReturn, false);
   host_.Frame();
   EXPECT_EQ(gBgm.GetFileName(), "title.ogg");

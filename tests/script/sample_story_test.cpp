@@ -216,6 +216,10 @@ TEST_F(SampleStory, TheStartScriptShowsItsSpeakersPagesAndLeavesItsRecord) {
     expected[off + 19] = static_cast<uint8_t>(s.color >> 8);
     expected[off + 20] = s.plate;
   }
+  // Each character buffer's alpha as the layer holds it (no character is
+  // shown in the start script).
+  for (int grid = 0; grid < CADV::kChrGrids; ++grid)
+    Put32(expected, 0x01D4 + 4 * grid, static_cast<uint32_t>(a.chr_cells[grid][0][0].GetAlpha(0)));
   expected[0x17A8] = 0;  // the narrator's page before the last had no name plate
   expected[0x17F8] = 1;  // rollback enabled
   PutText(expected, 0x17F9, "序章\n案内役と");  // the slot comment set after the last text

@@ -1,0 +1,81 @@
+// What entering the save/load screen costs (every slot file and thumbnail
+// read, the thumbnails uploaded) and what a save costs (the back buffer
+// reduced to the thumbnail, both files written atomically), in a game
+// directory of full slots.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/adv.h"
+#include "platform/gfx_device.h"
+
+namespace {
+
+// A temporary game directory as the current directory, removed afterwards.
+class BenchGameDir {
+ public:
+  BenchGameDir() : old_(std::filesystem::current_path()) {
+    std::string templ = (std::filesystem::temp_directory_path() / "adv-bench-XXXXXX").string();
+    if (mkdtemp(templ.data()) != nullptr) path_ = templ;
+    std::filesystem::current_path(path_);
+  }
+  ~BenchGameDir() {
+    std::error_code ec;
+    std::filesystem::current_path(old_, ec);
+    std::filesystem::remove_all(path_, ec);
+  }
+
+ private:
+  std::filesystem::path old_;
+  std::string path_;
+};
+
+std::vector<uint32_t> Screen() {
+  std::vector<uint32_t> screen(static_cast<size_t>(kScreenWidth) * kScreenHeight);
+  for (size_t i = 0; i < screen.size(); ++i) screen[i] = 0xFF000000u | static_cast<uint32_t>(i * 2654435761u >> 8);
+  return screen;
+}
+
+void BM_ScanFullSlots(benchmark::State& state) {
+  BenchGameDir dir;
+  std::string error;
+  std::unique_ptr<CGfxDevice> device = CreateOffscreenGfxDevice(&error);
+  if (!device) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  auto adv = std::make_unique<CADV>();
+  adv->device = device.get();
+  for (int slot = 0; slot < kSaveSlotCount; ++slot)
+    adv->save_slots[slot].thumbnail.Create(device.get(), 256, 256, GfxFormat::X8R8G8B8);
+  const std::vector<uint32_t> screen = Screen();
+  for (int slot = 0; slot < kSaveSlotCount; ++slot) {
+    adv->SaveLoad_WriteSlot(slot);
+    adv->SaveThumbnail(SaveSlotMember(slot, "bmp"), false, &screen);
+  }
+  for (auto _ : state) {
+    adv->SaveLoad_ScanSlots();
+    benchmark::DoNotOptimize(adv->save_slots[kSaveSlotCount - 1].valid);
+  }
+  for (int slot = 0; slot < kSaveSlotCount; ++slot) adv->save_slots[slot].thumbnail.Release();
+}
+BENCHMARK(BM_ScanFullSlots)->Unit(benchmark::kMillisecond);
+
+void BM_SaveSlotFiles(benchmark::State& state) {
+  BenchGameDir dir;
+  auto adv = std::make_unique<CADV>();
+  const std::vector<uint32_t> screen = Screen();
+  MakeSaveFolder();
+  for (auto _ : state) {
+    adv->SaveThumbnail("SAVE\\0.bmp", false, &screen);
+    benchmark::DoNotOptimize(adv->SaveLoad_WriteSlot(0));
+  }
+}
+BENCHMARK(BM_SaveSlotFiles)->Unit(benchmark::kMillisecond);
+
+}  // namespace

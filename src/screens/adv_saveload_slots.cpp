@@ -1,0 +1,72 @@
+// The save/load screen's slot files: writing the live record and the
+// thumbnail, and reading every slot back into its summary.
+#include <cstring>
+
+#include "app/adv.h"
+#include "app/log.h"
+#include "platform/game_path.h"
+
+bool CADV::SaveLoad_WriteSlot(int slot) { return WriteSaveSlot(slot, live_record); }
+
+bool CADV::SaveThumbnail(const std::string& path, bool blank, const std::vector<uint32_t>* screen) {
+  if (!thumbnail_canvas.CreateCanvas(kThumbnailWidth, kThumbnailHeight)) return false;
+  if (!blank) {
+    if (screen == nullptr || screen->size() != static_cast<size_t>(kScreenWidth) * kScreenHeight) return false;
+    ReduceScreenToThumbnail(screen->data(), &thumbnail_canvas);
+  }
+  std::string real_path;
+  if (!ResolveGamePath(GetWorkDir(), path, &real_path, true) || !thumbnail_canvas.SaveBMP(real_path))
+    LogMessage(0, path + ": the thumbnail cannot be written");
+  return true;
+}
+
+bool CADV::SaveLoad_StatSlot(int slot) {
+  if (slot < 0 || slot >= kSaveSlotCount) return false;
+  SaveSlotInfo& info = save_slots[slot];
+  int64_t seconds = 0;
+  std::string path;
+  if (!SaveSlotFileTime(slot, &seconds, &path)) {
+    LogMessage(0, "SYSTEM ERROR: _stat failed.->" + path);
+    return false;
+  }
+  info.modified_time = seconds;
+  info.label = SaveSlotShortLabel(SaveSlotLocalTime(seconds));
+  info.valid = 1;
+  return true;
+}
+
+void CADV::SaveLoad_ScanSlots() {
+  work_picture.Create(256, 256);
+  for (int slot = 0; slot < kSaveSlotCount; ++slot) {
+    SaveSlotInfo& info = save_slots[slot];
+    SaveRecord record;
+    const SlotReadResult read = ReadSaveSlot(slot, &record);
+    if (read == SlotReadResult::kMissing) continue;
+    if (read == SlotReadResult::kRefused) {
+      info.valid = 0;
+      continue;
+    }
+    info.valid = 1;
+    int64_t seconds = 0;
+    std::string path;
+    if (SaveSlotFileTime(slot, &seconds, &path)) {
+      info.modified_time = seconds;
+      info.label = SaveSlotLabel(SaveSlotLocalTime(seconds), RecordText(record.comment));
+    }
+
+    // The thumbnail: its top-left 160x120 pixels, file row y into texel
+    // row y. A missing file, or a picture too small to fill the thumbnail,
+    // leaves the texture as it was.
+    std::string bmp_path;
+    if (!SaveSlotPath(slot, "bmp", &bmp_path, false) || !thumbnail_canvas.LoadBMP(bmp_path)) continue;
+    if (thumbnail_canvas.GetWidth() < kThumbnailWidth || thumbnail_canvas.GetHeight() < kThumbnailHeight) continue;
+    uint8_t* picture = work_picture.GetPixels();
+    if (picture == nullptr) continue;
+    const uint8_t* canvas = thumbnail_canvas.GetPixels();
+    const size_t canvas_pitch = static_cast<size_t>(thumbnail_canvas.GetWidth()) * 4;
+    const size_t picture_pitch = static_cast<size_t>(work_picture.GetWidth()) * 4;
+    for (int y = 0; y < kThumbnailHeight; ++y)
+      std::memcpy(picture + y * picture_pitch, canvas + y * canvas_pitch, static_cast<size_t>(kThumbnailWidth) * 4);
+    info.thumbnail.Upload(work_picture);
+  }
+}
