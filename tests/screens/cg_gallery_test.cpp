@@ -131,11 +131,13 @@ TEST_F(CgGalleryTest, PagesOfTenFollowTheThumbnailCountAndTheTabs) {
     Enter(30);
     Frame();
     std::vector<uint32_t> p = Shot();
+    // Probed above the back button, which covers the lower part of the
+    // fifth tab's place.
     for (int tab = 0; tab < 5; ++tab) {
-      const int x = 608 + 32 * tab + 20, y = 512 + 20;
+      const int x = 608 + 32 * tab + 20, y = 512 + 8;
       if (tab < c.pages) {
         const uint32_t tint = tab == 0 ? 0xFF6060 : 0xFFFFFF;
-        ExpectNear(p, x, y, Tinted(Texel(systex2, 256, 192 + 20, 32 * tab + 20), tint), 2, "tab " + std::to_string(tab));
+        ExpectNear(p, x, y, Tinted(Texel(systex2, 256, 192 + 20, 32 * tab + 8), tint), 2, "tab " + std::to_string(tab));
       } else {
         ExpectNear(p, x, y, Texel(background, x, y), 0, "no tab " + std::to_string(tab));
       }
@@ -284,15 +286,14 @@ TEST_F(CgGalleryTest, TheBackButtonRightClickOrEscLeaveForTheTitle) {
     input().SetButton(0, false);
     input().SetButton(1, false);
     if (c.key != 0) input().SetKey(c.key, false);
+    // The title draws in the same frame, from its music step on.
     EXPECT_EQ(adv().GameMode, kModeTitle);
-    EXPECT_EQ(adv().title_state, 20);
+    EXPECT_EQ(adv().title_state, 21);
+    EXPECT_TRUE(gBgm.IsPlaying()) << "the title music starts again";
     EXPECT_TRUE(gSystemSe[1].IsPlaying()) << "the cancel sound";
     EXPECT_EQ(adv().bg_cache[0], "SYSTEM\\TITLE\\title.png");
     EXPECT_EQ(adv().bg_channel, 0);
     EXPECT_EQ(adv().fade_quad.GetAlpha(0), 255);
-    Frame();
-    EXPECT_TRUE(gBgm.IsPlaying()) << "the title music starts again";
-    EXPECT_EQ(adv().title_state, 21);
   }
 }
 

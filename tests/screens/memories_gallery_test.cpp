@@ -70,12 +70,14 @@ TEST_F(MemoriesGalleryTest, ThePagesFollowTheLayoutAndOnlyUnlockedMemoriesShow) 
                                                       : kShadow;
       ExpectNear(p, x + 30, y + 30, inside, 0, what);
     }
+    // Probed above the back button, which covers the lower part of the
+    // fifth tab's place.
     for (int tab = 0; tab < 5; ++tab) {
-      const int x = 608 + 32 * tab + 20, y = 532;
+      const int x = 608 + 32 * tab + 20, y = 520;
       if (tab < c.tabs) {
         uint32_t tint = tab == c.page ? 0xCCFF99 : 0xFFFFFF;
         if (tab == adv().memories_hovered_tab) tint = 0xFF6060;
-        ExpectNear(p, x, y, Tinted(Texel(systex2, 256, 212, 32 * tab + 20), tint), 2, "tab " + std::to_string(tab));
+        ExpectNear(p, x, y, Tinted(Texel(systex2, 256, 212, 32 * tab + 8), tint), 2, "tab " + std::to_string(tab));
       } else {
         ExpectNear(p, x, y, Texel(background, x, y), 0, "no tab " + std::to_string(tab));
       }
