@@ -119,6 +119,9 @@ void CADV::StartCgScript() {
   if (blank.Create(256, 256)) {
     for (CDynamicTexture& texture : bg_textures) texture.Upload(blank);
   }
+  // No screen fade, wipe, quake or animation of a scene replayed before
+  // goes on into this one.
+  ClearScreenEffects();
   ResetBGFade();
   for (std::string& name : bg_cache) name.clear();
   for (uint8_t& visible : chr_visible) visible = 0;
@@ -126,6 +129,7 @@ void CADV::StartCgScript() {
   textbox.ShowNameWindow(0);
   window_hidden_by_script = 1;
   window_hidden_by_player = 0;
+  auto_mode = 0;
   skip_mode = 0;
   fade_quad.Draw(device, 0, 0, kScreenWidth, kScreenHeight);
 

@@ -221,6 +221,10 @@ TEST_F(CgGalleryTest, AReplayedScriptComesBackToTheGallery) {
     adv().chr_visible[1] = 1;
     adv().bg_cache[1] = "BG\\old.png";
     adv().skip_mode = 1;
+    adv().auto_mode = 1;
+    // A black-out left over from a scene replayed before.
+    adv().screen_fade_on = 1;
+    adv().screen_fade_kind = CADV::kFadeBlackOut;
     adv().textbox.ShowNameWindow(1);
     input().SetPointer(CellX(c.cell) + 30, CellY(c.cell) + 30);
     input().SetButton(0, true);
@@ -232,6 +236,8 @@ TEST_F(CgGalleryTest, AReplayedScriptComesBackToTheGallery) {
     EXPECT_EQ(adv().chr_position[2], 0) << "set by the gallery's entry";
     EXPECT_TRUE(adv().bg_cache[0].empty() && adv().bg_cache[1].empty());
     EXPECT_EQ(adv().skip_mode, 0);
+    EXPECT_EQ(adv().auto_mode, 0);
+    EXPECT_EQ(adv().screen_fade_on, 0);
     EXPECT_EQ(adv().window_hidden_by_script, 1);
     EXPECT_EQ(adv().textbox.IsNameWindowShown(), 0);
     EXPECT_EQ(adv().ScriptState, 0);
