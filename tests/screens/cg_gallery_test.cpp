@@ -5,6 +5,7 @@
 // build/gallery-cg.png for a person to look at.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -325,6 +326,43 @@ TEST_F(CgGalleryTest, MissingPicturesLeaveTheirPlacesEmpty) {
   adv().gallery_unlock.cg[2] = 1;
   Frame();
   ExpectNear(Shot(), CellX(2) + 30, CellY(2) + 30, Texel(third, 30, 30), 0, "thumbnail 3");
+}
+
+// The two galleries make their textures on the first entry and keep them
+// for the run; the clean-up releases all of them.
+TEST_F(CgGalleryTest, GalleryTexturesAreMadeOnceAndReleasedAtCleanUp) {
+  Start();
+  struct Held {
+    const CDynamicTexture* textures;
+    int count;
+  };
+  Enter(30);
+  Leave();
+  Enter(40);
+  Leave();
+  const Held held[] = {
+      {adv().cg_thumb_textures, CADV::kCgThumbTextures},
+      {adv().cg_bg_textures, CADV::kGalleryBgTextures},
+      {adv().memories_thumb_textures, CADV::kMemoriesThumbTextures},
+      {adv().memories_bg_textures, CADV::kGalleryBgTextures},
+  };
+  std::vector<std::shared_ptr<CGfxTexture>> before;
+  for (const Held& h : held)
+    for (int i = 0; i < h.count; ++i) {
+      ASSERT_TRUE(h.textures[i].IsCreated());
+      before.push_back(h.textures[i].GetTexture());
+    }
+  Enter(30);
+  Leave();
+  Enter(40);
+  Leave();
+  size_t n = 0;
+  for (const Held& h : held)
+    for (int i = 0; i < h.count; ++i) EXPECT_EQ(h.textures[i].GetTexture(), before[n++]) << "made anew";
+
+  adv().ReleaseGalleryTextures();
+  for (const Held& h : held)
+    for (int i = 0; i < h.count; ++i) EXPECT_FALSE(h.textures[i].IsCreated());
 }
 
 }  // namespace
