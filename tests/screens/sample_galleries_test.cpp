@@ -1,0 +1,117 @@
+// The sample game's CG and memories galleries in the whole game object:
+// entered from the title, each unlocked thumbnail replays its script (Ctrl
+// held passes the pages) without a script error, and the gallery comes
+// back; a picture a replay loads unlocks its CG flag as in the story.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "adv_test_host.h"
+#include "app/log.h"
+#include "resources/pack_file.h"
+#include "sample_game.h"
+#include "temp_dir.h"
+
+namespace {
+
+class SampleGalleries : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    game_ = temp_ / "game";
+    ASSERT_TRUE(BuildFreshSampleGame(game_));
+    chdir_ = std::make_unique<ScopedChdir>(game_);
+    ASSERT_TRUE(gSystemPack.Open(game_ + "/system.pkd"));
+    ASSERT_TRUE(gBgPack.Open(game_ + "/bg.pkd"));
+    ASSERT_TRUE(gChrPack.Open(game_ + "/chr.pkd"));
+    ASSERT_TRUE(gThumbPack.Open(game_ + "/thumb.pkd"));
+    gLog.Clear();
+    ASSERT_TRUE(host_.Start());
+    adv().GameMode = kModeTitle;
+    host_.input().SetPointer(400, 10);
+    host_.Frames(2);
+  }
+  void TearDown() override {
+    host_.Stop();
+    gSystemPack.Open("");
+    gBgPack.Open("");
+    gChrPack.Open("");
+    gThumbPack.Open("");
+    chdir_.reset();
+    gLog.Clear();
+  }
+
+  CADV& adv() { return host_.adv(); }
+  void ClickAt(int x, int y) {
+    host_.input().SetPointer(x, y);
+    host_.input().SetButton(0, true);
+    host_.Frame();
+    host_.input().SetButton(0, false);
+    host_.Frame();
+  }
+  // Replays the thumbnail of cell k with Ctrl held until the gallery of
+  // `mode` is back; false when it does not come back.
+  bool Replay(int k, int32_t mode) {
+    host_.input().SetPointer(53 + 177 * (k % 4) + 40, 144 + 135 * (k / 4) + 40);
+    host_.input().SetButton(0, true);
+    host_.Frame();
+    host_.input().SetButton(0, false);
+    if (adv().GameMode != kModeStory) return false;
+    host_.input().SetKey(kDikLControl, true);
+    for (int i = 0; i < 600 && adv().GameMode == kModeStory; ++i) host_.Frame();
+    host_.input().SetKey(kDikLControl, false);
+    host_.Frame();
+    return adv().GameMode == mode;
+  }
+  bool LogHas(const std::string& text) const {
+    for (const std::string& line : gLog.Lines())
+      if (line.find(text) != std::string::npos) return true;
+    return false;
+  }
+  void ExpectNoScriptErrors() {
+    EXPECT_FALSE(LogHas("コマンド引数に問題があります"));
+    EXPECT_FALSE(LogHas("そのような命令はありません"));
+    EXPECT_FALSE(LogHas("ERROR"));
+  }
+
+  TempDir temp_;
+  std::string game_;
+  std::unique_ptr<ScopedChdir> chdir_;
+  AdvTestHost host_;
+};
+
+TEST_F(SampleGalleries, EveryCgThumbnailReplaysAndComesBack) {
+  // The first picture of each thumbnail: bg02 (of bg02,bg03), bg04, bg05.
+  for (int flag : {0, 2, 3}) adv().gallery_unlock.cg[flag] = 1;
+  ClickAt(100, 224 + 36 * 2 + 10);
+  ASSERT_EQ(adv().GameMode, kModeCgGallery);
+  EXPECT_EQ(adv().cg_thumbnail_count, 3);
+  EXPECT_EQ(adv().cg_thumbnail_counts[0].unlocked, 1);
+
+  for (int k = 0; k < 3; ++k) {
+    SCOPED_TRACE(k);
+    ASSERT_TRUE(Replay(k, kModeCgGallery));
+  }
+  ExpectNoScriptErrors();
+  EXPECT_NE(adv().gallery_unlock.cg[1], 0) << "the first replay showed bg03";
+  EXPECT_EQ(adv().cg_thumbnail_counts[0].unlocked, 2) << "recounted on the way back";
+  EXPECT_TRUE(LogHas("スクリプトのEOFを検知しました。強制的に復帰します。"));
+}
+
+TEST_F(SampleGalleries, EveryMemoryReplaysAndComesBack) {
+  for (int n = 0; n < 3; ++n) adv().gallery_unlock.memories[n] = 1;
+  ClickAt(100, 224 + 36 * 3 + 10);
+  ASSERT_EQ(adv().GameMode, kModeMemories);
+  for (int k = 0; k < 3; ++k) {
+    SCOPED_TRACE(k);
+    ASSERT_TRUE(Replay(k, kModeMemories));
+    EXPECT_EQ(adv().gallery_return_mode, kModeTitle);
+  }
+  ExpectNoScriptErrors();
+  host_.input().SetKey(kDikEscape, true);
+  host_.Frame();
+  host_.input().SetKey(kDikEscape, false);
+  EXPECT_EQ(adv().GameMode, kModeTitle);
+}
+
+}  // namespace
