@@ -1148,8 +1148,9 @@ class CADV {
   // The reset before a story starts from a menu (the title's new game, the
   // memories gallery's replay): the message window, the layers and the
   // load caches as a new story finds them, auto and skip off, and a black
-  // frame.
-  void ResetNewStory();
+  // frame. Without `characters` (the CG gallery's replay) the character
+  // slots are only hidden: their pictures, places and load caches stay.
+  void ResetNewStory(bool characters = true);
 
   // Steps of the title's frame.
   void DrawTitleItems();
@@ -1501,6 +1502,15 @@ class CADV {
   // click while something is under the pointer, or a decide key wherever
   // it is.
   bool GalleryDecided(bool over_something);
+  // The input of a thumbnail page (CG and memories galleries). Unless the
+  // confirm dialog is open, the pointer is tested against the back button
+  // (selection 0), the cells k below `cells` whose chooseable[k] is set
+  // (selection k + 1) and the first `tabs` page tabs, in that order, each
+  // hit setting the hover kind. Then a cancel, or a decide on the back
+  // button, leaves for the title, and a decide on a tab turns to its page.
+  // True for a decide on a thumbnail, which the gallery replays.
+  bool ThumbnailPageInput(const bool* chooseable, int cells, int32_t tabs, int32_t* page, int32_t* selection,
+                          int32_t* hovered_tab, int32_t* hover_kind);
   // Leaving for the title (the back button, a right click, Esc): GameMode
   // 6 at its music step, the cancel sound, the title background on channel
   // 0 (blank on 1) and shown, the fade quad opaque; the sound and movie

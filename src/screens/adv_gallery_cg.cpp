@@ -110,28 +110,7 @@ void CADV::StartCgScript() {
   // The new story's reset, reduced: the background starts blank and the
   // characters hidden, while the character pictures and their load cache
   // stay as they are.
-  textbox.PutText(-1);
-  textbox.SetAlpha(255);
-  window_hidden_by_script = 1;
-  window_hidden_by_player = 0;
-  system_menu_open = 0;
-  CImage32 blank;
-  if (blank.Create(256, 256)) {
-    for (CDynamicTexture& texture : bg_textures) texture.Upload(blank);
-  }
-  // No screen fade, wipe, quake or animation of a scene replayed before
-  // goes on into this one.
-  ClearScreenEffects();
-  ResetBGFade();
-  for (std::string& name : bg_cache) name.clear();
-  for (uint8_t& visible : chr_visible) visible = 0;
-  fade_quad.SetAlpha(255);
-  textbox.ShowNameWindow(0);
-  window_hidden_by_script = 1;
-  window_hidden_by_player = 0;
-  auto_mode = 0;
-  skip_mode = 0;
-  fade_quad.Draw(device, 0, 0, kScreenWidth, kScreenHeight);
+  ResetNewStory(false);
 
   // The script's end comes back to this gallery. The system menu's short
   // layout (options and title only) is chosen here once the menu exists.
@@ -139,59 +118,17 @@ void CADV::StartCgScript() {
 }
 
 void CADV::CGMODE_Proc() {
-  bool over_something = false;
-  if (dialog_open == 0) {
-    const ScreenRect pointer = PointerBox(pointer_x, pointer_y);
-    if (RectOverlap(&pointer, &kGalleryBackBox)) {
-      cg_hover_kind = kGalleryHoverBack;
-      cg_selection = 0;
-      over_something = true;
-    }
-    for (int k = 0; k < kCellsPerPage; ++k) {
-      const int32_t thumbnail = kCellsPerPage * cg_page + k;
-      if (thumbnail >= cg_thumbnail_count || !CgThumbnailUnlocked(thumbnail)) continue;
-      const ScreenRect box = GalleryCellBox(k);
-      if (!RectOverlap(&pointer, &box)) continue;
-      cg_selection = k + 1;
-      cg_hover_kind = kGalleryHoverItem;
-      over_something = true;
-    }
-    const int32_t pages = CgPageCount(cg_thumbnail_count);
-    for (int32_t tab = 0; tab < pages; ++tab) {
-      const ScreenRect box = GalleryTabBox(tab);
-      if (!RectOverlap(&pointer, &box)) continue;
-      cg_hovered_tab = tab;
-      cg_hover_kind = kGalleryHoverTab;
-      over_something = true;
-    }
-  }
-
-  if (CheckDecideCancel(kCancel, nullptr)) {
-    LeaveGalleryForTitle(false);
+  bool chooseable[kCellsPerPage];
+  for (int k = 0; k < kCellsPerPage; ++k) chooseable[k] = CgThumbnailUnlocked(kCellsPerPage * cg_page + k);
+  if (!ThumbnailPageInput(chooseable, kCellsPerPage, CgPageCount(cg_thumbnail_count), &cg_page, &cg_selection,
+                          &cg_hovered_tab, &cg_hover_kind))
     return;
-  }
-  if (!GalleryDecided(over_something)) return;
-
-  switch (cg_hover_kind) {
-    case kGalleryHoverItem: {
-      // Only a thumbnail the pointer has chosen on this page replays: right
-      // after entry nothing is chosen, and a decide key then does nothing.
-      const int32_t thumbnail = kCellsPerPage * cg_page + cg_selection - 1;
-      if (cg_selection < 1 || cg_selection > kCellsPerPage || !CgThumbnailUnlocked(thumbnail)) break;
-      gSystemSe[0].Play(false);
-      StartCgScript();
-      break;
-    }
-    case kGalleryHoverTab:
-      cg_page = cg_hovered_tab;
-      gSystemSe[0].Play(false);
-      break;
-    case kGalleryHoverBack:
-      LeaveGalleryForTitle(false);
-      break;
-    default:
-      break;
-  }
+  // Only a thumbnail the pointer has chosen on this page replays: right
+  // after entry nothing is chosen, and a decide key then does nothing.
+  const int32_t thumbnail = kCellsPerPage * cg_page + cg_selection - 1;
+  if (cg_selection < 1 || cg_selection > kCellsPerPage || !CgThumbnailUnlocked(thumbnail)) return;
+  gSystemSe[0].Play(false);
+  StartCgScript();
 }
 
 void CADV::CGMODE_Flip() {

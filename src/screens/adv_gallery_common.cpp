@@ -145,6 +145,53 @@ bool CADV::GalleryDecided(bool over_something) {
   return (over_something && CheckDecideCancel(kDecide, &pointer_only)) || CheckDecideCancel(kDecide, &keys_only);
 }
 
+bool CADV::ThumbnailPageInput(const bool* chooseable, int cells, int32_t tabs, int32_t* page, int32_t* selection,
+                              int32_t* hovered_tab, int32_t* hover_kind) {
+  bool over_something = false;
+  if (dialog_open == 0) {
+    const ScreenRect pointer = PointerBox(pointer_x, pointer_y);
+    if (RectOverlap(&pointer, &kGalleryBackBox)) {
+      *hover_kind = kGalleryHoverBack;
+      *selection = 0;
+      over_something = true;
+    }
+    for (int k = 0; k < cells; ++k) {
+      const ScreenRect box = GalleryCellBox(k);
+      if (!chooseable[k] || !RectOverlap(&pointer, &box)) continue;
+      *selection = k + 1;
+      *hover_kind = kGalleryHoverItem;
+      over_something = true;
+    }
+    for (int32_t tab = 0; tab < tabs; ++tab) {
+      const ScreenRect box = GalleryTabBox(tab);
+      if (!RectOverlap(&pointer, &box)) continue;
+      *hovered_tab = tab;
+      *hover_kind = kGalleryHoverTab;
+      over_something = true;
+    }
+  }
+
+  if (CheckDecideCancel(kCancel, nullptr)) {
+    LeaveGalleryForTitle(false);
+    return false;
+  }
+  if (!GalleryDecided(over_something)) return false;
+  switch (*hover_kind) {
+    case kGalleryHoverItem:
+      return true;
+    case kGalleryHoverTab:
+      *page = *hovered_tab;
+      gSystemSe[0].Play(false);
+      break;
+    case kGalleryHoverBack:
+      LeaveGalleryForTitle(false);
+      break;
+    default:
+      break;
+  }
+  return false;
+}
+
 void CADV::LeaveGalleryForTitle(bool stop_music) {
   GameMode = kModeTitle;
   // The title starts again at its music step.

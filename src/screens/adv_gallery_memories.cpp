@@ -69,69 +69,26 @@ void CADV::OMOIDEMODE_Init() {
 
 void CADV::OMOIDEMODE_Proc() {
   const int32_t first = memories_per_page * memories_page;  // memories before this page
-  bool over_something = false;
-  if (dialog_open == 0) {
-    const ScreenRect pointer = PointerBox(pointer_x, pointer_y);
-    if (RectOverlap(&pointer, &kGalleryBackBox)) {
-      memories_hover_kind = kGalleryHoverBack;
-      memories_selection = 0;
-      over_something = true;
-    }
-    for (int k = 0; k < memories_per_page && k < kMemoriesCells; ++k) {
-      if (!MemoryUnlocked(first + k + 1)) continue;
-      const ScreenRect box = GalleryCellBox(k);
-      if (!RectOverlap(&pointer, &box)) continue;
-      memories_selection = k + 1;
-      memories_hover_kind = kGalleryHoverItem;
-      over_something = true;
-    }
-    if (memories_total > memories_per_page) {
-      const int32_t pages = MemoriesPageCount();
-      for (int32_t tab = 0; tab < pages; ++tab) {
-        const ScreenRect box = GalleryTabBox(tab);
-        if (!RectOverlap(&pointer, &box)) continue;
-        memories_hovered_tab = tab;
-        memories_hover_kind = kGalleryHoverTab;
-        over_something = true;
-      }
-    }
-  }
-
-  if (CheckDecideCancel(kCancel, nullptr)) {
-    LeaveGalleryForTitle(false);
+  bool chooseable[kMemoriesCells];
+  for (int k = 0; k < kMemoriesCells; ++k) chooseable[k] = k < memories_per_page && MemoryUnlocked(first + k + 1);
+  const int32_t tabs = memories_total > memories_per_page ? MemoriesPageCount() : 0;
+  if (!ThumbnailPageInput(chooseable, kMemoriesCells, tabs, &memories_page, &memories_selection,
+                          &memories_hovered_tab, &memories_hover_kind))
     return;
-  }
-  if (!GalleryDecided(over_something)) return;
-
-  switch (memories_hover_kind) {
-    case kGalleryHoverItem: {
-      // Only an unlocked memory of this page replays, also by a decide key
-      // before the pointer has chosen one (the selection is then 1).
-      const int32_t n = first + memories_selection;
-      if (memories_selection < 1 || memories_selection > memories_per_page || !MemoryUnlocked(n)) break;
-      gSystemSe[0].Play(false);
-      GameMode = kModeStory;
-      ScriptState = 0;
-      fade_quad.SetAlpha(255);
-      std::snprintf(file_name, sizeof file_name, "SCP\\OMOIDE\\%02d.scp", n);
-      script.Load(file_name);
-      ResetNewStory();
-      // The script's end comes back to this gallery. The system menu's
-      // short layout (options and title only) is chosen here once the menu
-      // exists.
-      gallery_return_mode = kModeMemories;
-      break;
-    }
-    case kGalleryHoverTab:
-      memories_page = memories_hovered_tab;
-      gSystemSe[0].Play(false);
-      break;
-    case kGalleryHoverBack:
-      LeaveGalleryForTitle(false);
-      break;
-    default:
-      break;
-  }
+  // Only an unlocked memory of this page replays, also by a decide key
+  // before the pointer has chosen one (the selection is then 1).
+  const int32_t n = first + memories_selection;
+  if (memories_selection < 1 || memories_selection > memories_per_page || !MemoryUnlocked(n)) return;
+  gSystemSe[0].Play(false);
+  GameMode = kModeStory;
+  ScriptState = 0;
+  fade_quad.SetAlpha(255);
+  std::snprintf(file_name, sizeof file_name, "SCP\\OMOIDE\\%02d.scp", n);
+  script.Load(file_name);
+  ResetNewStory();
+  // The script's end comes back to this gallery. The system menu's short
+  // layout (options and title only) is chosen here once the menu exists.
+  gallery_return_mode = kModeMemories;
 }
 
 void CADV::OMOIDEMODE_Flip() {

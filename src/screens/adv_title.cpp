@@ -252,7 +252,7 @@ void CADV::TITLE_Flip() {
   }
 }
 
-void CADV::ResetNewStory() {
+void CADV::ResetNewStory(bool characters) {
   textbox.PutText(-1);
   textbox.SetAlpha(255);
   window_hidden_by_script = 1;
@@ -262,12 +262,18 @@ void CADV::ResetNewStory() {
   CImage32 blank;
   if (blank.Create(256, 256)) {
     for (CDynamicTexture& texture : bg_textures) texture.Upload(blank);
-    for (CDynamicTexture& texture : chr_textures) texture.Upload(blank);
+    if (characters) {
+      for (CDynamicTexture& texture : chr_textures) texture.Upload(blank);
+    }
   }
   // The character slots reset, their load cache emptied and no effect of
   // the story before left running (the silhouettes keep blend mode 1 from
-  // the set-up).
-  ResetChrForNewStory();
+  // the set-up); or only hidden.
+  if (characters) {
+    ResetChrForNewStory();
+  } else {
+    for (uint8_t& visible : chr_visible) visible = 0;
+  }
   // No fade, wipe, quake, animation or effect wait of the story before.
   ClearScreenEffects();
   ResetBGFade();

@@ -27,9 +27,14 @@ class SampleGalleries : public ::testing::Test {
     ASSERT_TRUE(gThumbPack.Open(game_ + "/thumb.pkd"));
     gLog.Clear();
     ASSERT_TRUE(host_.Start());
-    adv().GameMode = kModeTitle;
+    // Esc skips the opening movie; the title's menu follows.
     host_.input().SetPointer(400, 10);
-    host_.Frames(2);
+    host_.input().SetKey(kDikEscape, true);
+    host_.Frame();
+    host_.input().SetKey(kDikEscape, false);
+    for (int i = 0; i < 10 && adv().title_state != 21; ++i) host_.Frame();
+    ASSERT_EQ(adv().GameMode, kModeTitle);
+    ASSERT_EQ(adv().title_state, 21);
   }
   void TearDown() override {
     host_.Stop();
