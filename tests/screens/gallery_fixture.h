@@ -22,6 +22,7 @@
 #include "png_writer.h"
 #include "sample_galleries.h"
 #include "screens/title_fixture.h"
+#include "script/layer_fixture.h"
 
 // The gallery configuration of a test (texts as in the files, "\n" line
 // ends) and the scripts the replays run.
@@ -68,15 +69,7 @@ class GalleryTest : public ::testing::Test {
   }
 
   static std::string Png(int w, int h, uint32_t rgb) {
-    std::vector<uint8_t> rgba(static_cast<size_t>(w) * h * 4);
-    for (size_t i = 0; i < rgba.size(); i += 4) {
-      rgba[i] = static_cast<uint8_t>(rgb >> 16);
-      rgba[i + 1] = static_cast<uint8_t>(rgb >> 8);
-      rgba[i + 2] = static_cast<uint8_t>(rgb);
-      rgba[i + 3] = 255;
-    }
-    std::vector<uint8_t> png;
-    EXPECT_TRUE(EncodePng(MakeRgbaPicture(w, h, rgba), &png));
+    const std::vector<uint8_t> png = SolidPng(rgb, w, h);
     return std::string(png.begin(), png.end());
   }
 
