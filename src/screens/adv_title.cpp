@@ -177,13 +177,16 @@ void CADV::TitleMenuFrame() {
       OpenConfirmDialog();
       break;
     case kItemLoad:
-      // The system menu's layout flag is set here too once the menu exists.
       gallery_return_mode = kModeStory;
       SaveLoad_Enter(0, kModeTitle);
+      system_menu_layout = 1;
+      break;
+    case kItemOptions:
+      gallery_return_mode = kModeStory;
+      OPTION_Enter(kModeTitle);
       break;
     default:
-      // The galleries and the option screen open from here once they
-      // exist.
+      // The galleries open from here once they exist.
       break;
   }
 }
