@@ -3,6 +3,9 @@
 BUILD ?= build
 JOBS ?= $(shell nproc 2>/dev/null || echo 4)
 CMAKE_FLAGS ?=
+# What `make play` passes to the game: nothing plays the opening, then the
+# title; PLAY_ARGS="--start startup" begins the sample story at once.
+PLAY_ARGS ?=
 
 .PHONY: all deps configure build test play sample bench clean
 

@@ -54,7 +54,7 @@ void BM_StoryFrameCrossFadingBackground(benchmark::State& state) {
     adv->effect_busy = 1;
     device->Clear(true, 0xFF000000u, true, 1.0f);
     device->BeginScene();
-    adv->LAYERS_Flip();
+    adv->SCRIPT_Flip();
     device->EndScene();
     device->Present();
     if (state.range(0)) device->ReadBackBuffer(&pixels);

@@ -81,7 +81,7 @@ void BM_StoryFrameCrossFadingCharacters(benchmark::State& state) {
     adv.effect_busy = 1;
     bench.device->Clear(true, 0xFF000000u, true, 1.0f);
     bench.device->BeginScene();
-    adv.LAYERS_Flip();
+    adv.SCRIPT_Flip();
     bench.device->EndScene();
     bench.device->Present();
     if (state.range(0)) bench.device->ReadBackBuffer(&pixels);

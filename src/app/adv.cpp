@@ -26,7 +26,7 @@ const AdvScreenTable kAdvScreens = {
         {AdvCall<&CADV::OPENING_Proc>, AdvCall<&CADV::MOVIEPLAY_Flip>},
 
         // 2: story (SCRIPT_Proc, SCRIPT_Flip)
-        {AdvCall<&CADV::SCRIPT_Proc>, AdvCall<&CADV::LAYERS_Flip>},
+        {AdvCall<&CADV::SCRIPT_Proc>, AdvCall<&CADV::SCRIPT_Flip>},
 
         // 3: save/load
         {AdvCall<&CADV::SaveLoad_Proc>, AdvCall<&CADV::SaveLoad_Flip>},
@@ -34,8 +34,8 @@ const AdvScreenTable kAdvScreens = {
         // 4: options
         {AdvCall<&CADV::OPTION_Proc>, AdvCall<&CADV::OPTION_Flip>},
 
-        // 5: rollback (drawing step ROLLBACK_Flip only)
-        {nullptr, nullptr},
+        // 5: rollback (drawing step only)
+        {nullptr, AdvCall<&CADV::ROLLBACK_Flip>},
 
         // 6: title (drawing step only)
         {nullptr, AdvCall<&CADV::TITLE_Flip>},
@@ -134,6 +134,7 @@ void CADV::Init(CGfxDevice* new_device) {
   DIALOG_Init();
   SaveLoad_Init();
   SetupSystemButtonUV();
+  SELECT_Init();
   TITLE_Init();
   OPTION_Init();
   LoadGalleryData();

@@ -53,6 +53,7 @@
 #include "resources/dib.h"
 #include "resources/dynamic_texture.h"
 #include "resources/font_table.h"
+#include "resources/glyph_text.h"
 #include "resources/image.h"
 #include "resources/interface_font.h"
 #include "resources/interface_line.h"
@@ -66,6 +67,7 @@
 #include "script/script_tokens.h"
 #include "script/textbox.h"
 #include "sound/script_sound.h"
+#include "sound/system_sound.h"
 #include "sound/voice_queue.h"
 
 class CADV;
@@ -356,6 +358,9 @@ class CADV {
   // frame; while it is on the sound commands stop at once instead of
   // fading.
   uint8_t skip_mode = 0;
+  // Auto mode: switched on by the in-game panel; off by the story frame
+  // and, unless the settings keep it, by a choice.
+  uint8_t auto_mode = 0;
 
   // ---- end of scene scalars
 
@@ -382,11 +387,6 @@ class CADV {
   //   if (live_record.bg_wave || live_record.chr_wave) UpdateWave();
   // The title, save/load and rollback screens call UpdateBGLayer alone as
   // their backdrop.
-
-  // The story's drawing step until the story frame exists: the layers
-  // (the movie frame over the background), the quake and the wave, and
-  // the end of their effect waits.
-  void LAYERS_Flip();
 
   // -- shared by both layers: set-up, effect pacing, effect grid, wave, quake
 
@@ -542,9 +542,10 @@ class CADV {
   // every per-slot effect value 0. Layer-wide flags, textures, cell alpha
   // and the name cache stay.
   void ResetChrSlot(int slot);
-  // Clears the layer-wide effect flags (move, turn, cross-fade, fade) and
-  // effect_busy, so that the story waits on nothing of an earlier scene:
-  // run when a story starts and when a scene is restored.
+  // Clears the layer-wide effect flags (move, turn, cross-fade, fade), each
+  // slot's part in them and effect_busy, so that the story waits on
+  // nothing of an earlier scene: run when a story starts and when a scene
+  // is restored.
   void ClearChrEffects();
   // A new story: the three slots reset, the name cache emptied (so the
   // story's pictures really load) and the effects cleared.
@@ -662,6 +663,62 @@ class CADV {
 
   // ---- end of layers
 
+  // ==== Screen effects and the frame animation ====
+  // (src/script/adv_effect_commands.cpp, src/script/adv_anime_commands.cpp)
+  //
+  // The effect commands set up the quake, the screen fade or the effect
+  // grid, start the effect wait (ScriptState 4 and effect_busy) and return
+  // to the frame; the story frame's drawing step draws them over the whole
+  // scene and ends them, the background layer moves the quake. A duration
+  // of 0 or less ends its effect in the drawing step of the same frame.
+  //
+  // Screen fade kinds and their units per duration:
+  //   white in 0, white out 1 (255), black in 2, black out 3 (256),
+  //   wipe in 4, wipe out 5 (755 grid units), page in 6, page out 7 (1135).
+  // While a white-in, black-in or wipe-in runs the interpreter does not
+  // run at all. An out fade keeps the screen covered until an in fade.
+  //
+  // The animation plays the frame table anime_frames (character section):
+  // entry k shows pattern p (0..3: slot B buffer 0, B1, C0, C1) for its
+  // wait in ms, then the next entry; an entry whose successor has a
+  // negative pattern, and entry 31, go back to entry 0. The story frame's
+  // procedure steps it (StepAnimation) on the frame stamp; the character
+  // layer draws the current pattern over slot A.
+
+  ScriptNext EffectQuakeCommand(std::string& token);     // @effect_quake ver or hor,duration
+  ScriptNext EffectWhiteOutCommand(std::string& token);  // @effect_white_out duration
+  ScriptNext EffectWhiteInCommand(std::string& token);   // @effect_white_in duration
+  ScriptNext EffectBlackOutCommand(std::string& token);  // @effect_black_out duration
+  ScriptNext EffectBlackInCommand(std::string& token);   // @effect_black_in duration
+  ScriptNext EffectWipeOutCommand(std::string& token);   // @effect_wipe3_out duration
+  ScriptNext EffectWipeInCommand(std::string& token);    // @effect_wipe3_in duration
+  ScriptNext EffectPageOutCommand(std::string& token);   // @effect_page_out duration
+  ScriptNext EffectPageInCommand(std::string& token);    // @effect_page_in duration
+
+  ScriptNext AnimeInitCommand(std::string& token);   // @anime_init
+  ScriptNext AnimeSetCommand(std::string& token);    // @anime_set number,pattern,wait
+  ScriptNext AnimeStartCommand(std::string& token);  // @anime_start
+  ScriptNext AnimePauseCommand(std::string& token);  // @anime_pause
+  ScriptNext AnimePlayCommand(std::string& token);   // @anime_play
+  ScriptNext AnimeStopCommand(std::string& token);   // @anime_stop
+  ScriptNext AnimeLoadCommand(std::string& token);   // @anime_load number,file
+
+  // The fades of kinds 0 to 3: value 0 rising by units / duration per ms.
+  ScriptNext StartScreenFade(int32_t kind, float units);
+  // The grid effects of kinds 4 to 7 (the argument is read here).
+  ScriptNext StartGridEffect(int32_t kind);
+  // One step of the animation (the story frame's procedure, every frame).
+  void StepAnimation();
+  // No screen fade, grid effect, quake or animation, and no effect wait:
+  // the state a new story and a restored scene begin from. The frame
+  // table's entries stay (a script sets them before it starts one).
+  void ClearScreenEffects();
+
+  uint32_t anime_last_step = 0;  // clock ms of the last step (compared with frame_stamp)
+  uint8_t anime_paused = 0;
+
+  // ---- end of screen effects and the frame animation
+
   // ==== Script engine: interpreter, variables, read text ====
   // (src/script/adv_script_*.cpp)
 
@@ -687,12 +744,8 @@ class CADV {
   // decimal digits (empty is 0). False, with its log line, when it cannot
   // be read.
   bool GetScriptValue(const std::string& text, int32_t* value);
-  // The story frame's procedure. Until the frame lands
-  // (adv_story_interim.cpp) it runs the interpreter while ScriptState is
-  // 0 and passes the waits of the text and window commands at once: a
-  // page is typed whole and passed in the next frame, the window shows or
-  // hides at once, a timed wait runs out on the frame's milliseconds; a
-  // playing movie holds the story until it has finished.
+  // The story frame's procedure (adv_script_frame.cpp, with the story
+  // frame's section below).
   void SCRIPT_Proc();
 
   // Log lines of the script: with the script's name and the source line of
@@ -766,6 +819,11 @@ class CADV {
   // stream. The block commands find their "{" with it.
   bool SeekScriptLabel(const std::string& target);
   // The flow commands (rows of the command table).
+  // Replaces the running script by a member of system.pkd (@load and the
+  // choices). A name too long for the 64-byte field of a save fails as a
+  // missing script does (logged; the stream is left empty). False when the
+  // script is not loaded. The caller logs the load and sets the line.
+  bool LoadStoryScript(const std::string& member);
   ScriptNext ScriptLoadCommand(std::string& token);         // @load
   ScriptNext ScriptJumpCommand(std::string& token);         // @jump
   ScriptNext ScriptQuitToTitleCommand(std::string& token);  // @QUIT_TO_OP
@@ -779,6 +837,70 @@ class CADV {
   uint8_t text_dat_writable = 0;      // LoadTextDat ran and found text.dat readable or missing
 
   // ---- end of script engine
+
+  // ==== Story frame: ScriptState's waits, typing, auto and skip ====
+  // (src/script/adv_script_frame.cpp; the screen fades and the quake
+  // strips in src/script/adv_script_fade.cpp)
+  //
+  // GameMode 2 runs SCRIPT_Proc, then SCRIPT_Flip, every frame. The
+  // procedure reads the player's input for the current wait, types the
+  // text, runs auto and skip mode and, when nothing is left to wait for
+  // (ScriptState 0, no timed wait, no effect, no synchronised slide),
+  // runs the interpreter. The drawing step counts the timed wait, draws
+  // the scene in the order of the current state (the layers, the choice,
+  // the panel with the message window), then the screen fade over
+  // everything, and ticks the wave. All timing comes from frame_ms.
+  //
+  // ScriptState values (who sets them: see each):
+  static constexpr int32_t kScriptRun = 0;             // the interpreter runs
+  static constexpr int32_t kScriptTyping = 1;          // the text command: typing
+  static constexpr int32_t kScriptPaused = 2;          // typing stopped at a pause sign
+  static constexpr int32_t kScriptPageDone = 3;        // page complete, or @keywait
+  static constexpr int32_t kScriptEffect = 4;          // an effect runs (with effect_busy)
+  static constexpr int32_t kScriptChoice = 5;          // @select
+  static constexpr int32_t kScriptPlayerHide = 10;     // the player hides the window (fade out)
+  static constexpr int32_t kScriptPlayerShow = 11;     // the player shows it again (fade in)
+  static constexpr int32_t kScriptWindowFxHide = 12;   // @textwindow_fx1/fx2 hide: cell effect
+  static constexpr int32_t kScriptWindowFxShow = 13;   // the same, show
+  static constexpr int32_t kScriptWindowFadeOut = 14;  // @textwindow hide
+  static constexpr int32_t kScriptWindowFadeIn = 15;   // @textwindow show
+  static constexpr int32_t kScriptTimedChoice = 50;    // @battle_select; also left by the layer set-up
+  static constexpr int32_t kScriptEnding = 999;        // the ending skipped: fade to black, then the title
+
+  // Screen fade kinds (screen_fade_kind): 0 white in, 1 white out, 2 black
+  // in, 3 black out, 4 wipe in, 5 wipe out, 6 page in, 7 page out.
+  static constexpr int32_t kFadeWhiteIn = 0;
+  static constexpr int32_t kFadeWhiteOut = 1;
+  static constexpr int32_t kFadeBlackIn = 2;
+  static constexpr int32_t kFadeBlackOut = 3;
+  static constexpr int32_t kFadeWipeIn = 4;
+  static constexpr int32_t kFadeWipeOut = 5;
+  static constexpr int32_t kFadePageIn = 6;
+  static constexpr int32_t kFadePageOut = 7;
+
+  // The drawing step of GameMode 2.
+  void SCRIPT_Flip();
+  // The layers as the story draws them: the background, the movie frame
+  // (unless with_movie is false) and the character layer.
+  void DrawStoryLayers(bool with_movie);
+  // The screen fade of step 5 (while screen_fade_on): the white or black
+  // quad of kinds 0 to 3, the effect grid of kinds 4 to 7, and their ends
+  // (an out wipe or page turn ends in a black-out with a blank scene).
+  void UpdateScreenFade();
+  // The strips that cover the edge a quake exposes (ScriptState 4, after
+  // the layers), drawn with the fade quad.
+  void DrawQuakeStrips();
+  // The pointer lies in the in-game panel's menu icon (752 < x < 784,
+  // 412 < y < 444).
+  bool PointerInPanelIcon() const;
+
+  int32_t ending_counter = 0;      // ScriptState 999: 4 per ms; the title follows above 300
+  float screen_fade_rate = 0;      // fade value per ms (kinds 0 to 3)
+  float screen_fade_time = 0;      // ms the fade has run (kinds 0 to 3)
+  uint8_t saved_name_plate = 0;    // the name plate as shown when the player hid the window
+  int32_t auto_timer = 0;          // ms waited at a pause or page end in auto mode
+
+  // ---- end of story frame
 
   // ==== Text and history: scene record, backlog, rollback ====
   // (src/script/adv_history.cpp; the text and window commands in
@@ -899,6 +1021,86 @@ class CADV {
   // ---- end of sound and voice
 
   // ==== Choices ====
+  // (src/script/adv_select.cpp: @select and the choice box;
+  // src/script/adv_battle_select.cpp: @battle_select and its panel)
+  //
+  // @select reads up to four "text,target" lines of its block, renders the
+  // texts into choice_labels and waits in ScriptState 5; @battle_select
+  // reads up to four "text,target,threshold" lines and the closing
+  // "},seconds,target" and waits in ScriptState 50. The story's drawing
+  // step then runs SELECT_Proc or BATTLESELECT_Proc every frame, after the
+  // layers and before the panel: it draws the choice over the scene,
+  // follows the pointer and the Up/Down keys (wrapping), and on a decision
+  // follows the chosen target ("*label": a jump in the running script;
+  // anything else: the script "SCP\<target>.scp" from its start) and sets
+  // ScriptState 0. A block without any choice line is passed over with a
+  // log line: the story goes on after it.
+
+  // Sets up the four labels (the message window's glyph table for the
+  // circled digits) and the gauge cells of the timed choice (Init, after
+  // the dialog's set-up has made the interface texture).
+  void SELECT_Init();
+  // One frame of the open choice (ScriptState 5).
+  void SELECT_Proc();
+  // One frame of the open timed choice (ScriptState 50).
+  void BATTLESELECT_Proc();
+  // The command-table handlers.
+  ScriptNext ScriptSelectCommand(std::string& token);        // @select
+  ScriptNext ScriptBattleSelectCommand(std::string& token);  // @battle_select
+
+  // Steps the two choices share (adv_select.cpp). Renders the stored
+  // texts into the labels and opens the choice: the given ScriptState,
+  // selection 0, auto and skip mode off unless the settings keep them at a
+  // choice, the running script read up to here.
+  void OpenChoice(const std::string* texts, int32_t count, int32_t state);
+  // Up moves the selection one row up (from the first to the last), Down
+  // one row down (from the last to the first), over choice_count rows.
+  void MoveChoiceSelection();
+  // A decision this frame: a left click while over_choice (the pointer
+  // inside the screen), or Space, Enter or the keypad Enter; neither while
+  // Alt+Enter is held, the window is inactive or the dialog is open.
+  bool ChoiceDecided(bool over_choice);
+  // Moves the script to a choice's target and sets ScriptState 0. A label
+  // the script lacks, a script that cannot be loaded and an empty target
+  // are logged; the first and the last leave the story after the block.
+  void FollowChoiceTarget(const std::string& target);
+
+  static constexpr int kChoiceMax = 4;
+  static constexpr int kChoiceRowWidth = 512;
+  static constexpr int kChoiceRowHeight = 28;
+  static constexpr int kBattleSegments = 30;
+
+  struct SelectChoices {
+    std::string texts[kChoiceMax];
+    std::string targets[kChoiceMax];
+  };
+  struct BattleSelectChoices {
+    std::string texts[kChoiceMax];
+    // A choice is shown while its threshold is not below $[99].
+    int32_t thresholds[kChoiceMax] = {};
+    int32_t time_limit = 0;  // ms
+    // 0..3 the choices', 4 the time-out target.
+    std::string targets[kChoiceMax + 1];
+  };
+
+  // One per row; also the timed choice's.
+  CGlyphText choice_labels[kChoiceMax];
+  int32_t choice_selection = 0;  // 0..count - 1; 4 for the timed choice's time-out
+  int32_t choice_count = 4;      // rows of the open choice
+  int32_t choice_box_x = 144;
+  int32_t choice_box_y = 172;
+  SelectChoices SelectData;
+  // The timed choice's gauge cells from the interface texture: elapsed
+  // (224, 208), remaining (240, 208, drawn additively), 16x16 each.
+  CSprite gauge_cells[2];
+
+  BattleSelectChoices BattleSelectData;
+  float battle_pulse_phase = 0;    // degrees
+  int32_t battle_elapsed = 0;      // ms
+  int32_t battle_last_beep = 0;    // the last segment that beeped
+  // The ticking (4), beep (5) and time-out (6) sounds (a test may point it
+  // at its own).
+  ISystemSoundPlayers* system_sound = &GlobalSystemSoundPlayers();
 
   // ---- end of choices
 
@@ -941,6 +1143,18 @@ class CADV {
   uint8_t system_menu_layout = 1;
 
   uint8_t system_menu_open = 0;
+
+  // The in-game panel (src/screens/adv_control_panel.cpp): the turning
+  // menu icon (menu_icon, menu_icon_angle), the auto and skip buttons
+  // (panel_pieces: auto off, auto on, skip off, skip on) and the story's
+  // shortcut keys. Run by the story's drawing step in the states that show
+  // the message window, after the layers: it draws the message window
+  // itself, then the panel, unless the window is hidden.
+  void CONTROLPANEL_Proc();
+
+  // 1 while the pointer is over the auto or skip button this frame; the
+  // story's procedure then leaves the click to the panel.
+  uint8_t panel_button = 0;
 
   // ---- end of menus and the in-game panel
 
@@ -1121,7 +1335,84 @@ class CADV {
 
   // ---- end of save/load
 
+  // ==== Restoring a scene: a saved slot, a rollback entry ====
+  // (src/screens/adv_restore.cpp)
+  //
+  // Both turn a scene record back into the running story through one
+  // procedure (RestoreScene): the record becomes the live record, the
+  // layers load its pictures anew (the picture caches are emptied first),
+  // its looping effects and its music start again, the script goes back to
+  // the "@text," token that made the record, and ScriptState 0 lets that
+  // text command run again on the next story frame (it shows the text,
+  // the speaker and the voice, and starts the new backlog and history).
+  // No effect, fade or wait of the scene before is left running. The
+  // callers switch auto and skip off and set GameMode 2 themselves.
+
+  enum class RestoreVariant { kLoad, kRollback };
+
+  // Reads slot's file (SAVE\<slot>.dat) and restores it: false, with
+  // nothing changed, when the file is missing, or (with the log line
+  // "Savedata version info is Different this version.") when it is short
+  // or its version is not 1000. Before the restore the music, the playing
+  // effects 0..7 and the playing voices 0..7 start fading out at speed 0.
+  bool SaveLoad_ReadSlot(int slot);
+  // Restores rollback history entry index (0..49; anything else does
+  // nothing).
+  void Rollback_Restore(int index);
+  // The common procedure, from live_record. The load variant also shows
+  // the message window and takes the rollback switch from the record; the
+  // rollback variant reads an effect file again only when its channel holds
+  // another one.
+  void RestoreScene(RestoreVariant variant);
+  // The two background and six character picture-name caches emptied, so
+  // that the next load of each really loads.
+  void ClearPictureCaches();
+  // Every effect of the scene stopped where it is: the effect-busy flag,
+  // the layers' cross-fades, slides, wipe, moves, turns and fades, the
+  // quake, the screen fade and the timed wait.
+  void ClearSceneEffects();
+
+  // ---- end of restoring a scene
+
   // ==== Screen: rollback ====
+  // (src/screens/adv_rollback.cpp)
+  //
+  // GameMode 5 pages back through the backlog over the story's layers: the
+  // message window shows backlog entry rollback_entry (0 .. count - 2; the
+  // newest, count - 1, is the text on screen). Closing puts the story back
+  // as it was; the restore button returns the story to the shown entry
+  // (Rollback_Restore). The screen has no procedure: ROLLBACK_Flip reads
+  // the input too.
+
+  // The entry from the story (the in-game panel, with more than one entry
+  // in the backlog): the window's content kept (SaveState), the newest
+  // entry but one shown in the rollback colour, the buttons sliding in,
+  // the close button selected, GameMode 5.
+  void ROLLBACK_Open();
+  // Mode 5's frame: the layers, the buttons, the input, the window, the
+  // arrows and the scroll bar.
+  void ROLLBACK_Flip();
+  // Puts backlog entry n on the page at once: name plate, speaker, the
+  // three lines, every part typed.
+  void ShowRollbackEntry(int32_t n);
+  // Back to the story as it was: the window's content and colour restored,
+  // GameMode the return mode, the window drawn.
+  void LeaveRollback();
+  // The shown entry's record has the rollback switch on.
+  bool RollbackEntryRestorable() const;
+
+  static constexpr int32_t kRollbackRestoreButton = 1;
+  static constexpr int32_t kRollbackCloseButton = 2;
+  static constexpr int32_t kRollbackUpArrow = 3;
+  static constexpr int32_t kRollbackDownArrow = 4;
+  static constexpr int32_t kRollbackScrollBar = 5;
+
+  int32_t rollback_return_mode = 0;   // the GameMode to go back to
+  int32_t rollback_entry = 0;         // the shown entry
+  int32_t rollback_slide = 0;         // 1 while the buttons slide in
+  float rollback_restore_x = 800;     // 576 at rest
+  float rollback_close_x = 1056;      // 704 at rest
+  int32_t rollback_selection = kRollbackCloseButton;  // kept when the pointer leaves
 
   // ---- end of rollback
 

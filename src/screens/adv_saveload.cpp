@@ -189,12 +189,17 @@ void CADV::SaveLoad_Proc() {
         } else {
           saveload_capture_pending = 1;
         }
+      } else if (SaveLoad_ReadSlot(slot)) {
+        // The story goes on from the slot; its end returns to the title. A
+        // load that fails keeps the screen.
+        system_menu_open = 0;
+        auto_mode = 0;
+        skip_mode = 0;
+        textbox.PutText(-1);
+        GameMode = kModeStory;
+        gallery_return_mode = kModeTitle;
+        return;
       }
-      // Loading restores the story from the slot (SaveLoad_ReadSlot of the
-      // restore procedure), then closes the system menu, switches auto and
-      // skip off, resets the window's text and goes to the story with the
-      // gallery return mode 6. Until the restore exists a load decides
-      // nothing and the screen stays, as after a failed load.
     } else if (saveload_selection == kSaveLoadSwitch) {
       settings.confirm_overwrite = settings.confirm_overwrite != 0 ? 0 : 1;
       // Kept in system.dat at once, so the choice survives the session.

@@ -171,11 +171,6 @@ void CADV::TitleMenuFrame() {
       gallery_return_mode = kModeStory;
       title_state = kTitleNewGame;
       break;
-    case kItemQuit:
-      // Every way to the title leaves the dialog's kind at the quit
-      // question.
-      OpenConfirmDialog();
-      break;
     case kItemLoad:
       gallery_return_mode = kModeStory;
       SaveLoad_Enter(0, kModeTitle);
@@ -184,6 +179,11 @@ void CADV::TitleMenuFrame() {
     case kItemOptions:
       gallery_return_mode = kModeStory;
       OPTION_Enter(kModeTitle);
+      break;
+    case kItemQuit:
+      // Every way to the title leaves the dialog's kind at the quit
+      // question.
+      OpenConfirmDialog();
       break;
     default:
       // The galleries open from here once they exist.
@@ -240,13 +240,16 @@ void CADV::ResetNewStory() {
   // the story before left running (the silhouettes keep blend mode 1 from
   // the set-up).
   ResetChrForNewStory();
+  // No fade, wipe, quake, animation or effect wait of the story before.
+  ClearScreenEffects();
   ResetBGFade();
   for (std::string& name : bg_cache) name.clear();
   fade_quad.SetAlpha(255);
   textbox.ShowNameWindow(0);
   window_hidden_by_script = 1;
   window_hidden_by_player = 0;
-  // Auto and skip mode are switched off here once the story frame exists.
+  auto_mode = 0;
+  skip_mode = 0;
   fade_quad.Draw(device, 0, 0, kScreenWidth, kScreenHeight);
 }
 

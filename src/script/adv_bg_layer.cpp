@@ -97,7 +97,9 @@ void UpdateWipe(CADV& adv) {
   if (adv.effect_timer < 0) {
     adv.bg_wipe_running = 0;
     adv.effect_busy = 0;
-    adv.ScriptState = 0;
+    // Only the effect wait ends here: a story that meanwhile waits for
+    // something else (a page under a black-out, a choice) keeps waiting.
+    if (adv.ScriptState == CADV::kScriptEffect) adv.ScriptState = CADV::kScriptRun;
     SwitchChannel(adv);
     adv.SetBGAlpha(255);
   }
@@ -262,17 +264,6 @@ void CADV::UpdateBGLayer() {
   DrawChannel(*this, bg_channel, static_cast<float>(quake_dx), static_cast<float>(quake_dy));
 }
 
-void CADV::LAYERS_Flip() {
-  quake_dx = 0;
-  quake_dy = 0;
-  if (ScriptState == 4 && quake_running != 0) UpdateQuake();
-  UpdateBGLayer();
-  MOVIEPLAY_Flip();
-  UpdateChrLayer();
-  if (live_record.bg_wave != 0 || live_record.chr_wave != 0) UpdateWave();
-  if (ScriptState == 4 && effect_busy == 0) ScriptState = 0;
-}
-
 void CADV::UpdateWave() {
   if (std::fabs(wave_amplitude) < 1000.0f * wave_target_amplitude)
     wave_amplitude += static_cast<float>(frame_ms) * wave_target_amplitude * 0.1f;
@@ -281,7 +272,8 @@ void CADV::UpdateWave() {
     live_record.bg_wave = 0;
     live_record.chr_wave = 0;
     effect_busy = 0;
-    ScriptState = 0;
+    // As every effect's end: only the effect wait ends.
+    if (ScriptState == kScriptEffect) ScriptState = kScriptRun;
   }
 }
 

@@ -108,6 +108,17 @@ void CADV::ClearChrEffects() {
   chr_crossfade_running = 0;
   chr_fade_running = 0;
   effect_busy = 0;
+  // A slot cut off in the middle of an effect would otherwise take part in
+  // the next effect of that kind (and swap or empty its buffers at its end)
+  // although that effect does not name it.
+  for (int s = 0; s < kChrSlots; ++s) {
+    chr_crossfade_step[s] = 0;
+    chr_fade_step[s] = 0;
+    chr_move_duration[s] = 0;
+    chr_empty_at_end[s] = 0;
+    chr_turn_timer[s] = 0;
+    chr_turn_duration[s] = 0;
+  }
 }
 
 void CADV::ResetChrForNewStory() {

@@ -58,9 +58,9 @@ const ScriptCommandRow kScriptCommands[] = {
 
     {"@wait", kWord, kOneToken, kReturns, &CADV::ScriptWaitCommand},  // milliseconds
 
-    {"@select", kWord, kBlock, kReturns, nullptr},  // block of choices
+    {"@select", kWord, kBlock, kReturns, &CADV::ScriptSelectCommand},  // block of choices
 
-    {"@battle_select", kWord, kBlock, kReturns, nullptr},  // block of choices
+    {"@battle_select", kWord, kBlock, kReturns, &CADV::ScriptBattleSelectCommand},  // block of choices
 
     // Background, character, animation and screen-effect commands.
 
@@ -108,37 +108,37 @@ const ScriptCommandRow kScriptCommands[] = {
 
     {"@shadow", kWord, kOneToken, kContinues, &CADV::ShadowCommand},  // one token
 
-    {"@anime_init", kWord, kNone, kReturns, nullptr},  // none
+    {"@anime_init", kWord, kNone, kReturns, &CADV::AnimeInitCommand},  // none
 
-    {"@anime_set", kWord, kOneToken, kContinues, nullptr},  // number,pattern,wait
+    {"@anime_set", kWord, kOneToken, kContinues, &CADV::AnimeSetCommand},  // number,pattern,wait
 
-    {"@anime_start", kWord, kNone, kReturns, nullptr},  // none
+    {"@anime_start", kWord, kNone, kReturns, &CADV::AnimeStartCommand},  // none
 
-    {"@anime_pause", kWord, kNone, kReturns, nullptr},  // none
+    {"@anime_pause", kWord, kNone, kReturns, &CADV::AnimePauseCommand},  // none
 
-    {"@anime_play", kWord, kNone, kReturns, nullptr},  // none
+    {"@anime_play", kWord, kNone, kReturns, &CADV::AnimePlayCommand},  // none
 
-    {"@anime_stop", kWord, kNone, kReturns, nullptr},  // none
+    {"@anime_stop", kWord, kNone, kReturns, &CADV::AnimeStopCommand},  // none
 
-    {"@anime_load", kWord, kOneToken, kReturns, nullptr},  // number,file
+    {"@anime_load", kWord, kOneToken, kReturns, &CADV::AnimeLoadCommand},  // number,file
 
-    {"@effect_quake", kWord, kOneToken, kReturns, nullptr},  // ver or hor,duration
+    {"@effect_quake", kWord, kOneToken, kReturns, &CADV::EffectQuakeCommand},  // ver or hor,duration
 
-    {"@effect_white_out", kWord, kOneToken, kReturns, nullptr},  // duration
+    {"@effect_white_out", kWord, kOneToken, kReturns, &CADV::EffectWhiteOutCommand},  // duration
 
-    {"@effect_white_in", kWord, kOneToken, kReturns, nullptr},  // duration
+    {"@effect_white_in", kWord, kOneToken, kReturns, &CADV::EffectWhiteInCommand},  // duration
 
-    {"@effect_black_out", kWord, kOneToken, kReturns, nullptr},  // duration
+    {"@effect_black_out", kWord, kOneToken, kReturns, &CADV::EffectBlackOutCommand},  // duration
 
-    {"@effect_black_in", kWord, kOneToken, kReturns, nullptr},  // duration
+    {"@effect_black_in", kWord, kOneToken, kReturns, &CADV::EffectBlackInCommand},  // duration
 
-    {"@effect_wipe3_out", kWord, kOneToken, kReturns, nullptr},  // duration
+    {"@effect_wipe3_out", kWord, kOneToken, kReturns, &CADV::EffectWipeOutCommand},  // duration
 
-    {"@effect_wipe3_in", kWord, kOneToken, kReturns, nullptr},  // duration
+    {"@effect_wipe3_in", kWord, kOneToken, kReturns, &CADV::EffectWipeInCommand},  // duration
 
-    {"@effect_page_out", kWord, kOneToken, kReturns, nullptr},  // duration
+    {"@effect_page_out", kWord, kOneToken, kReturns, &CADV::EffectPageOutCommand},  // duration
 
-    {"@effect_page_in", kWord, kOneToken, kReturns, nullptr},  // duration
+    {"@effect_page_in", kWord, kOneToken, kReturns, &CADV::EffectPageInCommand},  // duration
 
     // Sound, flow and movie commands; CG-flag blocks and the CG gallery return.
 

@@ -7,6 +7,17 @@
 #include "script/scene_record.h"
 #include "script/script_number.h"
 
+bool CADV::LoadStoryScript(const std::string& member) {
+  if (member.size() >= kRecordNameBytes) {
+    // A save names its script in a field of 64 bytes; a cut name would
+    // name another script, so the load fails as a missing script does.
+    LogScriptLine("the script name " + member + " is longer than a save can hold");
+    script.LoadText(member, std::string());
+    return false;
+  }
+  return script.Load(member);
+}
+
 bool CADV::SeekScriptLabel(const std::string& target) {
   // Every read moves on by at least one token, so this many reads always
   // reach the end of the script.
@@ -25,14 +36,7 @@ ScriptNext CADV::ScriptLoadCommand(std::string& token) {
   token = script.NextToken();
   std::string name = token;
   if (name.find(".scp") == std::string::npos) name += ".scp";
-  const std::string member = "SCP\\" + name;
-  if (member.size() >= kRecordNameBytes) {
-    // A save names its script in a field of 64 bytes; a cut name would
-    // name another script, so the load fails as a missing script does.
-    LogScriptLine("@load: the name " + member + " is longer than a save can hold");
-    script.LoadText(member, std::string());
-    LogScriptLine("ERROR: Load fail [" + name + "]");
-  } else if (script.Load(member)) {
+  if (LoadStoryScript("SCP\\" + name)) {
     ScriptState = 0;
     LogScriptLine("Load Script [" + name + "]");
     // The new script's first tokens stand on its first line; the stream

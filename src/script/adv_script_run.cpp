@@ -36,7 +36,9 @@ void CADV::LogScriptArgumentError(const std::string& command, const std::string&
 
 void CADV::RunScript() {
   // Fading in, the story waits for the picture to appear.
-  if (screen_fade_on != 0 && (screen_fade_kind == 0 || screen_fade_kind == 2 || screen_fade_kind == 4)) return;
+  if (screen_fade_on != 0 &&
+      (screen_fade_kind == kFadeWhiteIn || screen_fade_kind == kFadeBlackIn || screen_fade_kind == kFadeWipeIn))
+    return;
 
   int statements = 0;
   for (;;) {

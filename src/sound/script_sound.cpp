@@ -18,6 +18,10 @@ class CGlobalScriptSoundPlayers : public IScriptSoundPlayers {
   int MusicOpen(const std::string& path) override { return gBgm.Open(path); }
   bool MusicPlay(bool loop) override { return gBgm.Play(loop); }
   void MusicFadeOut(int speed) override { gBgm.FadeOut(speed); }
+
+  bool VoiceIsPlaying(int channel) override { return gVoice[channel].IsPlaying(); }
+  void VoiceStop(int channel) override { gVoice[channel].Stop(); }
+  void VoiceFadeOut(int channel, int speed) override { gVoice[channel].FadeOut(speed); }
 };
 
 }  // namespace

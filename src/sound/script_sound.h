@@ -1,7 +1,7 @@
-// The players the script's sound commands drive: effect channels (gSe)
-// and the music (gBgm). The game object reaches them through this
-// interface; the default forwards to the global players, tests record the
-// calls instead.
+// The players the script's sound commands and the scene restore drive:
+// effect channels (gSe), the music (gBgm) and the voices (gVoice). The
+// game object reaches them through this interface; the default forwards
+// to the global players, tests record the calls instead.
 #pragma once
 
 #include <string>
@@ -25,7 +25,14 @@ class IScriptSoundPlayers {
   virtual int MusicOpen(const std::string& path) = 0;
   virtual bool MusicPlay(bool loop) = 0;
   virtual void MusicFadeOut(int speed) = 0;
+
+  // Voice player `channel` of gVoice (the caller keeps it in range): a
+  // restored scene fades and stops the voices of the scene it replaces.
+  // The defaults do nothing, for fakes that leave voices alone.
+  virtual bool VoiceIsPlaying(int /*channel*/) { return false; }
+  virtual void VoiceStop(int /*channel*/) {}
+  virtual void VoiceFadeOut(int /*channel*/, int /*speed*/) {}
 };
 
-// gSe and gBgm.
+// gSe, gBgm and gVoice.
 IScriptSoundPlayers& GlobalScriptSoundPlayers();

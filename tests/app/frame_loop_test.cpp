@@ -291,6 +291,9 @@ TEST(GameScreensTest, ModesWithoutAScreenDrawBlack) {
   ASSERT_TRUE(host.Start());
   for (int mode : {0, 1, 2, 7, 10, 12, 13, -1, 99}) {
     host.adv().GameMode = mode;
+    // A story that has not begun (no script, nothing to wait for) shows
+    // nothing either.
+    host.adv().ScriptState = 0;
     EXPECT_EQ(host.Frame(), 0);
     const std::vector<uint32_t> pixels = host.Shot();
     ASSERT_EQ(pixels.size(), 800u * 600u);

@@ -16,15 +16,18 @@ constexpr int kItemPitch = 36;
 
 int ItemY(int item, int offset) { return kItemTop + kItemPitch * item + offset; }
 
-// On the first start the hover index is 0, so Enter starts a new game; the
-// Enter that arrives with the title's first frame is used up. The title
-// fades to black in 500 ms of frame time and then starts the story.
+// On the first start (here without an opening movie, so the title follows
+// in the first frame) the hover index is 0, so Enter starts a new game;
+// the Enter that arrives with the title's first frame is used up. The
+// title fades to black in 500 ms of frame time and then starts the story.
 TEST_F(TitleScreenTest, EnterOnTheFirstStartFadesIntoANewStory) {
-  ASSERT_TRUE(StartAtTitle());
+  ASSERT_TRUE(host_.Start());
+  EXPECT_EQ(adv().GameMode, kModeOpening);
   EXPECT_EQ(adv().title_state, 0);
   EXPECT_EQ(adv().title_texture_count, 864) << "seven items and the timed-choice panel";
 
   Tap(kDikReturn);
+  EXPECT_EQ(adv().GameMode, kModeTitle);
   EXPECT_EQ(adv().title_state, 21) << "the entry frame passes the music step and uses the key up";
   EXPECT_TRUE(gBgm.IsPlaying());
   EXPECT_EQ(gBgm.GetFileName(), "title.ogg");
@@ -111,27 +114,27 @@ TEST_F(TitleScreenTest, ThePointerChoosesItemsByTheirHitBoxes) {
 }
 
 // A decide key acts on the item last under the pointer, wherever the
-// pointer is, also after a visit to another screen, which comes back to
-// the menu without the entry frame.
+// pointer is; coming back from the load screen goes straight to the menu
+// with the load item still chosen.
 TEST_F(TitleScreenTest, KeysActOnTheItemLastUnderThePointer) {
   ASSERT_TRUE(StartAtTitle());
   host_.Frame();
-  input().SetPointer(60, ItemY(6, 16));
+  input().SetPointer(60, ItemY(1, 16));
   host_.Frame();
   input().SetPointer(600, 500);
   Tap(kDikSpace);
-  ASSERT_EQ(adv().dialog_open, 1);
-  Tap(kDikEscape);
-  ASSERT_EQ(adv().dialog_open, 0);
+  ASSERT_EQ(adv().GameMode, kModeSaveLoad);
+  EXPECT_EQ(adv().saveload_mode, 0) << "the load form";
+  EXPECT_EQ(adv().saveload_return_mode, kModeTitle);
+  EXPECT_EQ(adv().gallery_return_mode, kModeStory);
 
-  // Away and back as the option screen does: the menu goes on at once.
-  adv().GameMode = kModeOptions;
-  host_.Frame();
-  adv().GameMode = kModeTitle;
+  Tap(kDikEscape);
+  ASSERT_EQ(adv().GameMode, kModeTitle);
+  EXPECT_EQ(adv().title_state, 21) << "no entry frame and no music step";
+  EXPECT_EQ(adv().title_hover, 1);
   input().SetKey(kDikNumpadEnter, true);
   host_.Frame();
-  EXPECT_EQ(adv().title_hover, 6);
-  EXPECT_EQ(adv().dialog_open, 1);
+  EXPECT_EQ(adv().GameMode, kModeSaveLoad) << "the key of the first frame back counts";
 }
 
 // With the dialog open the items are still drawn, the pointer changes no

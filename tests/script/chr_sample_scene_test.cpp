@@ -10,6 +10,7 @@
 #include "adv_test_host.h"
 #include "app/log.h"
 #include "app/screenshot.h"
+#include "layer_fixture.h"
 #include "resources/pack_file.h"
 #include "sample_characters.h"
 #include "sample_game.h"
@@ -26,7 +27,7 @@ void RunStory(CADV& adv) {
   if (adv.ScriptState == 0 && adv.effect_busy == 0) adv.RunScript();
 }
 
-void DrawStory(CADV& adv) { adv.LAYERS_Flip(); }
+void DrawStory(CADV& adv) { StoryLayersFlip(adv); }
 
 // The colour 0xRRGGBB of a sample character's picture at (x, y).
 uint32_t CharacterColour(int character, int x, int y) {

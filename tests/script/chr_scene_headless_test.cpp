@@ -27,10 +27,10 @@ TEST(ChrSceneHeadless, TheFirstCharacterStandsAtHerPlaceOverTheBackground) {
   EXPECT_EQ(run.output.find("error :"), std::string::npos) << run.output;
   EXPECT_EQ(run.output.find("PNG Load failed"), std::string::npos) << run.output;
 
-  // Frame 60: A has faded in at position code 1 (x 0) over bg01; B comes
-  // in from the right and never reaches x 288, so the left part shows A
-  // alone: her opaque pixels as they are, the background through her
-  // transparent ones.
+  // Frame 60: A has faded in at position code 1 (x 0) over bg01 and the
+  // story waits at the first page; B has not come yet, so the left part
+  // above the message window and its name plate shows A alone: her opaque
+  // pixels as they are, the background through her transparent ones.
   const std::string shot = ReadFileBytes(game + "/chr.png");
   CImage32 picture;
   ASSERT_EQ(picture.LoadPngFromMemory(reinterpret_cast<const uint8_t*>(shot.data()), shot.size()), 0);
@@ -38,7 +38,7 @@ TEST(ChrSceneHeadless, TheFirstCharacterStandsAtHerPlaceOverTheBackground) {
   const std::vector<uint8_t> a = DrawSampleCharacter(0, 1);
   const std::vector<uint8_t> background = DrawSampleBackground(0);
   int opaque = 0, clear = 0;
-  for (int y = 0; y < 600; y += 23) {
+  for (int y = 0; y < 396; y += 23) {
     for (int x = 0; x < 288; x += 17) {
       const uint8_t* c = &a[(static_cast<size_t>(y) * kSampleCharacterWidth + x) * 4];
       if (c[3] != 0 && c[3] != 255) continue;

@@ -209,9 +209,9 @@ TEST_F(InterpreterTest, BlocksOfCommandsEndAtTheirClosingToken) {
     Lines messages;
   } cases[] = {
       {"@text,2\n{\nline\n},nowait\nMARK\n", {kEnd, NoCommand("MARK"), kEnd}},
-      {"@battle_select\n{\na,*x,0\n},5,*late\nMARK\n", {"@battle_select: not built yet", kEnd, NoCommand("MARK"), kEnd}},
+      {"@battle_select\n{\na,*x,0\n},5,*late\nMARK\n", {kEnd, NoCommand("MARK"), kEnd}},
       {"@def_text\n{\n1 name 0xFFFF on\n}\nMARK\n", {NoCommand("MARK"), kEnd}},
-      {"@select\n{\na,*x\n", {"@select: not built yet", kEnd}},
+      {"@select\n{\na,*x\n", {"not found } in @select", kEnd}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.script);

@@ -89,6 +89,8 @@ inline void StoryLayersFlip(CADV& adv) {
   adv.quake_dy = 0;
   if (adv.ScriptState == 4 && adv.quake_running != 0) adv.UpdateQuake();
   adv.UpdateBGLayer();
+  adv.MOVIEPLAY_Flip();
+  adv.UpdateChrLayer();
   if (adv.live_record.bg_wave != 0 || adv.live_record.chr_wave != 0) adv.UpdateWave();
   if (adv.ScriptState == 4 && adv.effect_busy == 0) adv.ScriptState = 0;
 }

@@ -13,6 +13,7 @@
 
 #include "adv_test_host.h"
 #include "app/log.h"
+#include "layer_fixture.h"
 #include "resources/pack_file.h"
 #include "sample_game.h"
 #include "temp_dir.h"
@@ -79,7 +80,7 @@ struct StoryDriver {
       a.wait_elapsed += static_cast<int32_t>(a.frame_ms);
       if (a.wait_elapsed >= a.wait_length) a.wait_active = 0;
     }
-    a.LAYERS_Flip();
+    StoryLayersFlip(a);
     if (a.window_hidden_by_script == 0) a.textbox.Draw(static_cast<int>(a.frame_ms));
   }
 };

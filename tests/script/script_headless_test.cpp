@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -25,8 +26,11 @@ TEST(ScriptHeadlessTest, TheSampleStartupScriptUsesItsVariablesAndConditions) {
   TempDir temp;
   const std::string game = temp / "game";
   ASSERT_TRUE(BuildFreshSampleGame(game));
-  const std::vector<std::string> args = {"--headless", "--start", "startup", "--frames", "60", "--step-ms", "16",
-                                         "--log-stderr"};
+  // Ctrl held from the first frame passes the pages without a click.
+  const std::string input = temp / "ctrl.txt";
+  std::ofstream(input) << "0 keydown Ctrl\n";
+  const std::vector<std::string> args = {"--headless", "--start", "startup", "--frames", "60",        "--step-ms",
+                                         "16",         "--input", input,     "--log-stderr"};
 
   // The first story: $SYS[0] becomes 1, the welcome branch runs, and the
   // local counter raises the affection.
@@ -57,9 +61,17 @@ TEST(ScriptHeadlessTest, TheSampleStoryCrossesItsScriptsAndKeepsItsReadText) {
   TempDir temp;
   const std::string game = temp / "game";
   ASSERT_TRUE(BuildFreshSampleGame(game));
-  // The sound scene's movie holds the story for its three seconds.
-  const std::vector<std::string> args = {"--headless", "--start", "startup", "--frames", "300", "--step-ms", "16",
-                                         "--log-stderr"};
+  // Ctrl held from the first frame passes every page and wait without a
+  // click; the sound scene's movie holds the story for its three seconds.
+  // Enter, pressed every few frames, takes the first way of each choice.
+  const std::string input = temp / "keys.txt";
+  {
+    std::ofstream keys(input);
+    keys << "0 keydown Ctrl\n";
+    for (int frame = 100; frame < 400; frame += 4) keys << frame << " key Enter\n";
+  }
+  const std::vector<std::string> args = {"--headless", "--start", "startup", "--frames", "400", "--step-ms", "16",
+                                         "--input", input, "--log-stderr"};
   auto read_text = [&game]() {
     const std::string bytes = ReadFileBytes(game + "/text.dat");
     ReadTextLines lines;
@@ -74,7 +86,9 @@ TEST(ScriptHeadlessTest, TheSampleStoryCrossesItsScriptsAndKeepsItsReadText) {
                                      "f1add.mpg[0] のムービーをオープンしました。", "BGM loaded.. [bgm03.ogg]",
                                      "Load Script [ch01.scp]", "JUMP : ラベル *middle ",
                                      "JUMP : ラベル *end ", "思い出フラグ[1]を設定しました。",
-                                     "Load Script [ch02.scp]", "Load Script [bg_scene.scp]"}));
+                                     "Load Script [ch02.scp]", "Load Script [choices.scp]",
+                                     "JUMP : ラベル *forest ", "Load Script [choice_timed.scp]",
+                                     "JUMP : ラベル *bridge ", "Load Script [bg_scene.scp]"}));
   const ReadTextLines after_first = read_text();
   for (const char* name : {"SCP\\startup.scp", "SCP\\ch01.scp", "SCP\\ch02.scp"}) {
     ASSERT_EQ(after_first.count(name), 1u) << name;

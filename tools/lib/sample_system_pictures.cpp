@@ -95,8 +95,8 @@ const std::vector<SampleRegion> kRegions = {
     {3,  16,  96,  16, 96, 0x1E5A8C, S::kButton,    "SOUND",   "option tab label 1 (sound page)"},
     {3, 192, 192,  32, 32, 0x505050, S::kButton,    "OFF",     "save overwrite switch, off"},
     {3, 224, 192,  32, 32, 0xA0D0A0, S::kLitButton, "ON",      "save overwrite switch, on (its lower half is the gauge cells)"},
-    {3, 224, 208,  16, 16, 0xC83C3C, S::kButton,    "",        "timed-choice gauge, elapsed cell"},
-    {3, 240, 208,  16, 16, 0x3C3CC8, S::kButton,    "",        "timed-choice gauge, remaining cell (drawn additively)"},
+    {3, 224, 208,  16, 16, 0xFFE0D0, S::kButton,    "",        "timed-choice gauge, elapsed cell (light: the segment colour tints it)"},
+    {3, 240, 208,  16, 16, 0x9090C0, S::kButton,    "",        "timed-choice gauge, remaining cell (drawn additively at half alpha)"},
     {3, 224, 224,  32, 32, 0x1E3C46, S::kTile,      "",        "movie gallery background tile"},
 };
 // clang-format on

@@ -1,0 +1,127 @@
+// The in-game panel: the message window, the turning menu icon just above
+// its top right corner, the auto and skip buttons beside it, and the
+// story's shortcut keys (Backspace the system menu, 1 save, 2 load, 3 skip,
+// 4 auto). The story's drawing step runs it after the layers in every
+// state that shows the window.
+//
+// Items: 1 the system menu (the icon, Backspace), 2 auto (the button, 4),
+// 3 skip (the button, 3), 4 save (1), 5 load (2). A key chooses and
+// decides its item at once; the pointer chooses the item under it and a
+// left click decides it. The panel plays no sounds.
+#include <cmath>
+
+#include "app/adv.h"
+#include "app/input_devices.h"
+
+namespace {
+
+enum PanelItem { kNoItem = 0, kMenuItem = 1, kAutoItem = 2, kSkipItem = 3, kSaveItem = 4, kLoadItem = 5 };
+
+constexpr float kIconX = 752;
+constexpr float kIconY = 412;
+constexpr float kIconSize = 32;
+constexpr ScreenRect kAutoButton = {688, 428, 752, 444};
+constexpr ScreenRect kSkipButton = {624, 428, 688, 444};
+// One turn a second while hovered.
+constexpr float kIconDegreesPerMs = 0.36f;
+
+void SetButtonAlpha(CSprite* pieces, bool hovered) {
+  const int alpha = hovered ? 255 : 170;
+  pieces[0].SetAlpha(alpha);
+  pieces[1].SetAlpha(alpha);
+}
+
+}  // namespace
+
+void CADV::CONTROLPANEL_Proc() {
+  // A hidden window hides the panel and stops its keys.
+  if (window_hidden_by_script != 0 || window_hidden_by_player != 0) return;
+
+  // Page Up, keypad 9 or the wheel turned up open the rollback screen
+  // while the system menu is closed, no effect runs, ScriptState is below
+  // 10 and not 4, and the backlog holds more than one entry. The screen
+  // draws the window itself; the frame's panel work ends there.
+  if (system_menu_open == 0 && effect_busy == 0 && ScriptState < kScriptPlayerHide && ScriptState != kScriptEffect &&
+      history_count > 1) {
+    const bool page_up = gInput.IsKeyPressed(kDikPrior);
+    const bool keypad_up = gInput.IsKeyPressed(kDikNumpad9);
+    if (page_up || keypad_up || gInput.GetWheel() > 0) {
+      ROLLBACK_Open();
+      return;
+    }
+  }
+
+  textbox.Draw(static_cast<int>(frame_ms));
+  if (ScriptState >= kScriptPlayerHide) return;
+
+  // The system menu runs here while it is open (SYSMENU_Proc) once it
+  // exists.
+  if (system_menu_open != 0) return;
+  if (dialog_open != 0) return;
+
+  int hovered = kNoItem;
+
+  // The menu icon turns while the pointer is on it and stays where it
+  // stopped otherwise.
+  if (PointerInPanelIcon()) {
+    hovered = kMenuItem;
+    menu_icon_angle += kIconDegreesPerMs * static_cast<float>(frame_ms);
+    if (menu_icon_angle > 359.0f) menu_icon_angle -= 360.0f * std::trunc(menu_icon_angle / 360.0f);
+    menu_icon[1].SetAlpha(255);
+    menu_icon[1].DrawRotated(device, kIconX, kIconY, kIconSize, kIconSize, menu_icon_angle);
+  } else {
+    menu_icon[0].SetAlpha(128);
+    menu_icon[0].DrawRotated(device, kIconX, kIconY, kIconSize, kIconSize, menu_icon_angle);
+  }
+
+  // The buttons, hit by the 8x8 box at the pointer.
+  panel_button = 0;
+  const ScreenRect box = PointerBox(pointer_x, pointer_y);
+  const bool on_auto = RectOverlap(&box, &kAutoButton);
+  const bool on_skip = RectOverlap(&box, &kSkipButton);
+  if (on_auto) hovered = kAutoItem;
+  if (on_skip) hovered = kSkipItem;
+  if (on_auto || on_skip) panel_button = 1;
+  SetButtonAlpha(&panel_pieces[0], on_auto);
+  SetButtonAlpha(&panel_pieces[2], on_skip);
+  panel_pieces[auto_mode != 0 ? 1 : 0].Draw(device, static_cast<float>(kAutoButton.left),
+                                            static_cast<float>(kAutoButton.top), 64, 16);
+  panel_pieces[skip_mode != 0 ? 3 : 2].Draw(device, static_cast<float>(kSkipButton.left),
+                                            static_cast<float>(kSkipButton.top), 64, 16);
+
+  // The keys, in this order; a later one in the same frame wins.
+  int decided = kNoItem;
+  if (gInput.IsKeyPressed(kDikBack)) decided = kMenuItem;
+  if (gInput.IsKeyPressed(kDik1)) decided = kSaveItem;
+  if (gInput.IsKeyPressed(kDik2)) decided = kLoadItem;
+  if (gInput.IsKeyPressed(kDik3)) decided = kSkipItem;
+  if (gInput.IsKeyPressed(kDik4)) decided = kAutoItem;
+
+  // A left click on an item; the decide keys do not count here.
+  const ScreenRect pointer_only = {0, 0, -1, -1};
+  if (hovered != kNoItem && CheckDecideCancel(kDecide, &pointer_only)) decided = hovered;
+
+  switch (decided) {
+    case kMenuItem:
+      // The system menu opens here once it exists: open flag 1, sliding in
+      // (animation state 1), icons at x 800, 1400, 2000 and 2600, the close
+      // item selected, and the click-wait icon remembered and hidden.
+      break;
+    case kAutoItem:
+      auto_mode = auto_mode != 0 ? 0 : 1;
+      auto_timer = 0;
+      break;
+    case kSkipItem:
+      skip_mode = skip_mode != 0 ? 0 : 1;
+      auto_mode = 0;
+      break;
+    case kSaveItem:
+      SaveLoad_Enter(1, kModeStory);
+      break;
+    case kLoadItem:
+      SaveLoad_Enter(0, kModeStory);
+      break;
+    default:
+      break;
+  }
+}

@@ -1,0 +1,194 @@
+// Restoring a scene from its record: a save slot read from its file, or an
+// entry of the rollback history. Both run RestoreScene on the live record;
+// the story then goes on by running the record's text command again.
+//
+// Every field of a record may come from a file another installation wrote
+// (or a damaged one): the indices it holds are checked before they choose
+// a channel or a buffer, and its file names reach only the game directory
+// (the archives and the game-path resolver).
+#include <algorithm>
+#include <string>
+
+#include "app/adv.h"
+#include "app/log.h"
+#include "screens/save_slot.h"
+
+namespace {
+
+// The voice players a restore fades and stops (the text commands use 0..7).
+constexpr int kRestoredVoices = 8;
+
+// A record's channel or buffer number: 1 stays 1, anything else is 0 (the
+// first one), so that a damaged record never indexes past the two.
+int32_t PairIndex(int32_t value) { return value == 1 ? 1 : 0; }
+
+}  // namespace
+
+void CADV::ClearPictureCaches() {
+  for (std::string& name : bg_cache) name.clear();
+  for (std::string& name : chr_name_cache) name.clear();
+}
+
+void CADV::ClearSceneEffects() {
+  // The character layer's moves, turns, cross-fades and fades, and the
+  // effect-busy flag.
+  ClearChrEffects();
+  effect_busy = 0;
+  bg_fade_running = 0;
+  bg_slide_running = 0;
+  bg_wipe_running = 0;
+  slide_pending = 0;
+  quake_running = 0;
+  quake_dx = 0;
+  quake_dy = 0;
+  // A screen fade, also a finished black-out that would keep covering the
+  // restored scene.
+  screen_fade_on = 0;
+  screen_fade_kind = 0;
+  screen_fade_time = 0;
+  screen_fade_rate = 0;
+  fade_value = 0;
+  for (auto& column : effect_grid) std::fill(std::begin(column), std::end(column), 0.0f);
+  wait_active = 0;
+}
+
+bool CADV::SaveLoad_ReadSlot(int slot) {
+  SaveRecord record;
+  switch (ReadSaveSlot(slot, &record)) {
+    case SlotReadResult::kMissing:
+      return false;
+    case SlotReadResult::kRefused:
+      // Checked before anything of the scene changes.
+      LogMessage(0, "Savedata version info is Different this version.");
+      return false;
+    case SlotReadResult::kOk:
+      break;
+  }
+
+  ClearPictureCaches();
+  script_sound->MusicFadeOut(0);
+  for (int i = 0; i < kSeRecordChannels; ++i) {
+    if (script_sound->EffectIsPlaying(i)) script_sound->EffectFadeOut(i, 0);
+    if (i < kRestoredVoices && script_sound->VoiceIsPlaying(i)) script_sound->VoiceFadeOut(i, 0);
+  }
+  live_record = record;
+  RestoreScene(RestoreVariant::kLoad);
+  return true;
+}
+
+void CADV::Rollback_Restore(int index) {
+  if (index < 0 || index >= kHistoryDepth) return;
+  ClearPictureCaches();
+  live_record = rollback_history[index];
+  RestoreScene(RestoreVariant::kRollback);
+}
+
+void CADV::RestoreScene(RestoreVariant variant) {
+  const bool load = variant == RestoreVariant::kLoad;
+  const SaveRecord& r = live_record;
+
+  // 1. The background: the record's current channel, and each channel's
+  // picture when the record names one.
+  bg_channel = PairIndex(r.bg_channel);
+  for (int channel = 0; channel < kBgChannelCount; ++channel) {
+    const std::string name = RecordText(r.bg_names[channel]);
+    if (!name.empty()) SubBGLoadFromPNG("BG\\" + name, channel);
+    if (!load) {
+      SetBGAlpha(255);
+    } else if (!name.empty()) {
+      SetBGAlpha(bg_channel == 1 ? 255 : 0);
+    }
+  }
+
+  // 2. Nothing of the scene before goes on running: its effects, fades and
+  // waits would hold or cover the restored story.
+  ClearSceneEffects();
+
+  // 3. The characters: each slot's shown buffer, place and visibility, and
+  // the pictures the record names for its two buffers.
+  for (int slot = 0; slot < kChrSlots; ++slot) {
+    chr_shown[slot] = PairIndex(r.chr_shown_buffer[slot]);
+    chr_position[slot] = r.chr_position[slot];
+    chr_visible[slot] = r.chr_visible[slot];
+    for (int buffer = 0; buffer < kChrBuffers; ++buffer) {
+      const std::string name = RecordText(r.chr_names[2 * slot + buffer]);
+      if (!name.empty()) SubChrLoadFromPNG(slot, buffer, "CHR\\" + name);
+    }
+  }
+
+  // 4. The animation as recorded (the layer effects, the timed wait and
+  // the effect-busy flag were cleared above).
+  anime_running = r.chr_anime_running;
+
+  // 5. The music starts again from its beginning when the record has it
+  // playing (an empty name opens nothing and the music stays silent).
+  if (load) {
+    bgm_playing = 0;
+    bgm_looping = 0;
+    std::fill(std::begin(se_playing), std::end(se_playing), 0);
+    std::fill(std::begin(se_looping), std::end(se_looping), 0);
+  }
+  script_sound->MusicStop();
+  bgm_file = RecordText(r.bgm_name);
+  script_sound->MusicOpen("SOUND\\BGM\\" + bgm_file);
+  if (r.bgm_playing != 0) {
+    script_sound->MusicPlay(r.bgm_looping != 0);
+    bgm_playing = r.bgm_playing;
+    bgm_looping = r.bgm_looping;
+  } else if (!load) {
+    bgm_playing = 0;
+    bgm_looping = 0;
+  }
+
+  // 6. The effect channels: every one stopped with its voice, the recorded
+  // files loaded, and the looping ones started again. A sound that played
+  // once is not heard again.
+  for (int i = 0; i < kSeRecordChannels; ++i) {
+    script_sound->EffectStop(i);
+    if (i < kRestoredVoices) script_sound->VoiceStop(i);
+    if (!load) {
+      se_playing[i] = 0;
+      se_looping[i] = 0;
+    }
+    const std::string name = RecordText(r.se_names[i]);
+    if (!name.empty() && (load || script_sound->EffectFileName(i) != name)) script_sound->EffectLoad(i, name);
+    if (r.se_playing[i] != 0 && r.se_looping[i] != 0) {
+      script_sound->EffectPlay(i, true);
+      se_playing[i] = 1;
+      se_looping[i] = 1;
+    }
+  }
+
+  // 7. The clickable regions: only a record whose scope flag is set brings
+  // its other fields (no command sets it, so they stay as they are).
+  click_regions.scope = r.click.scope;
+  if (r.click.scope != 0) click_regions = r.click;
+
+  // 8. The script, at the "@text," token of the text command that made the
+  // record.
+  script.Load(RecordText(r.script_name));
+  script.SetIndex(r.token_position);
+
+  // 9. A loaded scene shows the message window, whatever hid it when the
+  // slot was saved.
+  if (load) {
+    window_hidden_by_script = 0;
+    window_hidden_by_player = 0;
+    textbox.SetAlpha(255);
+  }
+
+  // 10. The speakers of the record.
+  std::copy(std::begin(r.char_names), std::end(r.char_names), std::begin(char_names));
+
+  // 11. The backlog starts anew, and with its count the rollback history.
+  history_count = 0;
+  for (BacklogEntry& entry : backlog) {
+    for (char* line : {entry.lines[0], entry.lines[1], entry.lines[2]}) line[0] = '\0';
+  }
+
+  // 12. A loaded scene takes its rollback switch from the record.
+  if (load) rollback_enabled = r.rollback_enabled;
+
+  // 13. The interpreter runs on the next story frame.
+  ScriptState = kScriptRun;
+}

@@ -1,0 +1,263 @@
+// The rollback screen (GameMode 5): the backlog paged in the message
+// window over the story's layers, with the restore and close buttons
+// sliding in along the bottom, two arrows and a scroll bar at the right.
+//
+// Selections: 1 the restore button, 2 the close button, 3 the up arrow,
+// 4 the down arrow, 5 the scroll bar. The selection stays when the pointer
+// leaves; the decide keys act on it wherever the pointer is.
+//
+// The screen has no procedure: ROLLBACK_Flip draws and reads the input.
+#include <algorithm>
+
+#include "app/adv.h"
+#include "app/input_devices.h"
+
+namespace {
+
+// The rollback colour of the texts shown (16-bit, as the speakers' colours).
+constexpr uint16_t kRollbackTextColour = 0xFFF0;
+// The buttons slide in from the right at this many pixels per millisecond.
+constexpr float kSlidePixelsPerMs = 0.896f;
+constexpr float kRestoreRestX = 576;
+constexpr float kCloseRestX = 704;
+constexpr float kButtonY = 572;
+// The buttons' hit band (strict): y 556..604, restore x 576..704, close
+// x 704..768.
+constexpr int32_t kButtonTop = 556;
+constexpr int32_t kButtonBottom = 604;
+constexpr int32_t kRestoreLeft = 576;
+constexpr int32_t kRestoreRight = 704;
+constexpr int32_t kCloseRight = 768;
+constexpr ScreenRect kUpArrow = {760, 446, 776, 462};
+constexpr ScreenRect kDownArrow = {760, 533, 776, 549};
+// The scroll bar: its track (drawn 16x67 from (760, 464)) and the part of
+// it the pointer drags the thumb in.
+constexpr float kTrackX = 760;
+constexpr float kTrackY = 464;
+constexpr float kTrackHeight = 67;
+constexpr int32_t kDragLeft = 760;
+constexpr int32_t kDragRight = 776;
+constexpr int32_t kDragTop = 464;
+constexpr int32_t kDragBottom = 531;
+constexpr int kTrackAlpha = 64;
+constexpr uint32_t kLitTint = 0xFFB060;
+constexpr uint32_t kPlainTint = 0xFFFFFF;
+// Parts of one page: more PutText calls than a page can ever need.
+constexpr int kMaxPageParts = 128;
+
+bool Inside(int32_t low, int32_t value, int32_t high) { return low < value && value < high; }
+
+}  // namespace
+
+bool CADV::RollbackEntryRestorable() const {
+  return rollback_entry >= 0 && rollback_entry < kHistoryDepth && rollback_history[rollback_entry].rollback_enabled != 0;
+}
+
+void CADV::ShowRollbackEntry(int32_t n) {
+  if (n < 0 || n >= kHistoryDepth) return;
+  const BacklogEntry& entry = backlog[n];
+  textbox.PutText(-1);
+  textbox.ShowNameWindow(entry.name_plate);
+  textbox.SetName(RecordText(entry.name));
+  for (int line = 0; line < 3; ++line) textbox.SetLine(line, RecordText(entry.lines[line]));
+  // Every part of the page at once, past its pause signs.
+  for (int part = 0; part < kMaxPageParts && textbox.PutText(1) != 1; ++part) {
+  }
+}
+
+void CADV::ROLLBACK_Open() {
+  if (history_count < 2) return;
+  textbox.SaveState();
+  textbox.PutText(-1);
+  rollback_entry = history_count - 2;
+  textbox.SetTextColor(kRollbackTextColour);
+  ShowRollbackEntry(rollback_entry);
+  textbox.ShowWaitIcon(0);
+  textbox.Draw(static_cast<int>(frame_ms));
+  rollback_return_mode = GameMode;
+  GameMode = kModeRollback;
+  rollback_slide = 1;
+  rollback_restore_x = 800;
+  rollback_close_x = 1056;
+  rollback_selection = kRollbackCloseButton;
+}
+
+void CADV::LeaveRollback() {
+  textbox.RestoreState();
+  GameMode = rollback_return_mode;
+  textbox.Draw(static_cast<int>(frame_ms));
+}
+
+void CADV::ROLLBACK_Flip() {
+  // 1. The story's layers as the backdrop.
+  UpdateBGLayer();
+  UpdateChrLayer();
+
+  // 2. The buttons slide in; the close button, which has further to go,
+  // ends the slide.
+  if (rollback_slide == 1) {
+    const float step = kSlidePixelsPerMs * static_cast<float>(frame_ms);
+    rollback_restore_x = std::max(rollback_restore_x - step, kRestoreRestX);
+    rollback_close_x -= step;
+    if (rollback_close_x <= kCloseRestX) {
+      rollback_close_x = kCloseRestX;
+      rollback_slide = 0;
+    }
+  }
+
+  // 3. At rest: the arrow keys and the pointer choose.
+  const bool restorable = RollbackEntryRestorable();
+  bool over_button = false;
+  if (rollback_slide == 0 && dialog_open == 0) {
+    rollback_restore_x = kRestoreRestX;
+    rollback_close_x = kCloseRestX;
+    if (gInput.IsKeyPressed(kDikLeft)) rollback_selection = kRollbackRestoreButton;
+    if (gInput.IsKeyPressed(kDikRight)) rollback_selection = kRollbackCloseButton;
+    if (Inside(kButtonTop, pointer_y, kButtonBottom)) {
+      if (Inside(kRestoreLeft, pointer_x, kRestoreRight) && restorable) {
+        rollback_selection = kRollbackRestoreButton;
+        over_button = true;
+      }
+      if (Inside(kRestoreRight, pointer_x, kCloseRight)) {
+        rollback_selection = kRollbackCloseButton;
+        over_button = true;
+      }
+    }
+    const ScreenRect box = PointerBox(pointer_x, pointer_y);
+    if (RectOverlap(&box, &kUpArrow)) {
+      rollback_selection = kRollbackUpArrow;
+      over_button = true;
+    }
+    if (RectOverlap(&box, &kDownArrow)) {
+      rollback_selection = kRollbackDownArrow;
+      over_button = true;
+    }
+  }
+
+  // 4. The buttons; the restore button only where the entry may be
+  // returned to.
+  if (restorable) {
+    rollback_buttons_wide[rollback_selection == kRollbackRestoreButton ? 1 : 0].Draw(device, rollback_restore_x,
+                                                                                       kButtonY, 128, 16);
+  }
+  rollback_buttons_small[rollback_selection == kRollbackCloseButton ? 1 : 0].Draw(device, rollback_close_x, kButtonY,
+                                                                                  64, 16);
+
+  // 5. An open confirm dialog takes the input.
+  bool dragged = false;
+  if (dialog_open == 0) {
+    // 6. A click decides on a button under the pointer; a decide key on
+    // the selection, wherever the pointer is.
+    const ScreenRect pointer_only = {0, 0, -1, -1};
+    const ScreenRect keys_only = {-1, -1, 0, 0};
+    const bool decided =
+        (over_button && CheckDecideCancel(kDecide, &pointer_only)) || CheckDecideCancel(kDecide, &keys_only);
+
+    // 7. The scroll bar: with the left button held in it, the thumb follows
+    // the pointer.
+    const int32_t count = history_count;
+    if (!over_button && count > 2 && Inside(kDragLeft, pointer_x, kDragRight) &&
+        Inside(kDragTop, pointer_y, kDragBottom)) {
+      dragged = true;
+      rollback_selection = kRollbackScrollBar;
+      if (gInput.IsMouseButtonDown(0)) {
+        const int32_t step = 63 / (count - 1);
+        const int32_t entry = std::clamp(((pointer_y - 468) - step / 2) / step, 0, count - 2);
+        if (entry != rollback_entry) {
+          rollback_entry = entry;
+          ShowRollbackEntry(rollback_entry);
+        }
+      }
+    }
+
+    // 8. Paging: back through the older texts, forward to the newest, past
+    // which the screen is left. Every key and the wheel are read, so that
+    // a press is not left for a later frame.
+    const int wheel = gInput.GetWheel();
+    const bool page_up = gInput.IsKeyPressed(kDikPrior);
+    const bool keypad_up = gInput.IsKeyPressed(kDikNumpad9);
+    const bool page_down = gInput.IsKeyPressed(kDikNext);
+    const bool keypad_down = gInput.IsKeyPressed(kDikNumpad3);
+    bool leave = false;
+    auto page_back = [this]() {
+      rollback_entry = std::max(rollback_entry - 1, 0);
+      ShowRollbackEntry(rollback_entry);
+    };
+    if (page_up || keypad_up || wheel > 0) page_back();
+    if (page_down || keypad_down || wheel < 0) {
+      if (rollback_entry >= count - 2) {
+        leave = true;
+      } else {
+        ++rollback_entry;
+        ShowRollbackEntry(rollback_entry);
+      }
+    }
+
+    // 9. The decision.
+    if (!leave && decided) {
+      switch (rollback_selection) {
+        case kRollbackRestoreButton:
+          if (restorable) {
+            // The story returns to the shown text: the sounds of this scene
+            // fade (the voices slowest), then the entry replaces the scene.
+            script_sound->MusicFadeOut(0);
+            for (int i = 0; i < kSeRecordChannels; ++i) {
+              if (script_sound->EffectIsPlaying(i)) script_sound->EffectFadeOut(i, 0);
+              script_sound->VoiceFadeOut(i, 2);
+            }
+            Rollback_Restore(rollback_entry);
+            auto_mode = 0;
+            skip_mode = 0;
+            GameMode = kModeStory;
+            return;
+          }
+          break;
+        case kRollbackCloseButton:
+          leave = true;
+          break;
+        case kRollbackUpArrow:
+          page_back();
+          break;
+        case kRollbackDownArrow:
+          // The arrow never leaves the screen.
+          if (rollback_entry < count - 2) {
+            ++rollback_entry;
+            ShowRollbackEntry(rollback_entry);
+          }
+          break;
+        default:
+          break;
+      }
+    }
+
+    // 10. Cancel: Esc, or a right click with the pointer inside the window.
+    if (!leave && (gInput.IsKeyPressed(kDikEscape) || CheckDecideCancel(kCancel, &pointer_only))) leave = true;
+
+    // 11. Leaving puts the story back as it was.
+    if (leave) {
+      LeaveRollback();
+      return;
+    }
+  }
+
+  // 12. The window with the shown entry, the scroll bar and the arrows.
+  textbox.Draw(static_cast<int>(frame_ms));
+  // The fade quad is shared: its corner alphas go back as they were.
+  int corner_alpha[4];
+  for (int corner = 0; corner < 4; ++corner) corner_alpha[corner] = fade_quad.GetAlpha(corner);
+  fade_quad.SetAlpha(kTrackAlpha);
+  fade_quad.Draw(device, kTrackX, kTrackY, 16, kTrackHeight);
+  for (int corner = 0; corner < 4; ++corner) fade_quad.SetCornerAlpha(corner, corner_alpha[corner]);
+
+  CSprite& arrow = rollback_icons[1];
+  arrow.SetColor(rollback_selection == kRollbackUpArrow ? kLitTint : kPlainTint);
+  arrow.Draw(device, static_cast<float>(kUpArrow.left), static_cast<float>(kUpArrow.top), 16, 16);
+  arrow.SetColor(rollback_selection == kRollbackDownArrow ? kLitTint : kPlainTint);
+  arrow.DrawRotated(device, static_cast<float>(kDownArrow.left), static_cast<float>(kDownArrow.top), 16, 16, 180);
+  if (history_count > 2) {
+    CSprite& thumb = rollback_icons[0];
+    thumb.SetColor(dragged ? kLitTint : kPlainTint);
+    const float y = 462.0f + 55.0f * static_cast<float>(rollback_entry) / static_cast<float>(history_count - 2);
+    thumb.Draw(device, kTrackX, y, 16, 16);
+  }
+}

@@ -1,0 +1,192 @@
+// @battle_select: up to four choices on a panel with a running time gauge;
+// when the time runs out the time-out target is taken. A choice is shown
+// only while its threshold is not below the local variable $[99].
+#include <cmath>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "app/adv.h"
+#include "app/log.h"
+#include "resources/sjis_text.h"
+#include "script/script_number.h"
+
+namespace {
+
+constexpr int kPanelLeft = 48;
+constexpr int kPanelTop = 172;
+constexpr int kRowTop = 220;  // label of row i at 220 + 32 i
+constexpr int kRowPitch = 32;
+constexpr int kBandLeft = 64;
+constexpr int kBandRight = 734;
+constexpr int kLabelCentre = 384;
+constexpr uint32_t kHighlightFill = 0xFFB060;
+constexpr uint32_t kHighlightOutline = 0xFF6060;
+constexpr int kGaugeLeft = 186;
+constexpr int kGaugePitch = 10;
+constexpr int kGaugeTop = 191;
+constexpr int kTimeOut = CADV::kChoiceMax;  // the selection of the time-out target
+
+// The interface sounds of the timed choice.
+constexpr int kTickingSound = 4;
+constexpr int kBeepSound = 5;
+constexpr int kTimeOutSound = 6;
+
+// Segments 21 and later beep as they run out.
+constexpr int kFirstBeepingSegment = 21;
+
+uint32_t SegmentColour(int segment) {
+  if (segment < 15) return 0x55CC66;
+  if (segment < kFirstBeepingSegment) return 0xCCCC55;
+  return 0xCC3300;
+}
+
+// Seconds x 1000, held inside 32 bits.
+int32_t SecondsToMs(const std::string& seconds) {
+  const int64_t ms = static_cast<int64_t>(ScriptDecimal(seconds)) * 1000;
+  if (ms > INT32_MAX) return INT32_MAX;
+  if (ms < INT32_MIN) return INT32_MIN;
+  return static_cast<int32_t>(ms);
+}
+
+}  // namespace
+
+ScriptNext CADV::ScriptBattleSelectCommand(std::string& token) {
+  const std::string command = token;
+  if (!SeekScriptLabel("{")) {
+    LogMessage(2, "not found { in @battle_select");
+    return ScriptNext::kReturn;
+  }
+  const CSjisText sjis;
+  std::vector<std::string> fields;
+  int32_t count = 0;
+  for (;;) {
+    token = script.NextToken();
+    if (token == "EOF") {
+      LogMessage(2, "not found } in @battle_select");
+      return ScriptNext::kReturn;
+    }
+    if (token.find("},") != std::string::npos) break;
+    if (token == "\n") continue;
+    sjis.Split(token, fields);
+    if (fields.size() < 3) {
+      LogScriptArgumentError(command, token);
+      continue;
+    }
+    // A fifth and later choice line is passed over.
+    if (count >= kChoiceMax) continue;
+    BattleSelectData.texts[count] = fields[0];
+    BattleSelectData.targets[count] = fields[1];
+    BattleSelectData.thresholds[count] = ScriptDecimal(fields[2]);
+    ++count;
+  }
+
+  // The closing "},seconds,target": a part left out reads as 0 seconds or
+  // no target.
+  sjis.Split(token.substr(2), fields);
+  BattleSelectData.time_limit = SecondsToMs(fields[0]);
+  BattleSelectData.targets[kTimeOut] = fields.size() > 1 ? fields[1] : std::string();
+
+  if (count == 0) {
+    // Nothing could be chosen: the story goes on after the block.
+    LogScriptLine("@battle_select: the block holds no choice; the story goes on", 2);
+    return ScriptNext::kReturn;
+  }
+  battle_pulse_phase = 0;
+  battle_elapsed = 0;
+  battle_last_beep = 0;
+  system_sound->Stop(kTickingSound);
+  system_sound->Play(kTickingSound, true);
+  OpenChoice(BattleSelectData.texts, count, 50);
+  return ScriptNext::kReturn;
+}
+
+void CADV::BATTLESELECT_Proc() {
+  if (system_menu_open != 0) return;
+
+  const int32_t count = choice_count < kChoiceMax ? choice_count : kChoiceMax;
+  const int32_t* variable = ScriptVariable(ScriptVarKind::kLocal, 99);
+  const int32_t threshold_value = variable != nullptr ? *variable : 0;
+  auto available = [&](int32_t i) { return BattleSelectData.thresholds[i] >= threshold_value; };
+
+  bool over_choice = false;
+  if (dialog_open == 0 && kBandLeft < pointer_x && pointer_x < kBandRight) {
+    for (int32_t i = 0; i < count; ++i) {
+      const int32_t top = kRowTop + kRowPitch * i;
+      if (available(i) && top < pointer_y && pointer_y < top + kRowPitch) {
+        choice_selection = i;
+        over_choice = true;
+      }
+    }
+  }
+
+  for (int c = 0; c < kBattlePanelCols; ++c) {
+    for (int r = 0; r < kBattlePanelRows; ++r)
+      battle_panel_sprites[c][r].Draw(device, static_cast<float>(kPanelLeft + 16 * c),
+                                      static_cast<float>(kPanelTop + 16 * r), 16, 16);
+  }
+
+  // The highlight pulses between alpha 64 and 192, a turn every 1.2 s.
+  battle_pulse_phase += 0.3f * static_cast<float>(frame_ms);
+  if (battle_pulse_phase > 360.0f) battle_pulse_phase = std::fmod(battle_pulse_phase, 360.0f);
+  const int s = static_cast<int>(std::sin(battle_pulse_phase * 0.017453289f) * -64.0f);
+  const int alpha = 128 - s;
+  const float top = static_cast<float>(kRowTop - 2 + kRowPitch * choice_selection);
+  FillRectColor(kBandLeft, top, kBandRight - kBandLeft, 30, kHighlightFill, alpha / 2);
+  const LinePoint outline[5] = {
+      {static_cast<float>(kBandLeft), top},
+      {static_cast<float>(kBandRight), top},
+      {static_cast<float>(kBandRight), top + 30},
+      {static_cast<float>(kBandLeft), top + 30},
+      {static_cast<float>(kBandLeft), top},
+  };
+  line.Draw(device, outline, 5, static_cast<uint32_t>(alpha) << 24 | kHighlightOutline, static_cast<int>(frame_ms));
+
+  gLastSpriteTexture = nullptr;
+  for (int32_t i = 0; i < count; ++i) {
+    if (!available(i)) continue;
+    CGlyphText& label = choice_labels[i];
+    label.SetPosition(kLabelCentre - label.GetWidth() / 2, kRowTop + kRowPitch * i);
+    label.SetAlpha(255);
+    label.SetColor(0xFFFFFF);
+    label.Draw();
+  }
+
+  bool beeped = false;
+  for (int i = 0; i < kBattleSegments; ++i) {
+    const uint32_t colour = SegmentColour(i);
+    gauge_cells[0].SetColor(colour);
+    gauge_cells[1].SetColor(colour);
+    const float x = static_cast<float>(kGaugeLeft + kGaugePitch * i);
+    if (static_cast<int64_t>(BattleSelectData.time_limit) * i / kBattleSegments < battle_elapsed) {
+      gauge_cells[0].Draw(device, x, kGaugeTop, 16, 16);
+      if (i >= kFirstBeepingSegment && i > battle_last_beep && !beeped) {
+        battle_last_beep = i;
+        beeped = true;
+        system_sound->Stop(kBeepSound);
+        system_sound->Play(kBeepSound, false);
+      }
+    } else {
+      gauge_cells[1].SetAlpha(128);
+      gauge_cells[1].Draw(device, x, kGaugeTop, 16, 16);
+    }
+  }
+  battle_elapsed += static_cast<int32_t>(frame_ms);
+
+  MoveChoiceSelection();
+  bool decided = ChoiceDecided(over_choice);
+  const bool timed_out = battle_elapsed > BattleSelectData.time_limit;
+  if (timed_out) {
+    choice_selection = kTimeOut;
+    decided = true;
+  }
+  if (!decided || choice_selection < 0 || choice_selection > kTimeOut) return;
+
+  system_sound->Stop(kTickingSound);
+  if (timed_out) system_sound->Play(kTimeOutSound, false);
+  FollowChoiceTarget(BattleSelectData.targets[choice_selection]);
+  // A movie behind the panel ends with the choice: its picture and its
+  // sound stop together.
+  DeleteMoviePlayer();
+  movie_playing = 0;
+}

@@ -1,0 +1,109 @@
+// What the story frame draws over the whole scene: the screen fades of the
+// effect commands (white and black in and out, the three-band wipes and
+// the page turns) and the strips that cover the edge a quake exposes.
+//
+// Kinds 0 to 3 draw one full-screen quad, white (0, 1) or black (2, 3),
+// with the alpha 255 - fade value (in) or fade value (out); the value is
+// the fade time times the rate and the fade ends when it passes 255. An
+// out fade stays on afterwards, keeping the screen covered until a later
+// in fade replaces it.
+//
+// Kinds 4 to 7 draw the effect grid (one value per cell corner point,
+// 50 x 38) as 16x16 cells of the black quad whose four corners take the
+// values of their grid points: the values fall for the in kinds (4, 6) and
+// rise for the out kinds (5, 7). When the effect timer runs out an in kind
+// ends; an out kind leaves a blank scene under a black-out.
+#include <algorithm>
+
+#include "app/adv.h"
+
+namespace {
+
+int GridPointAlpha(const CADV& adv, int c, int r) {
+  c = std::min(c, CADV::kGridColumns - 1);
+  r = std::min(r, CADV::kGridRows - 1);
+  return static_cast<int>(adv.effect_grid[c][r]);
+}
+
+}  // namespace
+
+void CADV::UpdateScreenFade() {
+  // Fades keep the plain rate during the ending; effect speed 1 doubles it.
+  const float step = static_cast<float>(LayerEffectStep());
+  const int32_t kind = screen_fade_kind;
+
+  if (kind >= kFadeWhiteIn && kind <= kFadeBlackOut) {
+    const bool fading_in = kind == kFadeWhiteIn || kind == kFadeBlackIn;
+    CSprite& quad = kind <= kFadeWhiteOut ? white_quad : fade_quad;
+    quad.SetAlpha(fading_in ? 255 - fade_value : fade_value);
+    quad.Draw(device, 0, 0, kScreenWidth, kScreenHeight);
+    if (fade_value > 255) {
+      effect_busy = 0;
+      if (ScriptState == kScriptEffect) ScriptState = kScriptRun;
+      if (fading_in) screen_fade_on = 0;
+    } else {
+      screen_fade_time += step;
+    }
+    fade_value = static_cast<int32_t>(screen_fade_time * screen_fade_rate);
+    return;
+  }
+
+  if (kind < kFadeWipeIn || kind > kFadePageOut) return;
+  const bool rising = kind == kFadeWipeOut || kind == kFadePageOut;
+  const float move = step * effect_rate;
+  for (auto& column : effect_grid) {
+    for (float& value : column) value += rising ? move : -move;
+  }
+  for (int r = 0; r < kGridRows; ++r) {
+    for (int c = 0; c < kGridColumns; ++c) {
+      fade_quad.SetCornerAlpha(CSprite::kTopLeft, GridPointAlpha(*this, c, r));
+      fade_quad.SetCornerAlpha(CSprite::kTopRight, GridPointAlpha(*this, c + 1, r));
+      fade_quad.SetCornerAlpha(CSprite::kBottomLeft, GridPointAlpha(*this, c, r + 1));
+      fade_quad.SetCornerAlpha(CSprite::kBottomRight, GridPointAlpha(*this, c + 1, r + 1));
+      fade_quad.Draw(device, static_cast<float>(kLayerCell * c), static_cast<float>(kLayerCell * r), kLayerCell,
+                     kLayerCell);
+    }
+  }
+  if (effect_timer < 0) {
+    effect_busy = 0;
+    if (ScriptState == kScriptEffect) ScriptState = kScriptRun;
+    if (!rising) {
+      screen_fade_on = 0;
+    } else {
+      // The scene under the black: a blank background, every character
+      // slot's shown buffer empty, the message window hidden by the script.
+      SubBGLoadFromPNG("SYSTEM\\blank.png", bg_channel);
+      for (int slot = 0; slot < kChrSlots; ++slot) UploadChrImage(slot, chr_shown[slot]);
+      fade_quad.SetAlpha(255);
+      screen_fade_kind = kFadeBlackOut;
+      // From the next frame on this is a finished black-out: it keeps the
+      // screen covered until an in fade, whatever an earlier fade left in
+      // the fade's time and rate (the value is worked out from them).
+      screen_fade_rate = 1.0f;
+      screen_fade_time = 256.0f;
+      fade_value = 256;
+      window_alpha = 0.0f;
+      window_hidden_by_script = 1;
+      textbox.PutText(-1);
+      textbox.ShowNameWindow(0);
+    }
+  }
+  effect_timer -= step;
+}
+
+void CADV::DrawQuakeStrips() {
+  if (quake_direction == 1) {
+    // Horizontal: the side the picture moved away from.
+    if (quake_dx < 0) {
+      fade_quad.Draw(device, static_cast<float>(kScreenWidth + quake_dx), 0, 32, kScreenHeight);
+    } else {
+      fade_quad.Draw(device, 0, 0, static_cast<float>(quake_dx), kScreenHeight);
+    }
+  } else {
+    if (quake_dy < 0) {
+      fade_quad.Draw(device, 0, static_cast<float>(kScreenHeight + quake_dy), kScreenWidth, 32);
+    } else {
+      fade_quad.Draw(device, 0, 0, kScreenWidth, static_cast<float>(quake_dy));
+    }
+  }
+}

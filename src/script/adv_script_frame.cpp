@@ -1,0 +1,423 @@
+// The story frame (GameMode 2): the procedure that reads the player's
+// input for the story's current wait, types the text, runs auto and skip
+// mode and runs the interpreter when nothing is left to wait for; and the
+// drawing step that counts the timed wait and draws the scene in the order
+// of the current ScriptState.
+//
+// The procedure, in this order: the skip key; the window hidden twice over;
+// the ending skip; a playing movie; the system menu, the confirm dialog and
+// the panel's buttons holding the story; the pointer on the panel icon;
+// skip mode; the skip key's typing; then ScriptState (0 runs the
+// interpreter, 1 types, 2 waits at a pause sign, 3 at the end of the page).
+#include <algorithm>
+#include <cstdint>
+
+#include "app/adv.h"
+#include "app/input_devices.h"
+#include "script/story_timing.h"
+
+namespace {
+
+// The player's input of one frame of the procedure. Each input is read at
+// most once a frame (a key press that is read is consumed), so every step
+// that asks about the same input in the frame gets the same answer, for a
+// click and a key alike.
+class StoryInput {
+ public:
+  explicit StoryInput(CADV& adv) : adv_(adv) {}
+
+  // A left click with the pointer on the screen, or Space, Enter or keypad
+  // Enter; never while Alt+Enter is held, the window is inactive or the
+  // confirm dialog is open.
+  bool Decide() {
+    if (decide_ < 0) decide_ = adv_.CheckDecideCancel(kDecide, nullptr) ? 1 : 0;
+    return decide_ != 0;
+  }
+  // A right click with the pointer on the screen, or Esc, under the same
+  // refusals: the first kind of hide key, and what ends skip mode and skips
+  // the ending.
+  bool Cancel() {
+    if (cancel_ < 0) cancel_ = adv_.CheckDecideCancel(kCancel, nullptr) ? 1 : 0;
+    return cancel_ != 0;
+  }
+  // A hide key: Cancel, or Tab, left Shift or right Shift pressed, which
+  // count in every case.
+  bool Hide() {
+    if (Cancel()) return true;
+    if (tab_or_shift_ < 0) {
+      tab_or_shift_ = (gInput.IsKeyPressed(kDikTab) || gInput.IsKeyPressed(kDikLShift) ||
+                       gInput.IsKeyPressed(kDikRShift))
+                          ? 1
+                          : 0;
+    }
+    return tab_or_shift_ != 0;
+  }
+
+ private:
+  CADV& adv_;
+  int decide_ = -1;  // -1 not read yet
+  int cancel_ = -1;
+  int tab_or_shift_ = -1;
+};
+
+bool WindowShown(const CADV& adv) { return adv.window_hidden_by_script == 0 && adv.window_hidden_by_player == 0; }
+
+// The player hiding or showing the window (ScriptState 1, 2 and 3, while
+// the script has not hidden it). True when it did, which ends the frame's
+// procedure. At the end of a page (page_done) the showing decide counts
+// only while the pointer is on the screen.
+bool PlayerHidesOrShows(CADV& adv, StoryInput& input, bool page_done) {
+  if (input.Hide()) {
+    adv.skip_mode = 0;
+    adv.return_state = adv.ScriptState;
+    if (adv.window_hidden_by_player != 0) {
+      adv.window_alpha = 0.0f;
+      adv.window_hidden_by_player = 0;
+      adv.ScriptState = CADV::kScriptPlayerShow;
+    } else {
+      adv.window_alpha = 255.0f;
+      adv.saved_name_plate = adv.textbox.IsNameWindowShown();
+      adv.ScriptState = CADV::kScriptPlayerHide;
+    }
+    return true;
+  }
+  if (adv.window_hidden_by_player != 0 && (!page_done || adv.pointer_inside != 0) && input.Decide()) {
+    gInput.ClearWheel();
+    adv.return_state = adv.ScriptState;
+    adv.window_alpha = 0.0f;
+    adv.window_hidden_by_player = 0;
+    adv.ScriptState = CADV::kScriptPlayerShow;
+    return true;
+  }
+  return false;
+}
+
+// One frame of typing at the text speed: at speed 7 the page (up to its
+// next pause sign) at once, otherwise one character whenever the countdown
+// has fallen below 0.
+void TypeStep(CADV& adv) {
+  int result = 0;
+  if (adv.settings.text_speed >= 7) {
+    result = adv.textbox.PutText(1);
+  } else if (adv.char_countdown < 0) {
+    result = adv.textbox.PutText(0);
+    adv.char_countdown = TextSpeedMs(adv.settings.text_speed);
+  } else {
+    adv.char_countdown -= static_cast<int32_t>(adv.frame_ms);
+  }
+  adv.last_typing_result = result;
+  if (result == 1) {
+    if (adv.text_nowait == 0) adv.textbox.ShowWaitIcon(1);
+    adv.ScriptState = CADV::kScriptPageDone;
+    adv.auto_timer = 0;
+  } else if (result == 2) {
+    adv.textbox.ShowWaitIcon(1);
+    adv.ScriptState = CADV::kScriptPaused;
+    adv.auto_timer = 0;
+  }
+}
+
+// True once auto mode has waited long enough at a pause or a page end.
+bool AutoAdvanceDue(CADV& adv) {
+  if (adv.auto_mode == 0) return false;
+  adv.auto_timer += static_cast<int32_t>(adv.frame_ms);
+  return adv.auto_timer > AutoAdvanceMs(adv.settings.auto_speed);
+}
+
+// ScriptState 1.
+void StoryTyping(CADV& adv, StoryInput& input) {
+  if (adv.voice_queue.IsPending()) adv.PlayQueuedVoice();
+  if (adv.window_hidden_by_script == 0) {
+    if (PlayerHidesOrShows(adv, input, false)) return;
+    // While the player has hidden the window nothing is typed.
+    if (adv.window_hidden_by_player == 0) TypeStep(adv);
+  }
+  // A decide completes the page (or its part up to the next pause sign).
+  if (input.Decide()) {
+    adv.skip_mode = 0;
+    const int result = adv.textbox.PutText(1);
+    adv.last_typing_result = result;
+    if (result == 1) adv.ScriptState = CADV::kScriptPageDone;
+    if (result == 2) adv.ScriptState = CADV::kScriptPaused;
+    adv.textbox.ShowWaitIcon(1);
+  }
+}
+
+// ScriptState 2: a decide, the skip key or auto mode goes on typing. Only
+// a decide and auto mode let the next queued voice start with the next
+// part; the skip key passes silently. (The steps of ScriptState 3 that
+// would follow change nothing here: the typing stopped at a pause sign, so
+// the last typing result is 2.)
+void StoryPaused(CADV& adv, StoryInput& input) {
+  if (adv.window_hidden_by_script == 0 && PlayerHidesOrShows(adv, input, false)) return;
+  const bool decided = input.Decide();
+  if (decided || adv.skip_key != 0) {
+    adv.skip_mode = 0;
+    adv.ScriptState = adv.last_typing_result == 1 ? CADV::kScriptRun : CADV::kScriptTyping;
+    if (decided) adv.voice_queue.SetPending();
+    adv.textbox.ShowWaitIcon(0);
+  } else if (AutoAdvanceDue(adv)) {
+    adv.ScriptState = adv.last_typing_result == 1 ? CADV::kScriptRun : CADV::kScriptTyping;
+    if (adv.ScriptState == CADV::kScriptTyping) adv.voice_queue.SetPending();
+    adv.textbox.ShowWaitIcon(0);
+  }
+}
+
+// ScriptState 3: a decide, the skip key or auto mode ends the page.
+void StoryPageDone(CADV& adv, StoryInput& input) {
+  if (adv.window_hidden_by_script == 0 && PlayerHidesOrShows(adv, input, true)) return;
+  if (adv.last_typing_result != 1) return;
+  // While the player keeps the window hidden a decide does not pass the
+  // page unseen (one with the pointer off the screen does not show the
+  // window either).
+  const bool decided = adv.window_hidden_by_player == 0 && input.Decide();
+  if (decided || adv.skip_key != 0) {
+    adv.ScriptState = CADV::kScriptRun;
+    adv.textbox.ShowWaitIcon(0);
+    adv.skip_mode = 0;
+    if (decided) adv.voice_queue.SetPending();
+  } else if (AutoAdvanceDue(adv)) {
+    adv.ScriptState = CADV::kScriptRun;
+    adv.textbox.ShowWaitIcon(0);
+  }
+}
+
+}  // namespace
+
+bool CADV::PointerInPanelIcon() const { return 752 < pointer_x && pointer_x < 784 && 412 < pointer_y && pointer_y < 444; }
+
+void CADV::SCRIPT_Proc() {
+  // The skip key is written first, in every story frame: the layers, the
+  // voice queue and the sound commands go by it, and a value left over
+  // from a frame that stopped early (the menu, the dialog, a panel button)
+  // would keep skipping or cutting sounds short.
+  skip_key = (gInput.IsKeyDown(kDikLControl) || gInput.IsKeyDown(kDikRControl)) ? 1 : 0;
+  StoryInput input(*this);
+
+  if (window_hidden_by_script != 0 && window_hidden_by_player != 0) window_hidden_by_player = 0;
+
+  // The ending may be skipped: a right click or Esc fades to black and the
+  // title follows (ScriptState 999, run by the drawing step).
+  if (ending != 0) {
+    if (ScriptState == kScriptEnding) return;
+    if (input.Cancel()) {
+      ScriptState = kScriptEnding;
+      ending_counter = 0;
+    }
+  }
+
+  // A playing movie holds the story until it has finished; then the story
+  // goes on and the finished flag is cleared.
+  if (movie_playing != 0 && movie_finished == 0) return;
+  movie_finished = 0;
+
+  // The frame animation steps on the frame stamp.
+  StepAnimation();
+
+  // The system menu (open or sliding), the confirm dialog and a pointer on
+  // the panel's auto or skip button hold the story: their clicks are their
+  // own.
+  if (system_menu_open != 0 || dialog_open != 0 || panel_button != 0) return;
+  if (WindowShown(*this) && ScriptState >= kScriptTyping && ScriptState <= kScriptPageDone && PointerInPanelIcon())
+    return;
+
+  // Skip mode types every page at once; the drawing step passes read text.
+  if (skip_mode != 0) {
+    textbox.PutText(1);
+    const bool keeps_at_choice = ScriptState == kScriptChoice && settings.skip_at_choice != 0;
+    if (!keeps_at_choice && (input.Decide() || input.Cancel())) skip_mode = 0;
+  }
+
+  // The held Ctrl types every page at once and passes pauses and page ends.
+  if (skip_key != 0) {
+    if (wait_active == 0) textbox.PutText(1);
+    skip_mode = 0;
+  }
+
+  switch (ScriptState) {
+    case kScriptRun:
+      if (wait_active == 0 && effect_busy == 0 && !(slide_pending != 0 && bg_slide_sync != 0)) RunScript();
+      break;
+    case kScriptTyping:
+      StoryTyping(*this, input);
+      break;
+    case kScriptPaused:
+      StoryPaused(*this, input);
+      break;
+    case kScriptPageDone:
+      StoryPageDone(*this, input);
+      break;
+    default:
+      break;
+  }
+}
+
+void CADV::DrawStoryLayers(bool with_movie) {
+  UpdateBGLayer();
+  if (with_movie) MOVIEPLAY_Flip();
+  UpdateChrLayer();
+}
+
+void CADV::SCRIPT_Flip() {
+  // The timed wait of @wait; the skip key cuts it short, but not during the
+  // ending.
+  if (wait_active != 0) {
+    if (skip_key != 0 && ending == 0) {
+      wait_active = 0;
+    } else {
+      wait_elapsed += static_cast<int32_t>(frame_ms);
+      if (wait_elapsed >= wait_length) wait_active = 0;
+    }
+  }
+
+  // With the pointer on the panel icon the text is not passed by skip mode.
+  const bool on_panel_icon = WindowShown(*this) && PointerInPanelIcon();
+  const bool may_pass = window_hidden_by_player == 0 && !on_panel_icon;
+
+  quake_dx = 0;
+  quake_dy = 0;
+
+  const float ms = static_cast<float>(frame_ms);
+  switch (ScriptState) {
+    case kScriptRun:
+    case kScriptTyping:
+      DrawStoryLayers(true);
+      CONTROLPANEL_Proc();
+      break;
+
+    case kScriptPaused:
+      if (may_pass && skip_mode != 0 && IsTextRead()) {
+        ScriptState = textbox.PutText(0) == 1 ? kScriptRun : kScriptTyping;
+        textbox.ShowWaitIcon(0);
+      }
+      DrawStoryLayers(true);
+      CONTROLPANEL_Proc();
+      break;
+
+    case kScriptPageDone:
+      if (may_pass) {
+        if (text_nowait != 0) {
+          // A page that does not wait goes on at once; the wait icon a
+          // decide may have shown goes with it, so that it does not stand
+          // over the next page.
+          ScriptState = kScriptRun;
+          textbox.ShowWaitIcon(0);
+        } else if (skip_mode != 0 && IsTextRead()) {
+          ScriptState = kScriptRun;
+          textbox.ShowWaitIcon(0);
+        }
+      }
+      DrawStoryLayers(true);
+      CONTROLPANEL_Proc();
+      break;
+
+    case kScriptEffect:
+      window_hidden_by_player = 0;
+      if (quake_running != 0) UpdateQuake();
+      DrawStoryLayers(true);
+      CONTROLPANEL_Proc();
+      if (quake_running != 0) DrawQuakeStrips();
+      if (effect_busy == 0) ScriptState = kScriptRun;
+      break;
+
+    case kScriptChoice:
+      DrawStoryLayers(true);
+      SELECT_Proc();
+      CONTROLPANEL_Proc();
+      break;
+
+    case kScriptPlayerHide:
+      window_alpha -= 2.0f * ms;
+      textbox.SetAlpha(static_cast<int>(window_alpha));
+      if (window_alpha < 0.0f) {
+        window_alpha = 0.0f;
+        ScriptState = return_state;
+        window_hidden_by_player = 1;
+        textbox.ShowNameWindow(0);
+      }
+      DrawStoryLayers(false);
+      CONTROLPANEL_Proc();
+      break;
+
+    case kScriptPlayerShow:
+      DrawStoryLayers(false);
+      window_alpha += 2.0f * ms;
+      textbox.SetAlpha(static_cast<int>(window_alpha));
+      if (window_alpha > 256.0f) {
+        ScriptState = return_state;
+        window_alpha = 255.0f;
+        textbox.ShowNameWindow(saved_name_plate);
+        window_hidden_by_player = 0;
+      }
+      CONTROLPANEL_Proc();
+      break;
+
+    case kScriptWindowFxHide:
+      DrawStoryLayers(false);
+      CONTROLPANEL_Proc();
+      if (textbox.IsWindowEffectRunning() == 0) {
+        ScriptState = kScriptRun;
+        window_hidden_by_script = 1;
+        window_hidden_by_player = 0;
+        textbox.PutText(-1);
+        textbox.ShowNameWindow(0);
+      }
+      break;
+
+    case kScriptWindowFxShow:
+      DrawStoryLayers(false);
+      CONTROLPANEL_Proc();
+      if (textbox.IsWindowEffectRunning() == 0) ScriptState = kScriptRun;
+      break;
+
+    case kScriptWindowFadeOut:
+      window_alpha -= ms;
+      textbox.SetAlpha(static_cast<int>(window_alpha));
+      if (window_alpha < 0.0f) {
+        window_alpha = 0.0f;
+        ScriptState = kScriptRun;
+        window_hidden_by_script = 1;
+        window_hidden_by_player = 0;
+        textbox.PutText(-1);
+        textbox.ShowNameWindow(0);
+      }
+      DrawStoryLayers(false);
+      CONTROLPANEL_Proc();
+      break;
+
+    case kScriptWindowFadeIn:
+      DrawStoryLayers(false);
+      window_alpha += ms;
+      textbox.SetAlpha(static_cast<int>(window_alpha));
+      if (window_alpha > 256.0f) {
+        window_alpha = 255.0f;
+        ScriptState = kScriptRun;
+        window_hidden_by_player = 0;
+      }
+      CONTROLPANEL_Proc();
+      break;
+
+    case kScriptTimedChoice:
+      DrawStoryLayers(true);
+      BATTLESELECT_Proc();
+      CONTROLPANEL_Proc();
+      break;
+
+    case kScriptEnding:
+      DrawStoryLayers(false);
+      ending_counter += 4 * static_cast<int32_t>(frame_ms);
+      fade_quad.SetAlpha(std::min(ending_counter, 255));
+      fade_quad.Draw(device, 0, 0, kScreenWidth, kScreenHeight);
+      if (ending_counter > 300) {
+        ReturnToTitle();
+        ending = 0;
+      }
+      break;
+
+    default:
+      break;
+  }
+
+  if (screen_fade_on != 0) UpdateScreenFade();
+  if (live_record.bg_wave != 0 || live_record.chr_wave != 0) UpdateWave();
+}

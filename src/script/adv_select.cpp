@@ -1,0 +1,169 @@
+// @select: up to four choices in rounded boxes over the scene, each
+// leading to a label of the running script or to another script; and the
+// steps the timed choice shares with it (opening, keys, decision, target).
+#include <string>
+
+#include "app/adv.h"
+#include "app/input_devices.h"
+#include "app/log.h"
+
+namespace {
+
+// The rows' offsets from the box's top by the number of choices.
+constexpr int kRowOffsets[CADV::kChoiceMax][CADV::kChoiceMax] = {
+    {90, 0, 0, 0},
+    {60, 120, 0, 0},
+    {30, 90, 150, 0},
+    {0, 60, 120, 180},
+};
+
+constexpr uint32_t kSelectedFill = 0x0040A0;
+constexpr uint32_t kSelectedBorder = 0xFFFFFF;
+constexpr uint32_t kRowFill = 0x000000;
+constexpr uint32_t kRowBorder = 0x0040A0;
+constexpr int kSelectedLabelAlpha = 255;
+constexpr int kRowLabelAlpha = 160;
+constexpr uint16_t kLabelGlyphColour = 0x0FFF;
+
+int RowOffset(int count, int row) { return kRowOffsets[count - 1][row]; }
+
+}  // namespace
+
+void CADV::SELECT_Init() {
+  for (CGlyphText& label : choice_labels) {
+    label.Init();
+    label.SetCustomGlyphTable(textbox.GetGlyphTable());
+  }
+  const char* const kPlaceholders[kChoiceMax] = {"選択肢①", "選択肢②", "選択肢③", "選択肢④"};
+  for (int i = 0; i < kChoiceMax; ++i) {
+    choice_labels[i].SetText(kPlaceholders[i]);
+    choice_labels[i].Render();
+  }
+  choice_box_x = 144;
+  choice_box_y = 172;
+  choice_count = kChoiceMax;
+
+  CutSprite(&gauge_cells[0], 16, 16, &interface_texture, 224, 208, 16, 16);
+  CutSprite(&gauge_cells[1], 16, 16, &interface_texture, 240, 208, 16, 16);
+  gauge_cells[1].SetBlendMode(2);
+}
+
+ScriptNext CADV::ScriptSelectCommand(std::string& token) {
+  if (!SeekScriptLabel("{")) {
+    LogMessage(2, "not found { in @select");
+    return ScriptNext::kReturn;
+  }
+  int32_t count = 0;
+  for (;;) {
+    token = script.NextToken();
+    if (token == "EOF") {
+      LogMessage(2, "not found } in @select");
+      return ScriptNext::kReturn;
+    }
+    if (token == "}") break;
+    const size_t comma = token.find(',');
+    if (token == "\n" || comma == std::string::npos) continue;
+    // A fifth and later choice line is passed over.
+    if (count >= kChoiceMax) continue;
+    SelectData.texts[count] = token.substr(0, comma);
+    SelectData.targets[count] = token.substr(comma + 1);
+    ++count;
+  }
+  if (count == 0) {
+    // Nothing could be chosen: the story goes on after the block.
+    LogScriptLine("@select: the block holds no choice; the story goes on", 2);
+    return ScriptNext::kReturn;
+  }
+  OpenChoice(SelectData.texts, count, 5);
+  return ScriptNext::kReturn;
+}
+
+void CADV::OpenChoice(const std::string* texts, int32_t count, int32_t state) {
+  choice_count = count;
+  for (int32_t i = 0; i < count; ++i) {
+    CGlyphText& label = choice_labels[i];
+    // The message window may have loaded its glyph table since the set-up.
+    label.SetCustomGlyphTable(textbox.GetGlyphTable());
+    // A text of 64 characters or more is refused: the row shows nothing.
+    label.SetText(texts[i]);
+    label.SetGlyphColor(kLabelGlyphColour);
+    label.Render();
+  }
+  ScriptState = state;
+  choice_selection = 0;
+  if (settings.auto_at_choice == 0) auto_mode = 0;
+  if (settings.skip_at_choice == 0) skip_mode = 0;
+  MarkTextRead(script.GetName(), script.line);
+}
+
+void CADV::SELECT_Proc() {
+  if (system_menu_open != 0) return;
+
+  const int32_t count = choice_count < kChoiceMax ? choice_count : kChoiceMax;
+  bool over_choice = false;
+  if (dialog_open == 0 && choice_box_x < pointer_x && pointer_x < choice_box_x + kChoiceRowWidth) {
+    for (int32_t i = 0; i < count; ++i) {
+      const int32_t top = choice_box_y + RowOffset(count, i);
+      if (top < pointer_y && pointer_y < top + kChoiceRowHeight) {
+        choice_selection = i;
+        over_choice = true;
+      }
+    }
+  }
+
+  for (int32_t i = 0; i < count; ++i) {
+    const bool selected = i == choice_selection;
+    const int32_t y = choice_box_y + RowOffset(count, i);
+    DrawFrameBoxBordered(static_cast<float>(choice_box_x), static_cast<float>(y), kChoiceRowWidth,
+                         kChoiceRowHeight, selected ? kSelectedFill : kRowFill,
+                         selected ? kSelectedBorder : kRowBorder);
+    CGlyphText& label = choice_labels[i];
+    label.SetPosition(choice_box_x + (kChoiceRowWidth - label.GetWidth()) / 2, y);
+    label.SetAlpha(selected ? kSelectedLabelAlpha : kRowLabelAlpha);
+    label.SetColor(0xFFFFFF);
+    label.Draw();
+  }
+
+  if (dialog_open != 0) return;
+  MoveChoiceSelection();
+  if (ChoiceDecided(over_choice) && choice_selection >= 0 && choice_selection < count)
+    FollowChoiceTarget(SelectData.targets[choice_selection]);
+}
+
+void CADV::MoveChoiceSelection() {
+  if (choice_count <= 0) return;
+  if (gInput.IsKeyPressed(kDikUp)) choice_selection = choice_selection <= 0 ? choice_count - 1 : choice_selection - 1;
+  if (gInput.IsKeyPressed(kDikDown))
+    choice_selection = choice_selection >= choice_count - 1 ? 0 : choice_selection + 1;
+}
+
+bool CADV::ChoiceDecided(bool over_choice) {
+  const ScreenRect pointer_only = {pointer_x, pointer_y, -1, -1};
+  const ScreenRect keys_only = {-1, -1, pointer_x, pointer_y};
+  if (over_choice && pointer_inside != 0 && CheckDecideCancel(kDecide, &pointer_only)) return true;
+  return CheckDecideCancel(kDecide, &keys_only);
+}
+
+void CADV::FollowChoiceTarget(const std::string& target) {
+  ScriptState = 0;
+  if (target.empty()) {
+    // "SCP\.scp" names no script: the story goes on after the block.
+    LogMessage(2, "ERROR : the choice has no target; the story goes on");
+    return;
+  }
+  if (target[0] == '*') {
+    if (script.FindLabel(target) == 0) {
+      LogMessage(0, "JUMP : ラベル " + target + " ");
+    } else {
+      LogMessage(2, "ERROR : ラベル " + target + " はスクリプトファイル " + script.GetName() + " にありません。");
+    }
+    return;
+  }
+  if (LoadStoryScript("SCP\\" + target + ".scp")) {
+    LogMessage(1, "Load Script [" + target + "]");
+    // The new script starts on its first line.
+    script.line = 1;
+  } else {
+    LogMessage(2, "ERROR: Load fail [" + target + "]");
+  }
+}

@@ -1,0 +1,158 @@
+// The in-game panel over a story that waits at the end of a page: its
+// buttons hit by the 8x8 pointer box, its keys, the turning menu icon, and
+// clicks on it that do not pass the page.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "script/story_frame_fixture.h"
+
+namespace {
+
+class Panel : public StoryFrameTest {
+ protected:
+  void SetUp() override {
+    StoryFrameTest::SetUp();
+    // Unread text: skip mode types it but does not pass it.
+    Load("@text,0\n{\nあいう\n}\n@text,0\n{\nかき\n}\n");
+    ASSERT_GT(FramesUntilState(CADV::kScriptPageDone), 0);
+  }
+  // The pointer there for a frame (the panel sees it), then a click.
+  void ClickAt(int x, int y) {
+    MoveTo(x, y);
+    Frame();
+    Click();
+  }
+};
+
+TEST_F(Panel, ButtonsAreHitByThePointerBoxAndTheirClicksStayWithThePanel) {
+  struct Row {
+    int x, y;
+    uint8_t auto_mode, skip_mode;  // after the click
+    bool passes_page;
+  };
+  // Auto spans (688, 428)-(752, 444), skip (624, 428)-(688, 444); the box
+  // reaches 8 pixels right and down from the pointer, and boxes that only
+  // touch a button miss it. Over both, skip is the one hit.
+  const Row rows[] = {
+      {700, 432, 1, 0, false}, {744, 432, 1, 0, false}, {751, 432, 1, 0, false}, {700, 421, 1, 0, false},
+      {700, 443, 1, 0, false}, {617, 432, 0, 1, false}, {684, 432, 0, 1, false}, {616, 432, 0, 0, true},
+      {700, 420, 0, 0, true},  {700, 444, 0, 0, true},
+      // The menu icon is no button, but its clicks do not pass the page
+      // either.
+      {768, 428, 0, 0, false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::to_string(row.x) + ", " + std::to_string(row.y));
+    adv().auto_mode = 0;
+    adv().skip_mode = 0;
+    adv().ScriptState = CADV::kScriptPageDone;
+    adv().last_typing_result = 1;
+    ClickAt(row.x, row.y);
+    EXPECT_EQ(adv().auto_mode, row.auto_mode);
+    EXPECT_EQ(adv().skip_mode, row.skip_mode);
+    EXPECT_EQ(adv().panel_button, row.auto_mode | row.skip_mode);
+    EXPECT_EQ(adv().ScriptState, row.passes_page ? CADV::kScriptRun : CADV::kScriptPageDone);
+  }
+}
+
+TEST_F(Panel, TheHoveredButtonIsLitAndTheStateShowsInItsPicture) {
+  MoveTo(700, 432);
+  Frame();
+  EXPECT_EQ(adv().panel_pieces[0].GetAlpha(0), 255);
+  EXPECT_EQ(adv().panel_pieces[2].GetAlpha(0), 170);
+  MoveTo(400, 300);
+  Frame();
+  EXPECT_EQ(adv().panel_pieces[0].GetAlpha(0), 170);
+  EXPECT_EQ(adv().panel_pieces[2].GetAlpha(0), 170);
+}
+
+TEST_F(Panel, KeysChooseAndDecideAtOnce) {
+  struct Row {
+    const char* name;
+    std::vector<std::vector<uint8_t>> frames;  // the keys pressed in each frame
+    uint8_t auto_mode, skip_mode;
+  };
+  const Row rows[] = {
+      {"4", {{kDik4}}, 1, 0},
+      {"4, 4", {{kDik4}, {kDik4}}, 0, 0},
+      {"3", {{kDik3}}, 0, 1},
+      {"3, 3", {{kDik3}, {kDik3}}, 0, 0},
+      {"4, then 3 switches auto off", {{kDik4}, {kDik3}}, 0, 1},
+      {"3 and 4 together: the later key wins", {{kDik3, kDik4}}, 1, 0},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    adv().auto_mode = 0;
+    adv().skip_mode = 0;
+    for (const std::vector<uint8_t>& keys : row.frames) {
+      for (uint8_t key : keys) Hold(key, true);
+      Frame();
+      for (uint8_t key : keys) Hold(key, false);
+      Frame();
+    }
+    EXPECT_EQ(adv().auto_mode, row.auto_mode);
+    EXPECT_EQ(adv().skip_mode, row.skip_mode);
+    EXPECT_EQ(adv().ScriptState, CADV::kScriptPageDone);
+  }
+}
+
+TEST_F(Panel, TheKeys1And2OpenTheSaveAndLoadScreensThatReturnToTheStory) {
+  struct Row {
+    uint8_t key;
+    uint8_t save_mode;
+  };
+  for (const Row row : {Row{kDik1, 1}, Row{kDik2, 0}}) {
+    SCOPED_TRACE(row.save_mode != 0 ? "1: save" : "2: load");
+    adv().GameMode = kModeStory;
+    Press(row.key);
+    EXPECT_EQ(adv().GameMode, kModeSaveLoad);
+    EXPECT_EQ(adv().saveload_mode, row.save_mode);
+    EXPECT_EQ(adv().saveload_return_mode, kModeStory);
+    // The story waits where it was.
+    EXPECT_EQ(adv().ScriptState, CADV::kScriptPageDone);
+  }
+}
+
+TEST_F(Panel, AutoRestartsItsTimerAndWorksWhileAnEffectRuns) {
+  adv().auto_timer = 3000;
+  adv().ScriptState = CADV::kScriptEffect;
+  adv().effect_busy = 1;
+  Press(kDik4);
+  EXPECT_EQ(adv().auto_mode, 1);
+  EXPECT_EQ(adv().auto_timer, 0);
+}
+
+TEST_F(Panel, AWindowHiddenByThePlayerHidesThePanelAndStopsItsKeys) {
+  Click(1);
+  ASSERT_EQ(FramesUntilState(CADV::kScriptPageDone), 7);
+  ASSERT_EQ(adv().window_hidden_by_player, 1);
+  Press(kDik4);
+  Press(kDik3);
+  EXPECT_EQ(adv().auto_mode, 0);
+  EXPECT_EQ(adv().skip_mode, 0);
+  MoveTo(700, 432);
+  Frames(2);
+  EXPECT_EQ(adv().panel_button, 0);
+}
+
+TEST_F(Panel, TheMenuIconTurnsWhileHoveredAndStaysWhereItStopped) {
+  adv().menu_icon_angle = 0;
+  MoveTo(768, 428);
+  Frames(10);
+  // 0.36 degrees a millisecond.
+  EXPECT_NEAR(adv().menu_icon_angle, 57.6f, 0.01f);
+  EXPECT_EQ(adv().menu_icon[1].GetAlpha(0), 255);
+  MoveTo(400, 300);
+  Frames(10);
+  EXPECT_NEAR(adv().menu_icon_angle, 57.6f, 0.01f);
+  EXPECT_EQ(adv().menu_icon[0].GetAlpha(0), 128);
+  // Past 359 degrees it wraps.
+  adv().menu_icon_angle = 358.0f;
+  MoveTo(768, 428);
+  Frame();
+  EXPECT_NEAR(adv().menu_icon_angle, 3.76f, 0.01f);
+}
+
+}  // namespace

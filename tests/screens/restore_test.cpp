@@ -1,0 +1,262 @@
+// Restoring a scene from its record: a rollback entry and a save slot
+// bring back the pictures, the sounds, the variables and the script
+// position of their text, which then runs again; a slot that cannot be
+// read changes nothing; nothing of the scene before keeps running.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "rollback_scene_fixture.h"
+#include "screens/save_slot.h"
+
+namespace {
+
+using Calls = std::vector<std::string>;
+
+std::vector<uint8_t> Bytes(const SaveRecord& record) {
+  std::vector<uint8_t> bytes(kSaveRecordSize);
+  record.Serialize(bytes.data());
+  return bytes;
+}
+
+// What every restore does with the channels it has no file for: each
+// effect channel stopped with its voice.
+Calls StopsFrom(int first_channel) {
+  Calls calls;
+  for (int i = first_channel; i < 8; ++i) {
+    calls.push_back("se" + std::to_string(i) + " stop");
+    calls.push_back("voice" + std::to_string(i) + " stop");
+  }
+  return calls;
+}
+
+Calls Join(Calls a, const Calls& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+class RestoreTest : public RollbackSceneTest {
+ protected:
+  // The fields the scene's texts differ in, read from the game object.
+  int32_t Fav1() { return *adv().ScriptVariable(ScriptVarKind::kFav, 1); }
+};
+
+TEST_F(RestoreTest, ARollbackEntryBringsBackItsSceneAndRunsItsTextAgain) {
+  StartScene();
+  PlayToText(1);
+  const std::vector<uint32_t> first = LayerRows();
+  const SaveRecord entry = adv().rollback_history[0];
+
+  PlayToText(4);
+  ASSERT_NE(LayerRows(), first);
+  ASSERT_EQ(Fav1(), 4);
+  sound_.calls.clear();
+  adv().Rollback_Restore(0);
+
+  // The record is the live one; the story runs from its text command.
+  EXPECT_EQ(Bytes(adv().live_record), Bytes(entry));
+  EXPECT_EQ(adv().ScriptState, CADV::kScriptRun);
+  EXPECT_EQ(adv().script.GetName(), kScene);
+  EXPECT_EQ(adv().script.GetIndex(), entry.token_position);
+  EXPECT_EQ(adv().script.Tokens().at(static_cast<size_t>(entry.token_position)).rfind("@text,", 0), 0u);
+  EXPECT_EQ(Fav1(), 1);
+  EXPECT_EQ(adv().history_count, 0);
+  for (const BacklogEntry& e : adv().backlog)
+    for (const auto& line : e.lines) EXPECT_EQ(line[0], '\0');
+
+  // The music starts again from its beginning and the rain loops again;
+  // the rain is still loaded in its channel and is not read again, and the
+  // bell, which came later, is only stopped.
+  EXPECT_EQ(sound_.calls,
+            Join({"bgm stop", "bgm open SOUND\\BGM\\bgm01.ogg", "bgm play looped", "se0 stop", "voice0 stop",
+                  "se1 stop", "voice1 stop", "se1 play looped"},
+                 StopsFrom(2)));
+  EXPECT_EQ(adv().bgm_playing, 1);
+  EXPECT_EQ(adv().bgm_looping, 1);
+  EXPECT_EQ(adv().bgm_file, "bgm01.ogg");
+  EXPECT_EQ(adv().se_playing[1], 1);
+  EXPECT_EQ(adv().se_looping[1], 1);
+  EXPECT_EQ(adv().se_playing[2], 0);
+
+  // The text command runs again: the same page over the same layers, and
+  // the backlog and the history start with it.
+  PlayToText(1);
+  EXPECT_EQ(LayerRows(), first);
+  EXPECT_STREQ(adv().backlog[0].lines[0], kTexts[0]);
+  EXPECT_EQ(adv().textbox.GetName(), "案内役");
+  EXPECT_EQ(adv().rollback_history[0].token_position, entry.token_position);
+}
+
+TEST_F(RestoreTest, ASavedSlotBringsBackItsSceneAndShowsTheWindow) {
+  StartScene();
+  PlayToText(2);
+  const std::vector<uint32_t> second = LayerRows();
+  ASSERT_TRUE(WriteSaveSlot(3, adv().live_record));
+
+  PlayToText(4);
+  // What the slot must override: a window the script hid, the rollback
+  // switched off, a voice still speaking.
+  adv().window_hidden_by_script = 1;
+  adv().textbox.SetAlpha(0);
+  adv().rollback_enabled = 0;
+  sound_.voice_playing[0] = true;
+  sound_.calls.clear();
+  ASSERT_TRUE(adv().SaveLoad_ReadSlot(3));
+
+  // First the sounds of this scene fade (the bell still counts as
+  // playing), then the slot's music starts and every effect it names is
+  // loaded; the bell, played once, is not heard again.
+  EXPECT_EQ(sound_.calls, Join({"bgm fade 0", "voice0 fade 0", "se2 fade 0", "bgm stop",
+                                "bgm open SOUND\\BGM\\bgm02.ogg", "bgm play looped", "se0 stop", "voice0 stop",
+                                "se1 stop", "voice1 stop", "se1 load SOUND\\SE\\rain.wav", "se2 stop", "voice2 stop",
+                                "se2 load SOUND\\SE\\chime.wav"},
+                               StopsFrom(3)));
+  EXPECT_EQ(adv().se_playing[2], 0);
+  EXPECT_EQ(adv().se_playing[1], 0);
+  EXPECT_EQ(adv().window_hidden_by_script, 0);
+  EXPECT_EQ(adv().window_hidden_by_player, 0);
+  EXPECT_EQ(adv().textbox.GetAlpha(), 255);
+  EXPECT_EQ(adv().rollback_enabled, 1);
+  EXPECT_EQ(Fav1(), 2);
+
+  PlayToText(1, 2);
+  EXPECT_EQ(LayerRows(), second);
+  EXPECT_STREQ(adv().backlog[0].lines[0], kTexts[1]);
+  EXPECT_EQ(adv().textbox.GetName(), "ミナ");
+}
+
+TEST_F(RestoreTest, ASlotThatCannotBeReadChangesNothing) {
+  StartScene();
+  PlayToText(2);
+  ASSERT_TRUE(MakeSaveFolder());
+  std::string good(kSaveRecordSize, '\0');
+  {
+    const std::vector<uint8_t> bytes = Bytes(adv().live_record);
+    good.assign(bytes.begin(), bytes.end());
+  }
+  std::string other_version = good;
+  other_version[0] = static_cast<char>(0xE9);  // 1001
+  const struct {
+    const char* what;
+    bool write;
+    std::string bytes;
+    bool logged;
+  } cases[] = {
+      {"no file", false, "", false},
+      {"another version", true, other_version, true},
+      {"a file shorter than a record", true, good.substr(0, 100), true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove(game_ + "/SAVE/4.dat");
+    if (c.write) std::ofstream(game_ + "/SAVE/4.dat", std::ios::binary) << c.bytes;
+    const std::vector<uint8_t> before = Bytes(adv().live_record);
+    const std::string bg = adv().bg_cache[adv().bg_channel];
+    sound_.calls.clear();
+    gLog.Clear();
+
+    EXPECT_FALSE(adv().SaveLoad_ReadSlot(4));
+    EXPECT_EQ(LogHas("Savedata version info is Different this version."), c.logged);
+    EXPECT_EQ(Bytes(adv().live_record), before);
+    EXPECT_EQ(adv().bg_cache[adv().bg_channel], bg);
+    EXPECT_EQ(adv().history_count, 2);
+    EXPECT_EQ(adv().ScriptState, CADV::kScriptPageDone);
+    EXPECT_EQ(sound_.calls, Calls{});
+  }
+}
+
+// A restore in the middle of effects (a slot can be loaded while one runs)
+// leaves none of them behind: the story does not wait for them, the screen
+// is not covered, and a slot cut off in a cross-fade takes no part in the
+// next one.
+TEST_F(RestoreTest, NoEffectOfTheSceneBeforeOutlivesARestore) {
+  StartScene();
+  PlayToText(1);
+  const std::vector<uint32_t> first = LayerRows();
+  ASSERT_TRUE(WriteSaveSlot(5, adv().live_record));
+  PlayToText(4);
+
+  for (const bool load : {false, true}) {
+    SCOPED_TRACE(load ? "load" : "rollback");
+    CADV& a = adv();
+    a.ScriptState = CADV::kScriptEffect;
+    a.effect_busy = 1;
+    a.bg_fade_running = 1;
+    a.bg_slide_running = 1;
+    a.slide_pending = 1;
+    a.bg_wipe_running = 1;
+    a.chr_crossfade_running = 1;
+    a.chr_crossfade_step[1] = 0.5f;
+    a.chr_fade_running = 1;
+    a.chr_move_running = 1;
+    a.chr_turn_pending = 1;
+    a.quake_running = 1;
+    a.screen_fade_on = 1;
+    a.screen_fade_kind = CADV::kFadeBlackOut;
+    a.fade_value = 256;
+    a.wait_active = 1;
+    if (load) {
+      ASSERT_TRUE(a.SaveLoad_ReadSlot(5));
+    } else {
+      a.Rollback_Restore(0);
+    }
+
+    for (const uint8_t flag : {a.effect_busy, a.bg_fade_running, a.bg_slide_running, a.slide_pending,
+                               a.bg_wipe_running, a.chr_crossfade_running, a.chr_fade_running, a.chr_move_running,
+                               a.chr_turn_pending, a.quake_running, a.screen_fade_on, a.wait_active})
+      EXPECT_EQ(flag, 0);
+    EXPECT_EQ(a.chr_crossfade_step[1], 0.0f);
+    EXPECT_EQ(a.ScriptState, CADV::kScriptRun);
+
+    PlayToText(1);
+    EXPECT_EQ(LayerRows(), first);
+    PlayToText(4);
+  }
+}
+
+// Indices a damaged record may hold choose no channel or buffer beyond
+// the two there are.
+TEST_F(RestoreTest, ADamagedRecordChoosesTheFirstChannelAndBuffer) {
+  StartScene();
+  PlayToText(2);
+  SaveRecord& entry = adv().rollback_history[0];
+  entry.bg_channel = 7;
+  entry.chr_shown_buffer[0] = 9;
+  entry.chr_shown_buffer[1] = -1;
+  entry.chr_shown_buffer[2] = 2;
+  adv().Rollback_Restore(0);
+  EXPECT_EQ(adv().bg_channel, 0);
+  for (int slot = 0; slot < 3; ++slot) EXPECT_EQ(adv().chr_shown[slot], 0) << slot;
+  PlayToText(1);
+}
+
+TEST_F(RestoreTest, LoadingFromTheSaveScreenGoesBackToTheStory) {
+  StartScene();
+  PlayToText(1);
+  ASSERT_TRUE(WriteSaveSlot(3, adv().live_record));
+  PlayToText(3);
+  adv().auto_mode = 1;
+  adv().gallery_return_mode = kModeCgGallery;
+  adv().SaveLoad_Enter(0, kModeStory);
+  Frame();
+  ASSERT_EQ(adv().GameMode, kModeSaveLoad);
+
+  ClickAt(407 + 100, 279 + 50);  // page 0, cell 3
+  EXPECT_EQ(adv().GameMode, kModeStory);
+  EXPECT_EQ(adv().gallery_return_mode, kModeTitle);
+  EXPECT_EQ(adv().auto_mode, 0);
+  EXPECT_EQ(adv().skip_mode, 0);
+  EXPECT_EQ(adv().system_menu_open, 0);
+  PlayToText(1);
+
+  // A slot without a file keeps the screen.
+  adv().SaveLoad_Enter(0, kModeStory);
+  Frame();
+  ClickAt(407 + 100, 144 + 50);  // cell 1: slot 1 was never saved
+  EXPECT_EQ(adv().GameMode, kModeSaveLoad);
+}
+
+}  // namespace

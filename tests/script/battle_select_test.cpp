@@ -1,0 +1,246 @@
+// @battle_select in the running story on a fixed clock: the gauge's
+// segments against the time limit, the beeps of the last segments, the
+// time-out and its target, the choices hidden by their thresholds, and
+// the sounds and the movie a decision ends.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/screenshot.h"
+#include "choice_fixture.h"
+#include "movie/movie_player.h"
+#include "platform/platform_input.h"
+
+namespace {
+
+// A timed choice with the given lines and closing token, then MARK (no
+// command: where the story goes on after the block) and the labels a, b
+// and late.
+std::string TimedScript(const std::vector<std::string>& lines, const std::string& closing) {
+  std::string script = "@battle_select\n{\n";
+  for (const std::string& line : lines) script += line + "\n";
+  return script + closing + "\nMARK\na:\nAT_A\nb:\nAT_B\nlate:\nAT_LATE\n";
+}
+
+const std::vector<std::string> kTwoChoices = {"A,*a,0", "B,*b,0"};
+
+uint32_t SegmentColour(int i) { return i < 15 ? 0x55CC66 : (i < 21 ? 0xCCCC55 : 0xCC3300); }
+
+// The segments drawn with the elapsed cell: the opaque light cell tinted
+// by the segment's colour shows its colour almost at full strength over
+// the black trough, the remaining cell (additive, half alpha) at less than
+// a third. Each segment is probed where neither of its neighbours lies.
+std::vector<bool> ElapsedSegments(const std::vector<uint32_t>& shot) {
+  std::vector<bool> elapsed;
+  for (int i = 0; i < 30; ++i) {
+    const uint32_t p = At(shot, 193 + 10 * i, 199);
+    const uint32_t c = SegmentColour(i);
+    const int strongest = std::max({c >> 16 & 0xFF, c >> 8 & 0xFF, c & 0xFF});
+    const int got = std::max({p >> 16 & 0xFF, p >> 8 & 0xFF, p & 0xFF});
+    elapsed.push_back(got > strongest * 6 / 10);
+  }
+  return elapsed;
+}
+
+std::vector<bool> FirstOfThirty(int n) {
+  std::vector<bool> v(30, false);
+  std::fill(v.begin(), v.begin() + n, true);
+  return v;
+}
+
+TEST_F(ChoiceTest, SegmentsRunOutAtTheirShareOfTheTimeLimit) {
+  Play({{"t.scp", TimedScript(kTwoChoices, "},10,*late")}});
+  ASSERT_TRUE(RunUntilState(50, 1));
+  EXPECT_EQ(adv().BattleSelectData.time_limit, 10000);
+  // The frame that opened the choice drew it with nothing elapsed; the
+  // next shows the first segment run out.
+  EXPECT_EQ(ElapsedSegments(host_.Shot()), FirstOfThirty(0)) << "the opening frame";
+  host_.Frame();
+  EXPECT_EQ(ElapsedSegments(host_.Shot()), FirstOfThirty(1)) << "after the first frame";
+
+  // Segment i is elapsed once more than 10000 i / 30 ms have passed.
+  const struct {
+    int32_t elapsed;
+    int segments;
+  } cases[] = {{0, 0}, {1, 1}, {333, 1}, {334, 2}, {4999, 15}, {5000, 15}, {5001, 16}, {9666, 29}, {9667, 30}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.elapsed);
+    adv().battle_elapsed = c.elapsed;
+    adv().battle_last_beep = 30;  // no beeps here
+    host_.Frame();
+    EXPECT_EQ(ElapsedSegments(host_.Shot()), FirstOfThirty(c.segments));
+  }
+}
+
+// A clock of 100 ms a frame: the segments 21 to 29 beep once each, in the
+// frame in which they run out; the time-out plays its sound.
+class BattleSelectClockTest : public ChoiceTest {
+ protected:
+  BattleSelectClockTest() : ChoiceTest(100) {}
+};
+
+TEST_F(BattleSelectClockTest, TheLastNineSegmentsBeepAndTheTimeOutSounds) {
+  Play({{"t.scp", TimedScript(kTwoChoices, "},10,*late")}});
+  ASSERT_TRUE(RunUntilState(50, 1));
+  EXPECT_EQ(sounds_.calls, (std::vector<std::string>{"stop 4", "play 4 loop"})) << "the ticking starts looped";
+  sounds_.calls.clear();
+
+  std::vector<int32_t> beeps;  // the elapsed time each beeping frame drew with
+  while (adv().ScriptState == 50 && beeps.size() < 20) {
+    const int32_t before = adv().battle_elapsed;
+    host_.Frame();
+    if (std::count(sounds_.calls.begin(), sounds_.calls.end(), "play 5") > static_cast<long>(beeps.size()))
+      beeps.push_back(before);
+  }
+  // 10000 i / 30 for i = 21..29 is 7000, 7333, 7666, 8000, ... 9666.
+  EXPECT_EQ(beeps, (std::vector<int32_t>{7100, 7400, 7700, 8100, 8400, 8700, 9100, 9400, 9700}));
+  std::vector<std::string> want;
+  for (int i = 21; i <= 29; ++i) want.insert(want.end(), {"stop 5", "play 5"});
+  want.insert(want.end(), {"stop 4", "play 6"});
+  EXPECT_EQ(sounds_.calls, want);
+  EXPECT_EQ(adv().battle_elapsed, 10100) << "the time-out comes once the limit is passed";
+  EXPECT_EQ(adv().ScriptState, 0);
+
+  // Segments that run out together beep one after another, one a frame.
+  Play({{"t.scp", TimedScript(kTwoChoices, "},10,*late")}});
+  ASSERT_TRUE(RunUntilState(50, 1));
+  sounds_.calls.clear();
+  adv().battle_elapsed = 9800;
+  host_.Frame();
+  EXPECT_EQ(adv().battle_last_beep, 21);
+  host_.Frame();
+  EXPECT_EQ(adv().battle_last_beep, 22);
+}
+
+TEST_F(ChoiceTest, TheTimeOutTakesTheFifthTarget) {
+  struct Case {
+    const char* closing;
+    const char* log;   // nullptr: nothing is followed
+    const char* next;  // the token the story goes on with
+    const char* script;
+  } cases[] = {
+      {"},1,*late", "JUMP : ラベル *late ", "AT_LATE", "SCP\\t.scp"},
+      {"},1,other", "Load Script [other]", "OTHER_START", "SCP\\other.scp"},
+      // Without a time-out target the story goes on after the block.
+      {"},1", "the choice has no target", "MARK", "SCP\\t.scp"},
+      {"},1,", "the choice has no target", "MARK", "SCP\\t.scp"},
+      // Without a time limit the time is out after the first frame.
+      {"},,*late", "JUMP : ラベル *late ", "AT_LATE", "SCP\\t.scp"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.closing);
+    Play({{"t.scp", TimedScript(kTwoChoices, c.closing)}, {"other.scp", "OTHER_START\n"}});
+    host_.Frame();  // the choice opens (and, without a limit, times out)
+    ASSERT_TRUE(RunUntilState(0, 80));
+    EXPECT_EQ(adv().choice_selection, 4);
+    EXPECT_EQ(sounds_.calls.back(), "play 6");
+    EXPECT_EQ(adv().script.GetName(), c.script);
+    host_.Frame();
+    const std::string log = TakeLog();
+    EXPECT_TRUE(Has(log, c.log)) << log;
+    EXPECT_TRUE(Has(log, std::string("(") + c.next + ")")) << log;
+  }
+}
+
+TEST_F(ChoiceTest, ChoicesBelowTheirThresholdAreNeitherDrawnNorPointedAt) {
+  // $[99] is 5: the second choice (threshold 4) is hidden.
+  const std::string script = "$[99] = 5\n" + TimedScript({"A,*a,5", "B,*b,4", "C,*a,6"}, "},100,*late");
+  Play({{"t.scp", script}});
+  ASSERT_TRUE(RunUntilState(50));
+  input().SetPointer(10, 10);
+  host_.Frame();
+  // The labels are the fake glyph source's white boxes.
+  const std::vector<uint32_t> shot = host_.Shot();
+  for (int row = 0; row < 3; ++row) {
+    int white = 0;
+    for (int y = 221 + 32 * row; y < 251 + 32 * row; ++y)
+      for (int x = 100; x < 700; ++x) white += At(shot, x, y) == 0xFFFFFFu;
+    EXPECT_EQ(white > 0, row != 1) << "row " << row;
+  }
+
+  // The pointer passes over the hidden row; a click there decides nothing.
+  Click(400, 268);
+  EXPECT_EQ(adv().choice_selection, 0);
+  EXPECT_EQ(adv().ScriptState, 50);
+  input().SetPointer(400, 300);
+  host_.Frame();
+  EXPECT_EQ(adv().choice_selection, 2);
+
+  // The keys still reach it, and it can be decided.
+  input().SetPointer(10, 10);
+  Tap(kDikUp);
+  EXPECT_EQ(adv().choice_selection, 1);
+  Tap(kDikReturn);
+  EXPECT_EQ(adv().ScriptState, 0);
+  EXPECT_TRUE(Has(TakeLog(), "JUMP : ラベル *b "));
+}
+
+TEST_F(ChoiceTest, ADecisionStopsTheTickingAndEndsTheMovieBehindThePanel) {
+  struct Case {
+    const char* name;
+    bool click;  // else Enter
+  } cases[] = {{"click", true}, {"enter", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    input().SetPointer(10, 10);
+    Play({{"t.scp", TimedScript(kTwoChoices, "},100,*late")}});
+    ASSERT_TRUE(RunUntilState(50, 1));
+    // A movie plays behind the panel (a player that shows nothing).
+    adv().movie_player = std::make_unique<CMoviePlayer>();
+    adv().movie_playing = 1;
+    host_.Frame();
+    ASSERT_NE(adv().movie_player, nullptr);
+    if (c.click) {
+      Click(400, 266);  // the second row
+    } else {
+      Tap(kDikDown);
+      Tap(kDikReturn);
+    }
+    EXPECT_EQ(adv().ScriptState, 0);
+    EXPECT_TRUE(Has(TakeLog(), "JUMP : ラベル *b "));
+    EXPECT_EQ(sounds_.calls, (std::vector<std::string>{"stop 4", "play 4 loop", "stop 4"}))
+        << "the ticking stops at once; no time-out sound";
+    EXPECT_EQ(adv().movie_playing, 0);
+    EXPECT_EQ(adv().movie_player, nullptr) << "the movie's picture and sound end with it";
+  }
+}
+
+TEST_F(ChoiceTest, TimedChoiceLinesAndClosingToken) {
+  const std::string script = TimedScript(
+      {"one,*a,3", "short,*a", "two,other,-2", "three,*b,x", "four,*a,1", "five,*b,1"}, "},7,*late,extra");
+  Play({{"t.scp", script}});
+  ASSERT_TRUE(RunUntilState(50));
+  const CADV::BattleSelectChoices& d = adv().BattleSelectData;
+  EXPECT_EQ(adv().choice_count, 4);
+  EXPECT_EQ(d.texts[0], "one");
+  EXPECT_EQ(d.texts[1], "two");
+  EXPECT_EQ(d.thresholds[1], -2);
+  EXPECT_EQ(d.texts[2], "three");
+  EXPECT_EQ(d.thresholds[2], 0) << "a threshold without digits is 0";
+  EXPECT_EQ(d.texts[3], "four");
+  EXPECT_EQ(d.targets[1], "other");
+  EXPECT_EQ(d.time_limit, 7000);
+  EXPECT_EQ(d.targets[4], "*late");
+  EXPECT_TRUE(Has(TakeLog(), "'@battle_select short,*a' :　コマンド引数に問題があります。"))
+      << "a line of two fields is an argument error";
+}
+
+TEST_F(ChoiceTest, TimedChoiceScreenshot) {
+  Play({{"t.scp", TimedScript({"橋を渡る,*a,0", "引き返す,*b,0"}, "},10,*late")}}, true);
+  ASSERT_TRUE(RunUntilState(50, 1));
+  input().SetPointer(400, 266);  // over the second row
+  host_.Frames(20);               // 320 ms of 10 s: the first segment has run out
+  EXPECT_EQ(adv().choice_selection, 1);
+  const std::vector<uint32_t> shot = host_.Shot();
+  std::string error;
+  EXPECT_TRUE(WriteScreenshotPng(ADV_BINARY_DIR "/choice-timed.png", shot, kScreenWidth, kScreenHeight, &error))
+      << error;
+  EXPECT_EQ(ElapsedSegments(shot), FirstOfThirty(1));
+  // The panel's top-left cell with its white notch, untinted.
+  EXPECT_EQ(At(shot, 51, 175), 0xFFFFFFu);
+}
+
+}  // namespace

@@ -1,0 +1,495 @@
+// The screen-effect and animation commands run by scripts on the story
+// frame with a fixed 16 ms clock: how long the fades last, a black-out
+// holding the screen while the effects under it pass, the interpreter held
+// by a wipe-in, the effect grid's corner alphas in a screenshot, the quake,
+// effects without a duration, the animation's steps and the commands' bad
+// arguments.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/log.h"
+#include "app/screenshot.h"
+#include "story_frame_fixture.h"
+
+namespace {
+
+constexpr int kChrWidth = 512;
+constexpr int kChrHeight = 600;
+
+bool LogHas(const std::string& part) {
+  for (const std::string& line : gLog.Lines())
+    if (line.find(part) != std::string::npos) return true;
+  return false;
+}
+
+int32_t Local(CADV& adv, int index) { return *adv.ScriptVariable(ScriptVarKind::kLocal, index); }
+
+uint32_t Rgb(uint32_t pixel) { return pixel & 0xFFFFFF; }
+
+// Backgrounds a (tag 1) and b (tag 2) in coordinate colours and a white
+// one; the animation's four pictures in coordinate colours with tags 3 to
+// 6 (slot B buffers 0 and 1, slot C buffers 0 and 1).
+class Effects : public StoryFrameTest {
+ protected:
+  void SetUp() override {
+    StoryFrameTest::SetUp();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(OpenPack(packs_ / "bg.pkd",
+                         {{"BG\\a.png", AsString(CoordinatePng(1))},
+                          {"BG\\b.png", AsString(CoordinatePng(2))},
+                          {"BG\\w.png", AsString(SolidPng(0xFFFFFF))}},
+                         &gBgPack));
+    ASSERT_TRUE(OpenPack(packs_ / "chr.pkd",
+                         {{"CHR\\b0.png", AsString(CoordinatePng(3, kChrWidth, kChrHeight))},
+                          {"CHR\\b1.png", AsString(CoordinatePng(4, kChrWidth, kChrHeight))},
+                          {"CHR\\c0.png", AsString(CoordinatePng(5, kChrWidth, kChrHeight))},
+                          {"CHR\\c1.png", AsString(CoordinatePng(6, kChrWidth, kChrHeight))}},
+                         &gChrPack));
+    gLog.Clear();
+  }
+  void TearDown() override {
+    gChrPack.Open("");
+    StoryFrameTest::TearDown();
+  }
+
+  // Shows a background in both channels, so that whichever channel an
+  // effect turns to shows it, with no effect left from a row before; the
+  // script then stands at its end.
+  void ShowBackground(const std::string& name) {
+    adv().ClearScreenEffects();
+    Load("@bg_load " + name + "\n@bg_change 0\n@bg_load " + name + "\n");
+    Frames(6);
+    ASSERT_EQ(adv().ScriptState, CADV::kScriptRun);
+    ASSERT_EQ(adv().effect_busy, 0);
+  }
+
+  // Frames until the condition holds: the frames it took, or -1.
+  int FramesUntil(const std::function<bool()>& done, int limit = 1000) {
+    for (int n = 1; n <= limit; ++n) {
+      Frame();
+      if (done()) return n;
+    }
+    return -1;
+  }
+
+  void Save(const std::string& name) {
+    std::string error;
+    EXPECT_TRUE(WriteScreenshotPng(std::string(ADV_BINARY_DIR) + "/" + name, host().Shot(), kScreenWidth,
+                                   kScreenHeight, &error))
+        << error;
+  }
+
+  TempDir packs_;
+};
+
+TEST_F(Effects, EachFadeLastsUntilItsValuePasses255) {
+  struct Row {
+    const char* command;
+    int lasts_ms;      // from the command's frame to the end of its wait
+    bool covers;       // an out fade: the screen stays covered
+    uint32_t colour;   // of the cover
+  };
+  const Row rows[] = {
+      // 255 / 255 a millisecond: 255 is passed at 256 ms.
+      {"@effect_white_in 255", 256, false, 0},
+      // 256 / 256: the same.
+      {"@effect_black_in 256", 256, false, 0},
+      // 0.5 a millisecond: 256 at 512 ms.
+      {"@effect_white_out 510", 512, true, 0xFFFFFF},
+      // 256 / 500: 253.9 at 496 ms, past 255 at 512 (500 and up to a frame).
+      {"@effect_black_out 500", 512, true, 0x000000},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.command);
+    ShowBackground("a.png");
+    Load(std::string(row.command) + "\n$[0] = 1\n");
+    Frame();
+    ASSERT_EQ(adv().ScriptState, CADV::kScriptEffect);
+    EXPECT_EQ(adv().effect_busy, 1);
+    const int frames = FramesUntilState(CADV::kScriptRun);
+    EXPECT_EQ(frames * static_cast<int>(kStepMs), row.lasts_ms);
+    EXPECT_EQ(adv().effect_busy, 0);
+    // The statement after it runs in the next frame.
+    EXPECT_EQ(Local(adv(), 0), 0);
+    Frame();
+    EXPECT_EQ(Local(adv(), 0), 1);
+    EXPECT_EQ(adv().screen_fade_on, row.covers ? 1 : 0);
+    const std::vector<uint32_t> shot = host().Shot();
+    for (int x : {10, 400, 790}) {
+      if (row.covers) {
+        EXPECT_EQ(Rgb(PixelAt(shot, x, 300)), row.colour) << x;
+      } else {
+        EXPECT_EQ(Decode(PixelAt(shot, x, 300)), (Decoded{1, x, 300})) << x;
+      }
+    }
+    *adv().ScriptVariable(ScriptVarKind::kLocal, 0) = 0;
+  }
+}
+
+TEST_F(Effects, TheScreenStaysBlackBetweenABlackOutAndABlackInWhileTheEffectsUnderItPassAtOnce) {
+  ShowBackground("a.png");
+  Load(
+      "@effect_black_out 500\n"
+      "@bg_load b.png\n@bg_change 1000\n"
+      "@effect_quake hor,1000\n"
+      "@chr_load A,b0.png\n@chr_fade_in A,800\n"
+      "@effect_black_in 500\n"
+      "$[0] = 1\n");
+  ASSERT_EQ(FramesUntil([&] { return adv().fade_value > 255; }), 32);
+  Frame();
+  ASSERT_EQ(adv().ScriptState, CADV::kScriptRun);
+
+  // Every statement up to the black-in takes one frame: each effect's wait
+  // ends in the frame it starts, and nothing of the scene shows.
+  int frames = 0;
+  while (adv().screen_fade_kind == CADV::kFadeBlackOut && frames < 20) {
+    Frame();
+    ++frames;
+    if (adv().screen_fade_kind != CADV::kFadeBlackOut) break;
+    EXPECT_EQ(adv().ScriptState, CADV::kScriptRun) << "frame " << frames;
+    EXPECT_EQ(adv().effect_busy, 0) << "frame " << frames;
+    const std::vector<uint32_t> shot = host().Shot();
+    for (int x : {10, 400, 790}) EXPECT_EQ(Rgb(PixelAt(shot, x, 200)), 0u) << "frame " << frames << " x " << x;
+  }
+  EXPECT_EQ(frames, 6);
+  // The quake under the black has ended with its wait.
+  EXPECT_EQ(adv().quake_running, 0);
+
+  // The black-in uncovers the scene in its 500 ms, and the story goes on.
+  ASSERT_EQ(adv().screen_fade_kind, CADV::kFadeBlackIn);
+  EXPECT_EQ(FramesUntil([&] { return Local(adv(), 0) == 1; }), 33);
+  EXPECT_EQ(adv().screen_fade_on, 0);
+  EXPECT_EQ(adv().quake_dx, 0);
+  // The cross-fade started under the black has been finished by the layer.
+  ASSERT_GT(FramesUntil([&] { return adv().bg_fade_running == 0; }), 0);
+  Frame();
+  EXPECT_EQ(Decode(PixelAt(host().Shot(), 790, 300)), (Decoded{2, 790, 300}));
+}
+
+TEST_F(Effects, AWipeInHoldsTheInterpreterUntilItEndsWhateverEndsTheEffectWait) {
+  ShowBackground("a.png");
+  // Under a black-out a character fade's wait ends at once, but the fade
+  // runs on and, ending during the wipe-in, clears the effect wait.
+  Load(
+      "@effect_black_out 0\n"
+      "@chr_load A,b0.png\n@chr_fade_in A,96\n"
+      "@effect_wipe3_in 800\n"
+      "$[0] = 1\n");
+  ASSERT_EQ(FramesUntil([&] { return adv().screen_fade_kind == CADV::kFadeWipeIn; }, 20), 4);
+  bool released = false;
+  int frames = 0;
+  while (adv().screen_fade_on != 0 && frames < 100) {
+    Frame();
+    ++frames;
+    if (adv().screen_fade_on == 0) break;
+    released = released || (adv().ScriptState == CADV::kScriptRun && adv().effect_busy == 0);
+    EXPECT_EQ(Local(adv(), 0), 0) << "frame " << frames;
+  }
+  EXPECT_TRUE(released) << "the fade's end did not release the wait before the wipe ended";
+  // 800 ms: the timer passes below 0 in the 51st frame.
+  EXPECT_EQ(frames, 51);
+  Frame();
+  EXPECT_EQ(Local(adv(), 0), 1);
+}
+
+TEST_F(Effects, OnlyAWhiteInABlackInOrAWipeInKeepTheInterpreterFromRunning) {
+  for (int32_t kind = CADV::kFadeWhiteIn; kind <= CADV::kFadePageOut; ++kind) {
+    SCOPED_TRACE(kind);
+    Load("$[0] = 1\n");
+    adv().screen_fade_on = 1;
+    adv().screen_fade_kind = kind;
+    adv().RunScript();
+    const bool held = kind == CADV::kFadeWhiteIn || kind == CADV::kFadeBlackIn || kind == CADV::kFadeWipeIn;
+    EXPECT_EQ(Local(adv(), 0), held ? 0 : 1);
+    *adv().ScriptVariable(ScriptVarKind::kLocal, 0) = 0;
+  }
+  adv().screen_fade_on = 0;
+}
+
+// The alpha a cell's quad has at (u, v) of the cell: its two triangles,
+// (top-left, top-right, bottom-left) and (top-right, bottom-left,
+// bottom-right), each interpolate their own three corners.
+double CellAlpha(double tl, double tr, double bl, double br, double u, double v) {
+  if (u + v < 1.0) return tl + (tr - tl) * u + (bl - tl) * v;
+  return br + (bl - br) * (1.0 - u) + (tr - br) * (1.0 - v);
+}
+
+TEST_F(Effects, TheGridCellsTakeTheirFourCornerAlphasOnBothSidesOfTheDiagonal) {
+  struct Row {
+    const char* command;
+    const char* shot;
+    int c, r;                 // the cell sampled
+    float tl, tr, bl, br;     // its corner values
+  };
+  // Both at 1 grid unit a millisecond: after 25 frames every value has
+  // moved by 400. The wipe's cell (24, 11) lies where the top band meets
+  // the middle one: its corners are 150 and 160 top, 160 and 150 bottom,
+  // so its diagonal is lighter than both corners it leaves out. The page's
+  // cell (10, 10) darkens from 200 at the top left to 180.
+  const Row rows[] = {
+      {"@effect_wipe3_out 755", "effects-grid-wipe.png", 24, 11, 150, 160, 160, 150},
+      {"@effect_page_out 1135", "effects-grid-page.png", 10, 10, 200, 190, 190, 180},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.command);
+    ShowBackground("w.png");
+    Load(std::string(row.command) + "\n");
+    Frames(25);
+    Save(row.shot);
+    const auto& g = adv().effect_grid;
+    const double tl = g[row.c][row.r], tr = g[row.c + 1][row.r], bl = g[row.c][row.r + 1],
+                 br = g[row.c + 1][row.r + 1];
+    EXPECT_EQ(tl, row.tl);
+    EXPECT_EQ(tr, row.tr);
+    EXPECT_EQ(bl, row.bl);
+    EXPECT_EQ(br, row.br);
+    const std::vector<uint32_t> shot = host().Shot();
+    // Points on both sides of the diagonal, near it and near the corners.
+    const int points[][2] = {{1, 1}, {4, 4}, {7, 7}, {8, 8}, {11, 11}, {14, 14}, {12, 2}, {13, 5}, {2, 12}, {5, 13}};
+    for (const auto& p : points) {
+      const double u = (p[0] + 0.5) / 16.0, v = (p[1] + 0.5) / 16.0;
+      const double alpha = CellAlpha(tl, tr, bl, br, u, v);
+      const int x = 16 * row.c + p[0], y = 16 * row.r + p[1];
+      // Black at that alpha over white.
+      EXPECT_NEAR(Red(PixelAt(shot, x, y)), 255.0 - alpha, 2.0) << "(" << p[0] << ", " << p[1] << ")";
+    }
+  }
+}
+
+TEST_F(Effects, TheQuakeShakesOneWayAndTheStoryGoesOnWhenItsTimeIsOver) {
+  struct Row {
+    const char* argument;
+    int32_t before;     // the direction of the previous quake
+    int32_t direction;  // 0 vertical, 1 horizontal
+  };
+  const Row rows[] = {{"hor,480", 0, 1}, {"ver,480", 1, 0}, {"side,480", 1, 1}, {"side,480", 0, 0}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.argument);
+    ShowBackground("a.png");
+    adv().quake_direction = row.before;
+    Load(std::string("@effect_quake ") + row.argument + "\n$[0] = 1\n");
+    int moved = 0, across = 0;
+    const int frames = FramesUntil([&] {
+      moved += (row.direction == 1 ? adv().quake_dx : adv().quake_dy) != 0;
+      across += (row.direction == 1 ? adv().quake_dy : adv().quake_dx) != 0;
+      return adv().ScriptState == CADV::kScriptRun;
+    });
+    // 480 ms of shaking, the end seen at the update after it.
+    EXPECT_EQ(frames, 31);
+    EXPECT_GT(moved, 10);
+    EXPECT_EQ(across, 0);
+    EXPECT_EQ(adv().quake_running, 0);
+    Frame();
+    EXPECT_EQ(Local(adv(), 0), 1);
+    *adv().ScriptVariable(ScriptVarKind::kLocal, 0) = 0;
+  }
+}
+
+TEST_F(Effects, AnEffectWithoutADurationEndsInTheFrameItStarts) {
+  struct Row {
+    const char* command;
+    bool covers;
+    uint32_t colour;
+  };
+  const Row rows[] = {
+      {"@effect_white_out", true, 0xFFFFFF}, {"@effect_white_in", false, 0},  {"@effect_black_out", true, 0},
+      {"@effect_black_in", false, 0},        {"@effect_wipe3_out", true, 0}, {"@effect_wipe3_in", false, 0},
+      {"@effect_page_out", true, 0},         {"@effect_page_in", false, 0},  {"@effect_quake hor,", false, 0},
+  };
+  for (const Row& row : rows) {
+    for (const char* duration : {"0", "-40"}) {
+      SCOPED_TRACE(std::string(row.command) + " " + duration);
+      ShowBackground("a.png");
+      adv().screen_fade_on = 0;
+      const std::string command = row.command;
+      Load(command + (command.ends_with(",") ? "" : " ") + duration + "\n$[0] = 1\n");
+      Frame();
+      EXPECT_EQ(adv().ScriptState, CADV::kScriptRun);
+      EXPECT_EQ(adv().effect_busy, 0);
+      EXPECT_EQ(adv().quake_running, 0);
+      EXPECT_EQ(adv().screen_fade_on, row.covers ? 1 : 0);
+      const std::vector<uint32_t> shot = host().Shot();
+      for (int x : {10, 400, 790}) {
+        if (row.covers) {
+          EXPECT_EQ(Rgb(PixelAt(shot, x, 200)), row.colour) << x;
+        } else {
+          EXPECT_EQ(Decode(PixelAt(shot, x, 200)), (Decoded{1, x, 200})) << x;
+        }
+      }
+      Frame();
+      EXPECT_EQ(Local(adv(), 0), 1);
+      *adv().ScriptVariable(ScriptVarKind::kLocal, 0) = 0;
+    }
+  }
+}
+
+TEST_F(Effects, ANewStoryStartsWithoutTheEffectsOfTheOneBefore) {
+  ShowBackground("a.png");
+  // An animation running, a page turn half-way and a quake shaking.
+  Load("@anime_set 0,0,100\n@anime_set 1,-1,0\n@anime_start\n@effect_page_out 2000\n");
+  Frames(10);
+  ASSERT_EQ(adv().screen_fade_kind, CADV::kFadePageOut);
+  ASSERT_EQ(adv().effect_busy, 1);
+  ASSERT_EQ(adv().anime_running, 1);
+  adv().quake_running = 1;
+  adv().quake_duration = 5000;
+
+  adv().ResetNewStory();
+  EXPECT_EQ(adv().screen_fade_on, 0);
+  EXPECT_EQ(adv().effect_busy, 0);
+  EXPECT_EQ(adv().quake_running, 0);
+  EXPECT_EQ(adv().anime_running, 0);
+  EXPECT_EQ(adv().fade_value, 0);
+  for (const auto& column : adv().effect_grid)
+    for (float value : column) ASSERT_EQ(value, 0.0f);
+
+  // The new story's first picture shows at once, unshaken.
+  adv().window_hidden_by_script = 0;
+  Load("@bg_load b.png\n@bg_change 0\n$[0] = 1\n");
+  ASSERT_GT(FramesUntil([&] { return Local(adv(), 0) == 1; }, 10), 0);
+  Frame();
+  EXPECT_EQ(Decode(PixelAt(host().Shot(), 400, 200)), (Decoded{2, 400, 200}));
+}
+
+// The animation of slot B's two pictures, 100 ms each, at position code 1
+// (x 0), faded in at once: the script then stands at its end.
+constexpr const char* kTwoFrames =
+    "@anime_init\n"
+    "@anime_load 0,b0.png\n@anime_load 1,b1.png\n"
+    "@anime_set 0,0,100\n@anime_set 1,1,100\n@anime_set 2,-1,0\n"
+    "@chr_setpos B,1\n"
+    "@anime_start\n"
+    "@chr_fade_in B,0\n";
+
+// The tag of the picture shown at (300, 200): 3 slot B buffer 0, 4 buffer 1.
+int ShownTag(AdvTestHost& host) {
+  const Decoded d = Decode(PixelAt(host.Shot(), 300, 200));
+  return d.x == 300 && d.y == 200 ? d.tag : -1;
+}
+
+TEST_F(Effects, TheAnimationAlternatesSlotBsPicturesEvery100Ms) {
+  adv().window_hidden_by_script = 1;
+  Load(kTwoFrames);
+  ASSERT_GT(FramesUntil([&] { return adv().anime_running != 0 && adv().chr_fade_running == 0; }, 20), 0);
+  Frame();
+  ASSERT_EQ(adv().anime_entry, 0);
+  EXPECT_EQ(ShownTag(host()), 3);
+  // Each step comes at the first frame stamp more than 100 ms after the
+  // one before: 112 ms apart on 16 ms frames. Entry 1 is followed by the
+  // negative pattern of entry 2, so entry 0 comes again.
+  std::vector<int32_t> entries;
+  std::vector<uint32_t> gaps;
+  uint32_t last = adv().anime_last_step;
+  for (int i = 0; i < 60; ++i) {
+    const int32_t before = adv().anime_entry;
+    Frame();
+    if (adv().anime_entry == before) continue;
+    entries.push_back(adv().anime_entry);
+    gaps.push_back(adv().anime_last_step - last);
+    last = adv().anime_last_step;
+    EXPECT_EQ(ShownTag(host()), 3 + adv().anime_entry) << "step " << entries.size();
+  }
+  EXPECT_EQ(entries, (std::vector<int32_t>{1, 0, 1, 0, 1, 0, 1, 0}));
+  for (size_t i = 1; i < gaps.size(); ++i) EXPECT_EQ(gaps[i], 112u) << i;
+  EXPECT_GT(gaps[0], 100u);
+  EXPECT_LE(gaps[0], 116u);
+}
+
+TEST_F(Effects, TheAnimationPausesResumesWithAFreshWaitAndStartsAgainAtEntry0) {
+  adv().window_hidden_by_script = 1;
+  Load(kTwoFrames);
+  ASSERT_GT(FramesUntil([&] { return adv().anime_entry == 1; }, 40), 0);
+
+  // Paused, it stays on its entry.
+  Load("@anime_pause\n");
+  Frames(20);
+  EXPECT_EQ(adv().anime_entry, 1);
+  EXPECT_EQ(ShownTag(host()), 4);
+  // Resumed, the entry gets its whole wait from now.
+  Load("@anime_play\n");
+  Frame();
+  const uint32_t resumed = adv().anime_last_step;
+  EXPECT_EQ(resumed, adv().frame_stamp);
+  // The procedure steps on the stamp of the frame before: the stamp 112 ms
+  // on is seen in the eighth frame.
+  EXPECT_EQ(FramesUntil([&] { return adv().anime_entry == 0; }, 20), 8);
+  EXPECT_EQ(adv().anime_last_step - resumed, 112u);
+
+  ASSERT_GT(FramesUntil([&] { return adv().anime_entry == 1; }, 20), 0);
+  // Stopped: slots B and C are hidden and the entry is 0.
+  Load("@anime_stop\n");
+  Frame();
+  EXPECT_EQ(adv().anime_running, 0);
+  EXPECT_EQ(adv().anime_entry, 0);
+  EXPECT_EQ(adv().chr_visible[1], 0);
+  EXPECT_EQ(adv().chr_visible[2], 0);
+  EXPECT_EQ(ShownTag(host()), -1);
+  // Started again: entry 0 for its whole wait, and slot C stands where
+  // slot B does.
+  adv().chr_position[1] = 3;
+  Load("@anime_start\n@chr_fade_in B,0\n");
+  Frame();
+  const uint32_t started = adv().anime_last_step;
+  EXPECT_EQ(adv().anime_entry, 0);
+  EXPECT_EQ(adv().chr_position[2], 3);
+  EXPECT_EQ(FramesUntil([&] { return adv().anime_entry == 1; }, 20), 8);
+  EXPECT_EQ(adv().anime_last_step - started, 112u);
+}
+
+TEST_F(Effects, TheAnimationCommandsLogWhatTheyDoAndRefuseBadArguments) {
+  struct Row {
+    std::string line;
+    const char* logged;
+    std::function<bool(CADV&)> holds;
+  };
+  const auto untouched = [](CADV& a) {
+    for (const CADV::AnimeFrame& f : a.anime_frames)
+      if (f.pattern != 0 || f.wait != 0) return false;
+    for (int g = 0; g < CADV::kChrGrids; ++g)
+      if (!a.chr_name_cache[g].empty()) return false;
+    return a.quake_running == 0 && a.ScriptState == CADV::kScriptRun && a.effect_busy == 0;
+  };
+  const Row rows[] = {
+      {"@anime_set 5,3,250", "@anime_set : No[5]Pat[3]Wait[250]",
+       [](CADV& a) { return a.anime_frames[5].pattern == 3 && a.anime_frames[5].wait == 250; }},
+      // Without a second comma pattern and wait both come from the rest.
+      {"@anime_set 6,2", "@anime_set : No[6]Pat[2]Wait[2]",
+       [](CADV& a) { return a.anime_frames[6].pattern == 2 && a.anime_frames[6].wait == 2; }},
+      {"@anime_set 31,-1,0", "@anime_set : No[31]Pat[-1]Wait[0]",
+       [](CADV& a) { return a.anime_frames[31].pattern == -1; }},
+      {"@anime_set 7", "@anim_set failed : [引数エラー] : @anime_set 7 ", untouched},
+      // Pattern 4 would be a fourth slot.
+      {"@anime_set 0,4,100", "'@anime_set 0,4,100' :　コマンド引数に問題があります。", untouched},
+      {"@anime_set 32,0,100", "'@anime_set 32,0,100' :　コマンド引数に問題があります。", untouched},
+      {"@anime_set -1,0,100", "'@anime_set -1,0,100' :　コマンド引数に問題があります。", untouched},
+      {"@anime_load 2,c0.png", "@anime_load. ANIME_NO(2) [CHR(2) BUFFER(0)] : c0.png",
+       [](CADV& a) {
+         return a.chr_name_cache[4] == "CHR\\c0.png" && RecordText(a.live_record.chr_names[4]) == "c0.png";
+       }},
+      {"@anime_load 1,missing.png", "@anime_load failed. ANIME_NO(1) [CHR(1) BUFFER(1)] : missing.png",
+       [](CADV& a) { return a.chr_name_cache[3].empty() && RecordText(a.live_record.chr_names[3]).empty(); }},
+      {"@anime_load b0.png", "'@anime_load b0.png' :　コマンド引数に問題があります。", untouched},
+      {"@anime_load 4,b0.png", "'@anime_load 4,b0.png' :　コマンド引数に問題があります。", untouched},
+      {"@anime_load -1,b0.png", "'@anime_load -1,b0.png' :　コマンド引数に問題があります。", untouched},
+      // 64 bytes with its folder: more than the scene record holds.
+      {"@anime_load 0," + std::string(64, 'x'), "コマンド引数に問題があります。", untouched},
+      {"@effect_quake 500", "'@effect_quake 500' :　コマンド引数に問題があります。", untouched},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.line);
+    for (CADV::AnimeFrame& f : adv().anime_frames) f = CADV::AnimeFrame{};
+    for (std::string& name : adv().chr_name_cache) name.clear();
+    adv().live_record = SaveRecord{};
+    adv().ScriptState = CADV::kScriptRun;
+    gLog.Clear();
+    Load(row.line + "\n");
+    Frame();
+    EXPECT_TRUE(LogHas(row.logged));
+    EXPECT_TRUE(row.holds(adv()));
+  }
+}
+
+}  // namespace

@@ -1,0 +1,117 @@
+// The story frame in-process: the whole frame loop on the offscreen device
+// with a fixed 16 ms clock, the real story row of the screen table, the
+// sample message window and interface pictures, glyphs from a fake font,
+// and scripts loaded straight into the token stream. Input goes through
+// the virtual input source as the frame polls it.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "adv_test_host.h"
+#include "app/adv.h"
+#include "fake_glyph_source.h"
+#include "layer_fixture.h"
+#include "pack_fixture.h"
+#include "resources/pack_file.h"
+#include "sample_system_pictures.h"
+#include "temp_dir.h"
+#include "textbox_members.h"
+
+// The system archive of these tests: the message window, the interface
+// pictures and the blank picture of the out wipes.
+inline const PackMembers& StoryFrameSystemMembers() {
+  static const PackMembers members = [] {
+    PackMembers out = SampleTextboxMembers();
+    std::vector<std::pair<std::string, std::vector<uint8_t>>> built;
+    if (BuildSampleSystemPictures(&built))
+      for (auto& [name, data] : built) out.emplace_back(name, std::string(data.begin(), data.end()));
+    out.emplace_back("SYSTEM\\blank.png", AsString(SolidPng(0x000000)));
+    return out;
+  }();
+  return members;
+}
+
+class StoryFrameTest : public ::testing::Test {
+ protected:
+  static constexpr const char* kScriptName = "SCP\\t.scp";
+  static constexpr uint32_t kStepMs = 16;
+
+  StoryFrameTest() : host_(kStepMs) {}
+
+  void SetUp() override {
+    chdir_ = std::make_unique<ScopedChdir>(dir_.path());
+    ASSERT_TRUE(OpenPack(dir_ / "system.pkd", StoryFrameSystemMembers(), &gSystemPack));
+    ASSERT_TRUE(OpenPack(dir_ / "bg.pkd", {{"BG\\a.png", AsString(CoordinatePng(1))}}, &gBgPack));
+    ASSERT_TRUE(host_.Start());
+    adv().textbox.SetGlyphSource(std::make_unique<CFakeGlyphSource>());
+    adv().settings.text_speed = 7;
+    adv().settings.auto_speed = 3;
+    // The window shown, as after @textwindow_fast show.
+    adv().window_hidden_by_script = 0;
+    adv().window_hidden_by_player = 0;
+    MoveTo(400, 300);
+  }
+
+  void TearDown() override {
+    host_.Stop();
+    gSystemPack.Open("");
+    gBgPack.Open("");
+    chdir_.reset();
+  }
+
+  // Starts the story at a script written with "\n" line ends (stored with
+  // CR LF, as the game's scripts are).
+  void Load(const std::string& text) {
+    std::string crlf;
+    for (char c : text) {
+      if (c == '\n') crlf += '\r';
+      crlf += c;
+    }
+    ASSERT_TRUE(adv().script.LoadText(kScriptName, crlf));
+    adv().GameMode = kModeStory;
+    adv().ScriptState = CADV::kScriptRun;
+  }
+
+  void Frame() { host_.Frame(); }
+  void Frames(int n) { host_.Frames(n); }
+  // Runs frames until ScriptState is state: the frames it took, or -1 when
+  // it did not come within limit frames.
+  int FramesUntilState(int32_t state, int limit = 1000) {
+    for (int n = 1; n <= limit; ++n) {
+      Frame();
+      if (adv().ScriptState == state) return n;
+    }
+    return -1;
+  }
+
+  void MoveTo(int x, int y) { host_.input().SetPointer(x, y); }
+  // A key or button down for one frame, then up (the release is polled at
+  // once, so that the next press is a new one).
+  void Press(uint8_t key) {
+    host_.input().SetKey(key, true);
+    Frame();
+    host_.input().SetKey(key, false);
+    gInput.UpdateKeyboard();
+  }
+  void Click(int button = 0) {
+    host_.input().SetButton(button, true);
+    Frame();
+    host_.input().SetButton(button, false);
+    gInput.UpdateMouse();
+  }
+  void Hold(uint8_t key, bool down) { host_.input().SetKey(key, down); }
+
+  CADV& adv() { return host_.adv(); }
+  CTEXTBOX& box() { return host_.adv().textbox; }
+  AdvTestHost& host() { return host_; }
+
+ private:
+  TempDir dir_;
+  std::unique_ptr<ScopedChdir> chdir_;
+  AdvTestHost host_;
+};

@@ -1,0 +1,557 @@
+// The story frame's waits driven by scripted input on a fixed 16 ms clock:
+// typing at the text speeds, pause signs and page ends, the held Ctrl,
+// skip and auto mode, the player hiding the window, the script's window
+// fades and effects, the timed wait, the ending and the screen fades.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "story_frame_fixture.h"
+
+namespace {
+
+using Story = StoryFrameTest;
+
+constexpr const char* kOnePage = "@text,0\n{\nあいうえお\n}\n";
+// A pause sign in the first page; the second page closes the script.
+constexpr const char* kPausedPage = "@text,0\n{\nあい▽うえ\n}\n@text,0\n{\nか\n}\n";
+
+TEST_F(Story, TypingFollowsTheTextSpeed) {
+  struct Row {
+    int speed;
+    int frames;  // after the frame that ran the text command
+    int glyphs;
+    int32_t state;
+  };
+  // Speed 0 types a character on the frame after the 250 ms countdown has
+  // fallen below 0 (17 frames of 16 ms); speed 5 every second frame (the
+  // 15 ms countdown falls below 0 in one); speed 7 the page at once. The
+  // end of the page is reported by the call after the last glyph.
+  const Row rows[] = {
+      {0, 16, 0, 1}, {0, 17, 1, 1}, {0, 34, 2, 1}, {0, 101, 5, 1}, {0, 102, 5, 3},
+      {5, 1, 0, 1},  {5, 2, 1, 1},  {5, 4, 2, 1},  {5, 11, 5, 1},  {5, 12, 5, 3},
+      {7, 1, 5, 3},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE("speed " + std::to_string(row.speed) + " after " + std::to_string(row.frames) + " frames");
+    adv().settings.text_speed = row.speed;
+    Load(kOnePage);
+    Frame();
+    ASSERT_EQ(adv().ScriptState, CADV::kScriptTyping);
+    Frames(row.frames);
+    EXPECT_EQ(box().GetGlyphCount(), row.glyphs);
+    EXPECT_EQ(adv().ScriptState, row.state);
+    // The wait icon comes with the end of the page.
+    EXPECT_EQ(box().IsWaitIconShown(), row.state == CADV::kScriptPageDone ? 1 : 0);
+    box().ShowWaitIcon(0);
+  }
+}
+
+TEST_F(Story, ADecideCompletesThePageBeingTyped) {
+  adv().settings.text_speed = 0;
+  Load(kPausedPage);
+  Frames(20);
+  ASSERT_EQ(box().GetGlyphCount(), 1);
+  // Up to the pause sign at once, then the rest.
+  Press(kDikReturn);
+  EXPECT_EQ(adv().ScriptState, CADV::kScriptPaused);
+  EXPECT_EQ(box().GetGlyphCount(), 3);
+  EXPECT_EQ(box().IsWaitIconShown(), 1);
+  Press(kDikReturn);
+  ASSERT_EQ(adv().ScriptState, CADV::kScriptTyping);
+  Press(kDikReturn);
+  EXPECT_EQ(adv().ScriptState, CADV::kScriptPageDone);
+  EXPECT_EQ(box().GetGlyphCount(), 5);
+}
+
+TEST_F(Story, EveryDecideGoesOnAtAPauseSignAndAtThePageEnd) {
+  struct Row {
+    const char* name;
+    uint8_t key;  // 0: a left click
+  };
+  const Row rows[] = {{"Enter", kDikReturn}, {"Space", kDikSpace}, {"keypad Enter", kDikNumpadEnter}, {"click", 0}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const auto decide = [&] { row.key != 0 ? Press(row.key) : Click(); };
+    adv().history_count = 0;
+    Load(kPausedPage);
+    Frames(2);
+    ASSERT_EQ(adv().ScriptState, CADV::kScriptPaused);
+    EXPECT_EQ(box().GetGlyphCount(), 3);
+    // The story waits at the pause sign as long as nobody decides.
+    Frames(30);
+    ASSERT_EQ(adv().ScriptState, CADV::kScriptPaused);
+
+    decide();
+    EXPECT_EQ(adv().ScriptState, CADV::kScriptTyping);
+    EXPECT_EQ(box().IsWaitIconShown(), 0);
+    // The next part brings the next queued voice.
+    EXPECT_TRUE(adv().voice_queue.IsPending());
+    Frame();
+    ASSERT_EQ(adv().ScriptState, CADV::kScriptPageDone);
+    EXPECT_EQ(box().GetGlyphCount(), 5);
+    Frames(30);
+    ASSERT_EQ(adv().ScriptState, CADV::kScriptPageDone);
+    EXPECT_EQ(adv().history_count, 1);
+
+    decide();
+    EXPECT_EQ(adv().ScriptState, CADV::kScriptRun);
+    EXPECT_EQ(box().IsWaitIconShown(), 0);
+    Frame();  // the interpreter shows the next page
+    EXPECT_EQ(adv().history_count, 2);
+    EXPECT_EQ(adv().ScriptState, CADV::kScriptTyping);
+  }
+}
+
+TEST_F(Story, AnOpenConfirmDialogTakesTheClicksAndKeys) {
+  Load(kPausedPage);
+  Frames(2);
+  ASSERT_EQ(adv().ScriptState, CADV::kScriptPaused);
+  adv().dialog_open = 1;
+  Click();
+  Press(kDikSpace);
+  EXPECT_EQ(adv().ScriptState, CADV::kScriptPaused);
+}
+
+TEST_F(Story, CtrlPassesPausesAndPageEndsWithoutStartingTheNextVoices) {
+  adv().settings.voice_on = 1;
+  adv().settings.text_speed = 5;
+  Load("@text,0,v1,v2\n{\nあ▽い\n}\n@text,0\n{\nう▽え\n}\n");
+  Hold(kDikLControl, true);
+  Frames(12);
+  // Both pages passed and the script read to its end without a click.
+  EXPECT_EQ(adv().history_count, 2);
+  EXPECT_EQ(adv().ScriptState, CADV::kScriptRun);
+  EXPECT_GT(adv().script.GetIndex(), adv().script.GetCount());
+  EXPECT_EQ(adv().skip_key, 1);
+  // The first voice took its channel (cut off, as the story is skipped);
+  // the second was never due.
+  EXPECT_EQ(adv().voice_queue.Channel(), 1);
+  EXPECT_FALSE(adv().voice_queue.IsPending());
+  Hold(kDikLControl, false);
+  Frame();
+  EXPECT_EQ(adv().skip_key, 0);
+}
+
+TEST_F(Story, TheTimedWaitCountsTheFrameTimeAndCtrlCutsItShortButNotDuringTheEnding) {
+  struct Row {
+    bool ctrl;
+    bool ending;
+    int frame_of_the_text;  // the frame whose procedure runs the next text
+  };
+  // 1000 ms are reached by the 63rd frame of 16 ms.
+  const Row rows[] = {{false, false, 64}, {true, false, 2}, {true, true, 64}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::string(row.ctrl ? "Ctrl" : "no Ctrl") + (row.ending ? ", ending" : ""));
+    adv().history_count = 0;
+    adv().ending = row.ending ? 1 : 0;
+    Load("@wait 1000\n@text,0\n{\nあ\n}\n");
+    Hold(kDikLControl, row.ctrl);
+    int frame = 0;
+    while (adv().history_count == 0 && frame < 100) {
+      Frame();
+      ++frame;
+    }
+    EXPECT_EQ(frame, row.frame_of_the_text);
+    Hold(kDikLControl, false);
+  }
+}
+
+TEST_F(Story, SkipModePassesReadTextAndStopsAtUnreadText) {
+  // Three pages whose blocks close on lines 4, 8 and 12; the record says
+  // the script was read up to line 9.
+  const char* script = "@text,0\n{\nあ\n}\n@text,0\n{\nい\n}\n@text,0\n{\nうえお\n}\n";
+  struct Row {
+    bool skip_unread;
+    int pages;           // pages shown when the story stands still
+    bool stops_at_page;  // waits in ScriptState 3 with skip mode still on
+  };
+  const Row rows[] = {{false, 3, true}, {true, 3, false}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.skip_unread ? "skip also unread text" : "read text only");
+    adv().settings.skip_unread = row.skip_unread ? 1 : 0;
+    adv().settings.text_speed = 0;
+    adv().history_count = 0;
+    adv().ReadTextMap.clear();
+    adv().MarkTextRead(kScriptName, 9);
+    Load(script);
+    adv().skip_mode = 1;
+    Frames(120);
+    EXPECT_EQ(adv().history_count, row.pages);
+    // Skip mode types every page at once, also the one it stops at.
+    EXPECT_EQ(box().GetGlyphCount(), 3);
+    if (row.stops_at_page) {
+      EXPECT_EQ(adv().ScriptState, CADV::kScriptPageDone);
+      EXPECT_EQ(adv().skip_mode, 1);
+      // A decide passes it and ends skip mode.
+      Click();
+      EXPECT_EQ(adv().ScriptState, CADV::kScriptRun);
+      EXPECT_EQ(adv().skip_mode, 0);
+    } else {
+      EXPECT_EQ(adv().ScriptState, CADV::kScriptRun);
+      EXPECT_GT(adv().script.GetIndex(), adv().script.GetCount());
+      adv().skip_mode = 0;
+    }
+  }
+}
+
+TEST_F(Story, AnEscOrRightClickEndsSkipModeAndHidesTheWindow) {
+  adv().settings.text_speed = 0;
+  Load(kOnePage);
+  Frame();
+  adv().skip_mode = 1;
+  Press(kDikEscape);
+  EXPECT_EQ(adv().skip_mode, 0);
+  EXPECT_EQ(adv().ScriptState, CADV::kScriptPlayerHide);
+  EXPECT_EQ(adv().return_state, CADV::kScriptTyping);
+}
+
+TEST_F(Story, AutoModeAtSpeed3GoesOnFourSecondsAfterAPauseOrAPageEnd) {
+  adv().auto_mode = 1;
+  adv().settings.auto_speed = 3;
+  Load(kPausedPage);
+  ASSERT_GT(FramesUntilState(CADV::kScriptPaused), 0);
+  // 250 frames are 4000 ms: not past the wait yet.
+  Frames(250);
+  EXPECT_EQ(adv().ScriptState, CADV::kScriptPaused);
+  Frame();
+  EXPECT_EQ(adv().ScriptState, CADV::kScriptTyping);
+  EXPECT_TRUE(adv().voice_queue.IsPending());
+  EXPECT_EQ(box().IsWaitIconShown(), 0);
+
+  ASSERT_EQ(FramesUntilState(CADV::kScriptPageDone), 1);
+  Frames(250);
+  EXPECT_EQ(adv().ScriptState, CADV::kScriptPageDone);
+  Frame();
+  EXPECT_EQ(adv().ScriptState, CADV::kScriptRun);
+  EXPECT_EQ(box().IsWaitIconShown(), 0);
+}
+
+TEST_F(Story, ThePlayerHidesAndShowsTheWindowAndTheStoryWaitsOnWhereItWas) {
+  struct Row {
+    const char* name;
+    uint8_t hide_key;  // 0: a right click
+    uint8_t show_key;  // 0: a left click
+  };
+  const Row rows[] = {
+      {"right click, then click", 0, 0},
+      {"Esc, then Enter", kDikEscape, kDikReturn},
+      {"Tab, then Tab", kDikTab, kDikTab},
+      {"left Shift, then right Shift", kDikLShift, kDikRShift},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    Load("@def_text\n{\n1 名 0xFFF on\n}\n@text,1\n{\nあいう\n}\n");
+    ASSERT_GT(FramesUntilState(CADV::kScriptPageDone), 0);
+    ASSERT_EQ(box().IsNameWindowShown(), 1);
+
+    row.hide_key != 0 ? Press(row.hide_key) : Click(1);
+    EXPECT_EQ(adv().ScriptState, CADV::kScriptPlayerHide);
+    // 2 alpha units a millisecond: below 0 in the 8th frame.
+    EXPECT_EQ(box().GetAlpha(), 223);
+    EXPECT_EQ(FramesUntilState(CADV::kScriptPageDone), 7);
+    EXPECT_EQ(adv().window_hidden_by_player, 1);
+    EXPECT_EQ(box().IsNameWindowShown(), 0);
+    EXPECT_EQ(box().GetAlpha(), 0);
+    // Hidden, the page is not passed by waiting.
+    Frames(20);
+    EXPECT_EQ(adv().ScriptState, CADV::kScriptPageDone);
+
+    row.show_key != 0 ? Press(row.show_key) : Click();
+    EXPECT_EQ(adv().ScriptState, CADV::kScriptPlayerShow);
+    EXPECT_EQ(adv().window_hidden_by_player, 0);
+    // Above 256 in the 9th frame; back to the same wait, plate and all.
+    EXPECT_EQ(FramesUntilState(CADV::kScriptPageDone), 8);
+    EXPECT_EQ(box().GetAlpha(), 255);
+    EXPECT_EQ(box().IsNameWindowShown(), 1);
+    Click();
+    EXPECT_EQ(adv().ScriptState, CADV::kScriptRun);
+  }
+}
+
+TEST_F(Story, NothingIsTypedWhileThePlayerHidesTheWindow) {
+  adv().settings.text_speed = 5;
+  Load(kOnePage);
+  Frames(3);
+  ASSERT_EQ(box().GetGlyphCount(), 1);
+  Click(1);
+  ASSERT_EQ(FramesUntilState(CADV::kScriptTyping), 7);
+  Frames(40);
+  EXPECT_EQ(box().GetGlyphCount(), 1);
+  EXPECT_EQ(adv().ScriptState, CADV::kScriptTyping);
+  Click();
+  ASSERT_EQ(FramesUntilState(CADV::kScriptTyping), 8);
+  Frames(2);
+  EXPECT_EQ(box().GetGlyphCount(), 2);
+}
+
+TEST_F(Story, EnterWithThePointerOffTheScreenShowsTheWindowOnlyAtAPause) {
+  struct Row {
+    const char* script;
+    int32_t state;
+    bool shows_when_outside;
+  };
+  const Row rows[] = {{kPausedPage, CADV::kScriptPaused, true}, {kOnePage, CADV::kScriptPageDone, false}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.state);
+    MoveTo(400, 300);
+    Load(row.script);
+    ASSERT_GT(FramesUntilState(row.state), 0);
+    Click(1);
+    ASSERT_EQ(FramesUntilState(row.state), 7);
+    ASSERT_EQ(adv().window_hidden_by_player, 1);
+
+    MoveTo(-40, 300);
+    Press(kDikReturn);
+    ASSERT_EQ(adv().pointer_inside, 0);
+    if (row.shows_when_outside) {
+      EXPECT_EQ(adv().ScriptState, CADV::kScriptPlayerShow);
+      continue;
+    }
+    // At the end of a page it neither shows the window nor passes the
+    // page unseen.
+    EXPECT_EQ(adv().ScriptState, row.state);
+    EXPECT_EQ(adv().window_hidden_by_player, 1);
+    MoveTo(400, 300);
+    Press(kDikReturn);
+    EXPECT_EQ(adv().ScriptState, CADV::kScriptPlayerShow);
+  }
+}
+
+TEST_F(Story, TheScriptsWindowFadesAndEffectsHoldTheStoryUntilTheyEnd) {
+  struct Row {
+    const char* command;
+    int32_t state;
+    int frames_min;  // the frame that ends it, at the earliest and latest
+    int frames_max;
+    uint8_t hidden_by_script;  // afterwards
+    int alpha;
+  };
+  // Fades run 1 alpha unit a millisecond (below 0 in the 16th frame, above
+  // 256 in the 17th); the cell effects take about 0.65 s.
+  const Row rows[] = {
+      {"@textwindow hide", CADV::kScriptWindowFadeOut, 16, 16, 1, 0},
+      {"@textwindow show", CADV::kScriptWindowFadeIn, 17, 17, 0, 255},
+      {"@textwindow_fx1 hide", CADV::kScriptWindowFxHide, 30, 50, 1, 255},
+      {"@textwindow_fx1 show", CADV::kScriptWindowFxShow, 30, 50, 0, 255},
+      {"@textwindow_fx2 hide", CADV::kScriptWindowFxHide, 30, 50, 1, 255},
+      {"@textwindow_fx2 show", CADV::kScriptWindowFxShow, 30, 50, 0, 255},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.command);
+    Load(std::string(row.command) + "\n");
+    Frame();
+    ASSERT_EQ(adv().ScriptState, row.state);
+    const int ended = FramesUntilState(CADV::kScriptRun, 100) + 1;
+    EXPECT_GE(ended, row.frames_min);
+    EXPECT_LE(ended, row.frames_max);
+    EXPECT_EQ(adv().window_hidden_by_script, row.hidden_by_script);
+    EXPECT_EQ(adv().window_hidden_by_player, 0);
+    EXPECT_EQ(box().GetAlpha(), row.alpha);
+  }
+}
+
+TEST_F(Story, AnEffectThatEndsReleasesOnlyTheEffectWait) {
+  struct Row {
+    const char* name;
+    int32_t state_before;
+    int32_t state_after;
+  };
+  const Row rows[] = {
+      {"effect wait", CADV::kScriptEffect, CADV::kScriptRun},
+      {"page end", CADV::kScriptPageDone, CADV::kScriptPageDone},
+      {"choice", CADV::kScriptChoice, CADV::kScriptChoice},
+  };
+  for (const char* effect : {"background wipe", "wave"}) {
+    for (const Row& row : rows) {
+      SCOPED_TRACE(std::string(effect) + " during a " + row.name);
+      Load("@wait 100000\n");
+      Frame();
+      adv().ScriptState = row.state_before;
+      adv().last_typing_result = 1;
+      adv().effect_busy = 1;
+      adv().effect_timer = 40;
+      if (std::string(effect) == "wave") {
+        adv().live_record.bg_wave = 1;
+      } else {
+        adv().bg_wipe_running = 1;
+        adv().effect_rate = 10;
+      }
+      Frames(4);
+      EXPECT_EQ(adv().effect_busy, 0);
+      EXPECT_EQ(adv().ScriptState, row.state_after);
+      EXPECT_EQ(adv().bg_wipe_running, 0);
+      EXPECT_EQ(adv().live_record.bg_wave, 0);
+    }
+  }
+}
+
+TEST_F(Story, TheSkipKeyFlagFollowsCtrlAlsoWhileSomethingHoldsTheStory) {
+  enum HeldBy { kDialog, kMenu, kPanelButton, kMovie, kEnding };
+  struct Row {
+    const char* name;
+    HeldBy hold;
+  };
+  const Row rows[] = {{"confirm dialog", kDialog},
+                      {"system menu", kMenu},
+                      {"pointer on a panel button", kPanelButton},
+                      {"playing movie", kMovie},
+                      {"ending fade", kEnding}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    Load(kOnePage);
+    Frames(2);
+    switch (row.hold) {
+      case kDialog: adv().dialog_open = 1; break;
+      case kMenu: adv().system_menu_open = 1; break;
+      case kPanelButton: MoveTo(700, 432); break;
+      case kMovie: adv().movie_playing = 1; break;
+      case kEnding:
+        adv().ending = 1;
+        adv().ScriptState = CADV::kScriptEnding;
+        break;
+    }
+    for (bool held : {true, false, true, false}) {
+      Hold(kDikRControl, held);
+      Frame();
+      EXPECT_EQ(adv().skip_key, held ? 1 : 0);
+    }
+    if (row.hold == kPanelButton) {
+      EXPECT_EQ(adv().panel_button, 1);
+    }
+    adv().dialog_open = 0;
+    adv().system_menu_open = 0;
+    adv().movie_playing = 0;
+    adv().ending = 0;
+    MoveTo(400, 300);
+  }
+}
+
+TEST_F(Story, ARightClickOrEscSkipsTheEndingToBlackAndTheTitle) {
+  for (uint8_t key : {uint8_t{0}, uint8_t{kDikEscape}}) {
+    SCOPED_TRACE(key == 0 ? "right click" : "Esc");
+    Load(kOnePage);
+    ASSERT_GT(FramesUntilState(CADV::kScriptPageDone), 0);
+    adv().ending = 1;
+    key != 0 ? Press(key) : Click(1);
+    EXPECT_EQ(adv().ScriptState, CADV::kScriptEnding);
+    EXPECT_EQ(adv().ending_counter, 64);
+    // 4 units a millisecond: opaque black in the 4th frame, the end in the
+    // 5th (about 75 ms).
+    Frames(3);
+    const std::vector<uint32_t> shot = host().Shot();
+    for (int y : {10, 300, 500})
+      for (int x : {10, 400, 790}) EXPECT_EQ(PixelAt(shot, x, y) & 0xFFFFFF, 0u) << x << ", " << y;
+    EXPECT_EQ(adv().ending, 1);
+    EXPECT_EQ(adv().GameMode, kModeStory);
+    Frame();
+    EXPECT_EQ(adv().ending, 0);
+    EXPECT_EQ(adv().GameMode, kModeTitle);
+  }
+}
+
+TEST_F(Story, ABlackOutKeepsTheScreenCoveredAndEffectsUnderItDoNotHoldTheStory) {
+  Load("@bg_load a.png\n@bg_change 0\n");
+  Frames(3);
+  ASSERT_EQ(Decode(PixelAt(host().Shot(), 300, 200)), (Decoded{1, 300, 200}));
+  // A black-out of 500 ms, as its command starts it.
+  adv().screen_fade_on = 1;
+  adv().screen_fade_kind = CADV::kFadeBlackOut;
+  adv().screen_fade_rate = 256.0f / 500.0f;
+  adv().screen_fade_time = 0;
+  adv().fade_value = 0;
+  adv().ScriptState = CADV::kScriptEffect;
+  adv().effect_busy = 1;
+  // The value passes 255 after 500 ms (32 frames); the next frame ends the
+  // wait.
+  EXPECT_EQ(FramesUntilState(CADV::kScriptRun), 33);
+  EXPECT_EQ(adv().effect_busy, 0);
+  EXPECT_EQ(adv().screen_fade_on, 1);
+  EXPECT_EQ(PixelAt(host().Shot(), 300, 200) & 0xFFFFFF, 0u);
+
+  // An effect started under it ends its wait in its first frame, and the
+  // screen stays black.
+  adv().ScriptState = CADV::kScriptEffect;
+  adv().effect_busy = 1;
+  Frame();
+  EXPECT_EQ(adv().ScriptState, CADV::kScriptRun);
+  EXPECT_EQ(adv().effect_busy, 0);
+  Frames(10);
+  EXPECT_EQ(PixelAt(host().Shot(), 300, 200) & 0xFFFFFF, 0u);
+
+  // A black-in uncovers it again.
+  adv().screen_fade_kind = CADV::kFadeBlackIn;
+  adv().screen_fade_time = 0;
+  adv().fade_value = 0;
+  Frames(40);
+  EXPECT_EQ(adv().screen_fade_on, 0);
+  EXPECT_EQ(Decode(PixelAt(host().Shot(), 300, 200)), (Decoded{1, 300, 200}));
+}
+
+TEST_F(Story, AnOutWipeLeavesABlankSceneUnderABlackOut) {
+  Load("@bg_load a.png\n@bg_change 0\n@textwindow_fast show\n");
+  Frames(4);
+  adv().screen_fade_on = 1;
+  adv().screen_fade_kind = CADV::kFadeWipeOut;
+  adv().effect_rate = 755.0f / 160.0f;
+  adv().effect_timer = 160;
+  for (int c = 0; c < CADV::kGridColumns; ++c)
+    for (int r = 0; r < CADV::kGridRows; ++r) adv().effect_grid[c][r] = -10.0f * (49 - c);
+  adv().fade_value = 0;  // no fade ran before
+  adv().ScriptState = CADV::kScriptEffect;
+  adv().effect_busy = 1;
+
+  // Half-way the right side is covered and the left still shows.
+  Frames(5);
+  std::vector<uint32_t> shot = host().Shot();
+  EXPECT_EQ(PixelAt(shot, 780, 200) & 0xFFFFFF, 0u);
+  EXPECT_EQ(Decode(PixelAt(shot, 20, 200)).tag, 1);
+
+  EXPECT_GT(FramesUntilState(CADV::kScriptRun, 20), 0);
+  EXPECT_EQ(adv().screen_fade_kind, CADV::kFadeBlackOut);
+  EXPECT_EQ(adv().window_hidden_by_script, 1);
+  EXPECT_EQ(adv().bg_cache[adv().bg_channel], "SYSTEM\\blank.png");
+  // The black-out holds from now on, also over a picture shown under it.
+  ASSERT_TRUE(adv().SubBGLoadFromPNG("BG\\a.png", adv().bg_channel));
+  Frames(20);
+  shot = host().Shot();
+  for (int x : {20, 400, 780}) EXPECT_EQ(PixelAt(shot, x, 200) & 0xFFFFFF, 0u) << x;
+  EXPECT_EQ(adv().screen_fade_on, 1);
+}
+
+TEST_F(Story, TheQuakeStripsCoverTheEdgeThePictureLeaves) {
+  Load("@bg_load a.png\n@bg_change 0\n");
+  Frames(3);
+  adv().window_hidden_by_script = 1;
+  adv().fade_quad.SetAlpha(255);
+  struct Row {
+    int32_t direction;  // 0 vertical, 1 horizontal
+    int elapsed;        // ms into a 1000 ms quake of 20 swings
+  };
+  for (const Row row : {Row{1, 0}, Row{1, 25}, Row{0, 0}, Row{0, 25}}) {
+    SCOPED_TRACE(std::to_string(row.direction) + " at " + std::to_string(row.elapsed));
+    adv().quake_running = 1;
+    adv().quake_direction = row.direction;
+    adv().quake_duration = 1000;
+    adv().quake_elapsed = row.elapsed;
+    adv().ScriptState = CADV::kScriptEffect;
+    adv().effect_busy = 1;
+    Frame();
+    const int d = row.direction == 1 ? adv().quake_dx : adv().quake_dy;
+    ASSERT_NE(d, 0);
+    const std::vector<uint32_t> shot = host().Shot();
+    // The strip: (0, 0) to d for a positive shift, the 32 pixels before the
+    // far edge for a negative one; the picture moved by d beside it.
+    const int inside = d > 0 ? d / 2 : (row.direction == 1 ? 800 : 600) - 1;
+    const int shown = d > 0 ? d + 2 : (row.direction == 1 ? 800 : 600) + d - 33;
+    const int sx = row.direction == 1 ? shown : 300, sy = row.direction == 1 ? 300 : shown;
+    const int ix = row.direction == 1 ? inside : 300, iy = row.direction == 1 ? 300 : inside;
+    EXPECT_EQ(PixelAt(shot, ix, iy) & 0xFFFFFF, 0u);
+    const Decoded got = Decode(PixelAt(shot, sx, sy));
+    EXPECT_EQ(got.tag, 1);
+    EXPECT_EQ(row.direction == 1 ? got.x : got.y, (row.direction == 1 ? sx : sy) - d);
+  }
+}
+
+}  // namespace
