@@ -29,12 +29,6 @@ constexpr float kSlideOutPerMs = 2.56f;
 // options and the title in a replayed scene.
 int FirstIcon(const CADV& adv) { return adv.system_menu_layout != 0 ? CADV::kMenuSave : CADV::kMenuOptions; }
 
-// The pointer lies strictly inside the menu icon.
-bool PointerOnMenuIcon(const CADV& adv) {
-  return adv.pointer_x > kMenuIconX && adv.pointer_x < kMenuIconX + kMenuIconSide && adv.pointer_y > kIconY &&
-         adv.pointer_y < kIconY + kMenuIconSide;
-}
-
 }  // namespace
 
 void CADV::DrawMenuIcon(bool turning) {
@@ -61,7 +55,7 @@ void CADV::SYSMENU_Proc() {
   bool over_item = false;
 
   // The close item: the menu icon, turning while it is the selection.
-  if (dialog_open == 0 && PointerOnMenuIcon(*this)) {
+  if (dialog_open == 0 && PointerInPanelIcon()) {
     system_menu_selection = kMenuClose;
     over_item = true;
   }
@@ -144,8 +138,10 @@ void CADV::SYSMENU_Proc() {
       OPTION_Enter(kModeStory);
       break;
     case kMenuTitle:
+      // The question always starts with "no" chosen.
       dialog_kind = kDialogReturnToTitle;
-      OpenConfirmDialog();
+      dialog_open = 1;
+      dialog_choice = 1;
       break;
     case kMenuClose:
       system_menu_state = -1;
