@@ -49,7 +49,9 @@ class SystemMenu : public StoryFrameTest {
     Click(button);
   }
 
-  static uint32_t At(const std::vector<uint32_t>& p, int x, int y) { return p[static_cast<size_t>(y) * 800 + x] & 0xFFFFFF; }
+  static uint32_t At(const std::vector<uint32_t>& p, int x, int y) {
+    return p[static_cast<size_t>(y) * 800 + x] & 0xFFFFFF;
+  }
   // The screen shows icon k (lit or not) with its left edge at x.
   static bool ShowsIcon(const std::vector<uint32_t>& p, int k, bool lit, int x) {
     static const std::vector<uint8_t> skin = DrawSampleSystemPicture(0);
