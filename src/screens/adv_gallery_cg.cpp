@@ -112,9 +112,10 @@ void CADV::StartCgScript() {
   // stay as they are.
   ResetNewStory(false);
 
-  // The script's end comes back to this gallery. The system menu's short
-  // layout (options and title only) is chosen here once the menu exists.
+  // The script's end comes back to this gallery; its system menu offers
+  // only the options and the title.
   gallery_return_mode = kModeCgGallery;
+  system_menu_layout = 0;
 }
 
 void CADV::CGMODE_Proc() {

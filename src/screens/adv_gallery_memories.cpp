@@ -86,9 +86,10 @@ void CADV::OMOIDEMODE_Proc() {
   std::snprintf(file_name, sizeof file_name, "SCP\\OMOIDE\\%02d.scp", n);
   script.Load(file_name);
   ResetNewStory();
-  // The script's end comes back to this gallery. The system menu's short
-  // layout (options and title only) is chosen here once the menu exists.
+  // The script's end comes back to this gallery; its system menu offers
+  // only the options and the title.
   gallery_return_mode = kModeMemories;
+  system_menu_layout = 0;
 }
 
 void CADV::OMOIDEMODE_Flip() {

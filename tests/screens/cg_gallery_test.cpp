@@ -242,6 +242,7 @@ TEST_F(CgGalleryTest, AReplayedScriptComesBackToTheGallery) {
     EXPECT_EQ(adv().window_hidden_by_script, 1);
     EXPECT_EQ(adv().textbox.IsNameWindowShown(), 0);
     EXPECT_EQ(adv().ScriptState, 0);
+    EXPECT_EQ(adv().system_menu_layout, 0) << "options and the title only";
 
     gLog.Clear();
     for (int i = 0; i < 20 && adv().GameMode == kModeStory; ++i) Frame();

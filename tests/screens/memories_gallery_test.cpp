@@ -125,6 +125,7 @@ TEST_F(MemoriesGalleryTest, AnUnlockedMemoryReplaysAsANewStoryAndComesBack) {
   EXPECT_EQ(adv().chr_visible[0], 0);
   EXPECT_EQ(adv().rollback_enabled, 0) << "left as it was";
   EXPECT_EQ(adv().window_hidden_by_script, 1);
+  EXPECT_EQ(adv().system_menu_layout, 0) << "options and the title only";
 
   for (int i = 0; i < 20 && adv().GameMode == kModeStory; ++i) Frame();
   EXPECT_EQ(adv().GameMode, kModeMemories);
