@@ -5,10 +5,14 @@
 // left in build/gallery-sound.png for a person to look at.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "sample_game.h"
 #include "screens/gallery_fixture.h"
+#include "temp_dir.h"
 
 namespace {
 
@@ -305,6 +309,93 @@ TEST_F(SoundGalleryTest, TheScreenShowsTheListTheHighlightAndTheButtons) {
   Frame();
   ExpectNear(Shot(), 20, 20, 0x000000, 0, "no background picture");
   EXPECT_EQ(adv().GameMode, kModeSoundGallery);
+}
+
+}  // namespace
+
+namespace {
+
+// The sample game as built for players: every track of its sound gallery
+// plays, and its movies play in the movie gallery once unlocked.
+class SampleGalleriesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    TitleTestSoundDevice();
+    game_ = temp_.path() + "/game";
+    ASSERT_TRUE(BuildFreshSampleGame(game_));
+    chdir_ = std::make_unique<ScopedChdir>(game_);
+    for (auto [pack, name] : {std::pair{&gSystemPack, "system"}, std::pair{&gBgPack, "bg"},
+                              std::pair{&gChrPack, "chr"}, std::pair{&gThumbPack, "thumb"}})
+      ASSERT_TRUE(pack->Open(game_ + "/" + name + ".pkd"));
+    ASSERT_TRUE(host_.Start());
+    adv().GameMode = kModeTitle;
+    host_.input().SetPointer(400, 10);
+    host_.Frames(2);
+    ASSERT_EQ(adv().title_state, 21);
+  }
+  void TearDown() override {
+    host_.Stop();
+    StopEveryPlayer();
+    for (CPackFile* pack : {&gSystemPack, &gBgPack, &gChrPack, &gThumbPack}) pack->Open("");
+    chdir_.reset();
+  }
+  void ClickAt(int x, int y) {
+    host_.input().SetPointer(x, y);
+    host_.input().SetButton(0, true);
+    host_.Frame();
+    host_.input().SetButton(0, false);
+    host_.Frame();
+  }
+  CADV& adv() { return host_.adv(); }
+
+  TempDir temp_;
+  std::string game_;
+  std::unique_ptr<ScopedChdir> chdir_;
+  AdvTestHost host_;
+};
+
+TEST_F(SampleGalleriesTest, EveryTrackPlaysAndTheMoviesPlayOnceUnlocked) {
+  ClickAt(100, 224 + 36 * 4 + 10);
+  ASSERT_EQ(adv().GameMode, kModeSoundGallery);
+  ASSERT_EQ(adv().sound_count, 4);
+  for (int32_t i = 1; i <= adv().sound_count; ++i) {
+    ClickAt(kNextX, kButtonY);
+    const int32_t entry = i % adv().sound_count;
+    EXPECT_EQ(adv().sound_selection, entry);
+    EXPECT_TRUE(gBgm.IsPlaying()) << adv().sound_entries[entry].file;
+    EXPECT_EQ(gBgm.GetFileName(), adv().sound_entries[entry].file);
+  }
+  ClickAt(kNextX, kButtonY);
+  std::string error;
+  EXPECT_TRUE(WriteScreenshotPng(std::string(ADV_BINARY_DIR) + "/gallery-sound-sample.png", host_.Shot(),
+                                 kScreenWidth, kScreenHeight, &error))
+      << error;
+  ClickAt(kBackX, kBackY);
+  ASSERT_EQ(adv().GameMode, kModeTitle);
+
+  // The movie gallery at both movie resolutions.
+  for (uint8_t full_res : {1, 0}) {
+    SCOPED_TRACE(static_cast<int>(full_res));
+    adv().settings.movie_full_res = full_res;
+    for (int k = 0; k < CADV::kMovieGalleryEntries; ++k) adv().gallery_unlock.movies[k] = 1;
+    adv().title_state = 50;
+    host_.Frame();
+    ASSERT_EQ(adv().GameMode, kModeMovieGallery);
+    for (int k = 0; k < CADV::kMovieGalleryEntries; ++k) {
+      SCOPED_TRACE(k);
+      ClickAt(kPlayX, kButtonY);
+      EXPECT_EQ(adv().movie_playing, 1);
+      EXPECT_NE(adv().movie_player, nullptr);
+      host_.input().SetKey(kDikEscape, true);
+      host_.Frame();
+      host_.input().SetKey(kDikEscape, false);
+      host_.Frame();
+      EXPECT_EQ(adv().movie_playing, 0);
+      ClickAt(kNextX, kButtonY);
+    }
+    ClickAt(kBackX, kBackY);
+    ASSERT_EQ(adv().GameMode, kModeTitle);
+  }
 }
 
 }  // namespace
