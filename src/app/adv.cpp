@@ -31,8 +31,8 @@ const AdvScreenTable kAdvScreens = {
         // 3: save/load
         {AdvCall<&CADV::SaveLoad_Proc>, AdvCall<&CADV::SaveLoad_Flip>},
 
-        // 4: options (OPTION_Proc, OPTION_Flip)
-        {nullptr, nullptr},
+        // 4: options
+        {AdvCall<&CADV::OPTION_Proc>, AdvCall<&CADV::OPTION_Flip>},
 
         // 5: rollback (drawing step only)
         {nullptr, AdvCall<&CADV::ROLLBACK_Flip>},
@@ -136,9 +136,7 @@ void CADV::Init(CGfxDevice* new_device) {
   SetupSystemButtonUV();
   SELECT_Init();
   TITLE_Init();
-  // The frame boxes' sprites are part of OPTION_Init's set-up; made here
-  // until the option screen lands (making them twice does no harm).
-  SetupFrameBoxSprites();
+  OPTION_Init();
   LoadGalleryData();
 
   // The message window starts empty and opaque, hidden until a script

@@ -1106,6 +1106,42 @@ class CADV {
 
   // ==== Menus and the in-game panel ====
 
+  // The system menu (src/screens/adv_system_menu.cpp): a row of 128x32
+  // icons (save, load, options, return to the title) that slides in from
+  // the right just above the message window, with the panel's menu icon
+  // as its close item. The in-game panel opens it (OpenSystemMenu) and,
+  // while system_menu_open is set, runs SYSMENU_Proc every story frame
+  // after the message window is drawn; the story stands still meanwhile.
+  // Opening the save/load or option screen leaves it open at rest; a
+  // successful load and every start of a story close it.
+
+  // Opens the menu: sliding in from x 800, 1400, 2000 and 2600, the close
+  // item selected, the message window's click-wait icon remembered and
+  // hidden.
+  void OpenSystemMenu();
+  // One frame of the open menu: the close icon, the slide, the keys and
+  // the pointer at rest, the icons, and the decision.
+  void SYSMENU_Proc();
+  // The panel's menu icon at (752, 412): turning (0.36 degrees a
+  // millisecond) and lit, or standing at its angle at half alpha.
+  void DrawMenuIcon(bool turning);
+
+  static constexpr int kSystemMenuIcons = 4;
+  // Selections: the icons 0..3 and the close item.
+  static constexpr int32_t kMenuSave = 0;
+  static constexpr int32_t kMenuLoad = 1;
+  static constexpr int32_t kMenuOptions = 2;
+  static constexpr int32_t kMenuTitle = 3;
+  static constexpr int32_t kMenuClose = 4;
+
+  int32_t system_menu_state = 0;      // 1 sliding in, 0 at rest, -1 sliding out
+  int32_t system_menu_selection = 0;  // kMenuSave .. kMenuClose
+  float system_menu_x[kSystemMenuIcons] = {};  // left edge of each icon
+  uint8_t system_menu_wait_icon = 0;  // the click-wait icon was shown when the menu opened
+  // 1: all four icons (a story started or loaded from the title); 0: only
+  // options and the title (a scene replayed from a gallery).
+  uint8_t system_menu_layout = 1;
+
   uint8_t system_menu_open = 0;
 
   // The in-game panel (src/screens/adv_control_panel.cpp): the turning
@@ -1175,7 +1211,42 @@ class CADV {
 
   // ==== Screen: options ====
 
+  // (src/screens/adv_option.cpp)
+  //
+  // The settings on two pages chosen with tabs: page 0 the window mode,
+  // the text and the automatic modes, page 1 the volume levels. A decided
+  // button writes its value into settings at once; the text style, the
+  // volumes and the window mode take effect at once too. Leaving by
+  // cancel or the back button writes system.dat.
+
+  // The set-up, once from Init after the dialog's: the rounded boxes'
+  // sprites, the tab labels and CONFIG\OPTION.png in 16x16 cells (black
+  // where the picture is missing or does not reach).
+  void OPTION_Init();
+  // Mode 4's procedure (the pointer, the keys, the decision) and drawing
+  // step.
+  void OPTION_Proc();
+  void OPTION_Flip();
+  // Shows the screen with the page it was left on; it goes back to
+  // return_mode.
+  void OPTION_Enter(int32_t return_mode);
+
+  static constexpr int kOptionPictureTextures = 8;
+  static constexpr int kOptionPictureCols = 50;
+  static constexpr int kOptionPictureRows = 38;
+
   int32_t option_return_mode = 0;  // GameMode to go back to
+  int32_t option_page = 0;         // 0 or 1; kept between visits
+  int32_t option_hovered_tab = 0;  // the tab touched this frame (valid with a touch)
+  int32_t option_hovered_row = -1;    // the button's row under the pointer this frame, or -1
+  // The button's column: 0 when a tab is touched, -1 when the back button
+  // is (with the row -1, the back button is lit and a decide key leaves);
+  // otherwise it keeps its last value.
+  int32_t option_hovered_column = 0;
+  ScreenRect option_hovered_rect = {};  // hit rectangle of the hovered button
+  CDynamicTexture option_textures[kOptionPictureTextures];
+  CSprite option_cells[kOptionPictureCols][kOptionPictureRows];
+  CSprite option_tab_labels[2];  // 16x96 from the interface texture
 
   // ---- end of options
 

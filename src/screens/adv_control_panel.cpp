@@ -8,8 +8,6 @@
 // 3 skip (the button, 3), 4 save (1), 5 load (2). A key chooses and
 // decides its item at once; the pointer chooses the item under it and a
 // left click decides it. The panel plays no sounds.
-#include <cmath>
-
 #include "app/adv.h"
 #include "app/input_devices.h"
 
@@ -17,13 +15,8 @@ namespace {
 
 enum PanelItem { kNoItem = 0, kMenuItem = 1, kAutoItem = 2, kSkipItem = 3, kSaveItem = 4, kLoadItem = 5 };
 
-constexpr float kIconX = 752;
-constexpr float kIconY = 412;
-constexpr float kIconSize = 32;
 constexpr ScreenRect kAutoButton = {688, 428, 752, 444};
 constexpr ScreenRect kSkipButton = {624, 428, 688, 444};
-// One turn a second while hovered.
-constexpr float kIconDegreesPerMs = 0.36f;
 
 void SetButtonAlpha(CSprite* pieces, bool hovered) {
   const int alpha = hovered ? 255 : 170;
@@ -54,25 +47,20 @@ void CADV::CONTROLPANEL_Proc() {
   textbox.Draw(static_cast<int>(frame_ms));
   if (ScriptState >= kScriptPlayerHide) return;
 
-  // The system menu runs here while it is open (SYSMENU_Proc) once it
-  // exists.
-  if (system_menu_open != 0) return;
+  // The open system menu draws the icon as its close item and takes the
+  // frame's input.
+  if (system_menu_open != 0) {
+    SYSMENU_Proc();
+    return;
+  }
   if (dialog_open != 0) return;
 
   int hovered = kNoItem;
 
   // The menu icon turns while the pointer is on it and stays where it
   // stopped otherwise.
-  if (PointerInPanelIcon()) {
-    hovered = kMenuItem;
-    menu_icon_angle += kIconDegreesPerMs * static_cast<float>(frame_ms);
-    if (menu_icon_angle > 359.0f) menu_icon_angle -= 360.0f * std::trunc(menu_icon_angle / 360.0f);
-    menu_icon[1].SetAlpha(255);
-    menu_icon[1].DrawRotated(device, kIconX, kIconY, kIconSize, kIconSize, menu_icon_angle);
-  } else {
-    menu_icon[0].SetAlpha(128);
-    menu_icon[0].DrawRotated(device, kIconX, kIconY, kIconSize, kIconSize, menu_icon_angle);
-  }
+  if (PointerInPanelIcon()) hovered = kMenuItem;
+  DrawMenuIcon(hovered == kMenuItem);
 
   // The buttons, hit by the 8x8 box at the pointer.
   panel_button = 0;
@@ -103,9 +91,7 @@ void CADV::CONTROLPANEL_Proc() {
 
   switch (decided) {
     case kMenuItem:
-      // The system menu opens here once it exists: open flag 1, sliding in
-      // (animation state 1), icons at x 800, 1400, 2000 and 2600, the close
-      // item selected, and the click-wait icon remembered and hidden.
+      OpenSystemMenu();
       break;
     case kAutoItem:
       auto_mode = auto_mode != 0 ? 0 : 1;

@@ -173,9 +173,13 @@ void CADV::TitleMenuFrame() {
       title_state = kTitleNewGame;
       break;
     case kItemLoad:
-      // The system menu's layout flag is set here too once the menu exists.
       gallery_return_mode = kModeStory;
       SaveLoad_Enter(0, kModeTitle);
+      system_menu_layout = 1;
+      break;
+    case kItemOptions:
+      gallery_return_mode = kModeStory;
+      OPTION_Enter(kModeTitle);
       break;
     case kItemQuit:
       // Every way to the title leaves the dialog's kind at the quit
@@ -192,7 +196,6 @@ void CADV::TitleMenuFrame() {
       title_state = kTitleSoundGallery;
       break;
     default:
-      // The option screen opens from here once it exists.
       break;
   }
 }

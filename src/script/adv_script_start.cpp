@@ -9,7 +9,7 @@ bool CADV::StartNewStory(const std::string& script_member) {
   // The end of this story returns to no gallery; the rollback is on.
   gallery_return_mode = kModeTitle;
   rollback_enabled = 1;
-  // The system menu's layout flag becomes 1 here (all four icons) once the
-  // system menu exists.
+  // The system menu offers all four icons.
+  system_menu_layout = 1;
   return loaded;
 }

@@ -58,6 +58,7 @@ class TitleScreenTest : public ::testing::Test {
     PackMembers members;
     for (auto& [name, bytes] : pictures) members.emplace_back(name, std::string(bytes.begin(), bytes.end()));
     members.emplace_back("SCP\\startup.scp", "// the story begins\r\n");
+    AddSystemMembers(&members);
     ASSERT_TRUE(OpenPack(game_.Dir() + "/system.pkd", members, &gSystemPack));
 
     ASSERT_TRUE(game_.Write("SOUND/BGM/title.ogg", EncodeTone(22050, 1, 22050)));
@@ -73,6 +74,9 @@ class TitleScreenTest : public ::testing::Test {
     host_.Stop();
     StopEveryPlayer();
   }
+
+  // Further members of system.pkd for a fixture built on this one.
+  virtual void AddSystemMembers(PackMembers* members) { (void)members; }
 
   // Starts the game object and hands over to the title as the opening
   // does.

@@ -1,13 +1,7 @@
 // The sample game's save/load screen pictures, drawn by code, members of
-// system.pkd: "CONFIG\load.png" and "CONFIG\save.png", 800x600 opaque RGB.
-//
-// Every 16x16 cell of the screen (the pieces the screen cuts the pictures
-// into) has its own colour: the column raises the red, the row the green,
-// and the two pictures differ in their blue (load bluish, save dark), with
-// a lighter and a darker cell alternating like a checker, so a cell drawn
-// from the wrong texels or in the wrong place shows at once. A white notch
-// marks the top-left corner, the picture's name stands at the top, and the
-// last 8 pixel rows (the half cells of the last row) are a lighter band.
+// system.pkd: "CONFIG\load.png" and "CONFIG\save.png", 800x600 opaque RGB,
+// in the cell pattern of sample_screen_picture.h; the two differ in their
+// blue (load bluish, save dark) and in their title.
 #pragma once
 
 #include <cstdint>

@@ -1,0 +1,154 @@
+// The system menu: the story's menu bar of 128x32 icons (save, load,
+// options, return to the title) that slides in from the right edge just
+// above the message window, with the in-game panel's menu icon as its
+// close item. In a scene replayed from a gallery only the options and
+// title icons are offered. The menu plays no sounds.
+#include <cmath>
+
+#include "app/adv.h"
+#include "app/input_devices.h"
+
+namespace {
+
+constexpr float kIconY = 412;
+constexpr float kIconW = 128;
+constexpr float kIconH = 32;
+constexpr float kMenuIconX = 752;
+constexpr float kMenuIconSide = 32;
+// One turn a second.
+constexpr float kMenuIconDegreesPerMs = 0.36f;
+
+// Where icon k starts its slide in, and where it rests.
+constexpr float kStartX[CADV::kSystemMenuIcons] = {800, 1400, 2000, 2600};
+float RestX(int icon) { return 240.0f + 128.0f * static_cast<float>(icon); }
+constexpr float kOffScreenX = 800;
+constexpr float kSlideInPerMs = 5.12f;
+constexpr float kSlideOutPerMs = 2.56f;
+
+// The first icon offered: all four in a story from the title, only the
+// options and the title in a replayed scene.
+int FirstIcon(const CADV& adv) { return adv.system_menu_layout != 0 ? CADV::kMenuSave : CADV::kMenuOptions; }
+
+}  // namespace
+
+void CADV::DrawMenuIcon(bool turning) {
+  if (turning) {
+    menu_icon_angle += kMenuIconDegreesPerMs * static_cast<float>(frame_ms);
+    if (menu_icon_angle > 359.0f) menu_icon_angle -= 360.0f * std::trunc(menu_icon_angle / 360.0f);
+  }
+  CSprite& icon = menu_icon[turning ? 1 : 0];
+  icon.SetAlpha(turning ? 255 : 128);
+  icon.DrawRotated(device, kMenuIconX, kIconY, kMenuIconSide, kMenuIconSide, menu_icon_angle);
+}
+
+void CADV::OpenSystemMenu() {
+  system_menu_open = 1;
+  system_menu_state = 1;
+  for (int k = 0; k < kSystemMenuIcons; ++k) system_menu_x[k] = kStartX[k];
+  system_menu_selection = kMenuClose;
+  system_menu_wait_icon = textbox.IsWaitIconShown();
+  if (system_menu_wait_icon != 0) textbox.ShowWaitIcon(0);
+}
+
+void CADV::SYSMENU_Proc() {
+  const int first = FirstIcon(*this);
+  bool over_item = false;
+
+  // The close item: the menu icon, turning while it is the selection.
+  if (dialog_open == 0 && PointerInPanelIcon()) {
+    system_menu_selection = kMenuClose;
+    over_item = true;
+  }
+  DrawMenuIcon(dialog_open == 0 && system_menu_selection == kMenuClose);
+
+  const float step = static_cast<float>(frame_ms);
+  if (system_menu_state == 1) {
+    bool moving = false;
+    for (int k = first; k < kSystemMenuIcons; ++k) {
+      system_menu_x[k] -= kSlideInPerMs * step;
+      if (system_menu_x[k] <= RestX(k)) {
+        system_menu_x[k] = RestX(k);
+      } else {
+        moving = true;
+      }
+    }
+    if (!moving) system_menu_state = 0;
+  } else if (system_menu_state == -1) {
+    bool moving = false;
+    for (int k = first; k < kSystemMenuIcons; ++k) {
+      system_menu_x[k] += kSlideOutPerMs * step;
+      if (system_menu_x[k] >= kOffScreenX) {
+        system_menu_x[k] = kOffScreenX;
+      } else {
+        moving = true;
+      }
+    }
+    if (!moving) {
+      system_menu_open = 0;
+      if (system_menu_wait_icon != 0) textbox.ShowWaitIcon(1);
+      system_menu_state = 0;
+      gInput.ClearWheel();
+    }
+  } else if (dialog_open == 0) {
+    // At rest: the arrows step through the offered icons and the close
+    // item, wrapping; the pointer chooses the icon it lies on.
+    if (gInput.IsKeyPressed(kDikLeft)) {
+      system_menu_selection = system_menu_selection <= first ? kMenuClose : system_menu_selection - 1;
+    }
+    if (gInput.IsKeyPressed(kDikRight)) {
+      system_menu_selection = system_menu_selection >= kMenuClose ? first : system_menu_selection + 1;
+    }
+    if (pointer_y > kIconY && pointer_y < kIconY + kIconH) {
+      for (int k = first; k < kSystemMenuIcons; ++k) {
+        const float x = static_cast<float>(pointer_x);
+        if (system_menu_x[k] < x && x < system_menu_x[k] + kIconW) {
+          system_menu_selection = k;
+          over_item = true;
+        }
+      }
+    }
+  }
+
+  for (int k = first; k < kSystemMenuIcons; ++k) {
+    CSprite& icon = system_menu_icons[2 * k + (k == system_menu_selection ? 1 : 0)];
+    icon.Draw(device, system_menu_x[k], kIconY, kIconW, kIconH);
+  }
+
+  if (system_menu_state != 0 || system_menu_open == 0) return;
+
+  // A click decides on the item under the pointer; elsewhere a decide key
+  // decides the selection. Backspace, a right click or Esc chooses close.
+  const ScreenRect pointer_only = {0, 0, -1, -1};
+  const ScreenRect keys_only = {-1, -1, 0, 0};
+  bool decided = CheckDecideCancel(kDecide, over_item ? &pointer_only : &keys_only);
+  if (gInput.IsKeyPressed(kDikBack) || CheckDecideCancel(kCancel, nullptr)) {
+    system_menu_selection = kMenuClose;
+    decided = true;
+  }
+  if (!decided || dialog_open != 0) return;
+
+  switch (system_menu_selection) {
+    case kMenuSave:
+      SaveLoad_Enter(1, kModeStory);
+      break;
+    case kMenuLoad:
+      SaveLoad_Enter(0, kModeStory);
+      break;
+    case kMenuOptions:
+      OPTION_Enter(kModeStory);
+      break;
+    case kMenuTitle:
+      // The question always starts with "no" chosen.
+      dialog_kind = kDialogReturnToTitle;
+      dialog_open = 1;
+      dialog_choice = 1;
+      break;
+    case kMenuClose:
+      system_menu_state = -1;
+      left_click = 0;
+      right_click = 0;
+      break;
+    default:
+      break;
+  }
+}
