@@ -147,9 +147,10 @@ TEST_F(DialogTest, QuittingFromTheTitleEndsTheProgram) {
   input().SetKey(kDikReturn, true);
   host_.Frame();
   EXPECT_EQ(adv().quit_confirmed, 1);
-  CADV next_run;
-  ASSERT_TRUE(next_run.LoadTextDat()) << "the read text was written";
-  EXPECT_EQ(next_run.ReadTextLine("SCP\\startup.scp"), 40);
+  // On the heap: the game object is larger than a thread's stack.
+  auto next_run = std::make_unique<CADV>();
+  ASSERT_TRUE(next_run->LoadTextDat()) << "the read text was written";
+  EXPECT_EQ(next_run->ReadTextLine("SCP\\startup.scp"), 40);
   int exit_code = -1;
   EXPECT_TRUE(host_.PumpMessages(&exit_code)) << "the quit message was posted";
   EXPECT_EQ(exit_code, 0);

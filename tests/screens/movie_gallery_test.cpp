@@ -13,30 +13,14 @@
 #include "movie/movie_opener.h"
 #include "movie/movie_player.h"
 #include "movie/movie_test_util.h"
+#include "screens/gallery_buttons.h"
 #include "screens/gallery_fixture.h"
 
 namespace {
 
-constexpr int kButtonY = 528 + 20;
-constexpr int kPreviousX = 272 + 10;
-constexpr int kPlayX = 304 + 10;
-constexpr int kStopX = 400 + 10;
-constexpr int kNextX = 496 + 10;
 constexpr int kAwayX = 400;
 constexpr int kAwayY = 30;
 constexpr int kTitleMovieGallery = 50;
-
-// Forwards to the game's opener and keeps what was asked for.
-class RecordingOpener : public IMovieOpener {
- public:
-  MovieResult Open(CMoviePlayer* player, CGfxDevice* device, const std::string& path, float percent) override {
-    paths.push_back(path);
-    percents.push_back(percent);
-    return GlobalMovieOpener().Open(player, device, path, percent);
-  }
-  std::vector<std::string> paths;
-  std::vector<float> percents;
-};
 
 class MovieGalleryTest : public GalleryTest {
  protected:
@@ -271,7 +255,7 @@ TEST_F(MovieGalleryTest, TheBackButtonLeavesForTheTitleMusic) {
     gBgm.Stop();
     ASSERT_EQ(gBgm.Open("SOUND\\BGM\\other.ogg"), 0);
     ASSERT_TRUE(gBgm.Play(true));
-    PointAt(740, 540);
+    PointAt(kBackX, kBackY);
     EXPECT_EQ(adv().moviemode_hover_kind, CADV::kGalleryHoverBack);
     if (by_key) {
       PointAt(kAwayX, kAwayY);

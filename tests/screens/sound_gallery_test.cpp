@@ -11,18 +11,12 @@
 #include <vector>
 
 #include "sample_game.h"
+#include "screens/gallery_buttons.h"
 #include "screens/gallery_fixture.h"
 #include "temp_dir.h"
 
 namespace {
 
-constexpr int kButtonY = 528 + 20;
-constexpr int kPreviousX = 272 + 10;
-constexpr int kPlayX = 304 + 10;
-constexpr int kStopX = 400 + 10;
-constexpr int kNextX = 496 + 10;
-constexpr int kBackX = 740;
-constexpr int kBackY = 540;
 // A place over no button.
 constexpr int kAwayX = 400;
 constexpr int kAwayY = 100;

@@ -119,9 +119,10 @@ TEST_F(FlowTest, QuitToTitleRecordsAndSavesTheReadTextAndShowsTheTitle) {
   EXPECT_EQ(std::count(messages.begin(), messages.end(), NoCommand("B")), 0) << "the command returns";
   EXPECT_EQ(adv().GameMode, kModeTitle);
   EXPECT_EQ(adv().ReadTextLine("SCP\\t.scp"), 2);
-  CADV next_run;
-  ASSERT_TRUE(next_run.LoadTextDat());
-  EXPECT_EQ(next_run.ReadTextMap, adv().ReadTextMap);
+  // On the heap: the game object is larger than a thread's stack.
+  auto next_run = std::make_unique<CADV>();
+  ASSERT_TRUE(next_run->LoadTextDat());
+  EXPECT_EQ(next_run->ReadTextMap, adv().ReadTextMap);
 }
 
 TEST_F(FlowTest, EndifAloneContinuesAndCgQuitReturns) {

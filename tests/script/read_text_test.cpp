@@ -149,9 +149,10 @@ TEST_F(ReadTextFileTest, MarkRaisesOnlyAndSurvivesARun) {
   }
   const ReadTextLines before = adv().ReadTextMap;
   ASSERT_TRUE(adv().SaveReadTextData());
-  CADV next_run;
-  ASSERT_TRUE(next_run.LoadTextDat());
-  EXPECT_EQ(next_run.ReadTextMap, before);
+  // On the heap: the game object is larger than a thread's stack.
+  auto next_run = std::make_unique<CADV>();
+  ASSERT_TRUE(next_run->LoadTextDat());
+  EXPECT_EQ(next_run->ReadTextMap, before);
 }
 
 TEST(ReadTextKey, LongNamesAreCutToWholeCharacters) {
@@ -179,9 +180,10 @@ TEST_F(ReadTextFileTest, LongScriptNamesKeepTheirProgressAcrossRuns) {
   adv().MarkTextRead(long_name, 17);
   ASSERT_TRUE(adv().SaveReadTextData());
   EXPECT_EQ(ReadFileBytes(TextDat()).size(), kReadTextRecordSize);
-  CADV next_run;
-  ASSERT_TRUE(next_run.LoadTextDat());
-  EXPECT_EQ(next_run.ReadTextLine(long_name), 17);
+  // On the heap: the game object is larger than a thread's stack.
+  auto next_run = std::make_unique<CADV>();
+  ASSERT_TRUE(next_run->LoadTextDat());
+  EXPECT_EQ(next_run->ReadTextLine(long_name), 17);
 }
 
 TEST_F(ReadTextFileTest, TextCountsAsReadBelowTheRecordedLine) {
