@@ -82,8 +82,9 @@ void CADV::PlayMovieModeEntry() {
 
 void CADV::MOVIEMODE_Proc() {
   if (movie_playing != 0) {
-    // A right click or Esc takes the movie away and shows the list again.
-    if (CheckDecideCancel(kCancel, nullptr)) {
+    // A right click or Esc takes the movie away and shows the list again;
+    // it does not count as a movie that finished.
+    if (SkipMovieRequested()) {
       DeleteMoviePlayer();
       movie_playing = 0;
     }

@@ -59,11 +59,13 @@ void CADV::SOUNDMODE_Proc() {
     LeaveGalleryForTitle(true);
     return;
   }
-  if (sound_hover_kind != kGalleryHoverItem || sound_count <= 0) return;
+  if (sound_hover_kind != kGalleryHoverItem) return;
 
   switch (sound_action) {
     case kGalleryPrevious:
     case kGalleryNext:
+      // An empty list has nothing to step to (the selection stays 0).
+      if (sound_count <= 0) break;
       if (sound_action == kGalleryPrevious) {
         sound_selection = sound_selection <= 0 ? sound_count - 1 : sound_selection - 1;
       } else {

@@ -20,18 +20,6 @@
 
 namespace {
 
-// Forwards to the game's opener and keeps what was asked for.
-class RecordingOpener : public IMovieOpener {
- public:
-  MovieResult Open(CMoviePlayer* player, CGfxDevice* device, const std::string& path, float percent) override {
-    paths.push_back(path);
-    percents.push_back(percent);
-    return GlobalMovieOpener().Open(player, device, path, percent);
-  }
-  std::vector<std::string> paths;
-  std::vector<float> percents;
-};
-
 uint8_t Red(uint32_t pixel) { return static_cast<uint8_t>(pixel >> 16); }
 uint8_t Blue(uint32_t pixel) { return static_cast<uint8_t>(pixel); }
 uint32_t At(const std::vector<uint32_t>& pixels, int x, int y) { return pixels[static_cast<size_t>(y) * 800 + x]; }

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "movie/movie_opener.h"
 #include "platform/message_box.h"
 #include "platform/movie_encoder.h"
 #include "platform/platform_clock.h"
@@ -29,6 +30,18 @@ class CapturedBoxes {
   }
   ~CapturedBoxes() { SetMessageBoxSink(nullptr); }
   std::vector<Box> boxes;
+};
+
+// Forwards to the game's opener and keeps what was asked for.
+class RecordingOpener : public IMovieOpener {
+ public:
+  MovieResult Open(CMoviePlayer* player, CGfxDevice* device, const std::string& path, float percent) override {
+    paths.push_back(path);
+    percents.push_back(percent);
+    return GlobalMovieOpener().Open(player, device, path, percent);
+  }
+  std::vector<std::string> paths;
+  std::vector<float> percents;
 };
 
 // A fresh game directory, current for the life of the object.

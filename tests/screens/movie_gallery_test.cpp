@@ -1,0 +1,277 @@
+// The movie gallery on the in-process host: entering from the title's
+// movie-gallery state with the music going on, the list of unlocked
+// movies, the selection, playing a movie from the folder of the movie
+// resolution, skipping it back to the list, a movie that ends by itself,
+// the files that cannot be played and the ways back to the title. The list
+// is left in build/gallery-movie.png and a playing movie in
+// build/gallery-movie-playing.png for a person to look at.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "movie/movie_opener.h"
+#include "movie/movie_player.h"
+#include "movie/movie_test_util.h"
+#include "screens/gallery_buttons.h"
+#include "screens/gallery_fixture.h"
+
+namespace {
+
+constexpr int kAwayX = 400;
+constexpr int kAwayY = 30;
+constexpr int kTitleMovieGallery = 50;
+
+class MovieGalleryTest : public GalleryTest {
+ protected:
+  // Starts at the title's menu with the movies opened through the
+  // recording opener.
+  void StartGallery(uint8_t full_res = 1, int32_t movie_level = 8) {
+    Start();
+    adv().settings.movie_full_res = full_res;
+    adv().settings.movie_level = movie_level;
+    adv().movie_opener = &opener_;
+    Enter(kTitleMovieGallery);
+    ASSERT_EQ(adv().GameMode, kModeMovieGallery);
+  }
+  // A movie file at a game path ("/" separated).
+  void WriteMovie(const std::string& relative, int32_t frames) {
+    std::vector<uint8_t> bytes;
+    std::string error;
+    ASSERT_TRUE(EncodeMovieToMemory(RedOverBlueMovie(64, 48, frames), &bytes, &error)) << error;
+    ASSERT_TRUE(game_.Write(relative, bytes));
+  }
+  void RightClick() {
+    input().SetButton(1, true);
+    Frame();
+    input().SetButton(1, false);
+    Frame();
+  }
+  static std::string Playing() { return gBgm.IsPlaying() ? gBgm.GetFileName() : std::string(); }
+
+  // Bright pixels (a white title) in row k of the list.
+  int TitlePixels(const std::vector<uint32_t>& p, int row) const {
+    int n = 0;
+    for (int y = 68 + 22 * row; y < 68 + 22 * row + 22; ++y)
+      for (int x = 70; x < 422; ++x) n += ColourDistance(At(p, x, y), 0xFFFFFF) < 60 ? 1 : 0;
+    return n;
+  }
+
+  RecordingOpener opener_;
+};
+
+// The selection runs over all nine rows and wraps both ways, whether the
+// movies are unlocked or not.
+TEST_F(MovieGalleryTest, TheSelectionWrapsOverTheNineMovies) {
+  StartGallery();
+  struct Case {
+    int32_t from;
+    int x;
+    int32_t to;
+  } cases[] = {{8, kNextX, 0}, {0, kPreviousX, 8}, {3, kNextX, 4}, {3, kPreviousX, 2}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.from) + " at " + std::to_string(c.x));
+    adv().moviemode_selection = c.from;
+    adv().moviemode_phase = 1234;
+    ClickAt(c.x, kButtonY);
+    EXPECT_EQ(adv().moviemode_selection, c.to);
+    // A decision restarts the pulse (the frame after it adds its 16 ms).
+    EXPECT_LT(adv().moviemode_phase, 100);
+  }
+  EXPECT_TRUE(opener_.paths.empty());
+  EXPECT_EQ(Playing(), "title.ogg") << "the music that played goes on";
+}
+
+// With nothing unlocked the list is empty, the highlight still pulses on
+// row 0 and play does nothing; an unlocked movie shows its title in its own
+// row.
+TEST_F(MovieGalleryTest, OnlyUnlockedMoviesAreListedAndPlay) {
+  WriteMovie("DATA/1/f1add", 50);
+  StartGallery();
+  PointAt(kAwayX, kAwayY);
+  const std::vector<uint32_t> empty = Shot();
+  for (int row = 0; row < 9; ++row) EXPECT_EQ(TitlePixels(empty, row), 0) << "row " << row;
+  ClickAt(kPlayX, kButtonY);
+  EXPECT_EQ(adv().movie_playing, 0);
+  EXPECT_TRUE(opener_.paths.empty()) << "a locked movie is not opened";
+
+  // The pulse on row 0: low, then high.
+  adv().moviemode_phase = 2700 - 16;
+  PointAt(kAwayX, kAwayY);
+  const std::vector<uint32_t> low = Shot();
+  adv().moviemode_phase = 900 - 16;
+  Frame();
+  const std::vector<uint32_t> high = Shot();
+  for (int x : {500, 700}) {
+    ExpectNear(high, x, 68 + 8, Over(0xA0A0FF, 192, At(low, x, 68 + 8)), 2, "highlight on row 0");
+    ExpectNear(high, x, 68 + 22 + 8, At(low, x, 68 + 22 + 8), 0, "row 1 not lit");
+  }
+
+  adv().gallery_unlock.movies[2] = 1;
+  adv().gallery_unlock.movies[7] = 1;
+  Frame();
+  const std::vector<uint32_t> listed = Shot();
+  for (int row = 0; row < 9; ++row)
+    EXPECT_EQ(TitlePixels(listed, row) > 20, row == 2 || row == 7) << "row " << row;
+
+  // The background tiles, the heading and the back button; no frame
+  // around the control buttons.
+  const std::vector<uint8_t> interface = DrawSampleSystemPicture(3);
+  for (auto [x, y] : {std::pair{4, 590}, std::pair{36, 52}, std::pair{770, 10}, std::pair{600, 596}})
+    ExpectNear(listed, x, y, Texel(interface, 256, 224 + x % 32, 224 + y % 32), 2, "background tile");
+  const std::vector<uint8_t> heading = DrawSampleTitleItem(4);
+  for (auto [x, y] : {std::pair{20, 20}, std::pair{200, 8}, std::pair{250, 28}})
+    ExpectNear(listed, x, y, Texel(heading, 256, x, y), 2, "the heading");
+  ExpectNear(listed, 728 + 32, 528 + 40, Texel(interface, 256, 192 + 32, 64 + 40), 2, "back button");
+  SaveShot("gallery-movie.png");
+}
+
+// Play opens the selected movie from "DATA\1\" or, at the low movie
+// resolution, "DATA\2\", at the movie level's volume, and shows it over
+// the whole screen while the music goes on; a right click goes back to the
+// list (not counted as a finished movie), a second one leaves the gallery.
+TEST_F(MovieGalleryTest, PlayShowsTheMovieAndARightClickComesBackToTheList) {
+  struct Case {
+    uint8_t full_res;
+    int32_t level;
+    const char* path;
+    float percent;
+  } cases[] = {
+      {1, 8, "DATA\\1\\f3add", 98},
+      {0, 3, "DATA\\2\\f3add", 50},
+  };
+  WriteMovie("DATA/1/f3add", 50);
+  WriteMovie("DATA/2/f3add", 50);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    opener_ = RecordingOpener();
+    StartGallery(c.full_res, c.level);
+    adv().gallery_unlock.movies[2] = 1;
+    adv().moviemode_selection = 2;
+    ClickAt(kPlayX, kButtonY);
+    EXPECT_EQ(opener_.paths, std::vector<std::string>{c.path});
+    EXPECT_EQ(opener_.percents, std::vector<float>{c.percent});
+    ASSERT_EQ(adv().movie_playing, 1);
+    EXPECT_EQ(adv().movie_finished, 0);
+    ASSERT_NE(adv().movie_player, nullptr);
+    EXPECT_EQ(adv().GameMode, kModeMovieGallery);
+    EXPECT_EQ(Playing(), "title.ogg") << "the music plays under the movie";
+
+    // The picture over the whole screen, upright; the buttons take no
+    // input while it plays.
+    PointAt(kNextX, kButtonY);
+    const std::vector<uint32_t> shot = Shot();
+    EXPECT_GT(At(shot, 10, 10) >> 16 & 0xFF, 200u) << "red at the top";
+    EXPECT_GT(At(shot, 790, 590) & 0xFF, 200u) << "blue at the bottom";
+    EXPECT_NE(adv().moviemode_action, CADV::kGalleryNext);
+    if (c.full_res != 0) SaveShot("gallery-movie-playing.png");
+
+    RightClick();
+    EXPECT_EQ(adv().GameMode, kModeMovieGallery);
+    EXPECT_EQ(adv().movie_playing, 0);
+    EXPECT_EQ(adv().movie_finished, 0);
+    EXPECT_EQ(adv().movie_player, nullptr);
+    EXPECT_FALSE(gSystemSe[1].IsPlaying()) << "skipping the movie makes no sound";
+    EXPECT_EQ(adv().moviemode_selection, 2);
+
+    input().SetButton(1, true);
+    Frame();
+    input().SetButton(1, false);
+    EXPECT_EQ(adv().GameMode, kModeTitle);
+    EXPECT_TRUE(gSystemSe[1].IsPlaying()) << "the cancel sound";
+    EXPECT_EQ(adv().bg_cache[0], "SYSTEM\\TITLE\\title.png");
+    EXPECT_EQ(adv().title_state, 21) << "the title drew from its music step";
+    EXPECT_EQ(Playing(), "title.ogg");
+    Frame();
+  }
+}
+
+// A movie that ends by itself gives the list back; Esc skips one as the
+// right click does; stop has nothing to stop in the list.
+TEST_F(MovieGalleryTest, AMovieThatEndsOrIsSkippedByEscGivesTheListBack) {
+  WriteMovie("DATA/1/f1add", 5);
+  WriteMovie("DATA/1/f2add", 50);
+  StartGallery();
+  adv().gallery_unlock.movies[0] = 1;
+  adv().gallery_unlock.movies[1] = 1;
+  ClickAt(kPlayX, kButtonY);
+  ASSERT_EQ(adv().movie_playing, 1);
+  input().SetPointer(kAwayX, kAwayY);
+  int frames = 0;
+  while (adv().movie_playing != 0 && frames < 200) {
+    Frame();
+    ++frames;
+  }
+  EXPECT_EQ(adv().movie_playing, 0);
+  EXPECT_EQ(adv().movie_player, nullptr);
+  EXPECT_EQ(adv().GameMode, kModeMovieGallery);
+  Frame();
+  EXPECT_EQ(adv().GameMode, kModeMovieGallery);
+  EXPECT_GT(TitlePixels(Shot(), 0), 20) << "the list is back";
+
+  ClickAt(kNextX, kButtonY);
+  ClickAt(kPlayX, kButtonY);
+  ASSERT_EQ(adv().movie_playing, 1);
+  Tap(kDikEscape);
+  EXPECT_EQ(adv().movie_playing, 0);
+  EXPECT_EQ(adv().movie_player, nullptr);
+  EXPECT_EQ(adv().GameMode, kModeMovieGallery);
+  ClickAt(kStopX, kButtonY);
+  EXPECT_EQ(adv().GameMode, kModeMovieGallery);
+  EXPECT_EQ(opener_.paths, (std::vector<std::string>{"DATA\\1\\f1add", "DATA\\1\\f2add"}));
+}
+
+// A missing movie file logs its path and opens nothing; a file that is no
+// movie opens no player; the list stays in both cases.
+TEST_F(MovieGalleryTest, AMovieThatCannotBePlayedLeavesTheList) {
+  ASSERT_TRUE(game_.Write("DATA/1/f5add", std::vector<uint8_t>(4096, 0x5A)));
+  CapturedBoxes boxes;
+  StartGallery();
+  for (int k = 0; k < 9; ++k) adv().gallery_unlock.movies[k] = 1;
+  adv().moviemode_selection = 3;
+  ClickAt(kPlayX, kButtonY);
+  EXPECT_TRUE(LogHas("[CADV::MOVIEMODE_Proc : 0] 指定されたファイル(DATA\\1\\f4add)がありません。"));
+  EXPECT_TRUE(opener_.paths.empty());
+  EXPECT_EQ(adv().movie_playing, 0);
+
+  ClickAt(kNextX, kButtonY);
+  ClickAt(kPlayX, kButtonY);
+  EXPECT_EQ(opener_.paths, std::vector<std::string>{"DATA\\1\\f5add"});
+  EXPECT_EQ(adv().movie_playing, 0);
+  EXPECT_EQ(adv().movie_player, nullptr);
+  EXPECT_EQ(adv().GameMode, kModeMovieGallery);
+  Frame();
+  EXPECT_GT(TitlePixels(Shot(), 4), 20) << "the list is shown";
+}
+
+// The back button leaves with one cancel sound and stops the music, so
+// the title starts its own; Enter acts on the back button last under the
+// pointer.
+TEST_F(MovieGalleryTest, TheBackButtonLeavesForTheTitleMusic) {
+  ASSERT_TRUE(game_.Write("SOUND/BGM/other.ogg", EncodeTone(22050, 1, 22050)));
+  for (bool by_key : {false, true}) {
+    SCOPED_TRACE(by_key ? "Enter" : "click");
+    StartGallery();
+    gBgm.Stop();
+    ASSERT_EQ(gBgm.Open("SOUND\\BGM\\other.ogg"), 0);
+    ASSERT_TRUE(gBgm.Play(true));
+    PointAt(kBackX, kBackY);
+    EXPECT_EQ(adv().moviemode_hover_kind, CADV::kGalleryHoverBack);
+    if (by_key) {
+      PointAt(kAwayX, kAwayY);
+      input().SetKey(kDikReturn, true);
+    } else {
+      input().SetButton(0, true);
+    }
+    Frame();
+    input().SetKey(kDikReturn, false);
+    input().SetButton(0, false);
+    // The title draws in the same frame from its music step.
+    EXPECT_EQ(adv().GameMode, kModeTitle);
+    EXPECT_EQ(adv().title_state, 21);
+    EXPECT_TRUE(gSystemSe[1].IsPlaying());
+    EXPECT_EQ(Playing(), "title.ogg") << "the gallery stopped the other music";
+  }
+}
+
+}  // namespace
