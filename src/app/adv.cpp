@@ -124,11 +124,10 @@ void CADV::Init(CGfxDevice* new_device) {
   for (int n = 1; n <= kSystemTextureCount; ++n) LoadSystemTexture(n);
   for (CDynamicTexture& texture : title_textures) texture.Create(device, 256, 256, GfxFormat::A8R8G8B8);
 
-  // The set-up of the other areas, in this order (those not built yet join
-  // as they land): BGCHR_Init (layers), ClearBacklog (history),
-  // DIALOG_Init (confirm dialog), SaveLoad_Init, SetupSystemButtonUV
-  // (interface drawing), SELECT_Init (choices), TITLE_Init, OPTION_Init,
-  // LoadGalleryData (data.dat).
+  // The set-up of the other areas, in this order: BGCHR_Init (layers),
+  // ClearBacklog (history), DIALOG_Init (confirm dialog), SaveLoad_Init,
+  // SetupSystemButtonUV (interface drawing), SELECT_Init (choices),
+  // TITLE_Init, OPTION_Init, LoadGalleryData (data.dat).
   BGCHR_Init();
   ClearBacklog();
   DIALOG_Init();

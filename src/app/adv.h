@@ -776,8 +776,6 @@ class CADV {
   // else_ends, the "}else{") that ends it; blocks of commands inside ("{"
   // up to its "}" or "},...") are passed whole. The ending token, or "EOF".
   std::string SkipScriptBranch(bool else_ends);
-  // A row whose command is not built yet: its log line, its argument read.
-  ScriptNext ScriptCommandNotBuilt(const ScriptCommandRow& row, const std::string& token);
 
   // Statements one call of RunScript runs at most before it goes back to
   // the frame (a script that loops without a wait must not hang the game).

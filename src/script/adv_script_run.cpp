@@ -56,7 +56,7 @@ void CADV::RunScript() {
     } else if (token.starts_with("$")) {
       next = ScriptVariableStatement(token);
     } else if (const ScriptCommandRow* row = FindScriptCommand(token)) {
-      next = row->handler != nullptr ? (this->*row->handler)(token) : ScriptCommandNotBuilt(*row, token);
+      next = (this->*row->handler)(token);
     } else if (IsBlankToken(token)) {
       continue;
     } else {
@@ -174,24 +174,4 @@ ScriptNext CADV::ScriptIfStatement() {
     log_at_start("{に対応する}がありません。");
   }
   return ScriptNext::kReturn;
-}
-
-ScriptNext CADV::ScriptCommandNotBuilt(const ScriptCommandRow& row, const std::string& token) {
-  LogScriptLine(token + ": not built yet");
-  switch (row.args) {
-    case ScriptArgs::kNone:
-      break;
-    case ScriptArgs::kOneToken:
-      script.NextToken();
-      break;
-    case ScriptArgs::kBlock: {
-      std::string t;
-      do {
-        t = script.NextToken();
-      } while (t != "{" && t != "EOF");
-      while (t != "EOF" && !ClosesBlock(t)) t = script.NextToken();
-      break;
-    }
-  }
-  return row.after;
 }

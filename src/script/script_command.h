@@ -8,10 +8,8 @@
 // it reads itself), reads its own argument token or block with
 // script.NextToken(), and answers kContinue (the next statement runs in the
 // same call) or kReturn (the interpreter goes back to the frame; the next
-// statement runs in a later call). A command lands by putting its method
-// into its row in place of nullptr; rows without a method are recognised,
-// log "<token>: not built yet" once per use, read their argument as the
-// row's `args` says and then continue or return as its `after` says.
+// statement runs in a later call). Every row has its method; `args` and
+// `after` record the shape of each command's argument and what it answers.
 #pragma once
 
 #include <cstddef>
@@ -43,7 +41,7 @@ struct ScriptCommandRow {
   ScriptMatch match;
   ScriptArgs args;
   ScriptNext after;       // what the command does once it has run
-  ScriptHandler handler;  // nullptr: not built yet
+  ScriptHandler handler;
 };
 
 extern const ScriptCommandRow kScriptCommands[];

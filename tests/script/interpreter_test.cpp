@@ -168,39 +168,8 @@ TEST_F(InterpreterTest, CommandsInOtherLetterCaseAreNoCommandsNorIsTheirArgument
   EXPECT_EQ(RunToEnd(), (Lines{NoCommand("@BG_LOAD"), NoCommand("bg01"), kEnd}));
 }
 
-// A row whose command is not built yet logs one line, reads its argument
-// and continues or returns as the row says; MARK shows where the script
-// goes on.
-TEST_F(InterpreterTest, CommandsNotBuiltYetKeepTheScriptInStep) {
-  const std::string kMark = NoCommand("MARK");
-  for (size_t i = 0; i < kScriptCommandCount; ++i) {
-    const ScriptCommandRow& row = kScriptCommands[i];
-    if (row.handler != nullptr) continue;
-    std::string token = row.word;
-    if (row.match == ScriptMatch::kContains) token = "@text,1,v01";
-    std::string script = token;
-    switch (row.args) {
-      case ScriptArgs::kNone:
-        script += "\nMARK\n";
-        break;
-      case ScriptArgs::kOneToken:
-        script += " ARG\nMARK\n";
-        break;
-      case ScriptArgs::kBlock:
-        script += "\n{\nline one\n}\nMARK\n";
-        break;
-    }
-    SCOPED_TRACE(script);
-    Load(script);
-    Lines want = {token + ": not built yet"};
-    if (row.after == ScriptNext::kContinue) {
-      want.insert(want.end(), {kMark, kEnd});
-    } else {
-      want.insert(want.end(), {kEnd, kMark, kEnd});
-    }
-    EXPECT_EQ(RunToEnd(), want);
-    EXPECT_EQ(adv().ScriptState, 0);
-  }
+TEST(ScriptCommandTable, EveryCommandHasItsMethod) {
+  for (size_t i = 0; i < kScriptCommandCount; ++i) EXPECT_NE(kScriptCommands[i].handler, nullptr) << kScriptCommands[i].word;
 }
 
 TEST_F(InterpreterTest, BlocksOfCommandsEndAtTheirClosingToken) {
