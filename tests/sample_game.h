@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/adv_process.h"
+#include "resources/pack_file.h"
 #include "sample_build.h"
 
 // Builds the sample game with its generated assets into game_dir, without
@@ -26,4 +27,17 @@ inline ::testing::AssertionResult BuildFreshSampleGame(const std::string& game_d
 // copy.
 inline AdvRun RunSampleGame(const std::string& game_dir, const std::vector<std::string>& args) {
   return RunAdv(game_dir, args, {{"XDG_RUNTIME_DIR", game_dir}});
+}
+
+// Opens the four archives of a built sample game as the program does at
+// start-up.
+inline ::testing::AssertionResult OpenSamplePacks(const std::string& game_dir) {
+  const struct {
+    CPackFile* pack;
+    const char* name;
+  } packs[] = {{&gSystemPack, "system.pkd"}, {&gBgPack, "bg.pkd"}, {&gChrPack, "chr.pkd"}, {&gThumbPack, "thumb.pkd"}};
+  for (const auto& p : packs) {
+    if (!p.pack->Open(game_dir + "/" + p.name)) return ::testing::AssertionFailure() << p.name << " does not open";
+  }
+  return ::testing::AssertionSuccess();
 }

@@ -19,6 +19,7 @@
 #include "app/log.h"
 #include "resources/pack_file.h"
 #include "sample_build.h"
+#include "sample_game.h"
 #include "sound/script_sound.h"
 #include "temp_dir.h"
 
@@ -113,10 +114,7 @@ class RollbackSceneTest : public ::testing::Test {
     ASSERT_TRUE(built_) << build_error_;
     for (const char* file : {"system.dat", "data.dat", "text.dat", "SAVE"}) std::filesystem::remove_all(game_ + "/" + file);
     chdir_ = std::make_unique<ScopedChdir>(game_);
-    ASSERT_TRUE(gSystemPack.Open(game_ + "/system.pkd"));
-    ASSERT_TRUE(gBgPack.Open(game_ + "/bg.pkd"));
-    ASSERT_TRUE(gChrPack.Open(game_ + "/chr.pkd"));
-    ASSERT_TRUE(gThumbPack.Open(game_ + "/thumb.pkd"));
+    ASSERT_TRUE(OpenSamplePacks(game_));
     ASSERT_TRUE(host_.Start());
     adv().script_sound = &sound_;
     // No opening here: the tests start the scene themselves.

@@ -21,10 +21,7 @@ class SampleGalleries : public ::testing::Test {
     game_ = temp_ / "game";
     ASSERT_TRUE(BuildFreshSampleGame(game_));
     chdir_ = std::make_unique<ScopedChdir>(game_);
-    ASSERT_TRUE(gSystemPack.Open(game_ + "/system.pkd"));
-    ASSERT_TRUE(gBgPack.Open(game_ + "/bg.pkd"));
-    ASSERT_TRUE(gChrPack.Open(game_ + "/chr.pkd"));
-    ASSERT_TRUE(gThumbPack.Open(game_ + "/thumb.pkd"));
+    ASSERT_TRUE(OpenSamplePacks(game_));
     gLog.Clear();
     ASSERT_TRUE(host_.Start());
     // Esc skips the opening movie; the title's menu follows.

@@ -103,10 +103,7 @@ class SampleStory : public ::testing::Test {
     ASSERT_TRUE(built_);
     for (const char* file : {"system.dat", "data.dat", "text.dat"}) std::filesystem::remove(game_ + "/" + file);
     chdir_ = std::make_unique<ScopedChdir>(game_);
-    ASSERT_TRUE(gSystemPack.Open(game_ + "/system.pkd"));
-    ASSERT_TRUE(gBgPack.Open(game_ + "/bg.pkd"));
-    ASSERT_TRUE(gChrPack.Open(game_ + "/chr.pkd"));
-    ASSERT_TRUE(gThumbPack.Open(game_ + "/thumb.pkd"));
+    ASSERT_TRUE(OpenSamplePacks(game_));
     ASSERT_TRUE(host_.Start());
     table_.modes[kModeStory] = {&StoryDriver::Proc, &StoryDriver::Flip};
     host_.adv().screen_table = &table_;
