@@ -1,9 +1,5 @@
 // The command table of the interpreter, in dispatch order: the first row
 // whose word matches the token runs (see script/script_command.h).
-//
-// A command lands by putting its method in place of nullptr in its own
-// row. Rows are kept one line each with a blank line between them, so that
-// commands landing on different branches never touch the same lines.
 #include "script/script_command.h"
 
 #include "app/adv.h"
