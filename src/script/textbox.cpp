@@ -59,10 +59,10 @@ bool CTEXTBOX::Create(CGfxDevice* device) {
   window_textures_[0].Create(device, 256, 256, GfxFormat::A8R8G8B8);
   if (first) window_textures_[0].Upload(picture);
 
-  const bool second = work_picture_.LoadPngFromPack("textbox\\textbox_bg2.png", gSystemPack) == 0;
+  const bool second = picture.LoadPngFromPack("textbox\\textbox_bg2.png", gSystemPack) == 0;
   if (!second) LogMessage(2, "textbox_bg2.png Load failed.");
   window_textures_[1].Create(device, 256, 256, GfxFormat::A8R8G8B8);
-  if (second) window_textures_[1].Upload(work_picture_);
+  if (second) window_textures_[1].Upload(picture);
 
   for (int c = 0; c < kWindowColumns; ++c) {
     for (int r = 0; r < kWindowRows; ++r) {
@@ -80,17 +80,16 @@ bool CTEXTBOX::Create(CGfxDevice* device) {
   }
 
   // The glyph textures: 1 starts clear, 2 from the text table.
-  glyph_pictures_[0].Create(256, 256);
-  glyph_pictures_[0].Fill(0);
+  CImage16 glyphs;
+  glyphs.Create(256, 256);
+  glyphs.Fill(0);
   glyph_textures_[0].Create(device, 256, 256, GfxFormat::A4R4G4B4);
-  glyph_textures_[0].Upload(glyph_pictures_[0]);
+  glyph_textures_[0].Upload(glyphs);
 
-  glyph_pictures_[1].Create(256, 256);
-  glyph_pictures_[1].Fill(0);
-  if (glyph_pictures_[1].LoadPngFromPack("textbox\\text_table1.png", gSystemPack) != 0)
+  if (glyphs.LoadPngFromPack("textbox\\text_table1.png", gSystemPack) != 0)
     LogMessage(2, "text_table1.png Load failed.");
   glyph_textures_[1].Create(device, 256, 256, GfxFormat::A4R4G4B4);
-  glyph_textures_[1].Upload(glyph_pictures_[1]);
+  glyph_textures_[1].Upload(glyphs);
 
   cell_.Create(kCell, kCell);
   for (int g = 0; g < kGlyphSpriteCount; ++g) {

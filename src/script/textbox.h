@@ -244,8 +244,6 @@ class CTEXTBOX {
   CSprite name_plate_;
   CDynamicTexture window_textures_[2];
   CDynamicTexture glyph_textures_[2];
-  CImage16 glyph_pictures_[2];
-  CImage32 work_picture_;
   CImage16 cell_;
 
   uint8_t effect_running_ = 0;
@@ -257,8 +255,6 @@ class CTEXTBOX {
 
   // Text state.
   std::unique_ptr<uint8_t[]> glyph_table_;
-  int cell_column_ = 0;
-  int cell_row_ = 0;
   std::string lines_[kLineCount];
   int line_lengths_[kLineCount] = {};
   int current_line_ = 0;

@@ -70,8 +70,6 @@ int CTEXTBOX::PutText(int mode) {
       lines_[i].clear();
       line_lengths_[i] = 0;
     }
-    cell_column_ = 0;
-    cell_row_ = 0;
     column_ = 0;
     wait_icon_x_ = 40;
     wait_icon_y_ = static_cast<int>(y_) + 10;
@@ -114,8 +112,6 @@ int CTEXTBOX::PutText(int mode) {
       const int cell = g < 64 ? g : g - 64;
       const AtlasRect r = GlyphCellRect(cell);
       const bool from_table = RenderCell(chr, glyph_textures_[g < 64 ? 0 : 1], r.x, r.y);
-      cell_column_ = cell % 8;
-      cell_row_ = cell / 8;
       glyph_sprites_[g].SetColor(0xFFFFFF);
       glyph_places_[g] = {24 * column_, 32 * current_line_ - (from_table ? 8 : 0)};
       ++glyph_count_;
