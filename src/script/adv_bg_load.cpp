@@ -8,6 +8,7 @@
 #include "app/log.h"
 #include "platform/platform_clock.h"
 #include "resources/pack_file.h"
+#include "script/layer_cells.h"
 
 bool CADV::SubBGLoadFromPNG(const std::string& member, int channel) {
   IClock* clock = GetClock();
@@ -38,22 +39,8 @@ bool CADV::SubBGLoadFromPNG(const std::string& member, int channel) {
   }
 
   CImage32 tile;
-  tile.Create(256, 256);
-  CDynamicTexture* textures = &bg_textures[kBgTexturesPerChannel * channel];
-  for (int r = 0; r < kGridRows; ++r) {
-    for (int c = 0; c < kGridColumns; ++c) {
-      const int n = kGridColumns * r + c;
-      const int t = n % 256;
-      const int w = std::min(kLayerCell, width - kLayerCell * c);
-      const int h = std::min(kLayerCell, height - kLayerCell * r);
-      if (w > 0 && h > 0) tile.Blit(picture, (t % 16) * kLayerCell, (t / 16) * kLayerCell, w, h, kLayerCell * c, kLayerCell * r);
-      if (t == 255) {
-        textures[n / 256].Upload(tile);
-        tile.Fill(0);
-      }
-    }
-  }
-  textures[kBgTexturesPerChannel - 1].Upload(tile);
+  UploadLayerCells(picture, width, height, kGridColumns, kGridRows, &tile,
+                   &bg_textures[kBgTexturesPerChannel * channel], kBgTexturesPerChannel);
 
   load_stamps[3] = clock->NowMs();
   load_stamps[1] = load_stamps[3];
