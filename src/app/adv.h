@@ -601,9 +601,6 @@ class CADV {
   // effect wait.
   void StartChrMove(int slot, int32_t from_x, int32_t from_y, int32_t to_x, int32_t to_y, uint32_t duration,
                     uint32_t start);
-  // A script error line like LogScriptArgumentError's with another
-  // closing text.
-  void LogChrCommandError(const std::string& command, const std::string& argument, const char* what);
 
   CDynamicTexture chr_textures[kChrGrids * kChrTexturesPerBuffer];  // grid g: 5g .. 5g + 4
   CSprite chr_cells[kChrGrids][kChrColumns][kChrRows];
@@ -754,8 +751,10 @@ class CADV {
   void LogScriptPosition(const std::string& message, int level = 0);
   // The error line of a command with a bad argument:
   // "(%s.SCP)%d行目 : error : '%s %s' :　コマンド引数に問題があります。"
-  // with the script name, the source line, the command and the argument.
-  void LogScriptArgumentError(const std::string& command, const std::string& argument);
+  // with the script name, the source line, the command and the argument;
+  // what, when given, takes the place of the closing text.
+  void LogScriptArgumentError(const std::string& command, const std::string& argument,
+                              const char* what = "コマンド引数に問題があります。");
 
   // Script variables (adv_script_vars.cpp). The variable of a kind and
   // index, or nullptr outside 0..kSysVarMax / kFavVarMax / kLocalVarMax.

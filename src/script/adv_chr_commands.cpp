@@ -88,12 +88,6 @@ bool SlideEdge(const std::string& direction, int32_t x, bool out, int32_t* edge_
 
 }  // namespace
 
-void CADV::LogChrCommandError(const std::string& command, const std::string& argument, const char* what) {
-  const std::string message = "(" + script.GetName() + ".SCP)" + std::to_string(script.line) + "行目 : error : '" +
-                              command + " " + argument + "' :　" + what;
-  LogWrite(2, message, script.GetName(), script.line);
-}
-
 void CADV::StartChrEffectWait() {
   ScriptState = 4;
   effect_busy = 1;
@@ -153,7 +147,7 @@ ScriptNext CADV::ChrChangeCommand(std::string& token) {
   const int slots = ReadChrSlotListArgument(token, &argument, &t);
   if (slots != 0) {
     if (t < 0) {
-      LogChrCommandError(token, argument, "数値が異常です");
+      LogScriptArgumentError(token, argument, "数値が異常です");
       t = 0;
     }
     const int32_t half = t / 2;
@@ -357,7 +351,7 @@ ScriptNext CADV::ChrSwapScreenCommand(std::string& token) {
   std::string argument;
   const int slot = ReadChrSlotArgument(token, &argument);
   if (slot < 0) {
-    LogChrCommandError(token, argument, "引数に指定できる数値は、(0-2)の間です。");
+    LogScriptArgumentError(token, argument, "引数に指定できる数値は、(0-2)の間です。");
   } else {
     chr_shown[slot] = 1 - chr_shown[slot];
   }

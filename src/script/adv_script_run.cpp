@@ -28,9 +28,9 @@ void CADV::LogScriptPosition(const std::string& message, int level) {
   LogWrite(level, message, script.GetName(), script.GetIndex());
 }
 
-void CADV::LogScriptArgumentError(const std::string& command, const std::string& argument) {
+void CADV::LogScriptArgumentError(const std::string& command, const std::string& argument, const char* what) {
   const std::string message = "(" + script.GetName() + ".SCP)" + std::to_string(script.line) + "行目 : error : '" +
-                              command + " " + argument + "' :　コマンド引数に問題があります。";
+                              command + " " + argument + "' :　" + what;
   LogWrite(2, message, script.GetName(), script.line);
 }
 
