@@ -5,6 +5,7 @@
 
 #include "app/log.h"
 #include "app/settings.h"
+#include "resources/sjis_text.h"
 #include "sound/sound_device.h"
 #include "sound/sound_volume.h"
 
@@ -47,13 +48,7 @@ void CVoiceQueue::Reset() {
 
 void CVoiceQueue::FillVoices(const std::string& list) {
   std::vector<std::string> fields;
-  size_t begin = 0;
-  for (;;) {
-    const size_t comma = list.find(',', begin);
-    fields.push_back(list.substr(begin, comma == std::string::npos ? std::string::npos : comma - begin));
-    if (comma == std::string::npos) break;
-    begin = comma + 1;
-  }
+  CSjisText().Split(list, fields);
   // A leading comma opens no field, and neither does a trailing one.
   if (fields.size() > 1 && fields.front().empty()) fields.erase(fields.begin());
   if (fields.size() > 1 && fields.back().empty()) fields.pop_back();
