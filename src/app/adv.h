@@ -1657,6 +1657,9 @@ class CADV {
   // file cannot be read (a player already there is kept) or the movie does
   // not open (the previous player has been deleted, none is left).
   bool OpenMoviePlayer(const std::string& path);
+  // Starts the opened player: its texture is taken, movie_playing set and
+  // movie_finished cleared.
+  void RunMoviePlayer();
   // Deletes the player (picture and sound stop at once); the flags are
   // left as they are.
   void DeleteMoviePlayer();

@@ -66,6 +66,13 @@ bool CADV::OpenMoviePlayer(const std::string& path) {
   return true;
 }
 
+void CADV::RunMoviePlayer() {
+  movie_player->GetTexture(&movie_texture);
+  movie_player->Run();
+  movie_playing = 1;
+  movie_finished = 0;
+}
+
 void CADV::OpenOpeningMovie() {
   const std::string path = settings.movie_full_res != 0 ? "DATA\\1\\opening" : "DATA\\2\\opening";
   if (!OpenMoviePlayer(path)) {
@@ -74,10 +81,7 @@ void CADV::OpenOpeningMovie() {
     movie_finished = 1;
     return;
   }
-  movie_player->GetTexture(&movie_texture);
-  movie_player->Run();
-  movie_playing = 1;
-  movie_finished = 0;
+  RunMoviePlayer();
 }
 
 void CADV::OPENING_Proc() {

@@ -209,12 +209,7 @@ ScriptNext CADV::ScriptMovieLoadCommand(std::string& token) {
 }
 
 ScriptNext CADV::ScriptMoviePlayCommand(std::string&) {
-  if (movie_player) {
-    movie_player->GetTexture(&movie_texture);
-    movie_player->Run();
-    movie_playing = 1;
-    movie_finished = 0;
-  }
+  if (movie_player) RunMoviePlayer();
   return ScriptNext::kReturn;
 }
 
