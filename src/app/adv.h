@@ -468,6 +468,11 @@ class CADV {
   void BgWipeCommand(const std::string& command, const std::string& argument);
   void BgRasterCommand(const std::string& command, const std::string& argument);
   void AllRasterCommand(const std::string& command, const std::string& argument);
+  // The wave's "step,amplitude,time,rate" argument of the raster commands:
+  // the row step, the target amplitude and the effect timer from the first
+  // three numbers, the amplitude back to 0. With fewer than four fields the
+  // argument error line, nothing changed and false.
+  bool SetWaveFromArgument(const std::string& command, const std::string& argument);
   // @bg_sync, which takes no argument.
   ScriptNext BgSyncCommand(std::string& token);
   // The command-table handler of a command that reads the one token after

@@ -19,16 +19,7 @@ void SwitchChannel(CADV& adv) { adv.bg_channel = adv.bg_channel == 0 ? 1 : 0; }
 // degrees between rows, the amplitude in pixels, the time in ms and a
 // fourth number that changes nothing.
 void StartWave(CADV& adv, const std::string& command, const std::string& argument, bool characters) {
-  std::vector<std::string> fields;
-  CSjisText().Split(argument, fields);
-  if (fields.size() < 4) {
-    adv.LogScriptArgumentError(command, argument);
-    return;
-  }
-  adv.wave_row_step = static_cast<float>(ScriptDecimal(fields[0]));
-  adv.wave_target_amplitude = static_cast<float>(ScriptDecimal(fields[1]));
-  adv.effect_timer = static_cast<float>(ScriptDecimal(fields[2]));
-  adv.wave_amplitude = 0;
+  if (!adv.SetWaveFromArgument(command, argument)) return;
   if (adv.effect_timer <= 0) {
     // A wave without time: whatever wave runs stops now.
     adv.live_record.bg_wave = 0;
@@ -42,6 +33,20 @@ void StartWave(CADV& adv, const std::string& command, const std::string& argumen
 }
 
 }  // namespace
+
+bool CADV::SetWaveFromArgument(const std::string& command, const std::string& argument) {
+  std::vector<std::string> fields;
+  CSjisText().Split(argument, fields);
+  if (fields.size() < 4) {
+    LogScriptArgumentError(command, argument);
+    return false;
+  }
+  wave_row_step = static_cast<float>(ScriptDecimal(fields[0]));
+  wave_target_amplitude = static_cast<float>(ScriptDecimal(fields[1]));
+  effect_timer = static_cast<float>(ScriptDecimal(fields[2]));
+  wave_amplitude = 0;
+  return true;
+}
 
 void CADV::BgLoadCommand(const std::string& command, const std::string& file) {
   // A name the scene record cannot hold whole is refused: a cut name would

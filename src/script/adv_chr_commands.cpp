@@ -11,12 +11,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <vector>
 
 #include "app/adv.h"
 #include "app/log.h"
 #include "platform/platform_clock.h"
-#include "resources/sjis_text.h"
 #include "script/script_command.h"
 #include "script/scene_record.h"
 #include "script/script_number.h"
@@ -296,18 +294,8 @@ ScriptNext CADV::ChrTurnCommand(std::string& token) {
 }
 
 ScriptNext CADV::ChrRasterCommand(std::string& token) {
-  const std::string argument = script.NextToken();
-  std::vector<std::string> fields;
-  CSjisText().Split(argument, fields);
-  if (fields.size() < 4) {
-    LogScriptArgumentError(token, argument);
-    return ScriptNext::kContinue;
-  }
-  wave_row_step = static_cast<float>(ScriptDecimal(fields[0]));
-  wave_target_amplitude = static_cast<float>(ScriptDecimal(fields[1]));
-  effect_timer = static_cast<float>(ScriptDecimal(fields[2]));
-  wave_amplitude = 0;
-  // fields[3], the rate, is required but changes nothing.
+  // The fourth number, the rate, is required but changes nothing.
+  if (!SetWaveFromArgument(token, script.NextToken())) return ScriptNext::kContinue;
   live_record.chr_wave = 1;
   StartChrEffectWait();
   return ScriptNext::kReturn;
