@@ -447,6 +447,8 @@ class CADV {
   // Every cell of channel 0 to alpha 255, every cell of channel 1 to alpha
   // (clamped to 0..255).
   void SetBGAlpha(int alpha);
+  // The other background channel becomes the current one.
+  void SwitchBGChannel() { bg_channel = bg_channel == 0 ? 1 : 0; }
   // No cross-fade: channel 1 back to alpha 255 (SetBGAlpha), the fade's
   // alpha, rate and time 0, channel 0 shown.
   void ResetBGFade();
@@ -709,6 +711,11 @@ class CADV {
   ScriptNext StartScreenFade(int32_t kind, float units);
   // The grid effects of kinds 4 to 7 (the argument is read here).
   ScriptNext StartGridEffect(int32_t kind);
+  // The effect grid, timer and rate of a grid effect of kinds 4 to 7 (the
+  // wipe kinds also serve the background wipe): every grid point behind
+  // its band's or corner's first point, falling (in) or rising (out) over
+  // the duration; with none, the grid at its end and the timer run out.
+  void SetUpEffectGrid(int32_t kind, int32_t duration);
   // One step of the animation (the story frame's procedure, every frame).
   void StepAnimation();
   // No screen fade, grid effect, quake or animation, and no effect wait:

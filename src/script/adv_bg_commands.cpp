@@ -13,8 +13,6 @@
 
 namespace {
 
-void SwitchChannel(CADV& adv) { adv.bg_channel = adv.bg_channel == 0 ? 1 : 0; }
-
 // The wave of the background (and the characters): a, b, c, d are the
 // degrees between rows, the amplitude in pixels, the time in ms and a
 // fourth number that changes nothing.
@@ -78,7 +76,7 @@ void CADV::BgLoadCommand(const std::string& command, const std::string& file) {
 void CADV::BgChangeCommand(const std::string& command, const std::string& argument) {
   const int32_t duration = ScriptDecimal(argument);
   if (duration < 2) {
-    SwitchChannel(*this);
+    SwitchBGChannel();
     SetBGAlpha(255);
     return;
   }
@@ -116,7 +114,7 @@ void CADV::BgScrollCommand(const std::string& command, const std::string& argume
     bg_slide_running = 0;
     slide_pending = 0;
     bg_slide_sync = 0;
-    SwitchChannel(*this);
+    SwitchBGChannel();
     return;
   }
   const float distance = direction < 2 ? kBgHeight : kBgWidth;
@@ -146,19 +144,14 @@ void CADV::BgWipeCommand(const std::string& command, const std::string& argument
   const int32_t duration = ScriptDecimal(argument);
   if (duration <= 0) {
     bg_wipe_running = 0;
-    SwitchChannel(*this);
+    SwitchBGChannel();
     SetBGAlpha(255);
     return;
   }
-  // Top and bottom bands go from the right edge to the left, the middle
-  // band from the left edge to the right.
-  for (int r = 0; r < kGridRows; ++r) {
-    const bool middle = r >= 12 && r <= 25;
-    for (int c = 0; c < kGridColumns; ++c)
-      effect_grid[c][r] = static_cast<float>(255 + 10 * (middle ? c : kGridColumns - 1 - c));
-  }
-  effect_timer = static_cast<float>(duration);
-  effect_rate = 755.0f / static_cast<float>(duration);
+  // The grid of the screen's three-band wipe-in: the top and bottom bands
+  // go from the right edge to the left, the middle band from the left edge
+  // to the right.
+  SetUpEffectGrid(kFadeWipeIn, duration);
   bg_wipe_running = 1;
   ScriptState = 4;
   effect_busy = 1;

@@ -48,8 +48,6 @@ bool EffectsPaused(const CADV& adv) {
   return adv.system_menu_open != 0 || adv.window_hidden_by_player != 0 || adv.dialog_open != 0;
 }
 
-void SwitchChannel(CADV& adv) { adv.bg_channel = adv.bg_channel == 0 ? 1 : 0; }
-
 void UpdateCrossFade(CADV& adv) {
   if (adv.bg_fade_remaining < 1) {
     SetChannelAlpha(adv, 1, adv.bg_channel == 1 ? 0 : 255);
@@ -57,7 +55,7 @@ void UpdateCrossFade(CADV& adv) {
     adv.bg_fade_remaining = 0;
     adv.bg_fade_running = 0;
     adv.effect_busy = 0;
-    SwitchChannel(adv);
+    adv.SwitchBGChannel();
   } else {
     float alpha = static_cast<float>(adv.bg_fade_remaining) * adv.bg_fade_rate;
     if (adv.bg_channel == 0) alpha = 255.0f - alpha;
@@ -100,7 +98,7 @@ void UpdateWipe(CADV& adv) {
     // Only the effect wait ends here: a story that meanwhile waits for
     // something else (a page under a black-out, a choice) keeps waiting.
     if (adv.ScriptState == CADV::kScriptEffect) adv.ScriptState = CADV::kScriptRun;
-    SwitchChannel(adv);
+    adv.SwitchBGChannel();
     adv.SetBGAlpha(255);
   }
 }
@@ -158,7 +156,7 @@ void UpdateSlide(CADV& adv) {
     adv.bg_slide_running = 0;
     adv.slide_pending = 0;
     adv.effect_busy = 0;
-    SwitchChannel(adv);
+    adv.SwitchBGChannel();
     return;
   }
   if (EffectsPaused(adv)) return;

@@ -77,8 +77,7 @@ ScriptNext CADV::StartScreenFade(int32_t kind, float units) {
   return ScriptNext::kReturn;
 }
 
-ScriptNext CADV::StartGridEffect(int32_t kind) {
-  const int32_t duration = ScriptDecimal(script.NextToken());
+void CADV::SetUpEffectGrid(int32_t kind, int32_t duration) {
   const bool page = kind == kFadePageIn || kind == kFadePageOut;
   const bool fading_in = kind == kFadeWipeIn || kind == kFadePageIn;
   for (int c = 0; c < kGridColumns; ++c) {
@@ -98,10 +97,15 @@ ScriptNext CADV::StartGridEffect(int32_t kind) {
     effect_timer = -1.0f;
     effect_rate = 0;
   }
+}
+
+ScriptNext CADV::StartGridEffect(int32_t kind) {
+  SetUpEffectGrid(kind, ScriptDecimal(script.NextToken()));
+  const bool fading_in = kind == kFadeWipeIn || kind == kFadePageIn;
   if (fading_in) {
     // The picture that comes out is the one @bg_load put into the other
     // channel.
-    bg_channel = 1 - bg_channel;
+    SwitchBGChannel();
     if (bg_channel == 1) SetBGAlpha(255);
   }
   screen_fade_on = 1;
