@@ -2,7 +2,7 @@
 // full-screen picture, each slot a translucent panel with its thumbnail and
 // date label. In save mode a decided slot is saved into (after the
 // overwrite question, when the setting asks it), in the drawing step of
-// the same frame; in load mode it would restore the story from the slot.
+// the same frame; in load mode it restores the story from the slot.
 #include <algorithm>
 #include <cstdio>
 #include <string>
