@@ -227,6 +227,12 @@ class CADV {
   // or returns to the title (any other kind).
   void DIALOG_Proc();
 
+  // The decide of the screens whose items the pointer chooses (the title,
+  // the options, save/load, rollback, the galleries): a left click while
+  // the pointer is over an item, or a decide key wherever the pointer is,
+  // acting on the item last under it.
+  bool PointerOrKeyDecided(bool over_item);
+
   uint8_t dialog_open = 0;
   int32_t dialog_kind = 0;      // kDialogQuit or kDialogReturnToTitle
   int32_t dialog_choice = 0;    // 0 yes, 1 no; any other value chooses nothing
@@ -1567,10 +1573,6 @@ class CADV {
   // The crawling frame around a chosen thumbnail.
   void DrawGallerySelectionFrame(int cell);
   void DrawGalleryPageTabs(int32_t count, int32_t page, int32_t hovered);
-  // A decide of the thumbnail galleries and the control buttons: a left
-  // click while something is under the pointer, or a decide key wherever
-  // it is.
-  bool GalleryDecided(bool over_something);
   // The input of a thumbnail page (CG and memories galleries). Unless the
   // confirm dialog is open, the pointer is tested against the back button
   // (selection 0), the cells k below `cells` whose chooseable[k] is set

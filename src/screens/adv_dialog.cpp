@@ -37,6 +37,12 @@ void CADV::DIALOG_Init() {
   CutSprite(&movie_gallery_piece, 32, 32, &interface_texture, 224, 224, 32, 32);
 }
 
+bool CADV::PointerOrKeyDecided(bool over_item) {
+  const ScreenRect pointer_only = {0, 0, -1, -1};
+  const ScreenRect keys_only = {-1, -1, 0, 0};
+  return (over_item && CheckDecideCancel(kDecide, &pointer_only)) || CheckDecideCancel(kDecide, &keys_only);
+}
+
 void CADV::DIALOG_Proc() {
   // The pointer chooses the button it overlaps; an arrow key pressed in
   // this frame wins for this frame.

@@ -98,7 +98,7 @@ void CADV::MOVIEMODE_Proc() {
     LeaveGalleryForTitle(true);
     return;
   }
-  if (!GalleryDecided(over_something)) return;
+  if (!PointerOrKeyDecided(over_something)) return;
 
   moviemode_phase = 0;
   if (moviemode_hover_kind == kGalleryHoverBack) {

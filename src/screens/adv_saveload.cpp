@@ -118,8 +118,6 @@ void CADV::SaveLoad_Proc() {
   if (saveload_capture_pending != 0 || dialog_open != 0) return;
 
   const ScreenRect pointer = PointerBox(pointer_x, pointer_y);
-  const ScreenRect pointer_only = {0, 0, -1, -1};
-  const ScreenRect keys_only = {-1, -1, 0, 0};
 
   if (saveload_question_open != 0 && settings.confirm_overwrite != 0) {
     // The question alone takes the input: the pointer chooses the button
@@ -139,7 +137,7 @@ void CADV::SaveLoad_Proc() {
       saveload_question_choice = 1;
       decided = true;
     } else {
-      decided = (over_button && CheckDecideCancel(kDecide, &pointer_only)) || CheckDecideCancel(kDecide, &keys_only);
+      decided = PointerOrKeyDecided(over_button);
     }
     if (decided) {
       saveload_question_open = 0;
@@ -178,9 +176,7 @@ void CADV::SaveLoad_Proc() {
 
   // A click decides on the item under the pointer; a decide key acts on the
   // item last under it, wherever the pointer is now.
-  const bool decided =
-      (over_item && CheckDecideCancel(kDecide, &pointer_only)) || CheckDecideCancel(kDecide, &keys_only);
-  if (decided) {
+  if (PointerOrKeyDecided(over_item)) {
     if (saveload_selection >= 0 && saveload_selection < kSaveLoadCells) {
       const int slot = kSaveLoadCells * saveload_page + saveload_selection;
       if (saveload_mode != 0) {

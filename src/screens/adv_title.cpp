@@ -157,10 +157,7 @@ void CADV::TitleMenuFrame() {
 
   // A click decides only on an item; a decide key acts on the item last
   // under the pointer, wherever the pointer is now.
-  const ScreenRect pointer_only = {0, 0, -1, -1};
-  const ScreenRect keys_only = {-1, -1, 0, 0};
-  const bool decided =
-      (over_item && CheckDecideCancel(kDecide, &pointer_only)) || CheckDecideCancel(kDecide, &keys_only);
+  const bool decided = PointerOrKeyDecided(over_item);
   // A cancel means nothing here; its press is used up all the same.
   CheckDecideCancel(kCancel, nullptr);
   if (!decided) return;
