@@ -232,6 +232,13 @@ class CADV {
   // the pointer is over an item, or a decide key wherever the pointer is,
   // acting on the item last under it.
   bool PointerOrKeyDecided(bool over_item);
+  // The yes/no question box of the dialog and the save/load screen's
+  // overwrite question. Hit: the button the pointer box overlaps into
+  // *choice (0 yes, 1 no; a later match wins); true when it is over one.
+  // Draw: the 320x128 box in colour, the two buttons with the chosen one
+  // lit (neither drawn for another choice), the question centred above.
+  bool HitQuestionButtons(int32_t* choice);
+  void DrawQuestionBox(const char* question, uint32_t colour, int32_t choice);
 
   uint8_t dialog_open = 0;
   int32_t dialog_kind = 0;      // kDialogQuit or kDialogReturnToTitle

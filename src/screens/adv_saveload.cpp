@@ -48,9 +48,6 @@ constexpr int kTabSide = 32;
 constexpr uint32_t kTabPageColour = 0xCCFF99;
 constexpr uint32_t kTabHoverColour = 0xFF6060;
 
-constexpr ScreenRect kYesBox = {256, 332, 384, 364};
-constexpr ScreenRect kNoBox = {416, 332, 544, 364};
-
 // The switch's explanation fades in at 0.5 and out at 0.2 alpha steps a
 // millisecond.
 constexpr float kTipRise = 0.5f;
@@ -123,15 +120,7 @@ void CADV::SaveLoad_Proc() {
     // The question alone takes the input: the pointer chooses the button
     // it is over, Esc answers no, a click on a button or a decide key
     // answers with the choice.
-    bool over_button = false;
-    if (RectOverlap(&pointer, &kYesBox)) {
-      saveload_question_choice = 0;
-      over_button = true;
-    }
-    if (RectOverlap(&pointer, &kNoBox)) {
-      saveload_question_choice = 1;
-      over_button = true;
-    }
+    const bool over_button = HitQuestionButtons(&saveload_question_choice);
     bool decided = false;
     if (gInput.IsKeyPressed(kDikEscape)) {
       saveload_question_choice = 1;
@@ -311,10 +300,7 @@ void CADV::SaveLoad_Flip() {
   if (settings.confirm_overwrite != 0 && saveload_question_open != 0) {
     device->SetRenderState(GfxState::ZEnable, 0);
     gSpriteZ = 0.0f;
-    DrawFrameBox(240, 236, 320, 128, 0x000000);
-    wide_buttons_first[saveload_question_choice == 0 ? 1 : 0].Draw(device, 256, 332, 128, 32);
-    wide_buttons_second[saveload_question_choice == 1 ? 1 : 0].Draw(device, 416, 332, 128, 32);
-    fonts[kFontStandard].DrawText("上書きセーブしますか？", TextRect{240, 268, 560, 300}, 0xFFFFFFFFu, DT_CENTER);
+    DrawQuestionBox("上書きセーブしますか？", 0x000000, saveload_question_choice);
     device->SetRenderState(GfxState::ZEnable, 1);
     gSpriteZ = 0.8f;
   }
