@@ -295,13 +295,11 @@ void CADV::ReturnToTitle() {
   for (int i = 0; i < kVoicePlayChannels; ++i) gVoice[i].FadeOut(2);
   SaveReadTextData();
 
-  // The set-up stops the music and the effects at once; only the voices
-  // keep fading.
+  // The set-up stops the music and the effects at once (only the voices
+  // keep fading) and loads the title's background.
   TITLE_Init();
   GameMode = kModeTitle;
   title_state = kTitleMusicStep;
-  SubBGLoadFromPNG(kTitlePicture, 0);
-  SubBGLoadFromPNG(kBlankPicture, 1);
   dialog_open = 0;
   dialog_kind = kDialogQuit;
   // Not playing any more, so this closes its file; sub-state 20 then starts
