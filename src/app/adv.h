@@ -1199,6 +1199,11 @@ class CADV {
   // slots are only hidden: their pictures, places and load caches stay.
   void ResetNewStory(bool characters = true);
 
+  // The title's background: blank on channel 1, the title picture on
+  // channel 0 and shown, the fade quad opaque (the set-up, the galleries'
+  // way back).
+  void ShowTitleBackground();
+
   // Steps of the title's frame.
   void DrawTitleItems();
   void StartTitleMusic();

@@ -191,11 +191,7 @@ void CADV::LeaveGalleryForTitle(bool stop_music) {
   // The title starts again at its music step.
   title_state = 20;
   gSystemSe[1].Play(false);
-  SubBGLoadFromPNG("SYSTEM\\blank.png", 1);
-  SubBGLoadFromPNG("SYSTEM\\TITLE\\title.png", 0);
-  fade_quad.SetAlpha(255);
-  fade_quad.SetBlendMode(0);
-  bg_channel = 0;
+  ShowTitleBackground();
   if (stop_music) gBgm.Stop();
 }
 

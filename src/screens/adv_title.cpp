@@ -100,13 +100,16 @@ void CADV::TITLE_Init() {
   gBgm.Stop();
   for (int i = 0; i < kTitleChannels; ++i) gSe[i].Stop();
 
-  SubBGLoadFromPNG(kBlankPicture, 1);
-  SubBGLoadFromPNG(kTitlePicture, 0);
-
   // A missing sound leaves its slot as it was.
   for (int i = 0; i < static_cast<int>(sizeof kInterfaceSounds / sizeof kInterfaceSounds[0]); ++i)
     gSystemSe[i].Load(kInterfaceSounds[i]);
 
+  ShowTitleBackground();
+}
+
+void CADV::ShowTitleBackground() {
+  SubBGLoadFromPNG(kBlankPicture, 1);
+  SubBGLoadFromPNG(kTitlePicture, 0);
   fade_quad.SetAlpha(255);
   fade_quad.SetBlendMode(0);
   bg_channel = 0;
