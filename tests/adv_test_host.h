@@ -76,6 +76,22 @@ class AdvTestHost {
   void Frames(int count) {
     for (int i = 0; i < count; ++i) Frame();
   }
+  // A key down for one frame and up for the next, so that the next press
+  // is a new one.
+  void Tap(uint8_t key) {
+    input_.SetKey(key, true);
+    Frame();
+    input_.SetKey(key, false);
+    Frame();
+  }
+  // A click at (x, y): the button down for one frame, up for the next.
+  void Click(int x, int y, int button = 0) {
+    input_.SetPointer(x, y);
+    input_.SetButton(button, true);
+    Frame();
+    input_.SetButton(button, false);
+    Frame();
+  }
 
   // Hands every waiting window message to the window procedure; true when
   // the quit message came (its code in *exit_code).

@@ -227,6 +227,19 @@ class CADV {
   // or returns to the title (any other kind).
   void DIALOG_Proc();
 
+  // The decide of the screens whose items the pointer chooses (the title,
+  // the options, save/load, rollback, the galleries): a left click while
+  // the pointer is over an item, or a decide key wherever the pointer is,
+  // acting on the item last under it.
+  bool PointerOrKeyDecided(bool over_item);
+  // The yes/no question box of the dialog and the save/load screen's
+  // overwrite question. Hit: the button the pointer box overlaps into
+  // *choice (0 yes, 1 no; a later match wins); true when it is over one.
+  // Draw: the 320x128 box in colour, the two buttons with the chosen one
+  // lit (neither drawn for another choice), the question centred above.
+  bool HitQuestionButtons(int32_t* choice);
+  void DrawQuestionBox(const char* question, uint32_t colour, int32_t choice);
+
   uint8_t dialog_open = 0;
   int32_t dialog_kind = 0;      // kDialogQuit or kDialogReturnToTitle
   int32_t dialog_choice = 0;    // 0 yes, 1 no; any other value chooses nothing
@@ -1197,6 +1210,11 @@ class CADV {
   // slots are only hidden: their pictures, places and load caches stay.
   void ResetNewStory(bool characters = true);
 
+  // The title's background: blank on channel 1, the title picture on
+  // channel 0 and shown, the fade quad opaque (the set-up, the galleries'
+  // way back).
+  void ShowTitleBackground();
+
   // Steps of the title's frame.
   void DrawTitleItems();
   void StartTitleMusic();
@@ -1578,10 +1596,6 @@ class CADV {
   // The crawling frame around a chosen thumbnail.
   void DrawGallerySelectionFrame(int cell);
   void DrawGalleryPageTabs(int32_t count, int32_t page, int32_t hovered);
-  // A decide of the thumbnail galleries and the control buttons: a left
-  // click while something is under the pointer, or a decide key wherever
-  // it is.
-  bool GalleryDecided(bool over_something);
   // The input of a thumbnail page (CG and memories galleries). Unless the
   // confirm dialog is open, the pointer is tested against the back button
   // (selection 0), the cells k below `cells` whose chooseable[k] is set

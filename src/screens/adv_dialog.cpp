@@ -2,7 +2,8 @@
 // whatever screen is current, asking whether to end the program (from the
 // title) or to return to the title (from the system menu). Its set-up also
 // makes the shared interface texture and the sprites other screens cut
-// from it.
+// from it; its question box serves the save/load screen's overwrite
+// question too.
 #include <cstring>
 
 #include "app/adv.h"
@@ -37,19 +38,41 @@ void CADV::DIALOG_Init() {
   CutSprite(&movie_gallery_piece, 32, 32, &interface_texture, 224, 224, 32, 32);
 }
 
-void CADV::DIALOG_Proc() {
-  // The pointer chooses the button it overlaps; an arrow key pressed in
-  // this frame wins for this frame.
+bool CADV::PointerOrKeyDecided(bool over_item) {
+  const ScreenRect pointer_only = {0, 0, -1, -1};
+  const ScreenRect keys_only = {-1, -1, 0, 0};
+  return (over_item && CheckDecideCancel(kDecide, &pointer_only)) || CheckDecideCancel(kDecide, &keys_only);
+}
+
+bool CADV::HitQuestionButtons(int32_t* choice) {
   const ScreenRect pointer = PointerBox(pointer_x, pointer_y);
   bool over_button = false;
   if (RectOverlap(&pointer, &kYesBox)) {
-    dialog_choice = 0;
+    *choice = 0;
     over_button = true;
   }
   if (RectOverlap(&pointer, &kNoBox)) {
-    dialog_choice = 1;
+    *choice = 1;
     over_button = true;
   }
+  return over_button;
+}
+
+void CADV::DrawQuestionBox(const char* question, uint32_t colour, int32_t choice) {
+  DrawFrameBox(240, 236, 320, 128, colour);
+  if (choice == 0 || choice == 1) {
+    wide_buttons_first[choice == 0 ? 1 : 0].Draw(device, static_cast<float>(kYesBox.left),
+                                                 static_cast<float>(kYesBox.top), kButtonW, kButtonH);
+    wide_buttons_second[choice == 1 ? 1 : 0].Draw(device, static_cast<float>(kNoBox.left),
+                                                  static_cast<float>(kNoBox.top), kButtonW, kButtonH);
+  }
+  fonts[kFontStandard].DrawText(question, TextRect{240, 268, 560, 300}, 0xFFFFFFFF, DT_CENTER);
+}
+
+void CADV::DIALOG_Proc() {
+  // The pointer chooses the button it overlaps; an arrow key pressed in
+  // this frame wins for this frame.
+  const bool over_button = HitQuestionButtons(&dialog_choice);
   if (gInput.IsKeyPressed(kDikLeft)) dialog_choice = 0;
   if (gInput.IsKeyPressed(kDikRight)) dialog_choice = 1;
 
@@ -60,13 +83,8 @@ void CADV::DIALOG_Proc() {
     return;
   }
 
-  DrawFrameBox(240, 236, 320, 128, 0x666666);
-  if (dialog_choice == 0 || dialog_choice == 1) {
-    wide_buttons_first[dialog_choice == 0 ? 1 : 0].Draw(device, 256, 332, kButtonW, kButtonH);
-    wide_buttons_second[dialog_choice == 1 ? 1 : 0].Draw(device, 416, 332, kButtonW, kButtonH);
-  }
-  const char* question = dialog_kind != kDialogQuit ? "タイトルに戻りますか？" : "本当に終了しますか？";
-  fonts[kFontStandard].DrawText(question, TextRect{240, 268, 560, 300}, 0xFFFFFFFF, DT_CENTER);
+  DrawQuestionBox(dialog_kind != kDialogQuit ? "タイトルに戻りますか？" : "本当に終了しますか？", 0x666666,
+                  dialog_choice);
 
   // Alt+Enter switches the window mode and never also decides.
   if (window_active == 0) return;

@@ -139,12 +139,6 @@ void CADV::DrawGalleryPageTabs(int32_t count, int32_t page, int32_t hovered) {
   }
 }
 
-bool CADV::GalleryDecided(bool over_something) {
-  const ScreenRect pointer_only = {0, 0, -1, -1};
-  const ScreenRect keys_only = {-1, -1, 0, 0};
-  return (over_something && CheckDecideCancel(kDecide, &pointer_only)) || CheckDecideCancel(kDecide, &keys_only);
-}
-
 bool CADV::ThumbnailPageInput(const bool* chooseable, int cells, int32_t tabs, int32_t* page, int32_t* selection,
                               int32_t* hovered_tab, int32_t* hover_kind) {
   bool over_something = false;
@@ -175,7 +169,7 @@ bool CADV::ThumbnailPageInput(const bool* chooseable, int cells, int32_t tabs, i
     LeaveGalleryForTitle(false);
     return false;
   }
-  if (!GalleryDecided(over_something)) return false;
+  if (!PointerOrKeyDecided(over_something)) return false;
   switch (*hover_kind) {
     case kGalleryHoverItem:
       return true;
@@ -197,11 +191,7 @@ void CADV::LeaveGalleryForTitle(bool stop_music) {
   // The title starts again at its music step.
   title_state = 20;
   gSystemSe[1].Play(false);
-  SubBGLoadFromPNG("SYSTEM\\blank.png", 1);
-  SubBGLoadFromPNG("SYSTEM\\TITLE\\title.png", 0);
-  fade_quad.SetAlpha(255);
-  fade_quad.SetBlendMode(0);
-  bg_channel = 0;
+  ShowTitleBackground();
   if (stop_music) gBgm.Stop();
 }
 

@@ -66,14 +66,10 @@ void CADV::PlayMovieModeEntry() {
   }
   std::fclose(file);
 
-  if (movie_playing != 0) DeleteMoviePlayer();
-  movie_playing = 0;
-  // A movie that does not open leaves no player (its message box, if any,
-  // has been shown) and the list stays.
-  if (!OpenMoviePlayer(path)) {
-    DeleteMoviePlayer();
-    return;
-  }
+  // The list is shown only without a player. A movie that does not open
+  // leaves none (its message box, if any, has been shown) and the list
+  // stays.
+  if (!OpenMoviePlayer(path)) return;
   movie_player->GetTexture(&movie_texture);
   movie_player->Run();
   movie_playing = 1;
@@ -98,7 +94,7 @@ void CADV::MOVIEMODE_Proc() {
     LeaveGalleryForTitle(true);
     return;
   }
-  if (!GalleryDecided(over_something)) return;
+  if (!PointerOrKeyDecided(over_something)) return;
 
   moviemode_phase = 0;
   if (moviemode_hover_kind == kGalleryHoverBack) {
@@ -117,10 +113,8 @@ void CADV::MOVIEMODE_Proc() {
       PlayMovieModeEntry();
       break;
     case kGalleryStop:
-      if (movie_playing != 0) {
-        DeleteMoviePlayer();
-        movie_playing = 0;
-      }
+      // Nothing plays while the list takes the input: a playing movie is
+      // taken away by a right click or Esc.
       break;
     default:
       break;

@@ -53,7 +53,7 @@ void CADV::SOUNDMODE_Proc() {
     LeaveGalleryForTitle(true);
     return;
   }
-  if (!GalleryDecided(over_something)) return;
+  if (!PointerOrKeyDecided(over_something)) return;
 
   if (sound_hover_kind == kGalleryHoverBack) {
     LeaveGalleryForTitle(true);

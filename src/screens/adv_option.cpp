@@ -204,9 +204,7 @@ void CADV::OPTION_Proc() {
 
   // A click decides on a target; a decide key acts on the item last under
   // the pointer, wherever the pointer is now.
-  const ScreenRect pointer_only = {0, 0, -1, -1};
-  const ScreenRect keys_only = {-1, -1, 0, 0};
-  const bool decided = (target && CheckDecideCancel(kDecide, &pointer_only)) || CheckDecideCancel(kDecide, &keys_only);
+  const bool decided = PointerOrKeyDecided(target);
   if (!decided) return;
 
   const bool back = !tab_touched && option_hovered_row < 0 && option_hovered_column < 0;

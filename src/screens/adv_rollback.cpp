@@ -148,10 +148,7 @@ void CADV::ROLLBACK_Flip() {
   if (dialog_open == 0) {
     // 6. A click decides on a button under the pointer; a decide key on
     // the selection, wherever the pointer is.
-    const ScreenRect pointer_only = {0, 0, -1, -1};
-    const ScreenRect keys_only = {-1, -1, 0, 0};
-    const bool decided =
-        (over_button && CheckDecideCancel(kDecide, &pointer_only)) || CheckDecideCancel(kDecide, &keys_only);
+    const bool decided = PointerOrKeyDecided(over_button);
 
     // 7. The scroll bar: with the left button held in it, the thumb follows
     // the pointer.
@@ -231,6 +228,7 @@ void CADV::ROLLBACK_Flip() {
     }
 
     // 10. Cancel: Esc, or a right click with the pointer inside the window.
+    const ScreenRect pointer_only = {0, 0, -1, -1};
     if (!leave && (gInput.IsKeyPressed(kDikEscape) || CheckDecideCancel(kCancel, &pointer_only))) leave = true;
 
     // 11. Leaving puts the story back as it was.

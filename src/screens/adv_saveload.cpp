@@ -2,7 +2,7 @@
 // full-screen picture, each slot a translucent panel with its thumbnail and
 // date label. In save mode a decided slot is saved into (after the
 // overwrite question, when the setting asks it), in the drawing step of
-// the same frame; in load mode it would restore the story from the slot.
+// the same frame; in load mode it restores the story from the slot.
 #include <algorithm>
 #include <cstdio>
 #include <string>
@@ -47,9 +47,6 @@ constexpr int kTabTop = 512;
 constexpr int kTabSide = 32;
 constexpr uint32_t kTabPageColour = 0xCCFF99;
 constexpr uint32_t kTabHoverColour = 0xFF6060;
-
-constexpr ScreenRect kYesBox = {256, 332, 384, 364};
-constexpr ScreenRect kNoBox = {416, 332, 544, 364};
 
 // The switch's explanation fades in at 0.5 and out at 0.2 alpha steps a
 // millisecond.
@@ -118,28 +115,18 @@ void CADV::SaveLoad_Proc() {
   if (saveload_capture_pending != 0 || dialog_open != 0) return;
 
   const ScreenRect pointer = PointerBox(pointer_x, pointer_y);
-  const ScreenRect pointer_only = {0, 0, -1, -1};
-  const ScreenRect keys_only = {-1, -1, 0, 0};
 
   if (saveload_question_open != 0 && settings.confirm_overwrite != 0) {
     // The question alone takes the input: the pointer chooses the button
     // it is over, Esc answers no, a click on a button or a decide key
     // answers with the choice.
-    bool over_button = false;
-    if (RectOverlap(&pointer, &kYesBox)) {
-      saveload_question_choice = 0;
-      over_button = true;
-    }
-    if (RectOverlap(&pointer, &kNoBox)) {
-      saveload_question_choice = 1;
-      over_button = true;
-    }
+    const bool over_button = HitQuestionButtons(&saveload_question_choice);
     bool decided = false;
     if (gInput.IsKeyPressed(kDikEscape)) {
       saveload_question_choice = 1;
       decided = true;
     } else {
-      decided = (over_button && CheckDecideCancel(kDecide, &pointer_only)) || CheckDecideCancel(kDecide, &keys_only);
+      decided = PointerOrKeyDecided(over_button);
     }
     if (decided) {
       saveload_question_open = 0;
@@ -178,9 +165,7 @@ void CADV::SaveLoad_Proc() {
 
   // A click decides on the item under the pointer; a decide key acts on the
   // item last under it, wherever the pointer is now.
-  const bool decided =
-      (over_item && CheckDecideCancel(kDecide, &pointer_only)) || CheckDecideCancel(kDecide, &keys_only);
-  if (decided) {
+  if (PointerOrKeyDecided(over_item)) {
     if (saveload_selection >= 0 && saveload_selection < kSaveLoadCells) {
       const int slot = kSaveLoadCells * saveload_page + saveload_selection;
       if (saveload_mode != 0) {
@@ -315,10 +300,7 @@ void CADV::SaveLoad_Flip() {
   if (settings.confirm_overwrite != 0 && saveload_question_open != 0) {
     device->SetRenderState(GfxState::ZEnable, 0);
     gSpriteZ = 0.0f;
-    DrawFrameBox(240, 236, 320, 128, 0x000000);
-    wide_buttons_first[saveload_question_choice == 0 ? 1 : 0].Draw(device, 256, 332, 128, 32);
-    wide_buttons_second[saveload_question_choice == 1 ? 1 : 0].Draw(device, 416, 332, 128, 32);
-    fonts[kFontStandard].DrawText("上書きセーブしますか？", TextRect{240, 268, 560, 300}, 0xFFFFFFFFu, DT_CENTER);
+    DrawQuestionBox("上書きセーブしますか？", 0x000000, saveload_question_choice);
     device->SetRenderState(GfxState::ZEnable, 1);
     gSpriteZ = 0.8f;
   }

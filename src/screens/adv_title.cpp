@@ -100,13 +100,16 @@ void CADV::TITLE_Init() {
   gBgm.Stop();
   for (int i = 0; i < kTitleChannels; ++i) gSe[i].Stop();
 
-  SubBGLoadFromPNG(kBlankPicture, 1);
-  SubBGLoadFromPNG(kTitlePicture, 0);
-
   // A missing sound leaves its slot as it was.
   for (int i = 0; i < static_cast<int>(sizeof kInterfaceSounds / sizeof kInterfaceSounds[0]); ++i)
     gSystemSe[i].Load(kInterfaceSounds[i]);
 
+  ShowTitleBackground();
+}
+
+void CADV::ShowTitleBackground() {
+  SubBGLoadFromPNG(kBlankPicture, 1);
+  SubBGLoadFromPNG(kTitlePicture, 0);
   fade_quad.SetAlpha(255);
   fade_quad.SetBlendMode(0);
   bg_channel = 0;
@@ -157,10 +160,7 @@ void CADV::TitleMenuFrame() {
 
   // A click decides only on an item; a decide key acts on the item last
   // under the pointer, wherever the pointer is now.
-  const ScreenRect pointer_only = {0, 0, -1, -1};
-  const ScreenRect keys_only = {-1, -1, 0, 0};
-  const bool decided =
-      (over_item && CheckDecideCancel(kDecide, &pointer_only)) || CheckDecideCancel(kDecide, &keys_only);
+  const bool decided = PointerOrKeyDecided(over_item);
   // A cancel means nothing here; its press is used up all the same.
   CheckDecideCancel(kCancel, nullptr);
   if (!decided) return;
@@ -298,13 +298,11 @@ void CADV::ReturnToTitle() {
   for (int i = 0; i < kVoicePlayChannels; ++i) gVoice[i].FadeOut(2);
   SaveReadTextData();
 
-  // The set-up stops the music and the effects at once; only the voices
-  // keep fading.
+  // The set-up stops the music and the effects at once (only the voices
+  // keep fading) and loads the title's background.
   TITLE_Init();
   GameMode = kModeTitle;
   title_state = kTitleMusicStep;
-  SubBGLoadFromPNG(kTitlePicture, 0);
-  SubBGLoadFromPNG(kBlankPicture, 1);
   dialog_open = 0;
   dialog_kind = kDialogQuit;
   // Not playing any more, so this closes its file; sub-state 20 then starts

@@ -141,19 +141,8 @@ class GalleryTest : public ::testing::Test {
     Frame();
   }
   // A button pressed at (x, y) for one frame, then released for one.
-  void ClickAt(int x, int y, int button = 0) {
-    input().SetPointer(x, y);
-    input().SetButton(button, true);
-    Frame();
-    input().SetButton(button, false);
-    Frame();
-  }
-  void Tap(uint8_t key) {
-    input().SetKey(key, true);
-    Frame();
-    input().SetKey(key, false);
-    Frame();
-  }
+  void ClickAt(int x, int y, int button = 0) { host_->Click(x, y, button); }
+  void Tap(uint8_t key) { host_->Tap(key); }
 
   bool LogHas(const std::string& text) const {
     for (const std::string& line : gLog.Lines())

@@ -36,19 +36,8 @@ class OptionScreenFixture : public TitleScreenTest {
 
   // A key or a button pressed for one frame and released for the next (a
   // press is new only after a frame that saw it up).
-  void PressKey(uint8_t code) {
-    input().SetKey(code, true);
-    host_.Frame();
-    input().SetKey(code, false);
-    host_.Frame();
-  }
-  void ClickAt(int x, int y, int button = 0) {
-    input().SetPointer(x, y);
-    input().SetButton(button, true);
-    host_.Frame();
-    input().SetButton(button, false);
-    host_.Frame();
-  }
+  void PressKey(uint8_t code) { host_.Tap(code); }
+  void ClickAt(int x, int y, int button = 0) { host_.Click(x, y, button); }
   void PointAt(int x, int y) {
     input().SetPointer(x, y);
     host_.Frame();

@@ -134,25 +134,14 @@ class RollbackSceneTest : public ::testing::Test {
   void Frames(int n) { host_.Frames(n); }
   // A key down for one frame and up in the next, so that the next press
   // is a new one.
-  void Press(uint8_t key) {
-    host_.input().SetKey(key, true);
-    Frame();
-    host_.input().SetKey(key, false);
-    Frame();
-  }
+  void Press(uint8_t key) { host_.Tap(key); }
   // The wheel turned by notches; afterwards the frames of its cool-down,
   // so that the next turn counts.
   void Wheel(int notches) {
     host_.input().AddWheel(120 * notches);
     Frames(1 + CInputDevices::kWheelCoolDown);
   }
-  void ClickAt(int x, int y, int button = 0) {
-    host_.input().SetPointer(x, y);
-    host_.input().SetButton(button, true);
-    Frame();
-    host_.input().SetButton(button, false);
-    Frame();
-  }
+  void ClickAt(int x, int y, int button = 0) { host_.Click(x, y, button); }
 
   // Starts the scene as a new story.
   void StartScene() {

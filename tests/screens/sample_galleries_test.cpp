@@ -44,13 +44,7 @@ class SampleGalleries : public ::testing::Test {
   }
 
   CADV& adv() { return host_.adv(); }
-  void ClickAt(int x, int y) {
-    host_.input().SetPointer(x, y);
-    host_.input().SetButton(0, true);
-    host_.Frame();
-    host_.input().SetButton(0, false);
-    host_.Frame();
-  }
+  void ClickAt(int x, int y) { host_.Click(x, y); }
   // Replays the thumbnail of cell k with Ctrl held until the gallery of
   // `mode` is back; false when it does not come back.
   bool Replay(int k, int32_t mode) {

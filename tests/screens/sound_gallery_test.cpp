@@ -333,13 +333,7 @@ class SampleGalleriesTest : public ::testing::Test {
     for (CPackFile* pack : {&gSystemPack, &gBgPack, &gChrPack, &gThumbPack}) pack->Open("");
     chdir_.reset();
   }
-  void ClickAt(int x, int y) {
-    host_.input().SetPointer(x, y);
-    host_.input().SetButton(0, true);
-    host_.Frame();
-    host_.input().SetButton(0, false);
-    host_.Frame();
-  }
+  void ClickAt(int x, int y) { host_.Click(x, y); }
   CADV& adv() { return host_.adv(); }
 
   TempDir temp_;

@@ -91,20 +91,9 @@ class TitleScreenTest : public ::testing::Test {
 
   // A key pressed for one frame, then released for one frame (a press is
   // new only after a frame that saw the key up).
-  void Tap(uint8_t code) {
-    input().SetKey(code, true);
-    host_.Frame();
-    input().SetKey(code, false);
-    host_.Frame();
-  }
+  void Tap(uint8_t code) { host_.Tap(code); }
   // A left click at (x, y): pressed for one frame, released for one.
-  void Click(int x, int y) {
-    input().SetPointer(x, y);
-    input().SetButton(0, true);
-    host_.Frame();
-    input().SetButton(0, false);
-    host_.Frame();
-  }
+  void Click(int x, int y) { host_.Click(x, y); }
   // The back buffer pixel at (x, y) as 0xRRGGBB.
   static uint32_t At(const std::vector<uint32_t>& pixels, int x, int y) {
     return pixels[static_cast<size_t>(y) * kScreenWidth + x] & 0xFFFFFFu;

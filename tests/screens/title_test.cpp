@@ -221,8 +221,11 @@ TEST_F(TitleScreenTest, ReturningToTheTitleStopsTheStorysSoundsButLetsVoicesFade
   adv().dialog_open = 1;
   adv().dialog_kind = CADV::kDialogReturnToTitle;
   adv().title_texture_count = 0;
+  // A picture of the story on channel 0.
+  ASSERT_TRUE(adv().SubBGLoadFromPNG("SYSTEM\\TITLE\\0.png", 0));
 
   adv().ReturnToTitle();
+  EXPECT_EQ(adv().bg_cache[0], "SYSTEM\\TITLE\\title.png") << "the title's background on channel 0";
   EXPECT_EQ(adv().GameMode, kModeTitle);
   EXPECT_EQ(adv().title_state, 20);
   EXPECT_EQ(adv().dialog_open, 0);
