@@ -1078,10 +1078,6 @@ class CADV {
   // Up moves the selection one row up (from the first to the last), Down
   // one row down (from the last to the first), over choice_count rows.
   void MoveChoiceSelection();
-  // A decision this frame: a left click while over_choice (the pointer
-  // inside the screen), or Space, Enter or the keypad Enter; neither while
-  // Alt+Enter is held, the window is inactive or the dialog is open.
-  bool ChoiceDecided(bool over_choice);
   // Moves the script to a choice's target and sets ScriptState 0. A label
   // the script lacks, a script that cannot be loaded and an empty target
   // are logged; the first and the last leave the story after the block.

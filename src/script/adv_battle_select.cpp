@@ -174,7 +174,7 @@ void CADV::BATTLESELECT_Proc() {
   battle_elapsed += static_cast<int32_t>(frame_ms);
 
   MoveChoiceSelection();
-  bool decided = ChoiceDecided(over_choice);
+  bool decided = PointerOrKeyDecided(over_choice);
   const bool timed_out = battle_elapsed > BattleSelectData.time_limit;
   if (timed_out) {
     choice_selection = kTimeOut;

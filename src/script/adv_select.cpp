@@ -1,6 +1,6 @@
 // @select: up to four choices in rounded boxes over the scene, each
 // leading to a label of the running script or to another script; and the
-// steps the timed choice shares with it (opening, keys, decision, target).
+// steps the timed choice shares with it (opening, keys, target).
 #include <string>
 
 #include "app/adv.h"
@@ -126,7 +126,7 @@ void CADV::SELECT_Proc() {
 
   if (dialog_open != 0) return;
   MoveChoiceSelection();
-  if (ChoiceDecided(over_choice) && choice_selection >= 0 && choice_selection < count)
+  if (PointerOrKeyDecided(over_choice) && choice_selection >= 0 && choice_selection < count)
     FollowChoiceTarget(SelectData.targets[choice_selection]);
 }
 
@@ -135,13 +135,6 @@ void CADV::MoveChoiceSelection() {
   if (gInput.IsKeyPressed(kDikUp)) choice_selection = choice_selection <= 0 ? choice_count - 1 : choice_selection - 1;
   if (gInput.IsKeyPressed(kDikDown))
     choice_selection = choice_selection >= choice_count - 1 ? 0 : choice_selection + 1;
-}
-
-bool CADV::ChoiceDecided(bool over_choice) {
-  const ScreenRect pointer_only = {pointer_x, pointer_y, -1, -1};
-  const ScreenRect keys_only = {-1, -1, pointer_x, pointer_y};
-  if (over_choice && pointer_inside != 0 && CheckDecideCancel(kDecide, &pointer_only)) return true;
-  return CheckDecideCancel(kDecide, &keys_only);
 }
 
 void CADV::FollowChoiceTarget(const std::string& target) {

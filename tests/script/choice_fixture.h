@@ -98,20 +98,9 @@ class ChoiceTest : public ::testing::Test {
   }
 
   // A key pressed for one frame, then released for one frame.
-  void Tap(uint8_t code) {
-    input().SetKey(code, true);
-    host_.Frame();
-    input().SetKey(code, false);
-    host_.Frame();
-  }
+  void Tap(uint8_t code) { host_.Tap(code); }
   // A left click at (x, y): pressed for one frame, released for one.
-  void Click(int x, int y) {
-    input().SetPointer(x, y);
-    input().SetButton(0, true);
-    host_.Frame();
-    input().SetButton(0, false);
-    host_.Frame();
-  }
+  void Click(int x, int y) { host_.Click(x, y); }
 
   // The log since the last clear, one string (the log is cleared).
   static std::string TakeLog() {
