@@ -362,7 +362,7 @@ void CADV::OPTION_Flip() {
       const float left = static_cast<float>(box.left);
       const float width = static_cast<float>(option.layout.width);
       DrawFrameBoxAlpha(left, static_cast<float>(box.top + 5), width, 6, column == current ? kLitButton : kButton, 255);
-      char number[8];
+      char number[12];
       fonts[kFontStandard].DrawText(ButtonText(option, column, number, sizeof number),
                                     TextRect{box.left, box.top, box.right, box.top + 32}, 0xFF000000u, DT_CENTER);
     }
