@@ -69,11 +69,7 @@ void CADV::PlayMovieModeEntry() {
   // The list is shown only without a player. A movie that does not open
   // leaves none (its message box, if any, has been shown) and the list
   // stays.
-  if (!OpenMoviePlayer(path)) return;
-  movie_player->GetTexture(&movie_texture);
-  movie_player->Run();
-  movie_playing = 1;
-  movie_finished = 0;
+  if (OpenMoviePlayer(path)) RunMoviePlayer();
 }
 
 void CADV::MOVIEMODE_Proc() {
