@@ -1,6 +1,7 @@
 #include "app/settings.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "app/log.h"
 #include "app/record_fields.h"
@@ -45,6 +46,23 @@ void VisitFields(Block& s, Io& io) {
   io.Bytes(0x75, s.pad_75, 3);
   for (int i = 0; i < kSysVarCount; ++i) io.I32(0x78 + 4 * i, s.sys[i]);
 }
+
+// Gives every field that the first `held` bytes do not hold whole its
+// default bytes (each byte of a byte array is a field of its own).
+struct MissingFieldFiller {
+  uint8_t* bytes;
+  const uint8_t* defaults;
+  size_t held;
+
+  void Fill(size_t off, size_t n) {
+    if (off + n > held) std::memcpy(bytes + off, defaults + off, n);
+  }
+  void U8(size_t off, uint8_t) { Fill(off, 1); }
+  void Bytes(size_t off, const uint8_t*, size_t n) {
+    for (size_t i = 0; i < n; ++i) Fill(off + i, 1);
+  }
+  void I32(size_t off, int32_t) { Fill(off, 4); }
+};
 
 bool Clamp(int32_t* v, int32_t lo, int32_t hi, const char* what) {
   const int32_t was = *v;
@@ -105,9 +123,15 @@ bool ClampSettings(SettingsBlock* s) {
 bool LoadSettingsFile(const std::string& path, SettingsBlock* s, uint8_t* loaded_window_byte) {
   FILE* f = std::fopen(path.c_str(), "rb");
   if (f == nullptr) return false;
+  // What a short file does not hold comes from the defaults, byte 0 from
+  // the window byte a file made by the program gets.
+  SettingsBlock defaults;
+  SetDefaultSettings(&defaults);
+  defaults.window_mode = *loaded_window_byte;
+  uint8_t default_bytes[kSettingsSize];
+  defaults.Serialize(default_bytes);
   uint8_t bytes[kSettingsSize];
-  // A short file overlays only its own bytes on the current record.
-  s->Serialize(bytes);
+  std::memcpy(bytes, default_bytes, sizeof bytes);
   const size_t got = std::fread(bytes, 1, kSettingsSize, f);
   const bool failed = std::ferror(f) != 0;
   std::fclose(f);
@@ -116,8 +140,11 @@ bool LoadSettingsFile(const std::string& path, SettingsBlock* s, uint8_t* loaded
     return false;
   }
   if (got < kSettingsSize) {
+    // A field cut by the end of the file is not read half from it.
+    MissingFieldFiller filler{bytes, default_bytes, got};
+    VisitFields(defaults, filler);
     LogMessage(0, "system.dat: only " + std::to_string(got) + " of " + std::to_string(kSettingsSize) +
-                      " bytes; the other settings keep their values");
+                      " bytes; the other settings take their defaults");
   }
   s->Deserialize(bytes);
   ClampSettings(s);

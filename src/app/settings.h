@@ -71,9 +71,10 @@ void SetDefaultSettings(SettingsBlock* s);
 // ranges, logging each change. True when nothing had to change.
 bool ClampSettings(SettingsBlock* s);
 
-// Reads system.dat into *s. A file shorter than the record fills only its
-// own length (the rest keeps its previous contents, with a log line); longer
-// files give their first 252 bytes. Then the table-indexing fields are
+// Reads system.dat into *s. A file shorter than the record gives only the
+// fields it holds whole; every other field takes its default, byte 0 the
+// value of *loaded_window_byte (with a log line). Longer files give their
+// first 252 bytes. Then the table-indexing fields are
 // clamped and *loaded_window_byte becomes byte 0. False (and *s unchanged)
 // when the file cannot be opened or read.
 bool LoadSettingsFile(const std::string& path, SettingsBlock* s, uint8_t* loaded_window_byte);

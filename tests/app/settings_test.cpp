@@ -128,30 +128,79 @@ TEST(Settings, TheLoadedWindowByteIsWhatEverySaveStores) {
   EXPECT_EQ(s.window_mode, 0);
 }
 
-TEST(Settings, AShortFileKeepsTheRestOfTheRecord) {
-  TempDir dir;
+// A short file gives the fields it holds whole; every other field takes
+// its default, not what the record held before (zero at start-up), so an
+// empty file does not turn the sounds off nor a cut one the movies down.
+TEST(Settings, AShortFileGivesTheRestTheirDefaults) {
   SettingsBlock on_disk;
   SetDefaultSettings(&on_disk);
-  on_disk.text_speed = 2;
-  std::vector<uint8_t> bytes = Serialized(on_disk);
-  bytes.resize(100);
-  const std::string path = dir.Write("system.dat", bytes);
+  on_disk.window_mode = 0;
+  on_disk.text_speed = 2;       // 0x04
+  on_disk.bgm_level = 3;        // 0x20
+  on_disk.char_voice_on[0] = 0; // 0x34
+  on_disk.char_voice_on[1] = 0; // 0x35
+  on_disk.movie_level = 4;      // 0x68
+  on_disk.sys[32] = 77;         // 0xF8, the last field
+  const std::vector<uint8_t> full = Serialized(on_disk);
 
-  SettingsBlock s;
-  s.movie_level = 4;        // 0x68: beyond the file
-  s.confirm_overwrite = 0;  // 0x6E
-  s.sys[3] = 33;
-  s.voice_level = 1;        // 0x30: inside the file
-  uint8_t loaded = 1;
-  gLog.Clear();
-  ASSERT_TRUE(LoadSettingsFile(path, &s, &loaded));
-  EXPECT_EQ(s.text_speed, 2);
-  EXPECT_EQ(s.voice_level, 8);
-  EXPECT_EQ(s.char_voice_level[8], 8);  // 0x60, the last integer inside
-  EXPECT_EQ(s.movie_level, 4);
-  EXPECT_EQ(s.confirm_overwrite, 0);
-  EXPECT_EQ(s.sys[3], 33);
-  EXPECT_TRUE(LogHas("only 100 of 252 bytes"));
+  SettingsBlock defaults;
+  SetDefaultSettings(&defaults);
+  struct Case {
+    size_t size;
+    uint8_t window_byte;  // byte 0 as loaded
+    int32_t text_speed, bgm_level;
+    uint8_t bgm_on, voice0_on, voice1_on;
+    int32_t movie_level, sys32;
+  } cases[] = {
+      // Nothing at all: every field its default, byte 0 that of a file the
+      // program makes (1).
+      {0, 1, 5, 8, 1, 1, 1, 8, 0},
+      {1, 0, 5, 8, 1, 1, 1, 8, 0},
+      // The music level cut after two of its bytes: its default, not half
+      // of the stored value.
+      {0x22, 0, 2, 8, 1, 1, 1, 8, 0},
+      // The first voice switch held, the second not.
+      {0x35, 0, 2, 3, 1, 0, 1, 8, 0},
+      // 100 bytes end before the movie level.
+      {100, 0, 2, 3, 1, 0, 0, 8, 0},
+      {0x6B, 0, 2, 3, 1, 0, 0, 8, 0},
+      {0x6C, 0, 2, 3, 1, 0, 0, 4, 0},
+      {kSettingsSize - 1, 0, 2, 3, 1, 0, 0, 4, 0},
+      {kSettingsSize, 0, 2, 3, 1, 0, 0, 4, 77},
+  };
+  TempDir dir;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.size << " bytes");
+    const std::string path = dir.Write("system.dat", std::vector<uint8_t>(full.begin(), full.begin() + c.size));
+    // A record that held other values before the load.
+    SettingsBlock s;
+    s.text_speed = 6;
+    s.bgm_level = 1;
+    s.movie_level = 2;
+    s.se_on = 0;
+    s.confirm_overwrite = 0;
+    s.sys[32] = 5;
+    uint8_t loaded = 1;
+    gLog.Clear();
+    ASSERT_TRUE(LoadSettingsFile(path, &s, &loaded));
+    EXPECT_EQ(loaded, c.window_byte);
+    EXPECT_EQ(s.window_mode, c.window_byte);
+    EXPECT_EQ(s.text_speed, c.text_speed);
+    EXPECT_EQ(s.bgm_level, c.bgm_level);
+    EXPECT_EQ(s.bgm_on, c.bgm_on);
+    EXPECT_EQ(s.char_voice_on[0], c.voice0_on);
+    EXPECT_EQ(s.char_voice_on[1], c.voice1_on);
+    EXPECT_EQ(s.movie_level, c.movie_level);
+    EXPECT_EQ(s.sys[32], c.sys32);
+    // Fields no case cuts: from the file where it holds them, else their
+    // defaults.
+    EXPECT_EQ(s.se_on, 1);
+    EXPECT_EQ(s.voice_on, 1);
+    EXPECT_EQ(s.confirm_overwrite, 1);
+    EXPECT_EQ(s.movie_full_res, 1);
+    EXPECT_EQ(LogHas("only " + std::to_string(c.size) + " of 252 bytes; the other settings take their defaults"),
+              c.size < kSettingsSize);
+  }
 }
 
 TEST(Settings, TableIndexesAreClampedOnLoad) {
