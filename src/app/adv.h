@@ -204,6 +204,10 @@ class CADV {
   bool SaveSystemData();
   // The default settings; also clears the gallery-unlock record.
   void SetDefaultSettings();
+  // Removes what writes of the stored files (system.dat, data.dat,
+  // text.dat, the save slots' files) that were cut short left behind in the
+  // game directory; run at start-up, before any of them is read.
+  void RemoveStoredFileLeftovers();
 
   SettingsBlock settings;
 

@@ -2,6 +2,7 @@
 // directory (the record and the file format: app/settings.h).
 #include "app/adv.h"
 #include "platform/game_path.h"
+#include "platform/stored_file.h"
 
 namespace {
 
@@ -25,4 +26,17 @@ bool CADV::SaveSystemData() {
 void CADV::SetDefaultSettings() {
   ::SetDefaultSettings(&settings);
   gallery_unlock.Clear();
+}
+
+void CADV::RemoveStoredFileLeftovers() {
+  std::vector<std::string> names = {"system.dat", "data.dat", "text.dat"};
+  for (int slot = 0; slot < kSaveSlotCount; ++slot) {
+    names.push_back(SaveSlotMember(slot, "dat"));
+    names.push_back(SaveSlotMember(slot, "bmp"));
+  }
+  const std::string game_dir = GetWorkDir();
+  for (const std::string& name : names) {
+    std::string path;
+    if (ResolveGamePath(game_dir, name, &path, true)) RemoveLeftoverTemporaries(path);
+  }
 }

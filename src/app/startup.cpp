@@ -234,6 +234,7 @@ bool StartUp(RunContext& run, int* exit_code) {
     return false;
   }
 
+  adv.RemoveStoredFileLeftovers();
   if (!adv.LoadSystemData()) {
     adv.SetDefaultSettings();
     adv.SaveSystemData();

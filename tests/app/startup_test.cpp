@@ -149,6 +149,24 @@ TEST(StartupTest, TheSampleGameRunsHeadlessWritesItsShotAndTheDefaultSettings) {
   EXPECT_EQ(stored, std::string(reinterpret_cast<const char*>(want), kSettingsSize));
 }
 
+// Writes of the stored files cut short at an earlier run left their
+// temporaries; the next start removes them and nothing else.
+TEST(StartupTest, TheStartRemovesTheTemporariesOfCutWrites) {
+  TempDir temp;
+  const std::string game = temp / "game";
+  ASSERT_TRUE(BuildFreshSampleGame(game));
+  const char* const leftovers[] = {"system.dat.tmp-Ab12Cd", "data.dat.tmp-aaaaaa", "text.dat.tmp-bbbbbb",
+                                   "SAVE/3.dat.tmp-q1w2e3", "SAVE/24.bmp.tmp-Q1W2E3"};
+  const char* const others[] = {"system.dat.tmp-abc", "SAVE/notes.tmp-abcdef", "SAVE/3.dat.bak"};
+  for (const char* name : leftovers) temp.Write(std::string("game/") + name, std::string(300, 'x'));
+  for (const char* name : others) temp.Write(std::string("game/") + name, "keep");
+
+  const AdvRun run = RunSampleGame(game, {"--headless", "--frames", "2"});
+  ASSERT_EQ(run.status, 0) << run.output;
+  for (const char* name : leftovers) EXPECT_FALSE(std::filesystem::exists(game + "/" + name)) << name;
+  for (const char* name : others) EXPECT_EQ(ReadFileBytes(game + "/" + name), "keep") << name;
+}
+
 // The log file beside the executable, restored to its lines.
 std::string ReadLogFile(const std::string& path) {
   const std::string raw = ReadFileBytes(path);
