@@ -27,8 +27,19 @@ void SetButtonAlpha(CSprite* pieces, bool hovered) {
 }  // namespace
 
 void CADV::CONTROLPANEL_Proc() {
-  // A hidden window hides the panel and stops its keys.
-  if (window_hidden_by_script != 0 || window_hidden_by_player != 0) return;
+  // The pointer counts as on a button only in a frame that shows the
+  // buttons: a flag left from an earlier frame would hold the story with
+  // nothing on the screen to move off.
+  panel_button = 0;
+
+  // A hidden window hides the panel and stops its keys. An open system
+  // menu still runs: it holds the story, and an out wipe or a page turn
+  // that ends while it is open hides the window under it, so nothing else
+  // could close it.
+  if (window_hidden_by_script != 0 || window_hidden_by_player != 0) {
+    if (system_menu_open != 0) SYSMENU_Proc();
+    return;
+  }
 
   // Page Up, keypad 9 or the wheel turned up open the rollback screen
   // while the system menu is closed, no effect runs, ScriptState is below
@@ -63,7 +74,6 @@ void CADV::CONTROLPANEL_Proc() {
   DrawMenuIcon(hovered == kMenuItem);
 
   // The buttons, hit by the 8x8 box at the pointer.
-  panel_button = 0;
   const ScreenRect box = PointerBox(pointer_x, pointer_y);
   const bool on_auto = RectOverlap(&box, &kAutoButton);
   const bool on_skip = RectOverlap(&box, &kSkipButton);

@@ -1,0 +1,186 @@
+// The system menu opened in the middle of the sample's screen effects
+// (SCP\effects.scp): for every effect of the scene and every frame of it,
+// Backspace opens the menu in that frame, the menu comes to rest and
+// closes again, and the story goes on to its next page. An out wipe or a
+// page turn that ends under the open menu hides the message window; the
+// menu must still take its input then.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "adv_test_host.h"
+#include "resources/pack_file.h"
+#include "resources/recording_gfx_device.h"
+#include "sample_game.h"
+#include "temp_dir.h"
+
+namespace {
+
+constexpr const char* kScene = "SCP\\effects.scp";
+constexpr uint32_t kEffectStepMs = 16;
+// The frames on the way to an effect and after the menu are longer, so
+// that the many runs stay short.
+constexpr uint32_t kQuickStepMs = 100;
+
+// Draws nothing and keeps nothing: the many runs here look at the story's
+// state only.
+class CBlindDevice : public CRecordingGfxDevice {
+ public:
+  bool BeginScene() override {
+    calls.clear();
+    drawn.clear();
+    return true;
+  }
+};
+
+// One span of ScriptState 4 in the scene: the line of the command that
+// started it and its frames at 16 ms.
+struct EffectSpan {
+  int line = 0;
+  int occurrence = 0;  // of spans that started on this line
+  int frames = 0;
+};
+
+// The runs are shared out over this many tests, which may run side by
+// side.
+constexpr int kShards = 8;
+
+class MenuDuringEffects : public ::testing::TestWithParam<int> {
+ protected:
+  static void SetUpTestSuite() {
+    temp_ = new TempDir;
+    game_ = *temp_ / "game";
+    ASSERT_TRUE(BuildFreshSampleGame(game_));
+  }
+  static void TearDownTestSuite() {
+    delete temp_;
+    temp_ = nullptr;
+  }
+
+  void SetUp() override { ASSERT_NO_FATAL_FAILURE(Restart()); }
+  void TearDown() override { Stop(); }
+
+  void Restart() {
+    Stop();
+    chdir_ = std::make_unique<ScopedChdir>(game_);
+    ASSERT_TRUE(gSystemPack.Open(game_ + "/system.pkd"));
+    ASSERT_TRUE(gBgPack.Open(game_ + "/bg.pkd"));
+    ASSERT_TRUE(gChrPack.Open(game_ + "/chr.pkd"));
+    host_ = std::make_unique<AdvTestHost>(kEffectStepMs);
+    ASSERT_TRUE(host_->Start(true, true, std::make_unique<CBlindDevice>()));
+    host_->input().SetPointer(400, 300);
+    adv().settings.text_speed = 7;
+    ASSERT_TRUE(adv().StartNewStory(kScene));
+    last_page_ = adv().history_count;
+    space_down_ = false;
+  }
+  void Stop() {
+    if (host_) host_->Stop();
+    host_.reset();
+    gSystemPack.Open("");
+    gBgPack.Open("");
+    gChrPack.Open("");
+    chdir_.reset();
+  }
+
+  CADV& adv() { return host_->adv(); }
+
+  // One frame of step ms. A page that waits is passed with Space (down in
+  // one frame, up in the next).
+  void Frame(uint32_t step, bool pass_pages = true) {
+    const bool waiting = adv().ScriptState == CADV::kScriptPaused || adv().ScriptState == CADV::kScriptPageDone;
+    space_down_ = pass_pages && waiting && !space_down_;
+    host_->input().SetKey(kDikSpace, space_down_);
+    host_->clock().Advance(step - kEffectStepMs);
+    host_->Frame();
+  }
+  void Tap(uint8_t key, uint32_t step) {
+    host_->input().SetKey(key, true);
+    Frame(step, false);
+    host_->input().SetKey(key, false);
+  }
+
+  bool Ended() const { return host_->adv().GameMode != kModeStory; }
+
+  TempDir* temp() { return temp_; }
+  static TempDir* temp_;
+  static std::string game_;
+  std::unique_ptr<ScopedChdir> chdir_;
+  std::unique_ptr<AdvTestHost> host_;
+  int last_page_ = 0;
+  bool space_down_ = false;
+};
+
+TempDir* MenuDuringEffects::temp_ = nullptr;
+std::string MenuDuringEffects::game_;
+
+TEST_P(MenuDuringEffects, TheStoryGoesOnAfterTheMenuAtEveryFrameOfEveryEffect) {
+  // The spans of the scene, played with 16 ms frames.
+  std::vector<EffectSpan> spans;
+  bool in_effect = false;
+  for (int n = 0; n < 20000 && !Ended(); ++n) {
+    Frame(kEffectStepMs);
+    const bool effect = adv().ScriptState == CADV::kScriptEffect;
+    if (effect && !in_effect) {
+      EffectSpan span;
+      span.line = adv().script.line;
+      for (const EffectSpan& s : spans)
+        if (s.line == span.line) ++span.occurrence;
+      spans.push_back(span);
+    }
+    if (effect) ++spans.back().frames;
+    in_effect = effect;
+  }
+  ASSERT_TRUE(Ended()) << "the scene did not end";
+  // The fades, the quakes, the wipes, the page turns and the character's
+  // fade-in.
+  ASSERT_GE(spans.size(), 11u);
+
+  int run = 0;
+  for (const EffectSpan& span : spans) {
+    for (int k = 0; k < span.frames; ++k) {
+      if (run++ % kShards != GetParam()) continue;
+      SCOPED_TRACE(testing::Message() << "the effect on line " << span.line << ", frame " << k + 1 << " of "
+                                      << span.frames);
+      ASSERT_NO_FATAL_FAILURE(Restart());
+      // On to the effect, quickly.
+      int seen = 0;
+      bool was_effect = false;
+      for (int n = 0; n < 2000; ++n) {
+        const bool effect = adv().ScriptState == CADV::kScriptEffect;
+        if (effect && !was_effect && adv().script.line == span.line && seen++ == span.occurrence) break;
+        was_effect = effect;
+        ASSERT_FALSE(Ended());
+        Frame(kQuickStepMs);
+      }
+      ASSERT_EQ(adv().ScriptState, CADV::kScriptEffect);
+      ASSERT_EQ(adv().script.line, span.line);
+      // Its frames at 16 ms, up to frame k; Backspace in the next one.
+      for (int n = 0; n < k; ++n) Frame(kEffectStepMs);
+      const int pages = adv().history_count;
+      Tap(kDikBack, kEffectStepMs);
+      // Where the script has hidden the window (under the white and black
+      // fades) the panel is not there and the menu does not open.
+      const bool opened = adv().system_menu_open != 0;
+      if (opened) {
+        // The menu comes to rest, Backspace closes it, and it slides away.
+        int n = 0;
+        for (; n < 100 && adv().system_menu_state != 0; ++n) Frame(kEffectStepMs, false);
+        ASSERT_EQ(adv().system_menu_state, 0) << "the menu did not come to rest";
+        Tap(kDikBack, kEffectStepMs);
+        for (n = 0; n < 100 && adv().system_menu_open != 0; ++n) Frame(kEffectStepMs, false);
+        ASSERT_EQ(adv().system_menu_open, 0) << "the menu did not close";
+      }
+
+      // The story goes on to its next page.
+      for (int n = 0; n < 200 && adv().history_count == pages && !Ended(); ++n) Frame(kQuickStepMs);
+      ASSERT_GT(adv().history_count, pages) << "the story stands still at line " << adv().script.line;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shares, MenuDuringEffects, ::testing::Range(0, kShards));
+
+}  // namespace
