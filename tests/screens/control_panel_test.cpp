@@ -1,8 +1,10 @@
 // The in-game panel over a story that waits at the end of a page: its
 // buttons hit by the 8x8 pointer box, its keys, the turning menu icon, and
-// clicks on it that do not pass the page.
+// clicks on it that do not pass the page; and what the player had open of
+// it when an out wipe hid the window.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -154,5 +156,116 @@ TEST_F(Panel, TheMenuIconTurnsWhileHoveredAndStaysWhereItStopped) {
   Frame();
   EXPECT_NEAR(adv().menu_icon_angle, 3.76f, 0.01f);
 }
+
+// An out wipe that ends while the player has something of the panel open
+// hides the window under it. Whatever was open, it can still be closed
+// and the story goes on: the menu keeps taking its input over the hidden
+// window, and a pointer left on a button no longer holds the story once
+// the buttons are gone.
+enum class OpenThing { kMenuAtRest, kMenuSlidingIn, kMenuSlidingOut, kTitleQuestion, kPointerOnAuto, kPointerOnSkip };
+
+struct OpenCase {
+  const char* name;
+  OpenThing what;
+  int frame;  // of the wipe's 50, where it is opened
+};
+
+void PrintTo(const OpenCase& c, std::ostream* out) { *out << c.name; }
+
+class PanelUnderAnOutWipe : public StoryFrameTest, public ::testing::WithParamInterface<OpenCase> {
+ protected:
+  // 800 ms: 50 frames.
+  static constexpr int kWipeFrames = 50;
+
+  void SetUp() override {
+    StoryFrameTest::SetUp();
+    Load("@text,0\n{\nあ\n}\n@effect_wipe3_out 800\n@effect_wipe3_in 160\n$[0] = 1\n");
+    ASSERT_GT(FramesUntilState(CADV::kScriptPageDone), 0);
+    Press(kDikSpace);
+    ASSERT_GT(FramesUntilState(CADV::kScriptEffect, 5), 0);
+    ASSERT_EQ(adv().window_hidden_by_script, 0);
+  }
+  bool StoryWentOn() { return *adv().ScriptVariable(ScriptVarKind::kLocal, 0) == 1; }
+  void OpenMenuToRest() {
+    Press(kDikBack);
+    ASSERT_EQ(adv().system_menu_open, 1);
+    for (int n = 0; n < 100 && adv().system_menu_state != 0; ++n) Frame();
+  }
+  void CloseMenu() {
+    for (int n = 0; n < 100 && adv().system_menu_state != 0; ++n) Frame();
+    Press(kDikBack);
+  }
+
+  void Open(OpenThing what) {
+    switch (what) {
+      case OpenThing::kMenuAtRest:
+        OpenMenuToRest();
+        break;
+      case OpenThing::kMenuSlidingIn:
+        Press(kDikBack);
+        break;
+      case OpenThing::kMenuSlidingOut:
+        OpenMenuToRest();
+        Press(kDikEscape);
+        break;
+      case OpenThing::kTitleQuestion:
+        OpenMenuToRest();
+        MoveTo(690, 428);
+        Frame();
+        Click();
+        ASSERT_EQ(adv().dialog_open, 1);
+        break;
+      case OpenThing::kPointerOnAuto:
+        MoveTo(700, 432);
+        break;
+      case OpenThing::kPointerOnSkip:
+        MoveTo(650, 432);
+        break;
+    }
+  }
+  void Close(OpenThing what) {
+    switch (what) {
+      case OpenThing::kTitleQuestion:
+        // No to the question; the menu is still there.
+        Press(kDikEscape);
+        ASSERT_EQ(adv().dialog_open, 0);
+        ASSERT_EQ(adv().system_menu_open, 1);
+        CloseMenu();
+        break;
+      case OpenThing::kMenuAtRest:
+      case OpenThing::kMenuSlidingIn:
+        CloseMenu();
+        break;
+      default:
+        // Nothing to close: the slide out ends by itself, and the pointer
+        // stays where it is.
+        break;
+    }
+  }
+};
+
+TEST_P(PanelUnderAnOutWipe, WhatWasOpenCanBeClosedAndTheStoryGoesOn) {
+  const OpenCase& c = GetParam();
+  Frames(c.frame);
+  ASSERT_NO_FATAL_FAILURE(Open(c.what));
+  // The wipe ends under what is open and takes the window with it.
+  for (int n = 0; n < kWipeFrames && adv().window_hidden_by_script == 0; ++n) Frame();
+  ASSERT_EQ(adv().window_hidden_by_script, 1);
+  Frames(5);
+  ASSERT_NO_FATAL_FAILURE(Close(c.what));
+  for (int n = 0; n < 100 && !StoryWentOn(); ++n) Frame();
+  EXPECT_EQ(adv().system_menu_open, 0);
+  EXPECT_TRUE(StoryWentOn());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Open, PanelUnderAnOutWipe,
+    ::testing::Values(OpenCase{"MenuAtRest", OpenThing::kMenuAtRest, 5},
+                      OpenCase{"MenuSlidingIn", OpenThing::kMenuSlidingIn, 47},
+                      OpenCase{"MenuSlidingOut", OpenThing::kMenuSlidingOut, 20},
+                      OpenCase{"TitleQuestion", OpenThing::kTitleQuestion, 5},
+                      OpenCase{"PointerOnAuto", OpenThing::kPointerOnAuto, 5},
+                      OpenCase{"PointerOnSkip", OpenThing::kPointerOnSkip, 48}),
+    [](const ::testing::TestParamInfo<OpenCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
