@@ -355,6 +355,11 @@ void CADV::SCRIPT_Flip() {
     case kScriptWindowFxHide:
       DrawStoryLayers(false);
       CONTROLPANEL_Proc();
+      // Only the window's drawing runs its effect, and the panel draws no
+      // window that is hidden already (by the script, or by the player for
+      // @textwindow_fx2): there is nothing left to hide, so the effect ends
+      // at once rather than hold the story for good.
+      if (!WindowShown(*this)) textbox.StopWindowEffect();
       if (textbox.IsWindowEffectRunning() == 0) {
         ScriptState = kScriptRun;
         window_hidden_by_script = 1;

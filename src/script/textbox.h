@@ -147,6 +147,9 @@ class CTEXTBOX {
   // alpha becomes 255. Any other kind does nothing.
   void StartWindowEffect(int kind);
   uint8_t IsWindowEffectRunning() const { return effect_running_; }
+  // Ends a running window effect where it is; the next Draw draws the
+  // window.
+  void StopWindowEffect() { effect_running_ = 0; }
   int GetWindowEffectKind() const { return effect_kind_; }
 
   // The random numbers of the cell delays (any uniform source; each draw

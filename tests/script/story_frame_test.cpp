@@ -352,6 +352,56 @@ TEST_F(Story, TheScriptsWindowFadesAndEffectsHoldTheStoryUntilTheyEnd) {
   }
 }
 
+// A cell effect that hides a window which is not shown (hidden by the
+// script already, or by the player before Ctrl or auto mode passed the
+// page) has nothing to hide and is not drawn: it ends at once instead of
+// holding the story, and the window shows whole when it comes back.
+TEST_F(Story, AWindowEffectHidingAWindowThatIsNotShownEndsAtOnce) {
+  struct Row {
+    const char* name;
+    const char* script;
+    bool hidden_by_player;  // the player hides the first page, Ctrl passes it
+  };
+  const Row rows[] = {
+      {"fx1 after @textwindow hide", "@textwindow hide\n@textwindow_fx1 hide\n", false},
+      {"fx2 after @textwindow hide", "@textwindow hide\n@textwindow_fx2 hide\n", false},
+      {"fx2 after the player's hiding", "@text,0\n{\nあ\n}\n@textwindow_fx2 hide\n", true},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    adv().window_hidden_by_script = 0;
+    adv().window_hidden_by_player = 0;
+    Load(std::string(row.script) + "$[0] = 1\n@textwindow show\n$[1] = 1\n");
+    if (row.hidden_by_player) {
+      ASSERT_GT(FramesUntilState(CADV::kScriptPageDone), 0);
+      Click(1);
+      ASSERT_GT(FramesUntilState(CADV::kScriptPageDone), 0);
+      ASSERT_EQ(adv().window_hidden_by_player, 1);
+      Hold(kDikLControl, true);
+      Frame();
+      Hold(kDikLControl, false);
+    }
+    // The hide of @textwindow takes 16 frames; the effect after it none.
+    int frames = 0;
+    while (*adv().ScriptVariable(ScriptVarKind::kLocal, 0) == 0 && frames < 40) {
+      Frame();
+      ++frames;
+    }
+    ASSERT_EQ(*adv().ScriptVariable(ScriptVarKind::kLocal, 0), 1) << "the story waits in ScriptState " << adv().ScriptState;
+    EXPECT_LE(frames, row.hidden_by_player ? 2 : 18);
+    EXPECT_EQ(adv().window_hidden_by_script, 1);
+    EXPECT_EQ(adv().window_hidden_by_player, 0);
+    EXPECT_EQ(box().IsWindowEffectRunning(), 0);
+    ASSERT_GT(FramesUntilState(CADV::kScriptWindowFadeIn, 5), 0);
+    ASSERT_GT(FramesUntilState(CADV::kScriptRun, 40), 0);
+    Frame();
+    EXPECT_EQ(*adv().ScriptVariable(ScriptVarKind::kLocal, 1), 1);
+    EXPECT_EQ(box().IsWindowEffectRunning(), 0);
+    *adv().ScriptVariable(ScriptVarKind::kLocal, 0) = 0;
+    *adv().ScriptVariable(ScriptVarKind::kLocal, 1) = 0;
+  }
+}
+
 TEST_F(Story, AnEffectThatEndsReleasesOnlyTheEffectWait) {
   struct Row {
     const char* name;
