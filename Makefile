@@ -6,8 +6,12 @@ CMAKE_FLAGS ?=
 # What `make play` passes to the game: nothing plays the opening, then the
 # title; PLAY_ARGS="--start startup" begins the sample story at once.
 PLAY_ARGS ?=
+# `make soak`: the random-input soak of the sample game, SOAK_FRAMES frames
+# of the input stream SOAK_SEED; its figures are printed at the end.
+SOAK_FRAMES ?= 200000
+SOAK_SEED ?= 23
 
-.PHONY: all deps configure build test play sample bench clean
+.PHONY: all deps configure build test soak play sample bench clean
 
 all: build
 
@@ -25,6 +29,9 @@ build: deps $(BUILD)/CMakeCache.txt
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+soak: build
+	cd $(BUILD) && ADV_SOAK_FRAMES=$(SOAK_FRAMES) ADV_SOAK_SEED=$(SOAK_SEED) ./test_app --gtest_filter='Soak.*'
 
 sample: build
 	$(BUILD)/mksample sample $(BUILD)/sample-game
