@@ -13,6 +13,7 @@
 // end: frames, distinct scripts and modes reached, starts, peak RSS.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -41,6 +42,20 @@ constexpr uint64_t kCheckEvery = 10;
 // seconds of play) while this many input events came.
 constexpr uint64_t kStuckFrames = 3000;
 constexpr uint64_t kStuckEvents = 300;
+
+// A long soak tells how far it is this often, with the memory it holds.
+constexpr uint64_t kReportEvery = 25000;
+
+// The resident memory of the process now, in MB.
+long ResidentMb() {
+  long pages = 0;
+  long resident = 0;
+  if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+    std::fclose(f);
+  }
+  return resident * (sysconf(_SC_PAGESIZE) / 1024) / 1024;
+}
 
 uint64_t EnvNumber(const char* name, uint64_t fallback) {
   const char* text = std::getenv(name);
@@ -279,6 +294,11 @@ TEST_F(Soak, RandomInputNeverEndsTheGameNorLeavesItStandingStill) {
       last_change = frame;
       events_since_change = 0;
       continue;
+    }
+    if (frame % kReportEvery == 0) {
+      std::printf("soak: frame %llu, %zu scripts, %zu modes, %ld MB resident\n",
+                  static_cast<unsigned long long>(frame), scripts.size(), modes.size(), ResidentMb());
+      std::fflush(stdout);
     }
     CADV& adv = host_->adv();
     modes.insert(adv.GameMode);
