@@ -179,9 +179,9 @@ class PanelUnderAnOutWipe : public StoryFrameTest, public ::testing::WithParamIn
 
   void SetUp() override {
     StoryFrameTest::SetUp();
-    Load("@text,0\n{\nあ\n}\n@effect_wipe3_out 800\n@effect_wipe3_in 160\n$[0] = 1\n");
-    ASSERT_GT(FramesUntilState(CADV::kScriptPageDone), 0);
-    Press(kDikSpace);
+    // The window is shown (the fixture's start), and the wipe begins in
+    // the first frame.
+    Load("@effect_wipe3_out 800\n@effect_wipe3_in 160\n$[0] = 1\n");
     ASSERT_GT(FramesUntilState(CADV::kScriptEffect, 5), 0);
     ASSERT_EQ(adv().window_hidden_by_script, 0);
   }

@@ -359,19 +359,19 @@ TEST_F(Story, TheScriptsWindowFadesAndEffectsHoldTheStoryUntilTheyEnd) {
 TEST_F(Story, AWindowEffectHidingAWindowThatIsNotShownEndsAtOnce) {
   struct Row {
     const char* name;
-    const char* script;
+    std::string script;
     bool hidden_by_player;  // the player hides the first page, Ctrl passes it
   };
   const Row rows[] = {
       {"fx1 after @textwindow hide", "@textwindow hide\n@textwindow_fx1 hide\n", false},
       {"fx2 after @textwindow hide", "@textwindow hide\n@textwindow_fx2 hide\n", false},
-      {"fx2 after the player's hiding", "@text,0\n{\nあ\n}\n@textwindow_fx2 hide\n", true},
+      {"fx2 after the player's hiding", std::string(kOnePage) + "@textwindow_fx2 hide\n", true},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     adv().window_hidden_by_script = 0;
     adv().window_hidden_by_player = 0;
-    Load(std::string(row.script) + "$[0] = 1\n@textwindow show\n$[1] = 1\n");
+    Load(row.script + "$[0] = 1\n@textwindow show\n$[1] = 1\n");
     if (row.hidden_by_player) {
       ASSERT_GT(FramesUntilState(CADV::kScriptPageDone), 0);
       Click(1);
