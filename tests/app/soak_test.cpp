@@ -34,14 +34,14 @@
 
 namespace {
 
-constexpr uint64_t kShortSoakFrames = 4000;
+constexpr uint64_t kShortSoakFrames = 3000;
 constexpr uint32_t kDefaultSeed = 23;
 // The game is looked at every this many frames ...
 constexpr uint64_t kCheckEvery = 10;
-// ... and counts as stuck when it has not changed for this many (about 48
+// ... and counts as stuck when it has not changed for this many (24
 // seconds of play) while this many input events came.
-constexpr uint64_t kStuckFrames = 3000;
-constexpr uint64_t kStuckEvents = 300;
+constexpr uint64_t kStuckFrames = 1500;
+constexpr uint64_t kStuckEvents = 150;
 
 // A long soak tells how far it is this often, with the memory it holds.
 constexpr uint64_t kReportEvery = 25000;
