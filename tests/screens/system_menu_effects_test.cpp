@@ -1,9 +1,11 @@
-// The system menu opened in the middle of the sample's screen effects
-// (SCP\effects.scp): for every effect of the scene and every frame of it,
-// Backspace opens the menu in that frame, the menu comes to rest and
-// closes again, and the story goes on to its next page. An out wipe or a
-// page turn that ends under the open menu hides the message window; the
-// menu must still take its input then.
+// The system menu over the sample's stories, where what the player opens
+// must never leave the story standing still. In the middle of the screen
+// effects (SCP\effects.scp): for every effect of the scene and every frame
+// of it, Backspace opens the menu in that frame, the menu comes to rest
+// and closes again, and the story goes on to its next page (an out wipe or
+// a page turn that ends under the open menu hides the message window; the
+// menu must still take its input then). And a new story begun after the
+// menu was opened with the pointer on a panel button starts.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -47,7 +49,9 @@ struct EffectSpan {
 // side.
 constexpr int kShards = 8;
 
-class MenuDuringEffects : public ::testing::TestWithParam<int> {
+// The sample game, built once for the tests of this file; each start of
+// the game is a fresh game object on a device that draws nothing.
+class SampleStoryMenu : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     temp_ = new TempDir;
@@ -104,7 +108,6 @@ class MenuDuringEffects : public ::testing::TestWithParam<int> {
 
   bool Ended() const { return host_->adv().GameMode != kModeStory; }
 
-  TempDir* temp() { return temp_; }
   static TempDir* temp_;
   static std::string game_;
   std::unique_ptr<ScopedChdir> chdir_;
@@ -113,8 +116,44 @@ class MenuDuringEffects : public ::testing::TestWithParam<int> {
   bool space_down_ = false;
 };
 
-TempDir* MenuDuringEffects::temp_ = nullptr;
-std::string MenuDuringEffects::game_;
+TempDir* SampleStoryMenu::temp_ = nullptr;
+std::string SampleStoryMenu::game_;
+
+class MenuDuringEffects : public SampleStoryMenu, public ::testing::WithParamInterface<int> {};
+
+// The pointer on the skip button holds the story (its clicks are the
+// panel's); Backspace opens the menu there, and the title icon under the
+// pointer leads to the title. The new story begins with the window hidden
+// by the script, so no panel is drawn to notice that the pointer has gone:
+// the story must start all the same.
+TEST_F(SampleStoryMenu, ANewStoryAfterTheMenuOpenedOnAPanelButtonStarts) {
+  for (int n = 0; n < 500 && adv().ScriptState != CADV::kScriptPageDone; ++n) Frame(kEffectStepMs, false);
+  ASSERT_EQ(adv().ScriptState, CADV::kScriptPageDone);
+  host_->input().SetPointer(650, 432);
+  Frame(kEffectStepMs, false);
+  ASSERT_EQ(adv().panel_button, 1);
+  Tap(kDikBack, kEffectStepMs);
+  for (int n = 0; n < 100 && adv().system_menu_state != 0; ++n) Frame(kEffectStepMs, false);
+  ASSERT_EQ(adv().system_menu_open, 1);
+  ASSERT_EQ(adv().system_menu_state, 0);
+  // The title icon lies under the pointer: a click asks, yes answers.
+  Frame(kEffectStepMs, false);
+  ASSERT_EQ(adv().system_menu_selection, CADV::kMenuTitle);
+  host_->input().SetButton(0, true);
+  Frame(kEffectStepMs, false);
+  host_->input().SetButton(0, false);
+  ASSERT_EQ(adv().dialog_open, 1);
+  Tap(kDikLeft, kEffectStepMs);
+  Tap(kDikReturn, kEffectStepMs);
+  ASSERT_EQ(adv().GameMode, kModeTitle);
+
+  // The title's new game, with the pointer moved away.
+  host_->input().SetPointer(400, 300);
+  ASSERT_TRUE(adv().StartNewStory(kScene));
+  const int pages = adv().history_count;
+  for (int n = 0; n < 200 && adv().history_count == pages; ++n) Frame(kQuickStepMs);
+  EXPECT_GT(adv().history_count, pages) << "the new story stands at token " << adv().script.GetIndex();
+}
 
 TEST_P(MenuDuringEffects, TheStoryGoesOnAfterTheMenuAtEveryFrameOfEveryEffect) {
   // The spans of the scene, played with 16 ms frames.
