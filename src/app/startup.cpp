@@ -148,7 +148,7 @@ void WriteLogFileIfAsked() {
   const std::time_t now = std::time(nullptr);
   std::tm local;
   localtime_r(&now, &local);
-  gLog.WriteFile(LogFileName(gLogPrefix, local.tm_year - 100, local.tm_mon + 1, local.tm_mday));
+  gLog.WriteFile(LogFileName(gLogPrefix, local));
 }
 
 // What a run needs beyond the globals.

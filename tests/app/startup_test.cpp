@@ -160,13 +160,20 @@ std::string ReadLogFile(const std::string& path) {
   return text;
 }
 
-TEST(StartupTest, HoldingSAndWAtTheEndWritesTheLogFile) {
-  const std::string prefix = "advtest" + std::to_string(getpid());
+// The log file of a run that ends today: PREFIX_YYYYMMDD.log beside the
+// executable.
+std::string TodaysLogPath(const std::string& prefix) {
   const std::time_t now = std::time(nullptr);
   std::tm local;
   localtime_r(&now, &local);
-  const std::string log_path = std::string(ADV_BINARY_DIR) + "/" +
-                               LogFileName(prefix, local.tm_year - 100, local.tm_mon + 1, local.tm_mday);
+  char date[16];
+  std::strftime(date, sizeof date, "%Y%m%d", &local);
+  return std::string(ADV_BINARY_DIR) + "/" + prefix + "_" + date + ".log";
+}
+
+TEST(StartupTest, HoldingSAndWAtTheEndWritesTheLogFile) {
+  const std::string prefix = "advtest" + std::to_string(getpid());
+  std::string log_path = TodaysLogPath(prefix);
   std::filesystem::remove(log_path);
 
   for (bool hold_both : {false, true}) {
@@ -178,12 +185,66 @@ TEST(StartupTest, HoldingSAndWAtTheEndWritesTheLogFile) {
                                                  : "1 keydown S\n"));
     const AdvRun run = RunAdv(dir.path(), {"--headless", "--frames", "3", "--input", "input.txt"});
     EXPECT_EQ(run.status, 0) << run.output;
+    if (hold_both && !Exists(log_path)) log_path = TodaysLogPath(prefix);  // the run ended past midnight
     EXPECT_EQ(Exists(log_path), hold_both) << log_path;
   }
   const std::string text = ReadLogFile(log_path);
   std::filesystem::remove(log_path);
   EXPECT_NE(text.find("[ : 0] Enter mainloop\n"), std::string::npos) << text;
   EXPECT_NE(text.find("[InitInstance : 0] DirectSound Create\n"), std::string::npos) << text;
+}
+
+// A script stuck in a jump loop logs some 5,000 lines a frame. The log
+// keeps its newest lines within kLogKeepBytes; the S+W file begins with
+// the count of the dropped ones and holds the kept ones, exactly the last
+// lines logged.
+TEST(StartupTest, TheLogKeepsItsLastLinesUnderAJumpLoop) {
+  const std::string prefix = "advring" + std::to_string(getpid());
+  std::string log_path = TodaysLogPath(prefix);
+  std::filesystem::remove(log_path);
+  TempDir dir;
+  ASSERT_TRUE(WritePack(dir / "system.pkd", {{"CONFIG\\APPDATA.TXT", AppData(UniqueTitle("ring"), prefix)},
+                                              {"SCP\\loop.scp", "top:\r\n@jump *top\r\n"}}));
+  for (const char* name : {"thumb.pkd", "bg.pkd", "chr.pkd"}) ASSERT_TRUE(WritePack(dir / name, {}));
+  dir.Write("input.txt", std::string("1 keydown S\n2 keydown W\n"));
+
+  const AdvRun run = RunAdv(dir.path(), {"--headless", "--frames", "60", "--step-ms", "16", "--start", "loop",
+                                         "--input", "input.txt", "--log-stderr"});
+  ASSERT_EQ(run.status, 0) << run.output.substr(0, 2000);
+  if (!Exists(log_path)) log_path = TodaysLogPath(prefix);  // the run ended past midnight
+  const std::string sjis = ReadLogFile(log_path);
+  std::filesystem::remove(log_path);
+
+  auto split = [](const std::string& text) {
+    std::vector<std::string> lines;
+    size_t at = 0;
+    for (size_t end; (end = text.find('\n', at)) != std::string::npos; at = end + 1)
+      lines.push_back(text.substr(at, end - at));
+    return lines;
+  };
+  const std::vector<std::string> logged = split(run.output);  // every line, as --log-stderr echoed it
+  std::vector<std::string> file = split(sjis);
+  ASSERT_GT(file.size(), 1u);
+
+  const std::string note = file.front();
+  file.erase(file.begin());
+  size_t kept_bytes = 0;
+  for (std::string& line : file) {
+    kept_bytes += line.size() + 1;
+    line = SjisToUtf8(line);
+  }
+  EXPECT_LE(kept_bytes, kLogKeepBytes);
+  EXPECT_GT(kept_bytes, kLogKeepBytes - 1024) << "whole lines, as many as fit";
+
+  const std::string head = "[ : 0] log: ";
+  const std::string tail = " earlier lines were dropped; the last " + std::to_string(kLogKeepBytes) +
+                           " bytes of lines are kept";
+  ASSERT_TRUE(note.starts_with(head) && note.ends_with(tail)) << note;
+  const uint64_t dropped = std::stoull(note.substr(head.size(), note.size() - head.size() - tail.size()));
+  EXPECT_GT(dropped, 100000u) << "60 frames of the loop log far more than is kept";
+  ASSERT_LE(dropped + file.size(), logged.size());
+  EXPECT_TRUE(std::equal(file.begin(), file.end(), logged.begin() + static_cast<std::ptrdiff_t>(dropped)))
+      << "the file holds the lines logged after the dropped ones";
 }
 
 TEST(StartupTest, RunnerMistakesEndWithTheirOwnCodes) {
