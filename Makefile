@@ -7,7 +7,7 @@ CMAKE_FLAGS ?=
 # title; PLAY_ARGS="--start startup" begins the sample story at once.
 PLAY_ARGS ?=
 
-.PHONY: all deps configure build test play sample bench clean
+.PHONY: all deps configure build programs test play sample bench clean
 
 all: build
 
@@ -23,10 +23,15 @@ configure: deps
 build: deps $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
 
+# Only what `make play` and `make sample` run: the engine and its tools,
+# no tests or benchmarks.
+programs: deps $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) -j $(JOBS) --target adv_programs
+
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
-sample: build
+sample: programs
 	$(BUILD)/mksample sample $(BUILD)/sample-game
 
 play: sample
