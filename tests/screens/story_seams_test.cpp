@@ -155,6 +155,16 @@ class StorySeamsTest : public GalleryTest {
     ASSERT_EQ(adv().GameMode, kModeTitle);
   }
 
+  // The rollback screen (Page Up) restores the text before the last: its
+  // restore button, once the buttons have slid in.
+  void RestoreTheTextBefore() {
+    Tap(kDikPrior);
+    ASSERT_EQ(adv().GameMode, kModeRollback);
+    Frames(25);
+    ClickAt(640, 580);
+    ASSERT_EQ(adv().GameMode, kModeStory);
+  }
+
   // Saves into slot 0 from the story (key 1, the first cell) and goes back.
   void SaveIntoFirstSlot() {
     Tap(kDik1);
@@ -224,11 +234,7 @@ TEST_F(StorySeamsTest, NoWayOutOfAnEndingCarriesTheEndingIntoTheNextStory) {
        }},
       {"a restore from the rollback screen", "ending", "the-ending-two",
        [this] {
-         Tap(kDikPrior);
-         ASSERT_EQ(adv().GameMode, kModeRollback);
-         Frames(25);
-         ClickAt(640, 580);
-         ASSERT_EQ(adv().GameMode, kModeStory);
+         RestoreTheTextBefore();
          PlayToPage("the-ending-one");
        }},
       {"menu, title, yes, a gallery replay", "ending", "the-ending-two",
@@ -337,11 +343,7 @@ TEST_F(StorySeamsTest, ARestoredSceneShowsNothingItsRecordDoesNotName) {
          Begin("character_later");
          PlayToPage("somebody-here");
          ASSERT_GT(NonBlack(LayerRows()), 0) << "the character";
-         Tap(kDikPrior);
-         ASSERT_EQ(adv().GameMode, kModeRollback);
-         Frames(25);
-         ClickAt(640, 580);
-         ASSERT_EQ(adv().GameMode, kModeStory);
+         RestoreTheTextBefore();
          PlayToPage("nobody-here");
          ASSERT_EQ(adv().chr_visible[0], 1);
        }},
