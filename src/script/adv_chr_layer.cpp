@@ -1,6 +1,7 @@
 // The character layer: set-up, slot reset, drawing one slot buffer, the
 // move interpolation and the per-frame update that runs the effects.
 #include <cmath>
+#include <cstring>
 
 #include "app/adv.h"
 #include "script/lerp_point.h"
@@ -195,6 +196,11 @@ void CADV::UploadChrImage(int slot, int buffer) {
   const int g = 2 * slot + buffer;
   work_picture.Create(256, 256);
   for (int i = 0; i < kChrTexturesPerBuffer; ++i) chr_textures[kChrTexturesPerBuffer * g + i].Upload(work_picture);
+  // The buffer holds no picture now: the next load of the picture it had
+  // must load it again, and a scene saved from here on must not bring it
+  // back.
+  chr_name_cache[g].clear();
+  std::memset(live_record.chr_names[g], 0, sizeof live_record.chr_names[g]);
 }
 
 void CADV::UpdateChrLayer() {

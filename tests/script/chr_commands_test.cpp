@@ -316,6 +316,35 @@ TEST_F(ChrCommandsTest, EffectsEndInTheirEndState) {
   }
 }
 
+// A slot buffer emptied at the end of a slide-out holds no picture any
+// more: loading the picture it had loads it again (no cache hit on an empty
+// buffer), and the scene record no longer names it.
+TEST_F(ChrCommandsTest, APictureReloadedAfterASlideOutShows) {
+  Script("@chr_load A,y.png\n@chr_setpos A,1\n@chr_fade_in A,0\n@chr_load A,z.png\n"
+         "@chr_slide_out A,left,100\n@marker1\n"
+         "@chr_load A,x.png\n@chr_slide_in A,left,1,100\n@chr_load A,z.png\n@chr_change A,0\n@marker2\n");
+  auto run_to = [&](const std::string& marker) {
+    for (int n = 0; n < 200 && !Logged("(" + marker + ")"); ++n) host_.Frame();
+    ASSERT_TRUE(Logged("(" + marker + ")"));
+  };
+  run_to("@marker1");
+  // Buffer 0 held z.png and was emptied and shown.
+  EXPECT_EQ(adv().chr_shown[0], 0);
+  EXPECT_EQ(adv().chr_name_cache[0], "");
+  EXPECT_STREQ(adv().live_record.chr_names[0], "");
+  EXPECT_EQ(At(Shot(), 300, 300), chr_test::kBackdrop);
+
+  gLog.Clear();
+  run_to("@marker2");
+  EXPECT_FALSE(Logged("@chr_load PNG load cache."));
+  EXPECT_EQ(adv().chr_shown[0], 0);
+  EXPECT_STREQ(adv().live_record.chr_names[0], "z.png");
+  host_.Frame();
+  const std::vector<uint32_t> shot = Shot();
+  EXPECT_EQ(At(shot, 300, 300), 0x20C020u);
+  EXPECT_EQ(At(shot, 511, 10), 0x20C020u);
+}
+
 // During a cross-fade of slot A alone the other slots stay at 255; the
 // incoming picture rises over the first phase, the outgoing one falls in
 // the second, then the buffers swap.
