@@ -1080,8 +1080,10 @@ class CADV {
   // choice, the running script read up to here.
   void OpenChoice(const std::string* texts, int32_t count, int32_t state);
   // Up moves the selection one row up (from the first to the last), Down
-  // one row down (from the last to the first), over choice_count rows.
-  void MoveChoiceSelection();
+  // one row down (from the last to the first), over choice_count rows,
+  // passing over the rows whose bit (1 << row) is clear in shown_rows; with
+  // no row shown the selection stays.
+  void MoveChoiceSelection(uint32_t shown_rows = ~0u);
   // Moves the script to a choice's target and sets ScriptState 0. A label
   // the script lacks, a script that cannot be loaded and an empty target
   // are logged; the first and the last leave the story after the block.

@@ -130,11 +130,25 @@ void CADV::SELECT_Proc() {
     FollowChoiceTarget(SelectData.targets[choice_selection]);
 }
 
-void CADV::MoveChoiceSelection() {
-  if (choice_count <= 0) return;
-  if (gInput.IsKeyPressed(kDikUp)) choice_selection = choice_selection <= 0 ? choice_count - 1 : choice_selection - 1;
-  if (gInput.IsKeyPressed(kDikDown))
-    choice_selection = choice_selection >= choice_count - 1 ? 0 : choice_selection + 1;
+void CADV::MoveChoiceSelection(uint32_t shown_rows) {
+  const int32_t count = choice_count < kChoiceMax ? choice_count : kChoiceMax;
+  if (count <= 0) return;
+  auto step = [&](bool up) {
+    int32_t row = choice_selection;
+    for (int32_t n = 0; n < count; ++n) {
+      if (up) {
+        row = row <= 0 ? count - 1 : row - 1;
+      } else {
+        row = row >= count - 1 ? 0 : row + 1;
+      }
+      if ((shown_rows >> row & 1u) != 0) {
+        choice_selection = row;
+        return;
+      }
+    }
+  };
+  if (gInput.IsKeyPressed(kDikUp)) step(true);
+  if (gInput.IsKeyPressed(kDikDown)) step(false);
 }
 
 void CADV::FollowChoiceTarget(const std::string& target) {
