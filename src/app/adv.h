@@ -1077,8 +1077,10 @@ class CADV {
   // Steps the two choices share (adv_select.cpp). Renders the stored
   // texts into the labels and opens the choice: the given ScriptState,
   // selection 0, auto and skip mode off unless the settings keep them at a
-  // choice, the running script read up to here.
-  void OpenChoice(const std::string* texts, int32_t count, int32_t state);
+  // choice, the running script read up to here. A text the label refuses
+  // (64 characters or more) leaves its row empty and is logged with the
+  // command's argument error line.
+  void OpenChoice(const std::string& command, const std::string* texts, int32_t count, int32_t state);
   // Up moves the selection one row up (from the first to the last), Down
   // one row down (from the last to the first), over choice_count rows,
   // passing over the rows whose bit (1 << row) is clear in shown_rows; with

@@ -111,7 +111,7 @@ ScriptNext CADV::ScriptBattleSelectCommand(std::string& token) {
   battle_last_beep = 0;
   system_sound->Stop(kTickingSound);
   system_sound->Play(kTickingSound, true);
-  OpenChoice(BattleSelectData.texts, count, 50);
+  OpenChoice(command, BattleSelectData.texts, count, 50);
   // The selection starts on the first shown row, so that a decision at
   // once never takes a hidden choice.
   const uint32_t shown = ShownRows(*this);
