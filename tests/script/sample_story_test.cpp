@@ -217,6 +217,8 @@ TEST_F(SampleStory, TheStartScriptShowsItsSpeakersPagesAndLeavesItsRecord) {
   // shown in the start script).
   for (int grid = 0; grid < CADV::kChrGrids; ++grid)
     Put32(expected, 0x01D4 + 4 * grid, static_cast<uint32_t>(a.chr_cells[grid][0][0].GetAlpha(0)));
+  PutText(expected, 0x01FD + 64, "bg01.png");  // the background, loaded into channel 1
+  Put32(expected, 0x02C0, 1);                  // and shown there
   expected[0x17A8] = 0;  // the narrator's page before the last had no name plate
   expected[0x17F8] = 1;  // rollback enabled
   PutText(expected, 0x17F9, "序章\n案内役と");  // the slot comment set after the last text
