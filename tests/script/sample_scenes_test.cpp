@@ -4,47 +4,22 @@
 // show the page of the scene before it.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "adv_test_host.h"
-#include "resources/pack_file.h"
-#include "sample_game.h"
-#include "temp_dir.h"
+#include "sample_game_fixture.h"
 
 namespace {
 
-class SampleScenes : public ::testing::Test {
+class SampleScenes : public SampleGameTest {
  protected:
-  static void SetUpTestSuite() {
-    temp_ = new TempDir;
-    game_ = *temp_ / "game";
-    built_ = BuildFreshSampleGame(game_);
-  }
-  static void TearDownTestSuite() {
-    delete temp_;
-    temp_ = nullptr;
-  }
-
   void SetUp() override {
-    ASSERT_TRUE(built_);
-    for (const char* file : {"system.dat", "data.dat", "text.dat"}) std::filesystem::remove(game_ + "/" + file);
-    chdir_ = std::make_unique<ScopedChdir>(game_);
-    ASSERT_TRUE(OpenSamplePacks(game_));
-    ASSERT_TRUE(host_.Start());
+    SampleGameTest::SetUp();
+    if (HasFatalFailure()) return;
     // Pages type at once; the effects keep their time.
     adv().settings.text_speed = 7;
     host_.input().SetPointer(400, 300);
   }
-  void TearDown() override {
-    host_.Stop();
-    for (CPackFile* pack : {&gSystemPack, &gBgPack, &gChrPack, &gThumbPack}) pack->Open("");
-    chdir_.reset();
-  }
-
-  CADV& adv() { return host_.adv(); }
 
   bool Waiting() {
     return adv().ScriptState == CADV::kScriptPaused || adv().ScriptState == CADV::kScriptPageDone;
@@ -60,12 +35,6 @@ class SampleScenes : public ::testing::Test {
     host_.Frame();
     host_.input().SetButton(0, false);
   }
-
-  static inline TempDir* temp_ = nullptr;
-  static inline std::string game_;
-  static inline bool built_ = false;
-  std::unique_ptr<ScopedChdir> chdir_;
-  AdvTestHost host_{16};
 };
 
 // Each script a save can be made in, started on its own, stands at its
