@@ -575,10 +575,11 @@ class CADV {
   void ResetChrForNewStory();
   // Draws one slot buffer with its top-left corner offset by (x, y) (the
   // absolute point while a move runs); a non-zero alpha is first set on
-  // every cell, 0 keeps the cells' alpha.
-  void DrawChrCells(int slot, int buffer, int x, int y, int alpha);
+  // every cell, 0 keeps the cells' alpha. width narrows the picture about
+  // its vertical centre line (1 draws it whole, 0 not at all; a turn).
+  void DrawChrCells(int slot, int buffer, int x, int y, int alpha, float width = 1.0f);
   // The silhouette of one slot buffer (memories gallery mode only).
-  void DrawChrShadow(int slot, int buffer, int x, int y);
+  void DrawChrShadow(int slot, int buffer, int x, int y, float width = 1.0f);
   // alpha on every picture cell, alpha / 2 on every silhouette cell.
   void SetChrAlpha(int slot, int buffer, int alpha);
   // Every texel of the slot buffer's five textures becomes 0.
@@ -657,8 +658,11 @@ class CADV {
   int32_t chr_move_from[kChrSlots][2] = {};    // x, y of the picture's top-left corner
   int32_t chr_move_to[kChrSlots][2] = {};
   uint8_t chr_empty_at_end[kChrSlots] = {};    // slide-out: empty and show the hidden buffer at the end
-  // Turn: the layer draws nothing until every listed slot's time is up.
+  // Turn: each turning slot closes about its centre line over the first
+  // half of its time showing its shown buffer, then opens showing its
+  // hidden buffer, which it shows from the end of the turn on.
   uint8_t chr_turn_pending = 0;
+  uint8_t chr_turning[kChrSlots] = {};  // the slot takes part in the turn
   int32_t chr_turn_timer[kChrSlots] = {};
   float chr_turn_rate[kChrSlots] = {};
   float chr_turn_duration[kChrSlots] = {};
@@ -1122,11 +1126,15 @@ class CADV {
   // Steps the two choices share (adv_select.cpp). Renders the stored
   // texts into the labels and opens the choice: the given ScriptState,
   // selection 0, auto and skip mode off unless the settings keep them at a
-  // choice, the running script read up to here.
-  void OpenChoice(const std::string* texts, int32_t count, int32_t state);
+  // choice, the running script read up to here. A text the label refuses
+  // (64 characters or more) leaves its row empty and is logged with the
+  // command's argument error line.
+  void OpenChoice(const std::string& command, const std::string* texts, int32_t count, int32_t state);
   // Up moves the selection one row up (from the first to the last), Down
-  // one row down (from the last to the first), over choice_count rows.
-  void MoveChoiceSelection();
+  // one row down (from the last to the first), over choice_count rows,
+  // passing over the rows whose bit (1 << row) is clear in shown_rows; with
+  // no row shown the selection stays.
+  void MoveChoiceSelection(uint32_t shown_rows = ~0u);
   // Moves the script to a choice's target and sets ScriptState 0. A label
   // the script lacks, a script that cannot be loaded and an empty target
   // are logged; the first and the last leave the story after the block.
