@@ -11,7 +11,7 @@ PLAY_ARGS ?=
 SOAK_FRAMES ?= 200000
 SOAK_SEED ?= 23
 
-.PHONY: all deps configure build test soak play sample bench clean
+.PHONY: all deps configure build programs test soak play sample bench clean
 
 all: build
 
@@ -27,13 +27,19 @@ configure: deps
 build: deps $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
 
+# Only what `make play` and `make sample` run: the engine and its tools,
+# no tests or benchmarks.
+programs: deps $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) -j $(JOBS) --target adv_programs
+
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
-soak: build
+soak: deps $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) -j $(JOBS) --target test_app
 	cd $(BUILD) && ADV_SOAK_FRAMES=$(SOAK_FRAMES) ADV_SOAK_SEED=$(SOAK_SEED) ./test_app --gtest_filter='Soak.*'
 
-sample: build
+sample: programs
 	$(BUILD)/mksample sample $(BUILD)/sample-game
 
 play: sample

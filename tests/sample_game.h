@@ -22,11 +22,9 @@ inline ::testing::AssertionResult BuildFreshSampleGame(const std::string& game_d
 }
 
 // Runs the built program in a sample game directory. Every sample game has
-// the same title, so each run keeps its single-copy lock in its own game
-// directory: runs of different tests do not take each other for a second
-// copy.
+// the same title; headless runs never take each other for a second copy.
 inline AdvRun RunSampleGame(const std::string& game_dir, const std::vector<std::string>& args) {
-  return RunAdv(game_dir, args, {{"XDG_RUNTIME_DIR", game_dir}});
+  return RunAdv(game_dir, args);
 }
 
 // Opens the four archives of a built sample game as the program does at

@@ -6,9 +6,22 @@
 #include <string>
 #include <vector>
 
+#include "app/program_info.h"
 #include "sample_build.h"
 
+namespace {
+
+constexpr char kUsage[] =
+    "usage: mksample [--fresh] SRC OUT   build the sample game OUT from the sources in SRC\n"
+    "                                    (--fresh: drop the settings, saves and read text)\n"
+    "       mksample --list              name the generators\n"
+    "       mksample --help | --version\n";
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  if (const ProgramInfoRequest info = FindProgramInfoRequest(argc, argv); info != ProgramInfoRequest::kNone)
+    return PrintProgramInfo(info, "mksample", kUsage);
   SampleBuildOptions options;
   std::vector<std::string> paths;
   for (int i = 1; i < argc; ++i) {
@@ -23,7 +36,7 @@ int main(int argc, char** argv) {
     }
   }
   if (paths.size() != 2) {
-    std::fprintf(stderr, "usage: mksample [--fresh] SRC OUT\n       mksample --list\n");
+    std::fputs(kUsage, stderr);
     return 2;
   }
   std::string error;

@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 
+#include "app/program_info.h"
 #include "movie/movie_player.h"
 #include "platform/gfx_device.h"
 #include "platform/message_box.h"
@@ -25,8 +26,17 @@
 
 namespace {
 
+constexpr char kUsage[] =
+    "usage: movieplay [--headless [--sound]] [--step-ms M] [--level L] GAMEPATH\n"
+    "       movieplay --help | --version\n"
+    "\n"
+    "Plays the movie GAMEPATH of the game in the current directory (\"DATA\\1\\opening\")\n"
+    "in the 800x600 window with its sound at the movie level L (0..8, default 8).\n"
+    "  --headless   on the offscreen device, silent, M ms a frame (default 16)\n"
+    "  --sound      with --headless: its sound on the default audio device, in real time\n";
+
 int Usage() {
-  std::fprintf(stderr, "usage: movieplay [--headless [--sound]] [--step-ms M] [--level L] GAMEPATH\n");
+  std::fputs(kUsage, stderr);
   return 2;
 }
 
@@ -43,6 +53,8 @@ void SetFrameState(CGfxDevice* device) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (const ProgramInfoRequest info = FindProgramInfoRequest(argc, argv); info != ProgramInfoRequest::kNone)
+    return PrintProgramInfo(info, "movieplay", kUsage);
   bool headless = false;
   bool sound = false;
   int step_ms = 16;

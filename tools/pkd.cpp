@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/program_info.h"
 #include "pack_writer.h"
 #include "platform/stored_file.h"
 #include "platform/text_convert.h"
@@ -15,10 +16,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
+constexpr char kUsage[] =
+    "usage: pkd pack OUT.pkd DIR   pack every file below DIR\n"
+    "       pkd list IN.pkd        list the members: name, size, offset\n"
+    "       pkd --help | --version\n";
+
 int Usage() {
-  std::fprintf(stderr,
-               "usage: pkd pack OUT.pkd DIR   pack every file below DIR\n"
-               "       pkd list IN.pkd        list the members: name, size, offset\n");
+  std::fputs(kUsage, stderr);
   return 2;
 }
 
@@ -82,6 +86,8 @@ int List(const std::string& in) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (const ProgramInfoRequest info = FindProgramInfoRequest(argc, argv); info != ProgramInfoRequest::kNone)
+    return PrintProgramInfo(info, "pkd", kUsage);
   const std::vector<std::string> args(argv + 1, argv + argc);
   if (args.size() == 3 && args[0] == "pack") return Pack(args[1], args[2]);
   if (args.size() == 2 && args[0] == "list") return List(args[1]);

@@ -477,6 +477,9 @@ class CADV {
   // member the channel already holds is not loaded again. False (channel
   // and cache unchanged) when the member cannot be decoded.
   bool SubBGLoadFromPNG(const std::string& member, int channel);
+  // Every texel of the channel's eight textures becomes 0 and its load
+  // cache is emptied: the channel shows nothing.
+  void BlankBGChannel(int channel);
 
   // The background commands (their rows in the command table run them
   // through RunTokenCommand): command is the command token (for the
@@ -576,10 +579,11 @@ class CADV {
   void ResetChrForNewStory();
   // Draws one slot buffer with its top-left corner offset by (x, y) (the
   // absolute point while a move runs); a non-zero alpha is first set on
-  // every cell, 0 keeps the cells' alpha.
-  void DrawChrCells(int slot, int buffer, int x, int y, int alpha);
+  // every cell, 0 keeps the cells' alpha. width narrows the picture about
+  // its vertical centre line (1 draws it whole, 0 not at all; a turn).
+  void DrawChrCells(int slot, int buffer, int x, int y, int alpha, float width = 1.0f);
   // The silhouette of one slot buffer (memories gallery mode only).
-  void DrawChrShadow(int slot, int buffer, int x, int y);
+  void DrawChrShadow(int slot, int buffer, int x, int y, float width = 1.0f);
   // alpha on every picture cell, alpha / 2 on every silhouette cell.
   void SetChrAlpha(int slot, int buffer, int alpha);
   // Every texel of the slot buffer's five textures becomes 0.
@@ -658,8 +662,11 @@ class CADV {
   int32_t chr_move_from[kChrSlots][2] = {};    // x, y of the picture's top-left corner
   int32_t chr_move_to[kChrSlots][2] = {};
   uint8_t chr_empty_at_end[kChrSlots] = {};    // slide-out: empty and show the hidden buffer at the end
-  // Turn: the layer draws nothing until every listed slot's time is up.
+  // Turn: each turning slot closes about its centre line over the first
+  // half of its time showing its shown buffer, then opens showing its
+  // hidden buffer, which it shows from the end of the turn on.
   uint8_t chr_turn_pending = 0;
+  uint8_t chr_turning[kChrSlots] = {};  // the slot takes part in the turn
   int32_t chr_turn_timer[kChrSlots] = {};
   float chr_turn_rate[kChrSlots] = {};
   float chr_turn_duration[kChrSlots] = {};
@@ -745,15 +752,58 @@ class CADV {
 
   // ---- end of screen effects and the frame animation
 
+  // ==== Story seams: where a story begins and where it is left ====
+  // (src/script/adv_script_start.cpp)
+  //
+  // A story is the running script with its scene, the live scene record,
+  // the backlog and the rollback history. Every story begins through
+  // BeginStory (a new game from the title or --start, a scene replayed
+  // from the CG or memories gallery); a loaded slot goes on as a story of
+  // its own through EnterLoadedStory. Every way out of a story goes
+  // through LeaveStory: the return to the title (the dialog, @QUIT_TO_OP,
+  // the end of the ending), the end of a replayed script, a restored scene
+  // (a loaded slot, a rollback entry) and the start of the next story.
+  // Whatever one story must not hand on to the next is cleared here and
+  // nowhere else.
+
+  enum class StoryStart { kNewGame, kCgReplay, kMemoriesReplay };
+
+  // Begins the story at a script of system.pkd. The story before is left
+  // (LeaveStory); GameMode 2 and ScriptState 0; the script goes into the
+  // token stream; the layers are reset (ResetNewStory: a CG replay keeps
+  // the character pictures and only hides the slots); nothing of the scene
+  // before stays in the record, the backlog or the history
+  // (ForgetStoryScene). A new game returns to no gallery, has the rollback
+  // on and offers the four menu icons; a replay returns to its gallery and
+  // offers only options and the title. A missing script is the
+  // interpreter's to report (the stream answers "EOF"); the story starts
+  // regardless. False when the script could not be loaded.
+  bool BeginStory(const std::string& script_member, StoryStart start);
+  // A new game at a script (the title's, --start).
+  bool StartNewStory(const std::string& script_member) { return BeginStory(script_member, StoryStart::kNewGame); }
+  // The story is left: the ending flag of @ending_start and its fade
+  // counter are cleared, so that no right click of a later story takes it
+  // for the ending skip.
+  void LeaveStory();
+  // The scene record and the histories of a story that begins: the
+  // record's music name, playing and looping flags, the effect channels'
+  // names and flags and the character and background picture names
+  // emptied, with the interpreter's own copies of them (bgm_file, the
+  // music and effect flags) and the effect channels' sounds (so that the
+  // record does not name them at the next text); the backlog and the
+  // rollback history empty (count 0).
+  void ForgetStoryScene();
+  // After the save/load screen has restored a slot: the system menu
+  // closed, auto and skip off, the message window's page cleared, GameMode
+  // 2. The loaded story is a normal one whatever ran before (a gallery
+  // replay too): its end returns to the title and its menu offers the four
+  // icons.
+  void EnterLoadedStory();
+
+  // ---- end of story seams
+
   // ==== Script engine: interpreter, variables, read text ====
   // (src/script/adv_script_*.cpp)
-
-  // Begins the story at a script of system.pkd as a new story from the
-  // title does: GameMode 2 and ScriptState 0, the script goes into the
-  // token stream, then the new-story reset (ResetNewStory). A missing
-  // script is the interpreter's to report (the stream answers "EOF"); the
-  // story starts regardless. False when the script could not be loaded.
-  bool StartNewStory(const std::string& script_member);
 
   CScriptTokens script;     // the running script's tokens
   int32_t ScriptState = 0;  // what the story waits for; 0 lets the interpreter run
@@ -962,6 +1012,9 @@ class CADV {
   // Count 0, every backlog entry emptied, the rollback screen's icons set
   // up (CADV::Init).
   void ClearBacklog();
+  // Count 0 and every backlog entry emptied: the backlog and, by the
+  // shared count, the rollback history start anew.
+  void EmptyBacklog();
 
   SaveRecord live_record;                       // version 1000, zero until the story fills it
   SaveRecord rollback_history[kHistoryDepth];   // 0 the oldest
@@ -1077,11 +1130,15 @@ class CADV {
   // Steps the two choices share (adv_select.cpp). Renders the stored
   // texts into the labels and opens the choice: the given ScriptState,
   // selection 0, auto and skip mode off unless the settings keep them at a
-  // choice, the running script read up to here.
-  void OpenChoice(const std::string* texts, int32_t count, int32_t state);
+  // choice, the running script read up to here. A text the label refuses
+  // (64 characters or more) leaves its row empty and is logged with the
+  // command's argument error line.
+  void OpenChoice(const std::string& command, const std::string* texts, int32_t count, int32_t state);
   // Up moves the selection one row up (from the first to the last), Down
-  // one row down (from the last to the first), over choice_count rows.
-  void MoveChoiceSelection();
+  // one row down (from the last to the first), over choice_count rows,
+  // passing over the rows whose bit (1 << row) is clear in shown_rows; with
+  // no row shown the selection stays.
+  void MoveChoiceSelection(uint32_t shown_rows = ~0u);
   // Moves the script to a choice's target and sets ScriptState 0. A label
   // the script lacks, a script that cannot be loaded and an empty target
   // are logged; the first and the last leave the story after the block.
@@ -1368,10 +1425,12 @@ class CADV {
   // (src/screens/adv_restore.cpp)
   //
   // Both turn a scene record back into the running story through one
-  // procedure (RestoreScene): the record becomes the live record, the
-  // layers load its pictures anew (the picture caches are emptied first),
-  // its looping effects and its music start again, the script goes back to
-  // the "@text," token that made the record, and ScriptState 0 lets that
+  // procedure (RestoreScene): the story that ran is left (LeaveStory), the
+  // record becomes the live record, the layers load its pictures anew (the
+  // picture caches are emptied first) and a background channel or a
+  // character buffer it names no picture for shows nothing, its looping
+  // effects and its music start again, the script goes back to the
+  // "@text," token that made the record, and ScriptState 0 lets that
   // text command run again on the next story frame (it shows the text,
   // the speaker and the voice, and starts the new backlog and history).
   // No effect, fade or wait of the scene before is left running. The

@@ -13,6 +13,7 @@
 #include "app/directx9.h"
 #include "app/input_devices.h"
 #include "app/log.h"
+#include "app/program_info.h"
 #include "app/screenshot.h"
 #include "app/scripted_input.h"
 #include "platform/message_box.h"
@@ -29,8 +30,6 @@
 std::string gCommandLine;
 
 namespace {
-
-constexpr const char* kVersionText = "Version 1.00 BUILD 1 (2007/12/06)";
 
 // --- options -------------------------------------------------------------------
 
@@ -148,7 +147,7 @@ void WriteLogFileIfAsked() {
   const std::time_t now = std::time(nullptr);
   std::tm local;
   localtime_r(&now, &local);
-  gLog.WriteFile(LogFileName(gLogPrefix, local.tm_year - 100, local.tm_mon + 1, local.tm_mday));
+  gLog.WriteFile(LogFileName(gLogPrefix, local));
 }
 
 // What a run needs beyond the globals.
@@ -178,23 +177,30 @@ bool StartUp(RunContext& run, int* exit_code) {
     return false;
   }
 
-  // One copy per title: a later copy brings the first to the front and
-  // ends, also while the first is still starting, so that two copies never
-  // write the same stored files.
-  switch (run.guard.Acquire(gAppTitle)) {
-    case CSingleInstance::Result::kFirst:
-      break;
-    case CSingleInstance::Result::kAlreadyRunning:
-      if (!CSingleInstance::SendRaiseRequest(gAppTitle))
-        std::fputs("adv: another copy of the game is running\n", stderr);
-      *exit_code = 0;
-      return false;
-    case CSingleInstance::Result::kError:
-      LogMessage(0, "single instance: no lock could be made; starting anyway");
-      break;
+  // One window per title: a later windowed copy brings the first to the
+  // front and ends, also while the first is still starting. A headless run
+  // holds no window and takes no part, so checks run side by side and
+  // beside a played game.
+  if (!options.headless) {
+    switch (run.guard.Acquire(gAppTitle)) {
+      case CSingleInstance::Result::kFirst:
+        break;
+      case CSingleInstance::Result::kAlreadyRunning: {
+        const std::string title = SjisToUtf8(gAppTitle);
+        if (CSingleInstance::SendRaiseRequest(gAppTitle))
+          std::fprintf(stderr, "adv: %s is already running; its window was brought to the front\n", title.c_str());
+        else
+          std::fprintf(stderr, "adv: %s is already running; its window did not answer\n", title.c_str());
+        *exit_code = 0;
+        return false;
+      }
+      case CSingleInstance::Result::kError:
+        LogMessage(0, "single instance: no lock could be made; starting anyway");
+        break;
+    }
   }
 
-  std::snprintf(adv.text_buffer, sizeof adv.text_buffer, "%s %sを起動しました。", gAppTitle, kVersionText);
+  std::snprintf(adv.text_buffer, sizeof adv.text_buffer, "%s %sを起動しました。", gAppTitle, kAdvVersionText);
   LogMessage(0, adv.text_buffer);
   gCommandLine = options.command_line;
 
@@ -208,7 +214,7 @@ bool StartUp(RunContext& run, int* exit_code) {
     if (!made) {
       LogMessage(0, "window: " + error);
       ShowMessageBox(gAppTitle, "ウィンドウを作成できませんでした。\n" + error, MessageBoxIcon::kStop);
-      *exit_code = 0;
+      *exit_code = kExitStartupFailed;
       return false;
     }
     sdl_window = made.get();
@@ -220,17 +226,17 @@ bool StartUp(RunContext& run, int* exit_code) {
 
   if (!gThumbPack.OpenInGameDir("thumb.pkd")) {
     ArchiveMissing("thumb.pkd");
-    *exit_code = 0;
+    *exit_code = kExitStartupFailed;
     return false;
   }
   if (!gBgPack.OpenInGameDir("bg.pkd")) {
     ArchiveMissing("bg.pkd");
-    *exit_code = 0;
+    *exit_code = kExitStartupFailed;
     return false;
   }
   if (!gChrPack.OpenInGameDir("chr.pkd")) {
     ArchiveMissing("chr.pkd");
-    *exit_code = 0;
+    *exit_code = kExitStartupFailed;
     return false;
   }
 
@@ -257,7 +263,7 @@ bool StartUp(RunContext& run, int* exit_code) {
                    "DirectX9の作成に失敗しました。\n\nDirectX9.0C 2004 Aug.以降のランタイムが\n"
                    "インストールされているか確認してください。",
                    MessageBoxIcon::kStop);
-    *exit_code = 0;
+    *exit_code = kExitStartupFailed;
     return false;
   }
 
@@ -311,9 +317,43 @@ int MainLoop(RunContext& run) {
 
 }  // namespace
 
+namespace {
+
+constexpr char kUsageLines[] =
+    "usage: adv [-window] [-full] [-low_movie] [--headless] [--frames N] [--step-ms M]\n"
+    "           [--input FILE] [--shot N:FILE.png]... [--start NAME] [--log-stderr]\n";
+
+}  // namespace
+
 const char* RunUsage() {
-  return "usage: adv [-window] [-full] [-low_movie] [--headless] [--frames N] [--step-ms M]\n"
-         "           [--input FILE] [--shot N:FILE.png]... [--start NAME] [--log-stderr]\n";
+  static const std::string text = std::string(kUsageLines) + "       adv --help | --version\n";
+  return text.c_str();
+}
+
+const char* RunHelp() {
+  static const std::string text =
+      std::string(kUsageLines) +
+      "\n"
+      "Plays the game of the current directory.\n"
+      "\n"
+      "  -window, --window        start in a window (the default; wins over -full)\n"
+      "  -full, --full            start in full screen\n"
+      "  -low_movie, --low_movie  play the low-resolution movies\n"
+      "  --headless               offscreen drawing, no sound device, scripted input only\n"
+      "  --frames N               end after N frames as if the window had been closed\n"
+      "  --step-ms M              the clock advances exactly M ms a frame\n"
+      "  --input FILE             scripted input, one event a line: FRAME ACTION ARGS\n"
+      "  --shot N:FILE.png        after frame N, the picture as an 800x600 PNG (repeatable)\n"
+      "  --start NAME             begin the story at SCP\\NAME.scp\n"
+      "  --log-stderr             every log line also goes to stderr\n"
+      "  -h, --help               this text\n"
+      "  --version                the version\n"
+      "\n"
+      "Exit status: 0 after a normal end or a hand-over to the copy already running;\n"
+      "1 when start-up fails (thumb.pkd, bg.pkd or chr.pkd missing, no window, no drawing\n"
+      "device); 2 for a bad option or input file; 3 when a requested shot was not written;\n"
+      "255 when system.pkd or its application data is missing.\n";
+  return text.c_str();
 }
 
 bool ParseRunOptions(int argc, char** argv, RunOptions* options, std::string* error) {
@@ -344,7 +384,10 @@ bool ParseRunOptions(int argc, char** argv, RunOptions* options, std::string* er
       return true;
     };
     uint64_t number = 0;
-    if (name == "--headless" && !has_value) {
+    if (!has_value && (name == "--full" || name == "--window" || name == "--low_movie")) {
+      // The game's own switches, in the long form.
+      words.push_back(name.substr(1));
+    } else if (name == "--headless" && !has_value) {
       parsed.headless = true;
     } else if (name == "--log-stderr" && !has_value) {
       parsed.log_stderr = true;
@@ -425,6 +468,9 @@ void WndProc(CDirectX9& dx, const WindowMessage& message) {
 }
 
 int AdvMain(int argc, char** argv) {
+  if (const ProgramInfoRequest info = FindProgramInfoRequest(argc, argv); info != ProgramInfoRequest::kNone)
+    return PrintProgramInfo(info, "adv", RunHelp());
+
   RunOptions options;
   std::string error;
   if (!ParseRunOptions(argc, argv, &options, &error)) {

@@ -16,10 +16,17 @@
 //   --start NAME      after the set-up, begin the story at SCP\NAME.scp
 //                     as a new story from the title does
 //   --log-stderr      every log line also goes to stderr, in UTF-8
-// Exit status: 0 after a normal end; the start-up failures' codes after
-// their message (-1, seen as 255, when system.pkd or its application data
-// is missing; 0 for the other archives, the window and the device); 2 for
-// a bad option or input file; 3 when a requested shot was not written.
+//   --help, -h        the usage and the options, on stdout
+//   --version         the version, on stdout
+// The game's switches may also be given as --window, --full, --low_movie.
+// Only windowed runs take part in the single-copy guard: a second windowed
+// copy of a title brings the first one's window to the front and ends,
+// saying so on stderr; headless runs never meet it.
+// Exit status: 0 after a normal end, --help/--version and a hand-over to
+// the running copy; after their message, 1 for a start-up failure (a
+// missing thumb.pkd, bg.pkd or chr.pkd, no window, no drawing device) and
+// -1, seen as 255, when system.pkd or its application data is missing; 2
+// for a bad option or input file; 3 when a requested shot was not written.
 #pragma once
 
 #include <cstdint>
@@ -49,12 +56,14 @@ struct RunOptions {
   std::string command_line;
 };
 
+constexpr int kExitStartupFailed = 1;
 constexpr int kExitUsage = 2;
 constexpr int kExitShotFailed = 3;
 
 // Parses argv[1..]. False with the reason.
 bool ParseRunOptions(int argc, char** argv, RunOptions* options, std::string* error);
-const char* RunUsage();
+const char* RunUsage();  // the short form, after a bad option
+const char* RunHelp();   // --help
 
 // The command line as the game's switches see it.
 extern std::string gCommandLine;

@@ -101,21 +101,10 @@ void CADV::CGMODE_Enter() {
 }
 
 void CADV::StartCgScript() {
-  GameMode = kModeStory;
-  ScriptState = 0;
-  fade_quad.SetAlpha(255);
   std::snprintf(file_name, sizeof file_name, "SCP\\CG\\%02d.scp", kCellsPerPage * cg_page + cg_selection);
-  script.Load(file_name);
-
-  // The new story's reset, reduced: the background starts blank and the
-  // characters hidden, while the character pictures and their load cache
-  // stay as they are.
-  ResetNewStory(false);
-
-  // The script's end comes back to this gallery; its system menu offers
-  // only the options and the title.
-  gallery_return_mode = kModeCgGallery;
-  system_menu_layout = 0;
+  // The background starts blank and the characters hidden, while the
+  // character pictures and their load cache stay as they are.
+  BeginStory(file_name, StoryStart::kCgReplay);
 }
 
 void CADV::CGMODE_Proc() {

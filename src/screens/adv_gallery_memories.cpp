@@ -80,16 +80,8 @@ void CADV::OMOIDEMODE_Proc() {
   const int32_t n = first + memories_selection;
   if (memories_selection < 1 || memories_selection > memories_per_page || !MemoryUnlocked(n)) return;
   gSystemSe[0].Play(false);
-  GameMode = kModeStory;
-  ScriptState = 0;
-  fade_quad.SetAlpha(255);
   std::snprintf(file_name, sizeof file_name, "SCP\\OMOIDE\\%02d.scp", n);
-  script.Load(file_name);
-  ResetNewStory();
-  // The script's end comes back to this gallery; its system menu offers
-  // only the options and the title.
-  gallery_return_mode = kModeMemories;
-  system_menu_layout = 0;
+  BeginStory(file_name, StoryStart::kMemoriesReplay);
 }
 
 void CADV::OMOIDEMODE_Flip() {

@@ -87,12 +87,21 @@ void CADV::RestoreScene(RestoreVariant variant) {
   const bool load = variant == RestoreVariant::kLoad;
   const SaveRecord& r = live_record;
 
+  // The scene replaces the story that ran: nothing of that one (its ending)
+  // goes on.
+  LeaveStory();
+
   // 1. The background: the record's current channel, and each channel's
-  // picture when the record names one.
+  // picture when the record names one. A channel it names none for shows
+  // nothing, not what was on screen before.
   bg_channel = PairIndex(r.bg_channel);
   for (int channel = 0; channel < kBgChannelCount; ++channel) {
     const std::string name = RecordText(r.bg_names[channel]);
-    if (!name.empty()) SubBGLoadFromPNG("BG\\" + name, channel);
+    if (name.empty()) {
+      BlankBGChannel(channel);
+    } else {
+      SubBGLoadFromPNG("BG\\" + name, channel);
+    }
     if (!load) {
       SetBGAlpha(255);
     } else if (!name.empty()) {
@@ -105,14 +114,19 @@ void CADV::RestoreScene(RestoreVariant variant) {
   ClearSceneEffects();
 
   // 3. The characters: each slot's shown buffer, place and visibility, and
-  // the pictures the record names for its two buffers.
+  // the pictures the record names for its two buffers; a buffer it names
+  // none for is emptied.
   for (int slot = 0; slot < kChrSlots; ++slot) {
     chr_shown[slot] = PairIndex(r.chr_shown_buffer[slot]);
     chr_position[slot] = r.chr_position[slot];
     chr_visible[slot] = r.chr_visible[slot];
     for (int buffer = 0; buffer < kChrBuffers; ++buffer) {
       const std::string name = RecordText(r.chr_names[2 * slot + buffer]);
-      if (!name.empty()) SubChrLoadFromPNG(slot, buffer, "CHR\\" + name);
+      if (name.empty()) {
+        UploadChrImage(slot, buffer);
+      } else {
+        SubChrLoadFromPNG(slot, buffer, "CHR\\" + name);
+      }
     }
   }
 
@@ -181,10 +195,7 @@ void CADV::RestoreScene(RestoreVariant variant) {
   std::copy(std::begin(r.char_names), std::end(r.char_names), std::begin(char_names));
 
   // 11. The backlog starts anew, and with its count the rollback history.
-  history_count = 0;
-  for (BacklogEntry& entry : backlog) {
-    for (char* line : {entry.lines[0], entry.lines[1], entry.lines[2]}) line[0] = '\0';
-  }
+  EmptyBacklog();
 
   // 12. A loaded scene takes its rollback switch from the record.
   if (load) rollback_enabled = r.rollback_enabled;

@@ -175,17 +175,14 @@ void CADV::SaveLoad_Proc() {
           saveload_capture_pending = 1;
         }
       } else if (SaveLoad_ReadSlot(slot)) {
-        // The story goes on from the slot; its end returns to the title. A
-        // load that fails keeps the screen.
-        system_menu_open = 0;
-        auto_mode = 0;
-        skip_mode = 0;
-        textbox.PutText(-1);
-        GameMode = kModeStory;
-        gallery_return_mode = kModeTitle;
+        // The story goes on from the slot. A load that fails keeps the
+        // screen.
+        EnterLoadedStory();
         return;
       }
-    } else if (saveload_selection == kSaveLoadSwitch) {
+    } else if (saveload_selection == kSaveLoadSwitch && saveload_mode != 0) {
+      // Only the save screen has the switch: a selection remembered from
+      // it decides nothing on the load screen.
       settings.confirm_overwrite = settings.confirm_overwrite != 0 ? 0 : 1;
       // Kept in system.dat at once, so the choice survives the session.
       SaveSystemData();

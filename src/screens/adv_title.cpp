@@ -174,8 +174,9 @@ void CADV::TitleMenuFrame() {
       break;
     case kItemLoad:
       gallery_return_mode = kModeStory;
+      // A slot loaded from here offers the full system menu
+      // (EnterLoadedStory).
       SaveLoad_Enter(0, kModeTitle);
-      system_menu_layout = 1;
       break;
     case kItemOptions:
       gallery_return_mode = kModeStory;
@@ -262,12 +263,9 @@ void CADV::ResetNewStory(bool characters) {
   window_hidden_by_player = 0;
   system_menu_open = 0;
   // Every layer texture is blanked.
-  CImage32 blank;
-  if (blank.Create(256, 256)) {
-    for (CDynamicTexture& texture : bg_textures) texture.Upload(blank);
-    if (characters) {
-      for (CDynamicTexture& texture : chr_textures) texture.Upload(blank);
-    }
+  for (int channel = 0; channel < kBgChannelCount; ++channel) BlankBGChannel(channel);
+  if (characters) {
+    for (int grid = 0; grid < kChrGrids; ++grid) UploadChrImage(grid / kChrBuffers, grid % kChrBuffers);
   }
   // The character slots reset, their load cache emptied and no effect of
   // the story before left running (the silhouettes keep blend mode 1 from
@@ -280,7 +278,6 @@ void CADV::ResetNewStory(bool characters) {
   // No fade, wipe, quake, animation or effect wait of the story before.
   ClearScreenEffects();
   ResetBGFade();
-  for (std::string& name : bg_cache) name.clear();
   fade_quad.SetAlpha(255);
   textbox.ShowNameWindow(0);
   window_hidden_by_script = 1;
@@ -291,6 +288,7 @@ void CADV::ResetNewStory(bool characters) {
 }
 
 void CADV::ReturnToTitle() {
+  LeaveStory();
   gBgm.FadeOut(0);
   for (int i = 0; i < kTitleChannels; ++i) {
     if (gSe[i].IsPlaying()) gSe[i].FadeOut(0);

@@ -49,6 +49,20 @@ int32_t SecondsToMs(const std::string& seconds) {
   return static_cast<int32_t>(ms);
 }
 
+// The rows of the stored choices that are shown (bit 1 << row): those
+// whose threshold is not below the local variable $[99].
+uint32_t ShownRows(CADV& adv) {
+  const int32_t count = adv.choice_count < CADV::kChoiceMax ? adv.choice_count : CADV::kChoiceMax;
+  const int32_t* variable = adv.ScriptVariable(ScriptVarKind::kLocal, 99);
+  const int32_t value = variable != nullptr ? *variable : 0;
+  uint32_t rows = 0;
+  for (int32_t i = 0; i < count; ++i)
+    if (adv.BattleSelectData.thresholds[i] >= value) rows |= 1u << i;
+  return rows;
+}
+
+bool IsShownRow(uint32_t rows, int32_t row) { return row >= 0 && row < CADV::kChoiceMax && (rows >> row & 1u) != 0; }
+
 }  // namespace
 
 ScriptNext CADV::ScriptBattleSelectCommand(std::string& token) {
@@ -97,7 +111,16 @@ ScriptNext CADV::ScriptBattleSelectCommand(std::string& token) {
   battle_last_beep = 0;
   system_sound->Stop(kTickingSound);
   system_sound->Play(kTickingSound, true);
-  OpenChoice(BattleSelectData.texts, count, 50);
+  OpenChoice(command, BattleSelectData.texts, count, 50);
+  // The selection starts on the first shown row, so that a decision at
+  // once never takes a hidden choice.
+  const uint32_t shown = ShownRows(*this);
+  for (int32_t i = 0; i < count; ++i) {
+    if (IsShownRow(shown, i)) {
+      choice_selection = i;
+      break;
+    }
+  }
   return ScriptNext::kReturn;
 }
 
@@ -105,9 +128,8 @@ void CADV::BATTLESELECT_Proc() {
   if (system_menu_open != 0) return;
 
   const int32_t count = choice_count < kChoiceMax ? choice_count : kChoiceMax;
-  const int32_t* variable = ScriptVariable(ScriptVarKind::kLocal, 99);
-  const int32_t threshold_value = variable != nullptr ? *variable : 0;
-  auto available = [&](int32_t i) { return BattleSelectData.thresholds[i] >= threshold_value; };
+  const uint32_t shown = ShownRows(*this);
+  auto available = [&](int32_t i) { return IsShownRow(shown, i); };
 
   bool over_choice = false;
   if (dialog_open == 0 && kBandLeft < pointer_x && pointer_x < kBandRight) {
@@ -131,16 +153,20 @@ void CADV::BATTLESELECT_Proc() {
   if (battle_pulse_phase > 360.0f) battle_pulse_phase = std::fmod(battle_pulse_phase, 360.0f);
   const int s = static_cast<int>(std::sin(battle_pulse_phase * 0.017453289f) * -64.0f);
   const int alpha = 128 - s;
-  const float top = static_cast<float>(kRowTop - 2 + kRowPitch * choice_selection);
-  FillRectColor(kBandLeft, top, kBandRight - kBandLeft, 30, kHighlightFill, alpha / 2);
-  const LinePoint outline[5] = {
-      {static_cast<float>(kBandLeft), top},
-      {static_cast<float>(kBandRight), top},
-      {static_cast<float>(kBandRight), top + 30},
-      {static_cast<float>(kBandLeft), top + 30},
-      {static_cast<float>(kBandLeft), top},
-  };
-  line.Draw(device, outline, 5, static_cast<uint32_t>(alpha) << 24 | kHighlightOutline, static_cast<int>(frame_ms));
+  // Only a shown row is highlighted (with no row shown, none is).
+  if (available(choice_selection)) {
+    const float top = static_cast<float>(kRowTop - 2 + kRowPitch * choice_selection);
+    FillRectColor(kBandLeft, top, kBandRight - kBandLeft, 30, kHighlightFill, alpha / 2);
+    const LinePoint outline[5] = {
+        {static_cast<float>(kBandLeft), top},
+        {static_cast<float>(kBandRight), top},
+        {static_cast<float>(kBandRight), top + 30},
+        {static_cast<float>(kBandLeft), top + 30},
+        {static_cast<float>(kBandLeft), top},
+    };
+    line.Draw(device, outline, 5, static_cast<uint32_t>(alpha) << 24 | kHighlightOutline,
+              static_cast<int>(frame_ms));
+  }
 
   gLastSpriteTexture = nullptr;
   for (int32_t i = 0; i < count; ++i) {
@@ -173,8 +199,10 @@ void CADV::BATTLESELECT_Proc() {
   }
   battle_elapsed += static_cast<int32_t>(frame_ms);
 
-  MoveChoiceSelection();
-  bool decided = PointerOrKeyDecided(over_choice);
+  // The keys pass over hidden rows; a hidden row is never decided, so
+  // with no row shown only the time-out decides.
+  MoveChoiceSelection(shown);
+  bool decided = PointerOrKeyDecided(over_choice) && available(choice_selection);
   const bool timed_out = battle_elapsed > BattleSelectData.time_limit;
   if (timed_out) {
     choice_selection = kTimeOut;

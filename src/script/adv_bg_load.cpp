@@ -47,3 +47,12 @@ bool CADV::SubBGLoadFromPNG(const std::string& member, int channel) {
   LogMessage(0, "@bg_load load time. " + std::to_string(static_cast<int32_t>(load_stamps[1] - load_stamps[0])));
   return true;
 }
+
+void CADV::BlankBGChannel(int channel) {
+  if (channel < 0 || channel >= kBgChannelCount) return;
+  CImage32 blank;
+  if (blank.Create(256, 256)) {
+    for (int i = 0; i < kBgTexturesPerChannel; ++i) bg_textures[kBgTexturesPerChannel * channel + i].Upload(blank);
+  }
+  bg_cache[channel].clear();
+}

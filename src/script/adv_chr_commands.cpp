@@ -283,11 +283,13 @@ ScriptNext CADV::ChrTurnCommand(std::string& token) {
       const int g = 2 * s + 1 - chr_shown[s];
       for (auto& column : chr_cells[g])
         for (CSprite& cell : column) cell.SetAlpha(255);
+      chr_turning[s] = 1;
       chr_turn_timer[s] = 0;
       chr_turn_duration[s] = static_cast<float>(t);
       chr_turn_rate[s] = t > 0 ? 1000.0f / static_cast<float>(t) : 0.0f;
     }
   }
+  // Also after an error: the next update finds no slot turning and ends it.
   chr_turn_pending = 1;
   StartChrEffectWait();
   return ScriptNext::kReturn;

@@ -1,6 +1,7 @@
 // The character layer: set-up, slot reset, drawing one slot buffer, the
 // move interpolation and the per-frame update that runs the effects.
 #include <cmath>
+#include <cstring>
 
 #include "app/adv.h"
 #include "script/lerp_point.h"
@@ -98,6 +99,7 @@ void CADV::ResetChrSlot(int slot) {
   chr_move_duration[slot] = 0;
   chr_move_from[slot][0] = chr_move_from[slot][1] = 0;
   chr_move_to[slot][0] = chr_move_to[slot][1] = 0;
+  chr_turning[slot] = 0;
   chr_turn_timer[slot] = 0;
   chr_turn_duration[slot] = 0;
 }
@@ -116,6 +118,7 @@ void CADV::ClearChrEffects() {
     chr_fade_step[s] = 0;
     chr_move_duration[s] = 0;
     chr_empty_at_end[s] = 0;
+    chr_turning[s] = 0;
     chr_turn_timer[s] = 0;
     chr_turn_duration[s] = 0;
   }
@@ -138,10 +141,14 @@ void CADV::SetChrAlpha(int slot, int buffer, int alpha) {
   }
 }
 
-void CADV::DrawChrCells(int slot, int buffer, int x, int y, int alpha) {
+void CADV::DrawChrCells(int slot, int buffer, int x, int y, int alpha, float width) {
   if (!DrawOrigin(*this, slot, buffer, &x, &y)) return;
+  if (width <= 0) return;
   const int g = 2 * slot + buffer;
-  const int base_x = x;
+  const float centre = static_cast<float>(x) + kChrPictureWidth / 2.0f;
+  const float cell_width = 16.0f * width;
+  // The left edge of column c, narrowed toward the centre line.
+  auto column_x = [&](int c) { return centre + (static_cast<float>(16 * c) - kChrPictureWidth / 2.0f) * width; };
 
   if (live_record.chr_wave == 0) {
     // Row by row: one texture stays bound for 8 rows of cells.
@@ -150,7 +157,7 @@ void CADV::DrawChrCells(int slot, int buffer, int x, int y, int alpha) {
       for (int c = 0; c < kChrColumns; ++c) {
         CSprite& cell = chr_cells[g][c][r];
         if (alpha != 0) cell.SetAlpha(alpha);
-        cell.Draw(device, static_cast<float>(base_x + 16 * c), top, 16, 16);
+        cell.Draw(device, column_x(c), top, cell_width, 16);
       }
     }
     return;
@@ -169,23 +176,26 @@ void CADV::DrawChrCells(int slot, int buffer, int x, int y, int alpha) {
     for (int c = 0; c < kChrColumns; ++c) {
       CSprite& cell = chr_cells[g][c][r];
       if (alpha != 0) cell.SetAlpha(alpha);
-      const float cx = static_cast<float>(base_x + 16 * c);
-      cell.DrawQuad(device, cx + upper, top, cx + upper + 16, top, cx + lower, top + 16, cx + lower + 16, top + 16);
+      const float cx = column_x(c);
+      cell.DrawQuad(device, cx + upper, top, cx + upper + cell_width, top, cx + lower, top + 16,
+                    cx + lower + cell_width, top + 16);
     }
   }
 }
 
-void CADV::DrawChrShadow(int slot, int buffer, int x, int y) {
+void CADV::DrawChrShadow(int slot, int buffer, int x, int y, float width) {
   if (!DrawOrigin(*this, slot, buffer, &x, &y)) return;
   // The silhouettes belong to the memories gallery's mode only.
   if (GameMode != kModeMemories) return;
+  if (width <= 0) return;
   const int g = 2 * slot + buffer;
-  const int base_x = x;
+  const float centre = static_cast<float>(x) + kChrPictureWidth / 2.0f;
   for (int r = 0; r < kChrRows; ++r) {
     for (int c = 0; c < kChrColumns; ++c) {
       CSprite& shadow = chr_shadow_cells[g][c][r];
       shadow.SetAlpha(chr_cells[g][c][r].GetAlpha(0) / 2);
-      shadow.Draw(device, static_cast<float>(base_x + 16 * c + 8), static_cast<float>(16 * r + y + 8), 16, 16);
+      const float cx = centre + (static_cast<float>(16 * c) - kChrPictureWidth / 2.0f) * width;
+      shadow.Draw(device, cx + 8, static_cast<float>(16 * r + y + 8), 16.0f * width, 16);
     }
   }
 }
@@ -195,6 +205,11 @@ void CADV::UploadChrImage(int slot, int buffer) {
   const int g = 2 * slot + buffer;
   work_picture.Create(256, 256);
   for (int i = 0; i < kChrTexturesPerBuffer; ++i) chr_textures[kChrTexturesPerBuffer * g + i].Upload(work_picture);
+  // The buffer holds no picture now: the next load of the picture it had
+  // must load it again, and a scene saved from here on must not bring it
+  // back.
+  chr_name_cache[g].clear();
+  std::memset(live_record.chr_names[g], 0, sizeof live_record.chr_names[g]);
 }
 
 void CADV::UpdateChrLayer() {
@@ -243,21 +258,46 @@ void CADV::UpdateChrLayer() {
     return;
   }
 
-  // 2. A turn: the layer draws nothing until every listed slot's turn
-  // time is up (counted like any effect: doubled at effect speed 1, over at
-  // once with the skip key or effect speed 2 outside the ending), then the
-  // story goes on with the buffers as they were.
+  // 2. A turn: each turning slot closes about its centre line over the
+  // first half of its time, showing its shown buffer, then opens over the
+  // second half showing its hidden buffer, which becomes its shown buffer
+  // when the time is up (counted like any effect: doubled at effect speed
+  // 1, over at once with the skip key or effect speed 2 outside the
+  // ending). The other slots are drawn as they stand.
   if (chr_turn_pending != 0) {
+    int buffer[kChrSlots];
+    float width[kChrSlots];
     int done = 0;
     for (int s = 0; s < kChrSlots; ++s) {
+      buffer[s] = chr_shown[s];
+      width[s] = 1.0f;
+      if (chr_turning[s] == 0) {
+        ++done;
+        continue;
+      }
       chr_turn_timer[s] += pace.e;
-      if (pace.hurry || static_cast<float>(chr_turn_timer[s]) >= chr_turn_duration[s]) ++done;
-    }
-    if (done == kChrSlots) {
-      for (int s = 0; s < kChrSlots; ++s) {
+      const float duration = chr_turn_duration[s];
+      const float elapsed = static_cast<float>(chr_turn_timer[s]);
+      if (pace.hurry || elapsed >= duration) {
+        chr_shown[s] = 1 - chr_shown[s];
+        buffer[s] = chr_shown[s];
+        chr_turning[s] = 0;
         chr_turn_timer[s] = 0;
         chr_turn_duration[s] = 0;
+        ++done;
+        continue;
       }
+      const float half = duration / 2.0f;
+      if (elapsed < half) {
+        width[s] = 1.0f - elapsed / half;
+      } else {
+        buffer[s] = 1 - chr_shown[s];
+        width[s] = (elapsed - half) / half;
+      }
+    }
+    for (int s = 0; s < kChrSlots; ++s) DrawChrShadow(s, buffer[s], 0, 0, width[s]);
+    for (int s = 0; s < kChrSlots; ++s) DrawChrCells(s, buffer[s], 0, 0, 255, width[s]);
+    if (done == kChrSlots) {
       chr_turn_pending = 0;
       effect_busy = 0;
     }

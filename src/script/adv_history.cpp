@@ -92,12 +92,16 @@ void CADV::AddBacklogText(int32_t line, const std::string& text) {
   }
 }
 
-void CADV::ClearBacklog() {
+void CADV::EmptyBacklog() {
   history_count = 0;
   for (BacklogEntry& entry : backlog) {
     for (char* l : {entry.lines[0], entry.lines[1], entry.lines[2], entry.name}) l[0] = '\0';
     entry.name_plate = 0;
   }
+}
+
+void CADV::ClearBacklog() {
+  EmptyBacklog();
   CutSprite(&rollback_icons[0], 16, 16, &systex[0], 240, 192, 16, 16);
   CutSprite(&rollback_icons[1], 16, 16, &systex[0], 224, 192, 16, 16);
 }

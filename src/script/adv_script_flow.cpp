@@ -70,6 +70,7 @@ ScriptNext CADV::ScriptEndifCommand(std::string&) { return ScriptNext::kContinue
 ScriptNext CADV::ScriptCgQuitCommand(std::string&) {
   // Back to the CG gallery; the gallery return mode and the title's
   // sub-state stay as they are.
+  LeaveStory();
   CGMODE_Enter();
   GameMode = kModeCgGallery;
   return ScriptNext::kReturn;

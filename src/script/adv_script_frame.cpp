@@ -413,10 +413,8 @@ void CADV::SCRIPT_Flip() {
       ending_counter += 4 * static_cast<int32_t>(frame_ms);
       fade_quad.SetAlpha(std::min(ending_counter, 255));
       fade_quad.Draw(device, 0, 0, kScreenWidth, kScreenHeight);
-      if (ending_counter > 300) {
-        ReturnToTitle();
-        ending = 0;
-      }
+      // The return to the title leaves the story, the ending with it.
+      if (ending_counter > 300) ReturnToTitle();
       break;
 
     default:

@@ -79,6 +79,7 @@ void CADV::ScriptEndOfFile() {
   if (gallery_return_mode != kModeMemories && gallery_return_mode != kModeCgGallery) return;
   const int32_t gallery = gallery_return_mode;
   LogScriptPosition("スクリプトのEOFを検知しました。強制的に復帰します。");
+  LeaveStory();
   if (gallery == kModeMemories) {
     OMOIDEMODE_Init();
   } else {

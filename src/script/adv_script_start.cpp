@@ -1,15 +1,73 @@
-// Beginning a story.
+// The seams between stories: how a story begins clean, how a loaded slot
+// goes on as a story of its own, and what leaving a story clears. Every
+// path into and out of a story comes through here, so that nothing of one
+// story reaches the next.
+#include <algorithm>
+#include <iterator>
+
 #include "app/adv.h"
 
-bool CADV::StartNewStory(const std::string& script_member) {
+bool CADV::BeginStory(const std::string& script_member, StoryStart start) {
+  LeaveStory();
   GameMode = kModeStory;
-  ScriptState = 0;
+  ScriptState = kScriptRun;
+  fade_quad.SetAlpha(255);
   const bool loaded = script.Load(script_member);
-  ResetNewStory();
-  // The end of this story returns to no gallery; the rollback is on.
-  gallery_return_mode = kModeTitle;
-  rollback_enabled = 1;
-  // The system menu offers all four icons.
-  system_menu_layout = 1;
+  ResetNewStory(start != StoryStart::kCgReplay);
+  ForgetStoryScene();
+  switch (start) {
+    case StoryStart::kNewGame:
+      // Its end returns to no gallery; the rollback is on; the system menu
+      // offers all four icons.
+      gallery_return_mode = kModeTitle;
+      rollback_enabled = 1;
+      system_menu_layout = 1;
+      break;
+    case StoryStart::kCgReplay:
+    case StoryStart::kMemoriesReplay:
+      // Its end comes back to the gallery; the system menu offers only the
+      // options and the title.
+      gallery_return_mode = start == StoryStart::kCgReplay ? kModeCgGallery : kModeMemories;
+      system_menu_layout = 0;
+      break;
+  }
   return loaded;
+}
+
+void CADV::LeaveStory() {
+  ending = 0;
+  ending_counter = 0;
+}
+
+void CADV::ForgetStoryScene() {
+  SaveRecord& r = live_record;
+  for (auto& name : r.chr_names) name[0] = '\0';
+  for (auto& name : r.bg_names) name[0] = '\0';
+  r.bgm_name[0] = '\0';
+  r.bgm_playing = 0;
+  r.bgm_looping = 0;
+  for (auto& name : r.se_names) name[0] = '\0';
+  std::fill(std::begin(r.se_playing), std::end(r.se_playing), 0);
+  std::fill(std::begin(r.se_looping), std::end(r.se_looping), 0);
+
+  // The text command copies these into the record: they go too. The
+  // effect channels report their files to it, so they forget them.
+  bgm_file.clear();
+  bgm_playing = 0;
+  bgm_looping = 0;
+  std::fill(std::begin(se_playing), std::end(se_playing), 0);
+  std::fill(std::begin(se_looping), std::end(se_looping), 0);
+  for (int i = 0; i < kSeRecordChannels; ++i) script_sound->EffectUnload(i);
+
+  EmptyBacklog();
+}
+
+void CADV::EnterLoadedStory() {
+  system_menu_open = 0;
+  auto_mode = 0;
+  skip_mode = 0;
+  textbox.PutText(-1);
+  GameMode = kModeStory;
+  gallery_return_mode = kModeTitle;
+  system_menu_layout = 1;
 }

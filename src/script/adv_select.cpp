@@ -49,6 +49,7 @@ void CADV::SELECT_Init() {
 }
 
 ScriptNext CADV::ScriptSelectCommand(std::string& token) {
+  const std::string command = token;
   if (!SeekScriptLabel("{")) {
     LogMessage(2, "not found { in @select");
     return ScriptNext::kReturn;
@@ -74,18 +75,19 @@ ScriptNext CADV::ScriptSelectCommand(std::string& token) {
     LogScriptLine("@select: the block holds no choice; the story goes on", 2);
     return ScriptNext::kReturn;
   }
-  OpenChoice(SelectData.texts, count, 5);
+  OpenChoice(command, SelectData.texts, count, 5);
   return ScriptNext::kReturn;
 }
 
-void CADV::OpenChoice(const std::string* texts, int32_t count, int32_t state) {
+void CADV::OpenChoice(const std::string& command, const std::string* texts, int32_t count, int32_t state) {
   choice_count = count;
   for (int32_t i = 0; i < count; ++i) {
     CGlyphText& label = choice_labels[i];
     // The message window may have loaded its glyph table since the set-up.
     label.SetCustomGlyphTable(textbox.GetGlyphTable());
-    // A text of 64 characters or more is refused: the row shows nothing.
-    label.SetText(texts[i]);
+    // A text of 64 characters or more is refused: the row shows nothing,
+    // and the script's author learns why.
+    if (label.SetText(texts[i]) != 0) LogScriptArgumentError(command, texts[i]);
     label.SetGlyphColor(kLabelGlyphColour);
     label.Render();
   }
@@ -130,11 +132,25 @@ void CADV::SELECT_Proc() {
     FollowChoiceTarget(SelectData.targets[choice_selection]);
 }
 
-void CADV::MoveChoiceSelection() {
-  if (choice_count <= 0) return;
-  if (gInput.IsKeyPressed(kDikUp)) choice_selection = choice_selection <= 0 ? choice_count - 1 : choice_selection - 1;
-  if (gInput.IsKeyPressed(kDikDown))
-    choice_selection = choice_selection >= choice_count - 1 ? 0 : choice_selection + 1;
+void CADV::MoveChoiceSelection(uint32_t shown_rows) {
+  const int32_t count = choice_count < kChoiceMax ? choice_count : kChoiceMax;
+  if (count <= 0) return;
+  auto step = [&](bool up) {
+    int32_t row = choice_selection;
+    for (int32_t n = 0; n < count; ++n) {
+      if (up) {
+        row = row <= 0 ? count - 1 : row - 1;
+      } else {
+        row = row >= count - 1 ? 0 : row + 1;
+      }
+      if ((shown_rows >> row & 1u) != 0) {
+        choice_selection = row;
+        return;
+      }
+    }
+  };
+  if (gInput.IsKeyPressed(kDikUp)) step(true);
+  if (gInput.IsKeyPressed(kDikDown)) step(false);
 }
 
 void CADV::FollowChoiceTarget(const std::string& target) {

@@ -212,13 +212,12 @@ ScriptNext CADV::ScriptTextCommand(std::string& token) {
     LogMessage(2, "not found { in @text");
     return ScriptNext::kReturn;
   }
-  // The line end after "{" is dropped; a first line written on the "{"
-  // line itself (after a tab) is a line like the others.
-  std::string line_token = script.NextToken();
-  if (line_token == "\n" || line_token.empty()) line_token = script.NextToken();
+  // The token after "{" is the line end of the "{" line, dropped unread:
+  // text written on that line after the brace goes with it.
+  script.NextToken();
 
   int line = 0;
-  for (;; line_token = script.NextToken()) {
+  for (std::string line_token = script.NextToken();; line_token = script.NextToken()) {
     if (line_token == "\n") continue;
     if (line_token == "EOF") {
       LogMessage(2, "nor found } in @text");

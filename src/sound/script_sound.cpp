@@ -13,6 +13,7 @@ class CGlobalScriptSoundPlayers : public IScriptSoundPlayers {
   void EffectSetLevel(int channel, int level) override { gSe[channel].SetLevel(level); }
   void EffectFadeOut(int channel, int speed) override { gSe[channel].FadeOut(speed); }
   std::string EffectFileName(int channel) override { return gSe[channel].GetFileName(); }
+  void EffectUnload(int channel) override { gSe[channel].Unload(); }
 
   void MusicStop() override { gBgm.Stop(); }
   int MusicOpen(const std::string& path) override { return gBgm.Open(path); }

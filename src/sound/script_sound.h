@@ -19,6 +19,8 @@ class IScriptSoundPlayers {
   virtual void EffectFadeOut(int channel, int speed) = 0;
   // The path the channel holds, "" when nothing is loaded.
   virtual std::string EffectFileName(int channel) = 0;
+  // Stops the channel and forgets its sound (a new story begins with none).
+  virtual void EffectUnload(int channel) = 0;
 
   // The music player.
   virtual void MusicStop() = 0;

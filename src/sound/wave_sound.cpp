@@ -163,6 +163,15 @@ bool CWaveSound::Stop() {
   return true;
 }
 
+void CWaveSound::Unload() {
+  Stop();
+  JoinFadeThread();
+  loaded_.store(false);
+  playing_.store(false);
+  buffer_.reset();
+  file_name_.clear();
+}
+
 void CWaveSound::SetVolume(int percentage) {
   percentage = std::clamp(percentage, 0, 98);
   volume_.store(static_cast<float>(percentage + 1));

@@ -46,6 +46,9 @@ class CWaveSound {
   bool Play(bool loop);
   // False when nothing is loaded; else stops the sound and any fade.
   bool Stop();
+  // Stops the sound and forgets it: nothing is loaded afterwards and the
+  // file name is "".
+  void Unload();
   // Loaded and started; a one-shot sound that has played to its end still
   // counts as playing until it is stopped, played again or faded.
   bool IsPlaying() const { return loaded_.load() && playing_.load(); }

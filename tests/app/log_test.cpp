@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <ctime>
+#include <deque>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "platform/game_path.h"
 #include "resources/scramble.h"
@@ -98,9 +103,31 @@ TEST_F(LogTest, AFailedWriteKeepsTheLines) {
   EXPECT_EQ(gLog.Lines().size(), 1u);
 }
 
+// A local date as localtime gives it: years from 1900, months from 0.
+std::tm LocalDate(int year, int month, int day) {
+  std::tm date{};
+  date.tm_year = year - 1900;
+  date.tm_mon = month - 1;
+  date.tm_mday = day;
+  return date;
+}
+
+TEST_F(LogTest, FileNameCarriesTheDate) {
+  const struct {
+    const char* prefix;
+    int year, month, day;
+    const char* want;
+  } cases[] = {
+      {"game", 2027, 1, 3, "game_20270103.log"},
+      {"game", 2024, 12, 31, "game_20241231.log"},
+      {"", 2007, 12, 6, "_20071206.log"},
+      {"x", 2000, 1, 1, "x_20000101.log"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(LogFileName(c.prefix, LocalDate(c.year, c.month, c.day)), c.want) << c.want;
+}
+
 TEST_F(LogTest, FileNameIsOneNameBesideTheExecutable) {
-  EXPECT_EQ(LogFileName("game", 2024, 1, 9), "game_20240109.log");
-  EXPECT_EQ(LogFileName("", 2007, 12, 6), "_20071206.log");
 
   // Separators in the name cannot lead elsewhere.
   const std::string name = "../adv-log-test-" + std::to_string(getpid()) + "_20240109.log";
@@ -117,6 +144,47 @@ TEST_F(LogTest, FileNameIsOneNameBesideTheExecutable) {
     EXPECT_FALSE(gLog.Lines().empty()) << refused;
     gLog.Clear();
   }
+}
+
+// The queue keeps the newest whole lines within its bytes; the file
+// begins with a line that counts the dropped ones.
+TEST(LogRingTest, KeepsTheNewestWholeLinesAndCountsTheDropped) {
+  CLogBuffer log(100);
+  std::vector<std::string> all;
+  for (int i = 0; i < 40; ++i) {
+    all.push_back("line " + std::to_string(i) + "\n");  // 7 or 8 bytes
+    log.Append(all.back());
+  }
+  size_t kept = 0;
+  for (const std::string& line : log.Lines()) kept += line.size();
+  EXPECT_EQ(log.KeptBytes(), kept);
+  EXPECT_LE(kept, 100u);
+  EXPECT_GT(kept + 8, 100u) << "no more was dropped than needed";
+  ASSERT_EQ(log.DroppedLines() + log.Lines().size(), all.size());
+  EXPECT_TRUE(std::equal(log.Lines().begin(), log.Lines().end(), all.end() - log.Lines().size()))
+      << "the newest lines, in order";
+  EXPECT_EQ(log.DroppedLinesNote(), "[ : 0] log: " + std::to_string(log.DroppedLines()) +
+                                        " earlier lines were dropped; the last 100 bytes of lines are kept\n");
+
+  TempDir dir;
+  log.WriteFileAt(dir / "ring.log");
+  // 12 lines of 8 bytes fit in 100.
+  std::string want = "[ : 0] log: 28 earlier lines were dropped; the last 100 bytes of lines are kept\n";
+  for (size_t i = all.size() - 12; i < all.size(); ++i) want += all[i];
+  EXPECT_EQ(ReadFileBytes(dir / "ring.log"), Expected(want));
+  EXPECT_TRUE(log.Lines().empty());
+  EXPECT_EQ(log.DroppedLines(), 0u) << "the count starts again with the queue";
+  EXPECT_EQ(log.DroppedLinesNote(), "");
+
+  // A line longer than the whole ring stays, alone.
+  log.Append("short");
+  log.Append(std::string(300, 'z'));
+  ASSERT_EQ(log.Lines().size(), 1u);
+  EXPECT_EQ(log.Lines()[0].size(), 301u);
+  EXPECT_EQ(log.DroppedLines(), 1u);
+  log.Append("next");
+  EXPECT_EQ(log.Lines(), std::deque<std::string>{"next\n"});
+  EXPECT_EQ(log.DroppedLines(), 2u);
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "adv_process.h"
+#include "platform/single_instance.h"
 #include "app/adv.h"
 #include "app/log.h"
 #include "app/settings.h"
@@ -47,25 +48,44 @@ void WriteGame(const TempDir& dir, const std::string& title, const PackMembers& 
 
 bool Exists(const std::string& path) { return std::filesystem::exists(path); }
 
+using Env = std::vector<std::pair<std::string, std::string>>;
+
+// A windowed run that can never open its window.
+const Env kNoDisplay = {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}};
+
 TEST(StartupTest, FailuresShowTheirMessageAndEndWithTheirCode) {
+  // The EGL loader finds no driver: no drawing device can be made.
+  const Env no_egl = {{"__EGL_VENDOR_LIBRARY_FILENAMES", "/nonexistent/adv-test-egl-vendor.json"}};
+  const bool egl_loader_takes_vendor_files = Exists("/usr/share/glvnd/egl_vendor.d");
   const struct {
     const char* name;
     const char* remove;         // the archive taken away
     bool appdata;               // system.pkd holds CONFIG\APPDATA.TXT
     bool garbage_system;        // system.pkd is not an archive
+    bool headless;
+    Env env;
     int want_status;
     const char* want_message;   // Shift-JIS; the title is put before it where the box has it as caption
     bool titled;
+    bool settings_written;      // the failure comes after system.dat was made
   } cases[] = {
-      {"no system.pkd", "system.pkd", true, false, 255, "system.pkd not found. Initialize failed.", false},
-      {"system.pkd is no archive", nullptr, true, true, 255, "system.pkd not found. Initialize failed.", false},
-      {"no application data", nullptr, false, false, 255, "アプリケーション初期化情報の取得に失敗しました。", false},
-      {"no thumb.pkd", "thumb.pkd", true, false, 0, "thumb.pkd not found. Initialize failed.", true},
-      {"no bg.pkd", "bg.pkd", true, false, 0, "bg.pkd not found. Initialize failed.", true},
-      {"no chr.pkd", "chr.pkd", true, false, 0, "chr.pkd not found. Initialize failed.", true},
+      {"no system.pkd", "system.pkd", true, false, true, {}, 255, "system.pkd not found. Initialize failed.", false},
+      {"system.pkd is no archive", nullptr, true, true, true, {}, 255, "system.pkd not found. Initialize failed.",
+       false},
+      {"no application data", nullptr, false, false, true, {}, 255, "アプリケーション初期化情報の取得に失敗しました。",
+       false},
+      {"no thumb.pkd", "thumb.pkd", true, false, true, {}, 1, "thumb.pkd not found. Initialize failed.", true},
+      {"no bg.pkd", "bg.pkd", true, false, true, {}, 1, "bg.pkd not found. Initialize failed.", true},
+      {"no chr.pkd", "chr.pkd", true, false, true, {}, 1, "chr.pkd not found. Initialize failed.", true},
+      {"no window", nullptr, true, false, false, kNoDisplay, 1, "ウィンドウを作成できませんでした。", true},
+      {"no drawing device", nullptr, true, false, true, no_egl, 1, "DirectX9の作成に失敗しました。", true, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
+    if (c.env == no_egl && !egl_loader_takes_vendor_files) {
+      std::printf("note: %s is not tried: the EGL loader here takes no vendor list\n", c.name);
+      continue;
+    }
     TempDir dir;
     const std::string title = UniqueTitle("fail");
     WriteGame(dir, title);
@@ -75,53 +95,74 @@ TEST(StartupTest, FailuresShowTheirMessageAndEndWithTheirCode) {
     if (c.garbage_system) dir.Write("system.pkd", std::string("not an archive"));
     if (c.remove != nullptr) std::filesystem::remove(dir / c.remove);
 
-    const AdvRun run = RunAdv(dir.path(), {"--headless", "--frames", "5", "--log-stderr"});
+    std::vector<std::string> args = {"--frames", "5", "--log-stderr"};
+    if (c.headless) args.insert(args.begin(), "--headless");
+    const AdvRun run = RunAdv(dir.path(), args, c.env);
     EXPECT_EQ(run.status, c.want_status) << run.output;
     const std::string message = SjisToUtf8(c.want_message);
     const std::string want_line = (c.titled ? title + ": " : std::string()) + message + "\n";
     EXPECT_NE(run.output.find(want_line), std::string::npos) << run.output;
     EXPECT_EQ(run.output.find("Enter mainloop"), std::string::npos) << run.output;
-    EXPECT_FALSE(Exists(dir / "system.dat")) << "start-up ended before the settings";
+    EXPECT_EQ(Exists(dir / "system.dat"), c.settings_written);
   }
 }
 
-TEST(StartupTest, ASecondCopyRaisesTheFirstAndEnds) {
-  TempDir dir;
-  const std::string title = UniqueTitle("single");
-  WriteGame(dir, title);
-
-  AdvProcess first;
-  ASSERT_TRUE(first.Start(dir.path(), {"--headless", "--log-stderr"}));
-  ASSERT_TRUE(first.ReadUntil("Enter mainloop")) << first.Output();
-
-  const AdvRun second = RunAdv(dir.path(), {"--headless", "--log-stderr", "--frames", "5"});
-  EXPECT_EQ(second.status, 0) << second.output;
-  EXPECT_EQ(second.output.find("Enter mainloop"), std::string::npos) << "the second copy ran:\n" << second.output;
-  EXPECT_EQ(second.output.find("another copy"), std::string::npos) << "the raise request was not delivered";
-
-  // The first copy ends as if its window had been closed.
-  first.Signal(SIGTERM);
-  EXPECT_EQ(first.Wait(), 0) << first.Output();
-
-  // Once the first has ended, a new copy runs.
-  const AdvRun third = RunAdv(dir.path(), {"--headless", "--log-stderr", "--frames", "2"});
-  EXPECT_EQ(third.status, 0) << third.output;
-  EXPECT_NE(third.output.find("Enter mainloop"), std::string::npos) << third.output;
-}
-
-TEST(StartupTest, AnotherTitleIsAnotherGame) {
+// Headless runs of one title, side by side: neither stops the other, and
+// each writes its shots.
+TEST(StartupTest, HeadlessRunsOfOneTitleRunSideBySide) {
+  const std::string title = UniqueTitle("side");
   TempDir a;
   TempDir b;
-  WriteGame(a, UniqueTitle("a"));
-  WriteGame(b, UniqueTitle("b"));
+  WriteGame(a, title);
+  WriteGame(b, title);
+
   AdvProcess first;
-  ASSERT_TRUE(first.Start(a.path(), {"--headless", "--log-stderr"}));
+  ASSERT_TRUE(first.Start(a.path(), {"--headless", "--log-stderr", "--shot", "1:first.png"}));
   ASSERT_TRUE(first.ReadUntil("Enter mainloop")) << first.Output();
-  const AdvRun other = RunAdv(b.path(), {"--headless", "--log-stderr", "--frames", "2"});
-  EXPECT_EQ(other.status, 0);
-  EXPECT_NE(other.output.find("Enter mainloop"), std::string::npos) << other.output;
-  first.Signal(SIGINT);
-  EXPECT_EQ(first.Wait(), 0);
+
+  const AdvRun second = RunAdv(b.path(), {"--headless", "--frames", "5", "--shot", "2:second.png"});
+  EXPECT_EQ(second.status, 0) << second.output;
+  EXPECT_TRUE(Exists(b / "second.png")) << second.output;
+
+  // A windowed copy is not handed over to a headless run either: it goes
+  // on to make its window (which it cannot have here).
+  const AdvRun windowed = RunAdv(b.path(), {"--frames", "5"}, kNoDisplay);
+  EXPECT_EQ(windowed.status, kExitStartupFailed) << windowed.output;
+  EXPECT_EQ(windowed.output.find("already running"), std::string::npos) << windowed.output;
+
+  // The first ends as if its window had been closed, its shot written.
+  first.Signal(SIGTERM);
+  EXPECT_EQ(first.Wait(), 0) << first.Output();
+  EXPECT_TRUE(Exists(a / "first.png")) << first.Output();
+}
+
+// The running copy's window, as the guard of the test process: a second
+// windowed copy asks it to come to the front, says so in one line and
+// ends with 0; a headless run goes on beside it.
+TEST(StartupTest, AWindowedSecondCopyHandsOverToTheFirst) {
+  TempDir dir;
+  const std::string title = UniqueTitle("window");
+  WriteGame(dir, title);
+  CSingleInstance first;
+  ASSERT_EQ(first.Acquire(title), CSingleInstance::Result::kFirst);
+  ASSERT_TRUE(first.Listening());
+
+  const AdvRun second = RunAdv(dir.path(), {"--frames", "5", "--log-stderr"}, kNoDisplay);
+  EXPECT_EQ(second.status, 0) << second.output;
+  EXPECT_EQ(second.output, "adv: " + title + " is already running; its window was brought to the front\n");
+  EXPECT_TRUE(first.PollRaiseRequest()) << "the raise request came";
+
+  const AdvRun headless = RunAdv(dir.path(), {"--headless", "--frames", "2", "--log-stderr"});
+  EXPECT_EQ(headless.status, 0) << headless.output;
+  EXPECT_NE(headless.output.find("Enter mainloop"), std::string::npos) << headless.output;
+  EXPECT_FALSE(first.PollRaiseRequest()) << "the headless run asked for nothing";
+
+  // Another title is another game: its window is not handed over.
+  TempDir other;
+  WriteGame(other, UniqueTitle("other"));
+  const AdvRun another = RunAdv(other.path(), {"--frames", "5"}, kNoDisplay);
+  EXPECT_EQ(another.status, kExitStartupFailed) << another.output;
+  EXPECT_EQ(another.output.find("already running"), std::string::npos) << another.output;
 }
 
 // The sample game, built into a fresh directory: the whole run.
@@ -178,13 +219,20 @@ std::string ReadLogFile(const std::string& path) {
   return text;
 }
 
-TEST(StartupTest, HoldingSAndWAtTheEndWritesTheLogFile) {
-  const std::string prefix = "advtest" + std::to_string(getpid());
+// The log file of a run that ends today: PREFIX_YYYYMMDD.log beside the
+// executable.
+std::string TodaysLogPath(const std::string& prefix) {
   const std::time_t now = std::time(nullptr);
   std::tm local;
   localtime_r(&now, &local);
-  const std::string log_path = std::string(ADV_BINARY_DIR) + "/" +
-                               LogFileName(prefix, local.tm_year - 100, local.tm_mon + 1, local.tm_mday);
+  char date[16];
+  std::strftime(date, sizeof date, "%Y%m%d", &local);
+  return std::string(ADV_BINARY_DIR) + "/" + prefix + "_" + date + ".log";
+}
+
+TEST(StartupTest, HoldingSAndWAtTheEndWritesTheLogFile) {
+  const std::string prefix = "advtest" + std::to_string(getpid());
+  std::string log_path = TodaysLogPath(prefix);
   std::filesystem::remove(log_path);
 
   for (bool hold_both : {false, true}) {
@@ -196,12 +244,66 @@ TEST(StartupTest, HoldingSAndWAtTheEndWritesTheLogFile) {
                                                  : "1 keydown S\n"));
     const AdvRun run = RunAdv(dir.path(), {"--headless", "--frames", "3", "--input", "input.txt"});
     EXPECT_EQ(run.status, 0) << run.output;
+    if (hold_both && !Exists(log_path)) log_path = TodaysLogPath(prefix);  // the run ended past midnight
     EXPECT_EQ(Exists(log_path), hold_both) << log_path;
   }
   const std::string text = ReadLogFile(log_path);
   std::filesystem::remove(log_path);
   EXPECT_NE(text.find("[ : 0] Enter mainloop\n"), std::string::npos) << text;
   EXPECT_NE(text.find("[InitInstance : 0] DirectSound Create\n"), std::string::npos) << text;
+}
+
+// A script stuck in a jump loop logs some 5,000 lines a frame. The log
+// keeps its newest lines within kLogKeepBytes; the S+W file begins with
+// the count of the dropped ones and holds the kept ones, exactly the last
+// lines logged.
+TEST(StartupTest, TheLogKeepsItsLastLinesUnderAJumpLoop) {
+  const std::string prefix = "advring" + std::to_string(getpid());
+  std::string log_path = TodaysLogPath(prefix);
+  std::filesystem::remove(log_path);
+  TempDir dir;
+  ASSERT_TRUE(WritePack(dir / "system.pkd", {{"CONFIG\\APPDATA.TXT", AppData(UniqueTitle("ring"), prefix)},
+                                              {"SCP\\loop.scp", "top:\r\n@jump *top\r\n"}}));
+  for (const char* name : {"thumb.pkd", "bg.pkd", "chr.pkd"}) ASSERT_TRUE(WritePack(dir / name, {}));
+  dir.Write("input.txt", std::string("1 keydown S\n2 keydown W\n"));
+
+  const AdvRun run = RunAdv(dir.path(), {"--headless", "--frames", "60", "--step-ms", "16", "--start", "loop",
+                                         "--input", "input.txt", "--log-stderr"});
+  ASSERT_EQ(run.status, 0) << run.output.substr(0, 2000);
+  if (!Exists(log_path)) log_path = TodaysLogPath(prefix);  // the run ended past midnight
+  const std::string sjis = ReadLogFile(log_path);
+  std::filesystem::remove(log_path);
+
+  auto split = [](const std::string& text) {
+    std::vector<std::string> lines;
+    size_t at = 0;
+    for (size_t end; (end = text.find('\n', at)) != std::string::npos; at = end + 1)
+      lines.push_back(text.substr(at, end - at));
+    return lines;
+  };
+  const std::vector<std::string> logged = split(run.output);  // every line, as --log-stderr echoed it
+  std::vector<std::string> file = split(sjis);
+  ASSERT_GT(file.size(), 1u);
+
+  const std::string note = file.front();
+  file.erase(file.begin());
+  size_t kept_bytes = 0;
+  for (std::string& line : file) {
+    kept_bytes += line.size() + 1;
+    line = SjisToUtf8(line);
+  }
+  EXPECT_LE(kept_bytes, kLogKeepBytes);
+  EXPECT_GT(kept_bytes, kLogKeepBytes - 1024) << "whole lines, as many as fit";
+
+  const std::string head = "[ : 0] log: ";
+  const std::string tail = " earlier lines were dropped; the last " + std::to_string(kLogKeepBytes) +
+                           " bytes of lines are kept";
+  ASSERT_TRUE(note.starts_with(head) && note.ends_with(tail)) << note;
+  const uint64_t dropped = std::stoull(note.substr(head.size(), note.size() - head.size() - tail.size()));
+  EXPECT_GT(dropped, 100000u) << "60 frames of the loop log far more than is kept";
+  ASSERT_LE(dropped + file.size(), logged.size());
+  EXPECT_TRUE(std::equal(file.begin(), file.end(), logged.begin() + static_cast<std::ptrdiff_t>(dropped)))
+      << "the file holds the lines logged after the dropped ones";
 }
 
 TEST(StartupTest, RunnerMistakesEndWithTheirOwnCodes) {
@@ -230,6 +332,8 @@ TEST(StartupTest, RunnerMistakesEndWithTheirOwnCodes) {
       {"a start script that is not", {"--headless", "--frames", "3", "--start", "missing"}, 0,
        "--start: SCP\\missing.scp is not in system.pkd", nullptr},
       {"the game's switches pass", {"--headless", "--frames=2", "-window", "-low_movie"}, 0, nullptr, "option"},
+      {"and in their long form", {"--headless", "--frames=2", "--full", "--window", "--low_movie"}, 0, nullptr,
+       "option"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -247,7 +351,7 @@ TEST(StartupTest, RunnerMistakesEndWithTheirOwnCodes) {
 TEST(StartupTest, OptionsParse) {
   std::vector<std::string> words = {"adv",     "--headless", "--frames", "120", "--step-ms=16", "-full",
                                     "--shot",  "60:a.png",   "--shot",   "61:b.png", "--start", "intro",
-                                    "--input", "in.txt",     "--log-stderr", "x-window"};
+                                    "--input", "in.txt",     "--log-stderr", "x-window", "--low_movie"};
   std::vector<char*> argv;
   for (std::string& w : words) argv.push_back(w.data());
   RunOptions options;
@@ -262,11 +366,12 @@ TEST(StartupTest, OptionsParse) {
   EXPECT_EQ(options.start, "intro");
   EXPECT_EQ(options.input_file, "in.txt");
   EXPECT_TRUE(options.log_stderr);
-  EXPECT_EQ(options.command_line, "-full x-window");
+  EXPECT_EQ(options.command_line, "-full x-window -low_movie");
 
   const std::vector<std::vector<std::string>> bad = {
       {"adv", "--frames"}, {"adv", "--step-ms", "-1"}, {"adv", "--step-ms", "60001"}, {"adv", "--shot", "0:a.png"},
       {"adv", "--shot", "5:"}, {"adv", "--start", ""}, {"adv", "--headless=1"}, {"adv", "--frames", "1x"},
+      {"adv", "--full=1"}, {"adv", "--fullscreen"},
   };
   for (std::vector<std::string> args : bad) {
     std::vector<char*> av;

@@ -39,6 +39,8 @@ struct GalleryGameSetup {
   // Leave the placeholder or the backgrounds out of system.pkd.
   bool placeholder = true;
   bool backgrounds = true;
+  // SCP\startup.scp, the title's new game.
+  std::string startup = "// the story begins\r\n";
 };
 
 class GalleryTest : public ::testing::Test {
@@ -91,7 +93,7 @@ class GalleryTest : public ::testing::Test {
     PackMembers system;
     for (auto& [name, bytes] : pictures) system.emplace_back(name, std::string(bytes.begin(), bytes.end()));
     system.emplace_back("SYSTEM\\blank.png", Png(800, 600, 0x000000));
-    system.emplace_back("SCP\\startup.scp", "// the story begins\r\n");
+    system.emplace_back("SCP\\startup.scp", setup.startup);
     system.emplace_back("CONFIG\\CGMODE.TXT", Crlf(setup.cg_list));
     system.emplace_back("CONFIG\\OMOIDEMODE.TXT", Crlf(setup.memories));
     system.emplace_back("CONFIG\\SOUNDMODE.TXT", Crlf(setup.sounds));

@@ -47,6 +47,11 @@ class RecordingPlayers : public IScriptSoundPlayers {
   void EffectSetLevel(int, int) override {}
   void EffectFadeOut(int channel, int speed) override { Call("se", channel, "fade " + std::to_string(speed)); }
   std::string EffectFileName(int channel) override { return effect_file[channel]; }
+  void EffectUnload(int channel) override {
+    Call("se", channel, "unload");
+    effect_playing[channel] = false;
+    effect_file[channel].clear();
+  }
 
   void MusicStop() override { Call("bgm", -1, "stop"); }
   int MusicOpen(const std::string& path) override {

@@ -169,13 +169,54 @@ TEST_F(ChoiceTest, ChoicesBelowTheirThresholdAreNeitherDrawnNorPointedAt) {
   host_.Frame();
   EXPECT_EQ(adv().choice_selection, 2);
 
-  // The keys still reach it, and it can be decided.
+  // Nor do the keys reach it.
   input().SetPointer(10, 10);
   Tap(kDikUp);
-  EXPECT_EQ(adv().choice_selection, 1);
+  EXPECT_EQ(adv().choice_selection, 0);
   Tap(kDikReturn);
   EXPECT_EQ(adv().ScriptState, 0);
-  EXPECT_TRUE(Has(TakeLog(), "JUMP : ラベル *b "));
+  EXPECT_TRUE(Has(TakeLog(), "JUMP : ラベル *a "));
+}
+
+// Up and Down pass over the rows hidden by their thresholds, and the
+// selection starts on the first shown row, so that Enter takes a shown
+// choice; with no row shown nothing but the time-out decides.
+TEST_F(ChoiceTest, TheKeysPassOverHiddenChoices) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> lines;               // $[99] is 5
+    int start;                                    // the selection when the choice opens
+    std::vector<std::pair<uint8_t, int>> keys;    // a key and the selection after it
+    int decided;                                  // the row Enter takes, or -1: none
+  } cases[] = {
+      {"the middle row hidden", {"A,*a,5", "B,*b,4", "C,*a,6"}, 0,
+       {{kDikDown, 2}, {kDikDown, 0}, {kDikUp, 2}, {kDikUp, 0}, {kDikDown, 2}}, 2},
+      {"the first row hidden", {"A,*a,4", "B,*b,5", "C,*a,9"}, 1,
+       {{kDikUp, 2}, {kDikUp, 1}, {kDikDown, 2}, {kDikDown, 1}}, 1},
+      {"only the first row shown", {"A,*a,5", "B,*b,1", "C,*b,2", "D,*b,3"}, 0, {{kDikUp, 0}, {kDikDown, 0}}, 0},
+      {"no row shown", {"A,*a,1", "B,*b,2"}, 0, {{kDikUp, 0}, {kDikDown, 0}}, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    input().SetPointer(10, 10);
+    Play({{"t.scp", "$[99] = 5\n" + TimedScript(c.lines, "},1,*late")}});
+    ASSERT_TRUE(RunUntilState(50));
+    EXPECT_EQ(adv().choice_selection, c.start);
+    for (const auto& [key, selection] : c.keys) {
+      Tap(key);
+      EXPECT_EQ(adv().choice_selection, selection);
+    }
+    Tap(kDikReturn);
+    if (c.decided >= 0) {
+      EXPECT_EQ(adv().ScriptState, 0);
+      EXPECT_EQ(adv().choice_selection, c.decided);
+      continue;
+    }
+    EXPECT_EQ(adv().ScriptState, 50) << "Enter decided a hidden choice";
+    ASSERT_TRUE(RunUntilState(0, 80));
+    EXPECT_EQ(adv().choice_selection, 4);
+    EXPECT_TRUE(Has(TakeLog(), "JUMP : ラベル *late "));
+  }
 }
 
 TEST_F(ChoiceTest, ADecisionStopsTheTickingAndEndsTheMovieBehindThePanel) {

@@ -43,10 +43,10 @@ TEST(ChoiceHeadlessTest, EveryWayThroughTheSampleChoicesIsTaken) {
        {"Load Script [choice_river]", "Load Script [choice_timed.scp]", "JUMP : ラベル *late ",
         "Load Script [bg_scene.scp]"},
        "choice_back"},
-      {"the keys reach the hidden way",
+      {"the keys pass over the hidden way",
        "15 key Enter\n40 key Up\n42 key Enter\n",
-       {"JUMP : ラベル *forest ", "JUMP : ラベル *hidden ", "Load Script [bg_scene.scp]"},
-       "*late"},
+       {"JUMP : ラベル *forest ", "Load Script [choice_back]", "Load Script [bg_scene.scp]"},
+       "*hidden"},
   };
   int n = 0;
   for (const Case& c : cases) {

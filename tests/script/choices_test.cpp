@@ -190,6 +190,35 @@ TEST_F(ChoiceTest, TheBlockKeepsFourChoicesAndPassesOverOtherTokens) {
   EXPECT_EQ(adv().choice_selection, 3);
 }
 
+// A choice text of 64 characters or more is refused by its label: its row
+// stays, empty, and the argument error line names the text. 63 characters
+// (two-byte ones too) fit and are not logged.
+TEST_F(ChoiceTest, AChoiceTextTooLongForItsLabelIsLoggedAndLeavesItsRowEmpty) {
+  const std::string too_long(64, 'x');
+  std::string wide;
+  for (int i = 0; i < 63; ++i) wide += "\x82\xA0";  // a two-byte character
+  struct Case {
+    const char* command;
+    std::string block;  // "{" up to the closing token
+    int32_t state;
+  } cases[] = {
+      {"@select", "{\n" + too_long + ",*a\n" + wide + ",*b\n}\n", 5},
+      {"@battle_select", "{\n" + too_long + ",*a,0\n" + wide + ",*b,0\n},10,*a\n", 50},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    Play({{"t.scp", std::string(c.command) + "\n" + c.block + "MARK\na:\nAT_A\nb:\nAT_B\n"}});
+    ASSERT_TRUE(RunUntilState(c.state));
+    const std::string log = TakeLog();
+    EXPECT_TRUE(Has(log, std::string("'") + c.command + " " + too_long + "' :　コマンド引数に問題があります。"))
+        << log;
+    EXPECT_FALSE(Has(log, wide)) << log;
+    EXPECT_EQ(adv().choice_count, 2);
+    EXPECT_EQ(adv().choice_labels[0].GetCount(), -1);
+    EXPECT_EQ(adv().choice_labels[1].GetCount(), 63);
+  }
+}
+
 TEST_F(ChoiceTest, BlocksThatCannotBeChosenLeaveTheStoryGoingOn) {
   struct Case {
     const char* script;

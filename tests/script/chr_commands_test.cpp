@@ -281,7 +281,7 @@ TEST_F(ChrCommandsTest, EffectsEndInTheirEndState) {
       {"@chr_move A,1,4", 1, 1, 0, 255, 0},  // to its own position
       {"@chr_slide_out A,left,0", 1, 1, 1, 255, -1000},  // emptied and shown
       {"@chr_slide_in A,right,3,0", 1, 1, 1, 255, 288},
-      {"@chr_turn A,0", 1, 1, 0, 255, 0},
+      {"@chr_turn A,0", 1, 1, 1, 255, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.statement);
@@ -314,6 +314,104 @@ TEST_F(ChrCommandsTest, EffectsEndInTheirEndState) {
       EXPECT_TRUE(Logged("数値が異常です"));
     }
   }
+}
+
+// A slot buffer emptied at the end of a slide-out holds no picture any
+// more: loading the picture it had loads it again (no cache hit on an empty
+// buffer), and the scene record no longer names it.
+TEST_F(ChrCommandsTest, APictureReloadedAfterASlideOutShows) {
+  Script("@chr_load A,y.png\n@chr_setpos A,1\n@chr_fade_in A,0\n@chr_load A,z.png\n"
+         "@chr_slide_out A,left,100\n@marker1\n"
+         "@chr_load A,x.png\n@chr_slide_in A,left,1,100\n@chr_load A,z.png\n@chr_change A,0\n@marker2\n");
+  auto run_to = [&](const std::string& marker) {
+    for (int n = 0; n < 200 && !Logged("(" + marker + ")"); ++n) host_.Frame();
+    ASSERT_TRUE(Logged("(" + marker + ")"));
+  };
+  run_to("@marker1");
+  // Buffer 0 held z.png and was emptied and shown.
+  EXPECT_EQ(adv().chr_shown[0], 0);
+  EXPECT_EQ(adv().chr_name_cache[0], "");
+  EXPECT_STREQ(adv().live_record.chr_names[0], "");
+  EXPECT_EQ(At(Shot(), 300, 300), chr_test::kBackdrop);
+
+  gLog.Clear();
+  run_to("@marker2");
+  EXPECT_FALSE(Logged("@chr_load PNG load cache."));
+  EXPECT_EQ(adv().chr_shown[0], 0);
+  EXPECT_STREQ(adv().live_record.chr_names[0], "z.png");
+  host_.Frame();
+  const std::vector<uint32_t> shot = Shot();
+  EXPECT_EQ(At(shot, 300, 300), 0x20C020u);
+  EXPECT_EQ(At(shot, 511, 10), 0x20C020u);
+}
+
+// A turn of slot A (at x -86, its centre line at x 170) over 320 ms,
+// 16 ms a frame: A closes about its centre showing its shown picture
+// (red), is gone half-way, opens showing its hidden one (green) and shows
+// that from the end on. Slot C (at x 376) is drawn all the while. A turn
+// with a bad slot list changes nothing on the screen.
+TEST_F(ChrCommandsTest, ATurnClosesAndOpensOnlyItsSlots) {
+  ASSERT_TRUE(adv().SubChrLoadFromPNG(0, 0, "CHR\\y.png"));
+  ASSERT_TRUE(adv().SubChrLoadFromPNG(0, 1, "CHR\\z.png"));
+  ASSERT_TRUE(adv().SubChrLoadFromPNG(2, 0, "CHR\\x.png"));
+  adv().chr_position[0] = 0;
+  adv().chr_position[2] = 4;
+  adv().chr_visible[0] = adv().chr_visible[2] = 1;
+  const uint32_t kRed = 0xC02020, kGreen = 0x20C020, kBack = chr_test::kBackdrop;
+  const uint32_t c_colour = chr_test::CodedColour(700 - 376, 100);
+
+  struct Expect {
+    int frames;       // frames run since the command
+    int left, right;  // where A's picture spans at row 100 (left == right: nowhere)
+    uint32_t colour;
+  };
+  auto check = [&](const Expect& e) {
+    SCOPED_TRACE("after frame " + std::to_string(e.frames));
+    const std::vector<uint32_t> shot = Shot();
+    EXPECT_EQ(At(shot, 700, 100), c_colour);
+    if (e.left == e.right) {
+      for (int x : {10, 170, 300}) EXPECT_EQ(At(shot, x, 100), kBack) << x;
+      return;
+    }
+    if (e.left > 0) {
+      EXPECT_EQ(At(shot, e.left - 4, 100), kBack);
+    }
+    EXPECT_EQ(At(shot, e.left + 4, 100), e.colour);
+    EXPECT_EQ(At(shot, 170, 100), e.colour);
+    // Slot C, drawn over A, covers x 376 on.
+    if (e.right < 376) {
+      EXPECT_EQ(At(shot, e.right - 4, 100), e.colour);
+      EXPECT_EQ(At(shot, e.right + 4, 100), kBack);
+    } else {
+      EXPECT_EQ(At(shot, 370, 100), e.colour);
+    }
+  };
+
+  // A bad slot list: the next frame shows both slots as they were and the
+  // story goes on.
+  Script("@chr_turn AA,320");
+  EXPECT_EQ(FramesUntilIdle(), 1);
+  check({0, 0, 425, kRed});
+  EXPECT_EQ(adv().chr_shown[0], 0);
+
+  Script("@chr_turn A,320");
+  const Expect steps[] = {
+      {5, 42, 298, kRed},     // a quarter: half its width
+      {10, 170, 170, 0},      // half-way: closed
+      {15, 42, 298, kGreen},  // three quarters: open half-way again
+  };
+  int ran = 0;
+  for (const Expect& e : steps) {
+    for (; ran < e.frames; ++ran) host_.Frame();
+    EXPECT_EQ(adv().effect_busy, 1);
+    check(e);
+  }
+  EXPECT_EQ(FramesUntilIdle(), 20 - ran);
+  EXPECT_EQ(adv().chr_shown[0], 1);
+  EXPECT_EQ(adv().chr_shown[2], 0);
+  check({20, 0, 425, kGreen});
+  host_.Frame();
+  check({21, 0, 425, kGreen});
 }
 
 // During a cross-fade of slot A alone the other slots stay at 255; the

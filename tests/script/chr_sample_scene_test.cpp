@@ -99,10 +99,20 @@ TEST_F(ChrSampleSceneTest, CharactersEnterAtTheirPositionsAndLeave) {
   shot = Shot("4_three");
   EXPECT_EQ(At(shot, 144 + 256, 80), CharacterColour(2, 256, 80));
 
+  // B turns round to her second face: while she turns, A and C stay on
+  // the screen; afterwards she shows the picture loaded for it.
+  ASSERT_TRUE(RunUntil([](CADV& a) { return a.chr_turn_pending != 0; }));
+  host_.Frame();
+  shot = Shot("5_turn");
+  EXPECT_EQ(At(shot, 144 + 256, 80), CharacterColour(2, 256, 80));
+  EXPECT_EQ(At(shot, -86 + 256, 100), CharacterColour(0, 256, 100));
+  ASSERT_TRUE(RunUntil([](CADV& a) { return a.chr_turn_pending == 0; }));
+  EXPECT_EQ(adv.chr_name_cache[2 + adv.chr_shown[1]], "CHR\\chara_b2.png");
+
   // The scene ends with every slot emptied or hidden: A's slide out to
   // the left is the last effect.
   ASSERT_TRUE(RunUntil([](CADV& a) { return a.chr_move_to[0][0] == -512 && a.chr_move_running == 0; }));
-  shot = Shot("5_end");
+  shot = Shot("6_end");
   EXPECT_EQ(adv.chr_visible[1], 0);
   EXPECT_EQ(adv.live_record.chr_wave, 0);
   for (int x : {100, 300, 500, 700}) {

@@ -11,12 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "adv_test_host.h"
 #include "app/log.h"
 #include "layer_fixture.h"
-#include "resources/pack_file.h"
-#include "sample_game.h"
-#include "temp_dir.h"
+#include "sample_game_fixture.h"
 
 namespace {
 
@@ -85,36 +82,19 @@ struct StoryDriver {
   }
 };
 
-class SampleStory : public ::testing::Test {
+class SampleStory : public SampleGameTest {
  protected:
-  // The game is built once for the tests of this file; each test starts
-  // without the player's files.
-  static void SetUpTestSuite() {
-    temp_ = new TempDir;
-    game_ = *temp_ / "game";
-    built_ = BuildFreshSampleGame(game_);
-  }
-  static void TearDownTestSuite() {
-    delete temp_;
-    temp_ = nullptr;
-  }
-
   void SetUp() override {
-    ASSERT_TRUE(built_);
-    for (const char* file : {"system.dat", "data.dat", "text.dat"}) std::filesystem::remove(game_ + "/" + file);
-    chdir_ = std::make_unique<ScopedChdir>(game_);
-    ASSERT_TRUE(OpenSamplePacks(game_));
-    ASSERT_TRUE(host_.Start());
+    SampleGameTest::SetUp();
+    if (HasFatalFailure()) return;
     table_.modes[kModeStory] = {&StoryDriver::Proc, &StoryDriver::Flip};
     host_.adv().screen_table = &table_;
     StoryDriver::pages = &pages_;
     gLog.Clear();
   }
   void TearDown() override {
-    host_.Stop();
+    SampleGameTest::TearDown();
     StoryDriver::pages = nullptr;
-    for (CPackFile* pack : {&gSystemPack, &gBgPack, &gChrPack, &gThumbPack}) pack->Open("");
-    chdir_.reset();
     gLog.Clear();
   }
 
@@ -143,11 +123,6 @@ class SampleStory : public ::testing::Test {
 
   static constexpr const char* kStartup = "SCP\\startup.scp";
 
-  static inline TempDir* temp_ = nullptr;
-  static inline std::string game_;
-  static inline bool built_ = false;
-  std::unique_ptr<ScopedChdir> chdir_;
-  AdvTestHost host_;
   AdvScreenTable table_ = {};
   std::vector<Page> pages_;
 };
@@ -217,6 +192,8 @@ TEST_F(SampleStory, TheStartScriptShowsItsSpeakersPagesAndLeavesItsRecord) {
   // shown in the start script).
   for (int grid = 0; grid < CADV::kChrGrids; ++grid)
     Put32(expected, 0x01D4 + 4 * grid, static_cast<uint32_t>(a.chr_cells[grid][0][0].GetAlpha(0)));
+  PutText(expected, 0x01FD + 64, "bg01.png");  // the background, loaded into channel 1
+  Put32(expected, 0x02C0, 1);                  // and shown there
   expected[0x17A8] = 0;  // the narrator's page before the last had no name plate
   expected[0x17F8] = 1;  // rollback enabled
   PutText(expected, 0x17F9, "序章\n案内役と");  // the slot comment set after the last text

@@ -326,6 +326,30 @@ TEST_F(Effects, AnEffectWithoutADurationEndsInTheFrameItStarts) {
   }
 }
 
+// The end of a wipe-out or a page-out empties the characters' shown
+// buffers: they hold no picture any more, so a later load of the picture
+// one had loads it again, and the scene record no longer names it.
+TEST_F(Effects, ACharacterEmptiedByAWipeOrPageOutShowsWhenLoadedAgain) {
+  for (const char* out : {"@effect_wipe3_out 0", "@effect_page_out 0"}) {
+    SCOPED_TRACE(out);
+    ShowBackground("a.png");
+    adv().ResetChrForNewStory();
+    adv().screen_fade_on = 0;
+    Load(std::string("@chr_load A,b0.png\n@chr_setpos A,1\n@chr_fade_in A,0\n") + out +
+         "\n$[0] = 1\n@chr_load A,b1.png\n@chr_change A,0\n@chr_load A,b0.png\n@chr_change A,0\n"
+         "@effect_wipe3_in 0\n$[0] = 2\n");
+    ASSERT_GT(FramesUntil([&] { return Local(adv(), 0) == 1; }, 20), 0);
+    EXPECT_EQ(adv().chr_shown[0], 1);
+    EXPECT_EQ(adv().chr_name_cache[1], "");
+    EXPECT_STREQ(adv().live_record.chr_names[1], "");
+    ASSERT_GT(FramesUntil([&] { return Local(adv(), 0) == 2; }, 20), 0);
+    EXPECT_STREQ(adv().live_record.chr_names[1], "b0.png");
+    Frame();
+    EXPECT_EQ(Decode(PixelAt(host().Shot(), 300, 200)), (Decoded{3, 300, 200}));
+    *adv().ScriptVariable(ScriptVarKind::kLocal, 0) = 0;
+  }
+}
+
 TEST_F(Effects, ANewStoryStartsWithoutTheEffectsOfTheOneBefore) {
   ShowBackground("a.png");
   // An animation running, a page turn half-way and a quake shaking.

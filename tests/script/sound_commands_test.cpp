@@ -47,6 +47,10 @@ class RecordingSound : public IScriptSoundPlayers {
   void EffectSetLevel(int channel, int level) override { Call("se", channel, "level " + std::to_string(level)); }
   void EffectFadeOut(int channel, int speed) override { Call("se", channel, "fade " + std::to_string(speed)); }
   std::string EffectFileName(int channel) override { return loaded_[channel]; }
+  void EffectUnload(int channel) override {
+    playing_[channel] = false;
+    loaded_[channel].clear();
+  }
 
   void MusicStop() override { Call("bgm", -1, "stop"); }
   int MusicOpen(const std::string& path) override {

@@ -149,6 +149,22 @@ TEST_F(WaveSoundTest, PlaysTheSampleDataOnceAndStillReportsPlayingAfterItsEnd) {
   EXPECT_FALSE(sound_.IsPlaying());
 }
 
+TEST_F(WaveSoundTest, UnloadStopsAFadingLoopAndForgetsTheSound) {
+  ASSERT_TRUE(game_.Write("SOUND/SE/loop.wav", BuildWavFile(WavLayout{}, Samples16(2000, 5))));
+  ASSERT_TRUE(sound_.Load("SOUND\\SE\\loop.wav"));
+  ASSERT_TRUE(sound_.Play(true));
+  sound_.FadeOut(2);
+  sound_.Unload();
+  EXPECT_FALSE(sound_.IsPlaying());
+  EXPECT_EQ(sound_.GetFileName(), "");
+  EXPECT_TRUE(device_.Mixer().Buffers().empty()) << "the buffer is gone";
+  EXPECT_FALSE(sound_.Play(true)) << "nothing loaded";
+  EXPECT_FALSE(sound_.Stop());
+  sound_.Unload();  // twice is nothing
+  ASSERT_TRUE(sound_.Load("SOUND\\SE\\loop.wav")) << "the channel loads again";
+  EXPECT_EQ(sound_.GetFileName(), "SOUND\\SE\\loop.wav");
+}
+
 TEST_F(WaveSoundTest, FailedLoadKeepsThePreviousSoundButARefusedBufferLeavesNothing) {
   WavLayout layout;
   ASSERT_TRUE(game_.Write("SOUND/SE/a.wav", BuildWavFile(layout, Samples16(100, 5))));
