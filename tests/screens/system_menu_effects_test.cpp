@@ -178,6 +178,7 @@ TEST_P(MenuDuringEffects, TheStoryGoesOnAfterTheMenuAtEveryFrameOfEveryEffect) {
   ASSERT_GE(spans.size(), 11u);
 
   int run = 0;
+  int menus = 0;
   for (const EffectSpan& span : spans) {
     for (int k = 0; k < span.frames; ++k) {
       if (run++ % kShards != GetParam()) continue;
@@ -204,6 +205,7 @@ TEST_P(MenuDuringEffects, TheStoryGoesOnAfterTheMenuAtEveryFrameOfEveryEffect) {
       // fades) the panel is not there and the menu does not open.
       const bool opened = adv().system_menu_open != 0;
       if (opened) {
+        ++menus;
         // The menu comes to rest, Backspace closes it, and it slides away.
         int n = 0;
         for (; n < 100 && adv().system_menu_state != 0; ++n) Frame(kEffectStepMs, false);
@@ -218,6 +220,8 @@ TEST_P(MenuDuringEffects, TheStoryGoesOnAfterTheMenuAtEveryFrameOfEveryEffect) {
       ASSERT_GT(adv().history_count, pages) << "the story stands still at line " << adv().script.line;
     }
   }
+  // Most effects of the scene run with the window shown.
+  EXPECT_GT(menus, run / kShards / 4);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shares, MenuDuringEffects, ::testing::Range(0, kShards));
