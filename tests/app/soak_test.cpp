@@ -29,8 +29,7 @@
 #include "app/adv.h"
 #include "app/screenshot.h"
 #include "resources/pack_file.h"
-#include "sample_game.h"
-#include "temp_dir.h"
+#include "script/sample_game_fixture.h"
 
 namespace {
 
@@ -206,11 +205,10 @@ struct GameLook {
   }
 };
 
-class Soak : public ::testing::Test {
+class Soak : public SampleGameSuite {
  protected:
   void SetUp() override {
-    game_ = temp_ / "game";
-    ASSERT_TRUE(BuildFreshSampleGame(game_));
+    ASSERT_TRUE(built_);
     chdir_ = std::make_unique<ScopedChdir>(game_);
     ASSERT_TRUE(OpenSamplePacks(game_));
     ASSERT_NO_FATAL_FAILURE(StartGame());
@@ -264,8 +262,6 @@ class Soak : public ::testing::Test {
     return text;
   }
 
-  TempDir temp_;
-  std::string game_;
   std::unique_ptr<ScopedChdir> chdir_;
   std::unique_ptr<AdvTestHost> host_;
   int starts_ = 0;

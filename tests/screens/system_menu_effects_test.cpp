@@ -15,8 +15,7 @@
 #include "adv_test_host.h"
 #include "resources/pack_file.h"
 #include "resources/recording_gfx_device.h"
-#include "sample_game.h"
-#include "temp_dir.h"
+#include "script/sample_game_fixture.h"
 
 namespace {
 
@@ -51,41 +50,29 @@ constexpr int kShards = 8;
 
 // The sample game, built once for the tests of this file; each start of
 // the game is a fresh game object on a device that draws nothing.
-class SampleStoryMenu : public ::testing::Test {
+class SampleStoryMenu : public SampleGameSuite {
  protected:
-  static void SetUpTestSuite() {
-    temp_ = new TempDir;
-    game_ = *temp_ / "game";
-    ASSERT_TRUE(BuildFreshSampleGame(game_));
+  void SetUp() override {
+    ASSERT_TRUE(built_);
+    ASSERT_NO_FATAL_FAILURE(Restart());
   }
-  static void TearDownTestSuite() {
-    delete temp_;
-    temp_ = nullptr;
-  }
-
-  void SetUp() override { ASSERT_NO_FATAL_FAILURE(Restart()); }
   void TearDown() override { Stop(); }
 
   void Restart() {
     Stop();
     chdir_ = std::make_unique<ScopedChdir>(game_);
-    ASSERT_TRUE(gSystemPack.Open(game_ + "/system.pkd"));
-    ASSERT_TRUE(gBgPack.Open(game_ + "/bg.pkd"));
-    ASSERT_TRUE(gChrPack.Open(game_ + "/chr.pkd"));
+    ASSERT_TRUE(OpenSamplePacks(game_));
     host_ = std::make_unique<AdvTestHost>(kEffectStepMs);
     ASSERT_TRUE(host_->Start(true, true, std::make_unique<CBlindDevice>()));
     host_->input().SetPointer(400, 300);
     adv().settings.text_speed = 7;
     ASSERT_TRUE(adv().StartNewStory(kScene));
-    last_page_ = adv().history_count;
     space_down_ = false;
   }
   void Stop() {
     if (host_) host_->Stop();
     host_.reset();
-    gSystemPack.Open("");
-    gBgPack.Open("");
-    gChrPack.Open("");
+    for (CPackFile* pack : {&gSystemPack, &gBgPack, &gChrPack, &gThumbPack}) pack->Open("");
     chdir_.reset();
   }
 
@@ -108,16 +95,10 @@ class SampleStoryMenu : public ::testing::Test {
 
   bool Ended() const { return host_->adv().GameMode != kModeStory; }
 
-  static TempDir* temp_;
-  static std::string game_;
   std::unique_ptr<ScopedChdir> chdir_;
   std::unique_ptr<AdvTestHost> host_;
-  int last_page_ = 0;
   bool space_down_ = false;
 };
-
-TempDir* SampleStoryMenu::temp_ = nullptr;
-std::string SampleStoryMenu::game_;
 
 class MenuDuringEffects : public SampleStoryMenu, public ::testing::WithParamInterface<int> {};
 

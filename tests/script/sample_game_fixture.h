@@ -14,7 +14,9 @@
 #include "sample_game.h"
 #include "temp_dir.h"
 
-class SampleGameTest : public ::testing::Test {
+// The sample game built once for the test suite, in game_ (built_ tells
+// whether it was).
+class SampleGameSuite : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     temp_ = new TempDir;
@@ -26,6 +28,13 @@ class SampleGameTest : public ::testing::Test {
     temp_ = nullptr;
   }
 
+  static inline TempDir* temp_ = nullptr;
+  static inline std::string game_;
+  static inline bool built_ = false;
+};
+
+class SampleGameTest : public SampleGameSuite {
+ protected:
   void SetUp() override {
     ASSERT_TRUE(built_);
     for (const char* file : {"system.dat", "data.dat", "text.dat"}) std::filesystem::remove(game_ + "/" + file);
@@ -41,9 +50,6 @@ class SampleGameTest : public ::testing::Test {
 
   CADV& adv() { return host_.adv(); }
 
-  static inline TempDir* temp_ = nullptr;
-  static inline std::string game_;
-  static inline bool built_ = false;
   std::unique_ptr<ScopedChdir> chdir_;
   AdvTestHost host_;
 };
