@@ -66,16 +66,19 @@ int LockRetryingInterrupts(int fd, int operation) {
 // The lock tells a running write from one that was cut short, since it
 // goes with the process. A sweep may take an unlocked temporary in the
 // moment between its creation and its lock; then another name is tried.
+// Where the file system has no locks the temporary stays unlocked, and no
+// sweep removes it either (a sweep needs the lock too).
 int CreateLockedTemp(const std::string& path, std::string* temp) {
   for (int attempt = 0; attempt < 4; ++attempt) {
     *temp = path + kTempMark + std::string(kTempSuffixLength, 'X');
     const int fd = ::mkostemp(temp->data(), O_CLOEXEC);
     if (fd < 0) return -1;
+    if (LockRetryingInterrupts(fd, LOCK_EX) != 0) return fd;
     struct stat held;
     struct stat named;
-    if (LockRetryingInterrupts(fd, LOCK_EX) == 0 && ::fstat(fd, &held) == 0 && ::stat(temp->c_str(), &named) == 0 &&
-        SameFile(held, named))
-      return fd;
+    if (::fstat(fd, &held) == 0 && ::stat(temp->c_str(), &named) == 0 && SameFile(held, named)) return fd;
+    // Swept away before it was locked: the name is gone (or no longer
+    // ours), so there is nothing to remove.
     ::close(fd);
   }
   return -1;
