@@ -295,7 +295,7 @@ class CGlDevice : public CGfxDevice {
  public:
   explicit CGlDevice(std::unique_ptr<IGfxContext> context)
       : context_(std::move(context)), link_(std::make_shared<GlDeviceLink>()),
-        pacer_(nullptr) {
+        pacer_(nullptr, context_ && context_->HasWindow() && context_->HasSwapInterval()) {
     link_->device = this;
   }
   ~CGlDevice() override { Shutdown(); }
@@ -747,7 +747,7 @@ bool CGlDevice::Present() {
     return true;
   }
   bool hidden = context_->IsHidden();
-  pacer_.BeforeSwap();
+  pacer_.SetRefreshRate(context_->RefreshRate());
   if (!hidden) {
     int dw = 0, dh = 0;
     context_->GetDrawableSize(&dw, &dh);
