@@ -241,12 +241,14 @@ bool StartUp(RunContext& run, int* exit_code) {
   const bool windowed = ApplyCommandLineSwitches(adv);
 
   // Scripted input replaces the keyboard and the mouse in headless runs
-  // and whenever an input file is given.
+  // and whenever an input file is given; in a window its moves place the
+  // pointer.
   if (sdl_window != nullptr && options.input_file.empty()) {
     run.sdl_input = std::make_unique<CSdlInputSource>(sdl_window);
     gInput.Initialize(run.sdl_input.get());
   } else {
     gInput.Initialize(&run.virtual_input);
+    if (sdl_window != nullptr) sdl_window->FollowPointerOf(&run.virtual_input);
   }
 
   StartSound(options, adv, run.window.get());

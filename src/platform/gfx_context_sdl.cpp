@@ -42,7 +42,10 @@ class CSdlGlContext : public IGfxContext {
   bool IsCurrent() const override { return SDL_GL_GetCurrentContext() == context_; }
   void* GetProcAddress(const char* name) override { return SDL_GL_GetProcAddress(name); }
   bool HasWindow() const override { return true; }
-  void GetDrawableSize(int* width, int* height) override { SDL_GL_GetDrawableSize(window_, width, height); }
+  void GetDrawableSize(int* width, int* height) override {
+    *width = owner_->Geometry().drawable_w;
+    *height = owner_->Geometry().drawable_h;
+  }
   bool IsHidden() override { return owner_->IsHiddenOrMinimized(); }
   void SwapBuffers() override { SDL_GL_SwapWindow(window_); }
   bool HasSwapInterval() const override { return swap_interval_ok_; }
