@@ -101,12 +101,19 @@ class ShotTaker {
 
 // --- start-up ------------------------------------------------------------------------
 
-// Steps 13 to 15: the sound device and the players' start volumes. Without
-// a device (and in headless runs) the game is silent.
-void StartSound(const RunOptions& options, CADV& adv, IPlatformWindow* window) {
+// Steps 13 to 15: the sound device and the players' start volumes. The
+// device opens on a thread of its own while the drawing device is made and
+// the window shown (opening it holds its thread for a while); the players
+// get it before the game object's set-up, whose title loads its sounds.
+// Without a device (and in headless runs) the game is silent.
+void BeginSound(const RunOptions& options, IPlatformWindow* window) {
   LogWrite(0, "DirectSound Create", "InitInstance", 0);
+  if (!options.headless) gDirectSound.BeginCreate(window);
+}
+
+void FinishSound(const RunOptions& options, CADV& adv) {
   if (options.headless) return;
-  if (!gDirectSound.Create(window)) {
+  if (!gDirectSound.FinishCreate()) {
     LogMessage(0, "sound: no audio device; the game is silent");
     return;
   }
@@ -251,7 +258,7 @@ bool StartUp(RunContext& run, int* exit_code) {
     if (sdl_window != nullptr) sdl_window->FollowPointerOf(&run.virtual_input);
   }
 
-  StartSound(options, adv, run.window.get());
+  BeginSound(options, run.window.get());
 
   if (!gDirectX9.CreateDevice(run.window.get(), windowed)) {
     ShowMessageBox(gAppTitle,
@@ -267,6 +274,8 @@ bool StartUp(RunContext& run, int* exit_code) {
   std::vector<std::string> font_messages;
   if (!CheckGlyphFonts(&font_messages))
     for (const std::string& message : font_messages) LogMessage(0, message);
+
+  FinishSound(options, adv);
 
   LogMessage(0, "Calling gDirectX9.Initialize()");
   gDirectX9.Initialize();
