@@ -12,6 +12,13 @@ uint32_t CFramePacer::AfterSwap(bool visible) {
   int64_t since_us = 0;
   if (have_last_) {
     since_us = static_cast<int64_t>(static_cast<int32_t>(now - last_end_ms_)) * 1000 - last_end_us_;
+    if (since_us < -static_cast<int64_t>(interval_us_)) {
+      // The plan ran ahead of the clock (a fixed-step clock does not move
+      // while sleeping): plan from now on.
+      since_us = 0;
+      last_end_ms_ = now;
+      last_end_us_ = 0;
+    }
     if (swap_waits_ && visible) {
       if (since_us * 100 < static_cast<int64_t>(interval_us_) * kEarlyPercent) {
         if (early_frames_ < kEarlyFramesBeforePacing) ++early_frames_;

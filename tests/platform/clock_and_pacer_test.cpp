@@ -104,6 +104,16 @@ TEST(FramePacerTest, WithoutSwapIntervalFramesComeAtTheRefreshRate) {
     EXPECT_GE(span_us + 1000, 599ull * interval_us) << hz << " Hz";
     EXPECT_LE(span_us, 599ull * interval_us + 1000) << hz << " Hz";
   }
+  // A clock that does not move while sleeping (a fixed-step run in a
+  // window) never makes the plan run away from it.
+  {
+    CFixedStepClock clock(16, 1000);
+    CFramePacer pacer(&clock, false, 60);
+    for (int frame = 0; frame < 200; ++frame) {
+      clock.AdvanceFrame();
+      EXPECT_LE(pacer.AfterSwap(true), 34u) << "frame " << frame;
+    }
+  }
   // A slow frame is not followed by fast ones that make up for it.
   RunFrames(false, {{1, 3, true, 0}, {1, 3, true, 13}, {30, 3, true, 0}, {1, 3, true, 13}}, "slow frame");
 }
