@@ -90,9 +90,12 @@ TEST_F(X11WindowTest, FullScreenShowsTheWholePictureWhereverTheWindowReallyIs) {
   if (sdl_w != xw || sdl_h != xh) RecordProperty("full_screen_refused", "1");
 
   // The picture fills its place in the real window: no part of it is cut
-  // off and no bar shows where the picture belongs.
-  ASSERT_TRUE(device_->Clear(true, 0xFF3366CCu, true, 1.0f));
-  ASSERT_TRUE(device_->Present());
+  // off and no bar shows where the picture belongs. (GL may take a frame
+  // to resize its buffers after the window changed size.)
+  for (int frame = 0; frame < 3; ++frame) {
+    ASSERT_TRUE(device_->Clear(true, 0xFF3366CCu, true, 1.0f));
+    ASSERT_TRUE(device_->Present());
+  }
   XSync(display_, False);
   const ScreenPlacement place = PlaceScreen(xw, xh);
   const int corners[][2] = {{place.x, place.y},
