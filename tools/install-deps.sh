@@ -6,7 +6,7 @@ set -euo pipefail
 
 packages=(
   cmake g++ make pkg-config
-  libsdl2-dev
+  libsdl2-dev libx11-dev
   libpng-dev zlib1g-dev
   libogg-dev libvorbis-dev
   libavformat-dev libavcodec-dev libavutil-dev libswscale-dev libswresample-dev
@@ -14,6 +14,7 @@ packages=(
   fonts-ipafont-gothic fonts-liberation2
   libegl-dev libgl-dev libegl-mesa0 libgl1-mesa-dri
   libgtest-dev libgmock-dev libbenchmark-dev
+  xvfb
 )
 
 missing=()

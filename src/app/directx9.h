@@ -5,9 +5,11 @@
 // game object dispatch the frame inside the scene, presents, and carries
 // out the window-mode switch and the quit request the game raised.
 //
-// Frames are paced by presenting (the window's swap waits for the display
-// and the platform caps the rate near 60 where it does not); the offscreen
-// device presents at once, so a fixed-step run goes as fast as it can.
+// Frames are paced by presenting: the window's swap waits for the display,
+// and where it does not (no swap interval, a driver that ignores it, a
+// hidden window) the platform holds the loop at the display's refresh rate,
+// 60 Hz when that is unknown. The offscreen device presents at once, so a
+// fixed-step run goes as fast as it can.
 // Time comes from GetClock() (platform/platform_clock.h).
 //
 // Shutdown order: Cleanup releases the device objects of the game object,

@@ -1,4 +1,6 @@
-// Scripted input for headless runs (--input FILE): one event a line,
+// Scripted input (--input FILE), for headless runs and windows alike: it
+// replaces the keyboard and the mouse, and in a window its moves also
+// place the system pointer. One event a line,
 //   FRAME ACTION ARGS
 // FRAME is the frame the event comes before (1 is the first frame; 0 also
 // means before the first). Actions:

@@ -100,12 +100,19 @@ class ShotTaker {
 
 // --- start-up ------------------------------------------------------------------------
 
-// Steps 13 to 15: the sound device and the players' start volumes. Without
-// a device (and in headless runs) the game is silent.
-void StartSound(const RunOptions& options, CADV& adv, IPlatformWindow* window) {
+// Steps 13 to 15: the sound device and the players' start volumes. The
+// device opens on a thread of its own while the drawing device is made and
+// the window shown (opening it holds its thread for a while); the players
+// get it before the game object's set-up, whose title loads its sounds.
+// Without a device (and in headless runs) the game is silent.
+void BeginSound(const RunOptions& options, IPlatformWindow* window) {
   LogWrite(0, "DirectSound Create", "InitInstance", 0);
+  if (!options.headless) gDirectSound.BeginCreate(window);
+}
+
+void FinishSound(const RunOptions& options, CADV& adv) {
   if (options.headless) return;
-  if (!gDirectSound.Create(window)) {
+  if (!gDirectSound.FinishCreate()) {
     LogMessage(0, "sound: no audio device; the game is silent");
     return;
   }
@@ -248,15 +255,17 @@ bool StartUp(RunContext& run, int* exit_code) {
   const bool windowed = ApplyCommandLineSwitches(adv);
 
   // Scripted input replaces the keyboard and the mouse in headless runs
-  // and whenever an input file is given.
+  // and whenever an input file is given; in a window its moves place the
+  // pointer.
   if (sdl_window != nullptr && options.input_file.empty()) {
     run.sdl_input = std::make_unique<CSdlInputSource>(sdl_window);
     gInput.Initialize(run.sdl_input.get());
   } else {
     gInput.Initialize(&run.virtual_input);
+    if (sdl_window != nullptr) sdl_window->FollowPointerOf(&run.virtual_input);
   }
 
-  StartSound(options, adv, run.window.get());
+  BeginSound(options, run.window.get());
 
   if (!gDirectX9.CreateDevice(run.window.get(), windowed)) {
     ShowMessageBox(gAppTitle,
@@ -272,6 +281,8 @@ bool StartUp(RunContext& run, int* exit_code) {
   std::vector<std::string> font_messages;
   if (!CheckGlyphFonts(&font_messages))
     for (const std::string& message : font_messages) LogMessage(0, message);
+
+  FinishSound(options, adv);
 
   LogMessage(0, "Calling gDirectX9.Initialize()");
   gDirectX9.Initialize();

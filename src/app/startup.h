@@ -10,7 +10,9 @@
 //   --frames N        after N frames the program ends as if the window had
 //                     been closed
 //   --step-ms M       the clock advances exactly M ms a frame
-//   --input FILE      scripted input (app/scripted_input.h)
+//   --input FILE      scripted input (app/scripted_input.h) in place of
+//                     the keyboard and the mouse; in a window its moves
+//                     place the pointer
 //   --shot N:FILE     after frame N's drawing, the back buffer as an
 //                     800x600 PNG; repeatable
 //   --start NAME      after the set-up, begin the story at SCP\NAME.scp

@@ -1,5 +1,5 @@
 // The real audio output through SDL's audio subsystem. The window is
-// initialised elsewhere; this only takes the audio subsystem in and out.
+// initialised elsewhere; this only takes the audio driver in and out.
 #include <SDL.h>
 
 #include "platform/audio_device.h"
@@ -12,12 +12,16 @@ class CSdlAudioDevice : public CAudioDevice {
 
   ~CSdlAudioDevice() override {
     if (device_ != 0) SDL_CloseAudioDevice(device_);
-    if (subsystem_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (driver_) SDL_AudioQuit();
   }
 
+  // The driver is taken in with SDL_AudioInit rather than
+  // SDL_InitSubSystem: the latter also counts references of the audio and
+  // event subsystems, without a lock, and the opening runs beside the main
+  // thread's own use of SDL.
   bool Open() {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
-    subsystem_ = true;
+    if (SDL_AudioInit(nullptr) != 0) return false;
+    driver_ = true;
     SDL_AudioSpec want;
     SDL_zero(want);
     want.freq = static_cast<int>(kAudioOutputRate);
@@ -42,13 +46,20 @@ class CSdlAudioDevice : public CAudioDevice {
   }
 
   SDL_AudioDeviceID device_ = 0;
-  bool subsystem_ = false;
+  bool driver_ = false;
 };
 
 }  // namespace
 
-std::unique_ptr<CAudioDevice> OpenSystemAudioDevice() {
-  auto device = std::make_unique<CSdlAudioDevice>();
-  if (!device->Open()) return nullptr;
-  return device;
+std::unique_ptr<CAudioDeviceOpening> StartOpeningSystemAudioDevice() {
+  return std::make_unique<CAudioDeviceOpening>([](const CAudioDeviceOpening::Decide& decide) {
+    auto device = std::make_unique<CSdlAudioDevice>();
+    if (device->Open()) {
+      decide(std::move(device));
+      return;
+    }
+    decide(nullptr);
+    // Shutting the driver down after the failure is what takes long.
+    device.reset();
+  });
 }

@@ -20,6 +20,11 @@ class IGfxContext {
   virtual void GetDrawableSize(int* width, int* height) = 0;
   virtual bool IsHidden() = 0;
   virtual void SwapBuffers() = 0;
+  // Window contexts only: whether the swap waits for the display's
+  // retrace (a swap interval was set), and the refresh rate of the
+  // window's display in Hz (0 when it is not known).
+  virtual bool HasSwapInterval() const = 0;
+  virtual int RefreshRate() = 0;
   virtual std::string Name() const = 0;
 };
 

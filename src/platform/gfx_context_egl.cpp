@@ -106,6 +106,8 @@ class CEglContext : public IGfxContext {
   }
   bool IsHidden() override { return true; }
   void SwapBuffers() override {}
+  bool HasSwapInterval() const override { return false; }
+  int RefreshRate() override { return 0; }
   std::string Name() const override { return name_; }
 
  private:

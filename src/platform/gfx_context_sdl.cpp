@@ -1,5 +1,5 @@
 // The window context: an OpenGL 3.3 core context on the SDL window, swap
-// interval 1.
+// interval 1 where the context has one.
 #include <SDL.h>
 
 #include <memory>
@@ -31,7 +31,9 @@ class CSdlGlContext : public IGfxContext {
       *error = std::string("SDL_GL_MakeCurrent: ") + SDL_GetError();
       return false;
     }
-    // Not every driver honours it; the device's pacer covers that case.
+    // Not every context has one (software GL under a virtual X server
+    // has none) and not every driver honours it; the device's frame pacer
+    // covers both.
     swap_interval_ok_ = SDL_GL_SetSwapInterval(1) == 0;
     return true;
   }
@@ -40,9 +42,19 @@ class CSdlGlContext : public IGfxContext {
   bool IsCurrent() const override { return SDL_GL_GetCurrentContext() == context_; }
   void* GetProcAddress(const char* name) override { return SDL_GL_GetProcAddress(name); }
   bool HasWindow() const override { return true; }
-  void GetDrawableSize(int* width, int* height) override { SDL_GL_GetDrawableSize(window_, width, height); }
+  void GetDrawableSize(int* width, int* height) override {
+    *width = owner_->Geometry().drawable_w;
+    *height = owner_->Geometry().drawable_h;
+  }
   bool IsHidden() override { return owner_->IsHiddenOrMinimized(); }
   void SwapBuffers() override { SDL_GL_SwapWindow(window_); }
+  bool HasSwapInterval() const override { return swap_interval_ok_; }
+  int RefreshRate() override {
+    SDL_DisplayMode mode;
+    const int display = SDL_GetWindowDisplayIndex(window_);
+    if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0) return 0;
+    return mode.refresh_rate;
+  }
   std::string Name() const override {
     return std::string("SDL ") + SDL_GetCurrentVideoDriver() + (swap_interval_ok_ ? ", swap interval 1" : ", no swap interval");
   }

@@ -18,6 +18,7 @@
 #include "platform/gfx_context.h"
 #include "platform/gfx_device.h"
 #include "platform/platform_clock.h"
+#include "platform/platform_window.h"
 
 int GfxBytesPerTexel(GfxFormat format) {
   switch (format) {
@@ -295,7 +296,7 @@ class CGlDevice : public CGfxDevice {
  public:
   explicit CGlDevice(std::unique_ptr<IGfxContext> context)
       : context_(std::move(context)), link_(std::make_shared<GlDeviceLink>()),
-        pacer_(nullptr) {
+        pacer_(nullptr, context_ && context_->HasWindow() && context_->HasSwapInterval()) {
     link_->device = this;
   }
   ~CGlDevice() override { Shutdown(); }
@@ -747,17 +748,14 @@ bool CGlDevice::Present() {
     return true;
   }
   bool hidden = context_->IsHidden();
-  pacer_.BeforeSwap();
+  pacer_.SetRefreshRate(context_->RefreshRate());
   if (!hidden) {
     int dw = 0, dh = 0;
     context_->GetDrawableSize(&dw, &dh);
     if (dw > 0 && dh > 0) {
-      // Scale the 800x600 picture into the drawable, keeping its shape.
-      double scale = std::min(static_cast<double>(dw) / kScreenWidth, static_cast<double>(dh) / kScreenHeight);
-      int w = std::max(1, static_cast<int>(std::lround(kScreenWidth * scale)));
-      int h = std::max(1, static_cast<int>(std::lround(kScreenHeight * scale)));
-      int x = (dw - w) / 2;
-      int y = (dh - h) / 2;
+      // The 800x600 picture scaled into the drawable, keeping its shape.
+      const ScreenPlacement place = PlaceScreen(dw, dh);
+      const int x = place.x, y = place.y, w = place.width, h = place.height;
       gl_.glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
       gl_.glDrawBuffer(GL_BACK);
       if (w != dw || h != dh) {

@@ -72,18 +72,51 @@ SDL_Window* Win(void* handle) { return static_cast<SDL_Window*>(handle); }
 
 }  // namespace
 
-void WindowPointToScreen(int window_w, int window_h, int wx, int wy, int* x, int* y) {
-  if (window_w <= 0 || window_h <= 0) {
+ScreenPlacement PlaceScreen(int drawable_w, int drawable_h) {
+  ScreenPlacement place;
+  if (drawable_w <= 0 || drawable_h <= 0) return place;
+  const double scale = std::min(static_cast<double>(drawable_w) / kScreenWidth,
+                                static_cast<double>(drawable_h) / kScreenHeight);
+  place.width = std::max(1, static_cast<int>(std::lround(kScreenWidth * scale)));
+  place.height = std::max(1, static_cast<int>(std::lround(kScreenHeight * scale)));
+  place.x = (drawable_w - place.width) / 2;
+  place.y = (drawable_h - place.height) / 2;
+  return place;
+}
+
+namespace {
+
+bool HasArea(const WindowGeometry& g) {
+  return g.window_w > 0 && g.window_h > 0 && g.drawable_w > 0 && g.drawable_h > 0;
+}
+
+}  // namespace
+
+void WindowPointToScreen(const WindowGeometry& geometry, int wx, int wy, int* x, int* y) {
+  if (!HasArea(geometry)) {
     *x = wx;
     *y = wy;
     return;
   }
-  double scale = std::min(static_cast<double>(window_w) / kScreenWidth,
-                          static_cast<double>(window_h) / kScreenHeight);
-  double ox = (window_w - kScreenWidth * scale) / 2.0;
-  double oy = (window_h - kScreenHeight * scale) / 2.0;
-  *x = static_cast<int>(std::floor((wx - ox) / scale));
-  *y = static_cast<int>(std::floor((wy - oy) / scale));
+  const ScreenPlacement place = PlaceScreen(geometry.drawable_w, geometry.drawable_h);
+  // The middle of the window unit the pointer is on, in drawable pixels.
+  const double px = (wx + 0.5) * geometry.drawable_w / geometry.window_w;
+  const double py = (wy + 0.5) * geometry.drawable_h / geometry.window_h;
+  *x = static_cast<int>(std::floor((px - place.x) * kScreenWidth / place.width));
+  *y = static_cast<int>(std::floor((py - place.y) * kScreenHeight / place.height));
+}
+
+void ScreenPointToWindow(const WindowGeometry& geometry, int x, int y, int* wx, int* wy) {
+  if (!HasArea(geometry)) {
+    *wx = x;
+    *wy = y;
+    return;
+  }
+  const ScreenPlacement place = PlaceScreen(geometry.drawable_w, geometry.drawable_h);
+  const double px = place.x + (x + 0.5) * place.width / kScreenWidth;
+  const double py = place.y + (y + 0.5) * place.height / kScreenHeight;
+  *wx = static_cast<int>(std::floor(px * geometry.window_w / geometry.drawable_w));
+  *wy = static_cast<int>(std::floor(py * geometry.window_h / geometry.drawable_h));
 }
 
 std::unique_ptr<CSdlWindow> CSdlWindow::Create(const std::string& title_sjis, std::string* error) {
@@ -120,9 +153,11 @@ std::unique_ptr<CSdlWindow> CSdlWindow::Create(const std::string& title_sjis, st
   std::unique_ptr<CSdlWindow> result(new CSdlWindow());
   result->window_ = window;
   result->window_id_ = SDL_GetWindowID(window);
+  X11WindowOf(window, &result->x11_);
   // Keys are read as held states; no text input (and no input method).
   SDL_StopTextInput();
   result->Centre();
+  result->RefreshGeometry();
   return result;
 }
 
@@ -167,13 +202,27 @@ void CSdlWindow::Show() {
 
 bool CSdlWindow::SetFullscreen(bool fullscreen) {
   if (fullscreen == IsFullscreen()) return true;
-  if (SDL_SetWindowFullscreen(Win(window_), fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) return false;
-  if (!fullscreen) {
+  const bool done = SDL_SetWindowFullscreen(Win(window_), fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0;
+  if (done && !fullscreen) {
     SDL_SetWindowSize(Win(window_), kScreenWidth, kScreenHeight);
     Centre();
     SDL_ShowWindow(Win(window_));
   }
-  return true;
+  // Whatever was granted; a window manager that grants it later reports
+  // the new size as an event.
+  RefreshGeometry();
+  return done;
+}
+
+void CSdlWindow::RefreshGeometry() {
+  int w = 0, h = 0;
+  if (X11WindowSize(x11_, &w, &h)) {
+    // X11 windows count in pixels.
+    geometry_ = WindowGeometry{w, h, w, h};
+    return;
+  }
+  SDL_GetWindowSize(Win(window_), &geometry_.window_w, &geometry_.window_h);
+  SDL_GL_GetDrawableSize(Win(window_), &geometry_.drawable_w, &geometry_.drawable_h);
 }
 
 bool CSdlWindow::IsFullscreen() const {
@@ -190,12 +239,43 @@ bool CSdlWindow::IsHiddenOrMinimized() const {
 
 bool CSdlWindow::IsActive() const { return SDL_GetKeyboardFocus() == Win(window_); }
 
+void CSdlWindow::FollowPointerOf(CVirtualInputSource* source) {
+  pointer_source_ = source;
+  placed_ = false;
+}
+
+namespace {
+
+bool SameGeometry(const WindowGeometry& a, const WindowGeometry& b) {
+  return a.window_w == b.window_w && a.window_h == b.window_h && a.drawable_w == b.drawable_w &&
+         a.drawable_h == b.drawable_h;
+}
+
+}  // namespace
+
 void CSdlWindow::GetPointer(int* x, int* y) const {
-  int gx = 0, gy = 0, wx = 0, wy = 0, ww = 0, wh = 0;
-  SDL_GetGlobalMouseState(&gx, &gy);
-  SDL_GetWindowPosition(Win(window_), &wx, &wy);
-  SDL_GetWindowSize(Win(window_), &ww, &wh);
-  WindowPointToScreen(ww, wh, gx - wx, gy - wy, x, y);
+  int wx = 0, wy = 0;
+  if (pointer_source_ != nullptr) {
+    *x = pointer_source_->PointerX();
+    *y = pointer_source_->PointerY();
+    if (!placed_ || *x != placed_x_ || *y != placed_y_ || !SameGeometry(geometry_, placed_in_)) {
+      ScreenPointToWindow(geometry_, *x, *y, &wx, &wy);
+      SDL_WarpMouseInWindow(Win(window_), wx, wy);
+      placed_ = true;
+      placed_x_ = *x;
+      placed_y_ = *y;
+      placed_in_ = geometry_;
+    }
+    return;
+  }
+  if (!X11PointerInWindow(x11_, &wx, &wy)) {
+    int gx = 0, gy = 0, left = 0, top = 0;
+    SDL_GetGlobalMouseState(&gx, &gy);
+    SDL_GetWindowPosition(Win(window_), &left, &top);
+    wx = gx - left;
+    wy = gy - top;
+  }
+  WindowPointToScreen(geometry_, wx, wy, x, y);
 }
 
 void CSdlWindow::Raise() {
@@ -248,9 +328,17 @@ void CSdlWindow::PumpSystemEvents() {
           Push(message);
         }
         break;
+      case SDL_SYSWMEVENT: {
+        int w = 0, h = 0;
+        if (X11ConfiguredSize(x11_, event.syswm.msg, &w, &h)) geometry_ = WindowGeometry{w, h, w, h};
+        break;
+      }
       case SDL_WINDOWEVENT:
         if (event.window.windowID != window_id_) break;
         switch (event.window.event) {
+          case SDL_WINDOWEVENT_SIZE_CHANGED:
+            RefreshGeometry();
+            break;
           case SDL_WINDOWEVENT_FOCUS_GAINED:
             message.type = WindowMessageType::kActivate;
             message.active = true;

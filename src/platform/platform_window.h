@@ -22,8 +22,38 @@
 #include <memory>
 #include <string>
 
+#include "platform/x11_window.h"
+
 class CSingleInstance;
 class CVirtualInputSource;
+
+// Where the 800x600 picture lies in a drawable of drawable_w x drawable_h
+// pixels: scaled to fit, keeping its shape, centred. Presenting draws it
+// there, and the pointer is mapped back through it. All zero for an empty
+// drawable.
+struct ScreenPlacement {
+  int x = 0;
+  int y = 0;
+  int width = 0;
+  int height = 0;
+};
+ScreenPlacement PlaceScreen(int drawable_w, int drawable_h);
+
+// A window's size in the units of its pointer coordinates, and its
+// drawable's in pixels (more pixels than units on a HiDPI display).
+struct WindowGeometry {
+  int window_w = 0;
+  int window_h = 0;
+  int drawable_w = 0;
+  int drawable_h = 0;
+};
+
+// Maps a point in window coordinates to the 800x600 screen through the
+// picture's place in the drawable. Points outside the picture map outside
+// 0..799, 0..599. An empty geometry leaves the point as it is.
+void WindowPointToScreen(const WindowGeometry& geometry, int wx, int wy, int* x, int* y);
+// The window point over the centre of screen pixel (x, y).
+void ScreenPointToWindow(const WindowGeometry& geometry, int x, int y, int* wx, int* wy);
 
 enum class WindowMessageType { kActivate, kClose, kDestroy, kQuit, kRaiseRequest };
 
@@ -140,6 +170,16 @@ class CSdlWindow : public IPlatformWindow {
   void* NativeHandle() const { return window_; }
   int32_t TakeWheel();
   bool IsHiddenOrMinimized() const;
+  // The window's size and its drawable's as they really are, taken anew
+  // on every change of size (under X11 from the X server itself, which
+  // also knows when a full-screen request was not granted). Presenting
+  // and the pointer mapping go by it, never by the size asked for.
+  const WindowGeometry& Geometry() const { return geometry_; }
+  // Scripted input in a real window: the game reads the source's pointer
+  // (in screen coordinates), and the system pointer is moved over the same
+  // spot of the picture whenever that pointer or the window's geometry
+  // changes. nullptr: the real pointer again.
+  void FollowPointerOf(CVirtualInputSource* source);
 
  protected:
   void PumpSystemEvents() override;
@@ -147,19 +187,23 @@ class CSdlWindow : public IPlatformWindow {
  private:
   CSdlWindow() = default;
   void Centre();
+  void RefreshGeometry();
 
   void* window_ = nullptr;  // SDL_Window
+  X11WindowRef x11_;        // invalid when not on X11
+  WindowGeometry geometry_;
+  CVirtualInputSource* pointer_source_ = nullptr;
+  // Where the system pointer was last placed for the source's pointer.
+  mutable bool placed_ = false;
+  mutable int placed_x_ = 0;
+  mutable int placed_y_ = 0;
+  mutable WindowGeometry placed_in_;
   void* cursor_ = nullptr;  // SDL_Cursor
   uint32_t window_id_ = 0;
   float wheel_ = 0.0f;
   bool close_reported_ = false;
   bool cursor_visible_ = true;
 };
-
-// Maps a point in window coordinates (window_w x window_h) to the 800x600
-// screen through the letterbox the present draws: the picture scaled to
-// fit, centred. Points outside the picture map outside 0..799, 0..599.
-void WindowPointToScreen(int window_w, int window_h, int wx, int wy, int* x, int* y);
 
 // True when a display server is named in the environment (X11 or Wayland).
 bool HaveDisplay();

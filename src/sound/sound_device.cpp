@@ -13,11 +13,20 @@ COggStream gVoice[kSoundChannels];
 CDirectSoundDevice::~CDirectSoundDevice() { Release(); }
 
 bool CDirectSoundDevice::Create(void* window) {
+  BeginCreate(window);
+  return FinishCreate();
+}
+
+void CDirectSoundDevice::BeginCreate(void* window) {
   Release();
-  device_ = OpenSystemAudioDevice();
-  if (!device_) return false;
+  opening_ = StartOpeningSystemAudioDevice();
   window_ = window;
-  return true;
+}
+
+bool CDirectSoundDevice::FinishCreate() {
+  if (opening_) device_ = opening_->Take();
+  if (!device_) window_ = nullptr;
+  return device_ != nullptr;
 }
 
 bool CDirectSoundDevice::Adopt(std::unique_ptr<CAudioDevice> device, void* window) {
@@ -30,6 +39,8 @@ bool CDirectSoundDevice::Adopt(std::unique_ptr<CAudioDevice> device, void* windo
 
 void CDirectSoundDevice::Release() {
   device_.reset();
+  // A failed opening may still be cleaning up.
+  opening_.reset();
   window_ = nullptr;
 }
 

@@ -1,9 +1,9 @@
 // The one sound device of the run, and the players that use it.
 //
-// Start-up creates the device once (gDirectSound.Create) and hands it with
-// the start volumes to every player (SetUpSoundPlayers); when no device
-// opens the game runs silent: no player gets a device and every file is
-// refused.
+// Start-up creates the device once (gDirectSound.BeginCreate, and
+// FinishCreate once the drawing device is made) and hands it with the
+// start volumes to every player (SetUpSoundPlayers); when no device opens
+// the game runs silent: no player gets a device and every file is refused.
 #pragma once
 
 #include <memory>
@@ -23,6 +23,12 @@ class CDirectSoundDevice {
   // Drops a device already held, then opens the system's default output.
   // False (holding nothing) when none opens. The window is only kept.
   bool Create(void* window);
+  // Create in two halves, so that the caller goes on while the output
+  // opens on a thread of its own: BeginCreate drops a device already held
+  // and starts opening; FinishCreate waits until the outcome is known and
+  // returns what Create would. Nothing else may be asked in between.
+  void BeginCreate(void* window);
+  bool FinishCreate();
   // Takes the given device instead (tests and tools use a null device).
   // False when device is null.
   bool Adopt(std::unique_ptr<CAudioDevice> device, void* window = nullptr);
@@ -34,6 +40,7 @@ class CDirectSoundDevice {
   void Release();
 
  private:
+  std::unique_ptr<CAudioDeviceOpening> opening_;  // from BeginCreate until Release
   std::unique_ptr<CAudioDevice> device_;
   void* window_ = nullptr;
 };

@@ -48,14 +48,13 @@ struct Frame {
   uint32_t want_sleep;
 };
 
-void RunFrames(const std::vector<Frame>& frames, const char* name) {
+// Runs frames through a pacer at 60 Hz (16.667 ms a frame) on a fake clock.
+void RunFrames(bool swap_interval, const std::vector<Frame>& frames, const char* name) {
   CFixedStepClock clock(0, 5000);
-  CFramePacer pacer(&clock, 16);
+  CFramePacer pacer(&clock, swap_interval, 60);
   int i = 0;
   for (const Frame& f : frames) {
-    clock.Advance(f.work_ms);
-    pacer.BeforeSwap();
-    clock.Advance(f.swap_ms);
+    clock.Advance(f.work_ms + f.swap_ms);
     EXPECT_EQ(pacer.AfterSwap(f.visible), f.want_sleep) << name << ", frame " << i;
     // The fixed clock does not move while sleeping; a real one would.
     clock.Advance(f.want_sleep);
@@ -63,26 +62,97 @@ void RunFrames(const std::vector<Frame>& frames, const char* name) {
   }
 }
 
-TEST(FramePacerTest, SleepsOnlyWhenPresentingDoesNotWait) {
+TEST(FramePacerTest, IntervalComesFromTheRefreshRate) {
+  const struct {
+    int hz;
+    uint32_t interval_us;
+  } cases[] = {{0, 16667}, {-1, 16667}, {60, 16667}, {75, 13333}, {144, 6944}, {50, 20000}};
+  for (const auto& c : cases) {
+    CFramePacer pacer(nullptr, false, c.hz);
+    EXPECT_EQ(pacer.IntervalUs(), c.interval_us) << c.hz << " Hz";
+    CFramePacer later;
+    later.SetRefreshRate(c.hz);
+    EXPECT_EQ(later.IntervalUs(), c.interval_us) << c.hz << " Hz, set later";
+  }
+}
+
+TEST(FramePacerTest, WithoutSwapIntervalFramesComeAtTheRefreshRate) {
+  // Software GL under a virtual X server: no swap interval, and a swap
+  // that copies the picture for a few milliseconds without waiting for
+  // any display. 600 frames must take 600 refresh intervals.
+  for (int hz : {0, 60, 75, 144}) {
+    CFixedStepClock clock(0, 1000);
+    CFramePacer pacer(&clock, false, hz);
+    const uint32_t interval_us = pacer.IntervalUs();
+    uint32_t first_end = 0, last_end = 0;
+    for (int frame = 0; frame < 600; ++frame) {
+      const uint32_t start = clock.NowMs();
+      clock.Advance(1);  // the game's work
+      clock.Advance(3);  // the swap
+      const uint32_t slept = pacer.AfterSwap(true);
+      clock.Advance(slept);
+      if (frame == 0) {
+        first_end = clock.NowMs();
+      } else {
+        EXPECT_GT(slept, 0u) << hz << " Hz, frame " << frame;
+        // No frame is cut short by more than the clock's millisecond.
+        EXPECT_GE((clock.NowMs() - start) * 1000 + 1000, interval_us) << hz << " Hz, frame " << frame;
+      }
+      last_end = clock.NowMs();
+    }
+    const uint64_t span_us = static_cast<uint64_t>(last_end - first_end) * 1000;
+    EXPECT_GE(span_us + 1000, 599ull * interval_us) << hz << " Hz";
+    EXPECT_LE(span_us, 599ull * interval_us + 1000) << hz << " Hz";
+  }
+  // A clock that does not move while sleeping (a fixed-step run in a
+  // window) never makes the plan run away from it.
+  {
+    CFixedStepClock clock(16, 1000);
+    CFramePacer pacer(&clock, false, 60);
+    for (int frame = 0; frame < 200; ++frame) {
+      clock.AdvanceFrame();
+      EXPECT_LE(pacer.AfterSwap(true), 34u) << "frame " << frame;
+    }
+  }
+  // A slow frame is not followed by fast ones that make up for it.
+  RunFrames(false, {{1, 3, true, 0}, {1, 3, true, 13}, {30, 3, true, 0}, {1, 3, true, 13}}, "slow frame");
+}
+
+TEST(FramePacerTest, SwapIntervalIsTrustedUntilFramesComeEarly) {
   // The display paces: swaps block, the pacer never sleeps.
-  RunFrames({{2, 14, true, 0}, {3, 13, true, 0}, {1, 15, true, 0}, {2, 14, true, 0}, {2, 14, true, 0}},
+  RunFrames(true, {{2, 14, true, 0}, {3, 13, true, 0}, {1, 15, true, 0}, {2, 14, true, 0}, {2, 15, true, 0}},
             "display paces");
-  // The driver ignores the swap interval: after a few fast swaps (a
-  // compositor may queue some) frames are spaced 16 ms apart.
-  RunFrames({{1, 0, true, 0},
+  // A driver that ignores the interval, with a software swap of a few
+  // milliseconds: after a few early frames (a compositor may queue some)
+  // frames are held one interval apart.
+  RunFrames(true,
+            {{1, 3, true, 0},
+             {1, 3, true, 0},
+             {1, 3, true, 0},
+             {1, 3, true, 0},
+             {1, 3, true, 13},
+             {1, 3, true, 13},
+             {1, 3, true, 13},
+             {1, 3, true, 12}},
+            "slow swap ignores the interval");
+  RunFrames(true,
+            {{1, 0, true, 0},
              {1, 0, true, 0},
              {1, 0, true, 0},
-             {1, 0, true, 15},
-             {4, 1, true, 11},
-             {20, 0, true, 0}},  // a slow frame needs no sleep
-            "swap interval ignored");
+             {1, 0, true, 0},
+             {1, 0, true, 16},
+             {4, 1, true, 12},
+             {20, 0, true, 0}},  // a slow frame needs no sleep and ends the pacing
+            "instant swap ignores the interval");
   // Minimised: nothing shown, paced from the second frame on.
-  RunFrames({{1, 0, false, 0}, {1, 0, false, 15}, {10, 0, false, 6}}, "minimised");
+  RunFrames(true, {{1, 0, false, 0}, {1, 0, false, 16}, {10, 0, false, 7}}, "minimised");
   // Pacing ends as soon as a swap blocks again.
-  RunFrames({{1, 0, true, 0},
+  RunFrames(true,
+            {{1, 0, true, 0},
              {1, 0, true, 0},
              {1, 0, true, 0},
-             {1, 0, true, 15},
+             {1, 0, true, 0},
+             {1, 0, true, 16},
              {1, 15, true, 0},
              {1, 15, true, 0}},
             "pacing ends");

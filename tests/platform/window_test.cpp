@@ -30,9 +30,64 @@ TEST(WindowPointTest, MapsThroughTheLetterbox) {
   };
   for (const Case& c : cases) {
     int x = 0, y = 0;
-    WindowPointToScreen(c.ww, c.wh, c.wx, c.wy, &x, &y);
+    WindowPointToScreen(WindowGeometry{c.ww, c.wh, c.ww, c.wh}, c.wx, c.wy, &x, &y);
     EXPECT_EQ(x, c.x) << c.ww << "x" << c.wh << " at " << c.wx << "," << c.wy;
     EXPECT_EQ(y, c.y) << c.ww << "x" << c.wh << " at " << c.wx << "," << c.wy;
+  }
+}
+
+TEST(WindowPointTest, DrawableOfAnotherSizeThanTheWindow) {
+  // A HiDPI display: pointer units are half the drawable's pixels. And a
+  // full-screen request nobody granted: the drawable is still 800x600
+  // whatever size was asked for, so the picture and the pointer are 1:1.
+  struct Case {
+    WindowGeometry geometry;
+    int wx, wy;
+    int x, y;
+  };
+  const Case cases[] = {
+      {{800, 600, 1600, 1200}, 0, 0, 0, 0},
+      {{800, 600, 1600, 1200}, 400, 300, 400, 300},
+      {{800, 600, 1600, 1200}, 799, 599, 799, 599},
+      {{960, 540, 1920, 1080}, 120, 0, 0, 0},       // 1.8x of 2x pixels, bars left and right
+      {{960, 540, 1920, 1080}, 119, 270, -1, 300},
+      {{960, 540, 1920, 1080}, 839, 539, 799, 599},
+      {{800, 600, 800, 600}, 400, 300, 400, 300},   // asked 1280x1024, got nothing
+      {{800, 600, 800, 600}, 799, 0, 799, 0},
+  };
+  for (const Case& c : cases) {
+    const WindowGeometry& g = c.geometry;
+    int x = 0, y = 0;
+    WindowPointToScreen(g, c.wx, c.wy, &x, &y);
+    EXPECT_EQ(x, c.x) << g.window_w << "x" << g.window_h << " over " << g.drawable_w << "x" << g.drawable_h
+                      << " at " << c.wx << "," << c.wy;
+    EXPECT_EQ(y, c.y) << g.window_w << "x" << g.window_h << " over " << g.drawable_w << "x" << g.drawable_h
+                      << " at " << c.wx << "," << c.wy;
+  }
+}
+
+TEST(WindowPointTest, PlacingThePointerMapsBackToTheSamePoint) {
+  // Where the pointer is placed for a screen point, the mapping reads that
+  // point again, wherever the picture covers at least a pixel per point.
+  const WindowGeometry geometries[] = {
+      {800, 600, 800, 600}, {1280, 1024, 1280, 1024}, {1920, 1080, 1920, 1080},
+      {800, 600, 1600, 1200}, {960, 540, 1920, 1080}, {2560, 1440, 2560, 1440},
+  };
+  const int points[][2] = {{0, 0}, {799, 599}, {400, 300}, {1, 598}, {123, 457}, {-5, 610}};
+  for (const WindowGeometry& g : geometries) {
+    const ScreenPlacement place = PlaceScreen(g.drawable_w, g.drawable_h);
+    // Centred, the odd pixel of a bar on the right or at the bottom.
+    EXPECT_GE(place.x, 0);
+    EXPECT_GE(place.y, 0);
+    EXPECT_LE(g.drawable_w - place.width - 2 * place.x, 1);
+    EXPECT_LE(g.drawable_h - place.height - 2 * place.y, 1);
+    for (const auto& p : points) {
+      int wx = 0, wy = 0, x = 0, y = 0;
+      ScreenPointToWindow(g, p[0], p[1], &wx, &wy);
+      WindowPointToScreen(g, wx, wy, &x, &y);
+      EXPECT_EQ(x, p[0]) << g.window_w << "x" << g.window_h << " over " << g.drawable_w << "x" << g.drawable_h;
+      EXPECT_EQ(y, p[1]) << g.window_w << "x" << g.window_h << " over " << g.drawable_w << "x" << g.drawable_h;
+    }
   }
 }
 
