@@ -7,7 +7,7 @@ CMAKE_FLAGS ?=
 # title; PLAY_ARGS="--start startup" begins the sample story at once.
 PLAY_ARGS ?=
 
-.PHONY: all deps configure build test play sample bench clean
+.PHONY: all deps configure build test golden-record play sample bench clean
 
 all: build
 
@@ -25,6 +25,14 @@ build: deps $(BUILD)/CMakeCache.txt
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# Records the golden playthrough anew (tests/golden/playthrough.txt, its
+# pictures in $(BUILD)/golden/expected/), then plays it twice against the
+# new recording: a recording that does not hold is not to be committed.
+golden-record: build
+	ADV_GOLDEN_RECORD=1 $(BUILD)/test_golden
+	$(BUILD)/test_golden
+	$(BUILD)/test_golden
 
 sample: build
 	$(BUILD)/mksample sample $(BUILD)/sample-game
