@@ -39,6 +39,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -371,15 +372,16 @@ struct ShotAt {
 struct Start {
   enum class Where { kProgram, kHere };
   Where where = Where::kProgram;
-  std::string script;    // a story begun at once (--start), or empty
-  uint64_t frames = 0;   // the last frame; the window is closed after it
-  std::string input;     // in the --input language, with frames
+  std::string script;   // a story begun at once (--start), or empty
+  uint64_t frames = 0;  // the last frame; the window is closed after it
+  std::string input;    // in the --input language, with frames
   std::vector<ShotAt> shots;
   std::vector<uint64_t> movie_gallery;  // frames before which the title goes there
 };
 
 bool SplitIntoStarts(std::vector<Start>* starts, std::string* error) {
   starts->assign(1, Start{});
+  std::set<std::string> names;
   uint64_t frame = 0;
   for (const Step& step : kPlaythrough) {
     frame += static_cast<uint64_t>(step.after);
@@ -408,7 +410,14 @@ bool SplitIntoStarts(std::vector<Start>* starts, std::string* error) {
         starts->back().input += std::to_string(frame) + " " + part + "\n";
       }
     }
-    if (step.shot[0] != '\0') starts->back().shots.push_back({frame, step.shot});
+    if (step.shot[0] == '\0') continue;
+    const std::string name = step.shot;
+    if (name.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789.-") != std::string::npos ||
+        !names.insert(name).second) {
+      *error = "shot name '" + name + "': used twice, or not made of a-z, 0-9, '.' and '-'";
+      return false;
+    }
+    starts->back().shots.push_back({frame, name});
   }
   starts->back().frames = frame;
   return true;
@@ -508,18 +517,20 @@ class Player {
     std::filesystem::remove_all(shots);
     std::filesystem::create_directories(shots);
     if (!WriteBytes(input, start.input)) return ::testing::AssertionFailure() << input << " cannot be written";
-    std::vector<std::string> args = {"--headless", "--step-ms", "16", "--frames", std::to_string(start.frames),
-                                     "--input", input};
+    std::vector<std::string> args = {"--headless", "--step-ms", "16"};
+    args.insert(args.end(), {"--frames", std::to_string(start.frames), "--input", input});
     if (!start.script.empty()) args.insert(args.end(), {"--start", start.script});
     for (size_t i = 0; i < start.shots.size(); ++i)
-      args.insert(args.end(), {"--shot", std::to_string(start.shots[i].frame) + ":" + shots + "/" + std::to_string(i) + ".png"});
+      args.insert(args.end(),
+                  {"--shot", std::to_string(start.shots[i].frame) + ":" + shots + "/" + std::to_string(i) + ".png"});
     if (every > 0) {
       for (uint64_t f = static_cast<uint64_t>(every); f <= start.frames; f += static_cast<uint64_t>(every))
         args.insert(args.end(), {"--shot", std::to_string(f) + ":" + EveryShotPath(number, f)});
     }
     // The save/load screen shows the slots' times in local time.
     const AdvRun run = RunAdv(game_, args, {{"XDG_RUNTIME_DIR", game_}, {"TZ", "UTC0"}});
-    if (run.status != 0) return ::testing::AssertionFailure() << "the game ended with " << run.status << ":\n" << run.output;
+    if (run.status != 0)
+      return ::testing::AssertionFailure() << "the game ended with " << run.status << ":\n" << run.output;
     for (size_t i = 0; i < start.shots.size(); ++i) {
       Shot shot{start.shots[i].name, number + "/" + std::to_string(start.shots[i].frame), {}};
       if (!ReadPng(shots + "/" + std::to_string(i) + ".png", &shot.pixels))
