@@ -11,7 +11,7 @@ PLAY_ARGS ?=
 SOAK_FRAMES ?= 200000
 SOAK_SEED ?= 23
 
-.PHONY: all deps configure build programs test soak play sample bench clean
+.PHONY: all deps configure build programs test soak golden-record play sample bench clean
 
 all: build
 
@@ -38,6 +38,14 @@ test: build
 soak: deps $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS) --target test_app
 	cd $(BUILD) && ADV_SOAK_FRAMES=$(SOAK_FRAMES) ADV_SOAK_SEED=$(SOAK_SEED) ./test_app --gtest_filter='Soak.*'
+
+# Records the golden playthrough anew (tests/golden/playthrough.txt, its
+# pictures in $(BUILD)/golden/expected/), then plays it twice against the
+# new recording: a recording that does not hold is not to be committed.
+golden-record: build
+	ADV_GOLDEN_RECORD=1 $(BUILD)/test_golden
+	$(BUILD)/test_golden
+	$(BUILD)/test_golden
 
 sample: programs
 	$(BUILD)/mksample sample $(BUILD)/sample-game
