@@ -115,9 +115,10 @@ const Step kPlaythrough[] = {
     {113, "", "sound-after-movie"},
     {1, "key Enter", ""},
     // The second script jumps forward and back; the third leads on.
-    {66, "", "ch01-jumped-forward"},
+    {66, "", "ch01-first-page"},
     {1, "key Enter", ""},
-    {70, "key Enter", ""},
+    {66, "", "ch01-jumped-forward"},
+    {4, "key Enter", ""},
     {74, "key Enter", ""},
     {41, "", "ch02-to-the-choices"},
     {1, "key Enter", ""},
@@ -330,8 +331,10 @@ const Step kPlaythrough[] = {
     {47, "key Enter", ""},
     {631, "", "timed-choice-running-out"},
     {171, "", "bg-after-time-out"},
-    // The system menu's title icon asks first; yes returns to the title.
-    {1, "move 400 300; key Backspace", ""},
+    // The background scene hides the window, and with it the panel and its
+    // keys; once the characters scene's first page is typed, the system
+    // menu's title icon asks first; yes returns to the title.
+    {1121, "move 400 300; key Backspace", ""},
     {41, "move 688 428", ""},
     {4, "click left", ""},
     {10, "", "return-to-title-question"},
