@@ -39,11 +39,15 @@
 //   X8R8G8B8 (4 bytes: B, G, R, A/X in memory; X8 reads alpha as 1),
 //   A4R4G4B4, A1R5G5B5 and R5G6B5 (16-bit little-endian words). Uploads take
 //   tightly packed rows (or a given pitch) in that byte order.
-// * Drawing is batched: consecutive draws with unchanged state and texture
-//   go to the GPU as one call. Changing a state or the texture, clearing,
-//   uploading into a texture, releasing a texture, reading the back buffer
-//   and presenting flush the batch, so the result is always as if every draw
-//   ran at once, in order.
+// * Drawing is batched: consecutive draws with unchanged render and stage
+//   states go to the GPU as one call, whatever textures they bind (or
+//   none). Changing a state, clearing, uploading into or releasing a
+//   texture the batch draws with, reading the back buffer and presenting
+//   flush the batch, so the result is always as if every draw ran at once,
+//   in order. A batch holds at most 16,384 quads, and one call samples from
+//   a limited number of texture arrays (textures of one format and size
+//   share arrays of 16), so a frame drawing from very many kinds of
+//   texture takes a few more batches.
 // * Draws are accepted only between `BeginScene` and `EndScene` (false
 //   otherwise); `Clear` and `ReadBackBuffer` work at any time.
 // * All calls, texture uploads and releases included, belong to the main
@@ -220,9 +224,11 @@ class CGfxDevice {
   virtual bool EndScene() = 0;
   // Shows the back buffer. In a window it waits for the display (swap
   // interval 1) and caps the rate near 60 frames a second where the display
-  // does not make it wait; offscreen it returns at once. False while lost.
-  // The back buffer keeps its contents after a present (not guaranteed on
-  // the device this layer stands in for: clear every frame).
+  // does not make it wait. In both it then waits until the frame before
+  // this one is drawn, so that GL never queues more than one frame behind
+  // the one being built. False while lost. The back buffer keeps its
+  // contents after a present (not guaranteed on the device this layer
+  // stands in for: clear every frame).
   virtual bool Present() = 0;
 
   // --- state ---------------------------------------------------------------

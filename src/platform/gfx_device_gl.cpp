@@ -2,6 +2,22 @@
 // 800x600 framebuffer object (RGB8 colour, 16-bit depth) whose row 0 is the
 // top screen row; presenting a window blits it, scaled and letterboxed, to
 // the window's own framebuffer.
+//
+// How draws reach GL
+// ------------------
+// * Textures are layers of texture arrays: textures of one format and size
+//   share arrays of up to 16 layers ("chunks"). A batch may use the chunks
+//   bound to the draw units (up to 16 at once); each vertex names its unit
+//   and layer in the field the engine leaves unused (specular), so binding
+//   another texture, or none, ends no batch.
+// * Every draw becomes quads: a 4-vertex strip is one quad, any other
+//   triangle a quad whose last two vertices are the same (its second
+//   triangle has no area). One static index buffer serves every batch.
+// * Vertices go straight into one vertex buffer of two halves, persistently
+//   mapped where GL offers it: a frame writes one half while the frame
+//   before may still be drawn from the other. Present ends a frame with a
+//   fence and waits for the frame before it, so at most one frame is queued
+//   behind the one being built.
 #include <GL/glcorearb.h>
 #include <pthread.h>
 
@@ -9,6 +25,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_set>
@@ -101,13 +118,29 @@ namespace {
   X(PFNGLGETUNIFORMLOCATIONPROC, glGetUniformLocation)              \
   X(PFNGLUNIFORM1IPROC, glUniform1i)                                \
   X(PFNGLUNIFORM1FPROC, glUniform1f)                                \
-  X(PFNGLDRAWELEMENTSPROC, glDrawElements)                          \
   X(PFNGLFLUSHPROC, glFlush)                                        \
-  X(PFNGLFINISHPROC, glFinish)
+  X(PFNGLFINISHPROC, glFinish)                                      \
+  X(PFNGLGETSTRINGIPROC, glGetStringi)                              \
+  X(PFNGLTEXIMAGE3DPROC, glTexImage3D)                              \
+  X(PFNGLTEXSUBIMAGE3DPROC, glTexSubImage3D)                        \
+  X(PFNGLBUFFERSUBDATAPROC, glBufferSubData)                        \
+  X(PFNGLVERTEXATTRIBIPOINTERPROC, glVertexAttribIPointer)          \
+  X(PFNGLDRAWELEMENTSBASEVERTEXPROC, glDrawElementsBaseVertex)      \
+  X(PFNGLFENCESYNCPROC, glFenceSync)                                \
+  X(PFNGLCLIENTWAITSYNCPROC, glClientWaitSync)                      \
+  X(PFNGLDELETESYNCPROC, glDeleteSync)                              \
+  X(PFNGLMAPBUFFERRANGEPROC, glMapBufferRange)
+
+// Entry points used where the context offers them (GL 4.4 or the
+// extension), with a plain 3.3 way otherwise.
+#define ADV_GL_OPTIONAL_FUNCTIONS(X)                                \
+  X(PFNGLBUFFERSTORAGEPROC, glBufferStorage)                        \
+  X(PFNGLCLEARTEXSUBIMAGEPROC, glClearTexSubImage)
 
 struct GlApi {
 #define ADV_GL_MEMBER(type, name) type name = nullptr;
   ADV_GL_FUNCTIONS(ADV_GL_MEMBER)
+  ADV_GL_OPTIONAL_FUNCTIONS(ADV_GL_MEMBER)
 #undef ADV_GL_MEMBER
 
   bool Load(IGfxContext* context, std::string* missing) {
@@ -121,14 +154,45 @@ struct GlApi {
 #undef ADV_GL_LOAD
     return true;
   }
+
+  // The optional entry points of the extensions the context has; the
+  // others stay null.
+  void LoadOptional(IGfxContext* context) {
+    GLint major = 0, minor = 0, count = 0;
+    glGetIntegerv(GL_MAJOR_VERSION, &major);
+    glGetIntegerv(GL_MINOR_VERSION, &minor);
+    glGetIntegerv(GL_NUM_EXTENSIONS, &count);
+    const bool gl44 = major > 4 || (major == 4 && minor >= 4);
+    auto has = [&](const char* extension) {
+      if (gl44) return true;
+      for (GLint i = 0; i < count; ++i) {
+        const char* name = reinterpret_cast<const char*>(glGetStringi(GL_EXTENSIONS, static_cast<GLuint>(i)));
+        if (name && std::strcmp(name, extension) == 0) return true;
+      }
+      return false;
+    };
+    if (has("GL_ARB_buffer_storage"))
+      glBufferStorage = reinterpret_cast<PFNGLBUFFERSTORAGEPROC>(context->GetProcAddress("glBufferStorage"));
+    if (has("GL_ARB_clear_texture"))
+      glClearTexSubImage = reinterpret_cast<PFNGLCLEARTEXSUBIMAGEPROC>(context->GetProcAddress("glClearTexSubImage"));
+  }
 };
+
+// The draw units a batch can sample from, and the texture field of a
+// vertex: unit << kUnitShift | layer, or kNoTexture.
+constexpr int kMaxDrawUnits = 16;
+constexpr uint32_t kUnitShift = 12;
+constexpr uint32_t kLayerMask = (1u << kUnitShift) - 1;
+constexpr uint32_t kNoTexture = 0xFFFFu;
 
 const char kVertexShader[] = R"(#version 330 core
 layout(location = 0) in vec4 aPosition;  // x, y, z, rhw
 layout(location = 1) in vec4 aDiffuse;
 layout(location = 2) in vec2 aTexCoord;
+layout(location = 3) in uint aTexture;   // unit << 12 | layer, 0xFFFF none
 out vec4 vDiffuse;
 out vec2 vTexCoord;
+flat out uint vTexture;
 void main() {
   // Pixel centres lie on whole coordinates here and on half ones in GL;
   // the 1/256 shift up and left settles centres that lie exactly on an
@@ -139,15 +203,17 @@ void main() {
   gl_Position = vec4(ndc * w, (aPosition.z * 2.0 - 1.0) * w, w);
   vDiffuse = aDiffuse;
   vTexCoord = aTexCoord;
+  vTexture = aTexture;
 }
 )";
 
-const char kFragmentShader[] = R"(#version 330 core
+// The fragment shader's first part; the texel fetch of the draw units
+// (FetchSource) and the main function follow it.
+const char kFragmentShaderHead[] = R"(#version 330 core
 in vec4 vDiffuse;
 in vec2 vTexCoord;
+flat in uint vTexture;
 out vec4 fragColor;
-uniform sampler2D uTexture;
-uniform int uHasTexture;
 uniform int uColorOp;
 uniform int uAlphaOp;
 uniform int uAlphaTest;  // 0 off, else the comparison 1..8
@@ -167,8 +233,12 @@ bool Passes(int func, float a, float ref) {
   if (func == 7) return a >= ref;
   return true;
 }
+)";
+
+const char kFragmentShaderMain[] = R"(
 void main() {
-  vec4 tex = uHasTexture != 0 ? texture(uTexture, vTexCoord) : vec4(1.0);
+  vec4 tex = vec4(1.0);
+  if (vTexture != 0xFFFFu) tex = Fetch(vTexture >> 12, vec3(vTexCoord, float(vTexture & 0xFFFu)));
   vec4 color;
   color.rgb = StageOp(uColorOp, tex, vDiffuse).rgb;
   color.a = StageOp(uAlphaOp, tex, vDiffuse).a;
@@ -179,6 +249,22 @@ void main() {
   fragColor = color;
 }
 )";
+
+// The samplers of the units and Fetch(unit, coordinate), which picks the
+// unit's sampler by halving the range of units (sampler arrays take only
+// constant indices here).
+std::string FetchSource(int units) {
+  std::string out = "uniform sampler2DArray uUnits[" + std::to_string(units) + "];\n";
+  std::function<std::string(int, int, const std::string&)> pick = [&](int first, int count,
+                                                                     const std::string& indent) {
+    if (count == 1) return indent + "return textureLod(uUnits[" + std::to_string(first) + "], c, 0.0);\n";
+    const int half = count / 2;
+    return indent + "if (unit < " + std::to_string(first + half) + "u) {\n" + pick(first, half, indent + "  ") +
+           indent + "} else {\n" + pick(first + half, count - half, indent + "  ") + indent + "}\n";
+  };
+  out += "vec4 Fetch(uint unit, vec3 c) {\n" + pick(0, units, "  ") + "}\n";
+  return out;
+}
 
 GLenum GlBlendFactor(uint32_t blend, bool source) {
   switch (blend) {
@@ -263,33 +349,51 @@ bool StateAffectsDrawing(GfxState state) {
 }
 
 class CGlDevice;
+class CGlTexture;
 
 // What a texture keeps of its device, so that it can outlive it.
 struct GlDeviceLink {
   CGlDevice* device = nullptr;  // null once the device is gone
 };
 
+// One texture array holding textures of one format and size, a layer each.
+struct GlTextureChunk {
+  GLuint name = 0;
+  GfxFormat format = GfxFormat::A8R8G8B8;
+  int width = 0;
+  int height = 0;
+  std::vector<CGlTexture*> layers;  // null: a free layer
+  int used = 0;                     // layers taken
+  int unit = -1;                    // the draw unit it is bound to, or -1
+};
+
 class CGlTexture : public CGfxTexture {
  public:
-  CGlTexture(std::shared_ptr<GlDeviceLink> link, GLuint name, int width, int height, GfxFormat format)
-      : CGfxTexture(width, height, format), link_(std::move(link)), name_(name) {}
+  CGlTexture(std::shared_ptr<GlDeviceLink> link, GlTextureChunk* chunk, int layer, int width, int height,
+             GfxFormat format)
+      : CGfxTexture(width, height, format), link_(std::move(link)), chunk_(chunk), layer_(layer) {}
   ~CGlTexture() override { Release(); }
 
   bool Upload(const void* pixels) override { return UploadRect(pixels, 0, 0, Width(), Height(), 0); }
   bool UploadRect(const void* pixels, int x, int y, int w, int h, int src_pitch) override;
   void Release() override;
-  bool IsReleased() const override { return name_ == 0; }
+  bool IsReleased() const override { return chunk_ == nullptr; }
 
-  GLuint Name() const { return name_; }
-  // The device is going: its context deletes the names.
+  GlTextureChunk* Chunk() const { return chunk_; }
+  int Layer() const { return layer_; }
+  const CGlDevice* Device() const { return link_ ? link_->device : nullptr; }
+  // The serial of the last batch that drew with this texture.
+  uint64_t batch_serial = 0;
+  // The device is going: its context deletes the arrays.
   void Orphan() {
-    name_ = 0;
+    chunk_ = nullptr;
     link_.reset();
   }
 
  private:
   std::shared_ptr<GlDeviceLink> link_;
-  GLuint name_;
+  GlTextureChunk* chunk_;
+  int layer_;
 };
 
 class CGlDevice : public CGfxDevice {
@@ -334,24 +438,55 @@ class CGlDevice : public CGfxDevice {
   bool OnOwnerThread() const { return pthread_equal(pthread_self(), owner_thread_) != 0; }
   bool Usable() { return alive_ && OnOwnerThread() && EnsureCurrent(); }
   // Ends the batch when it draws with the texture about to change.
-  void FlushIfBound(const CGlTexture* texture) {
-    if (bound_.get() == texture) Flush();
+  void FlushIfDrawing(const CGlTexture* texture) {
+    if (texture->batch_serial == batch_serial_ && batch_end_ > batch_first_) Flush();
   }
-  void BindForUpload(GLuint name) {
-    gl_.glBindTexture(GL_TEXTURE_2D, name);
-    applied_texture_ = kUnknownTexture;
+  // Binds a chunk for an upload, on the unit no draw samples from.
+  void BindForUpload(const GlTextureChunk* chunk) {
+    SetActiveUnit(upload_unit_);
+    gl_.glBindTexture(GL_TEXTURE_2D_ARRAY, chunk->name);
   }
+  // The texture gives its layer back; an empty chunk goes.
+  void FreeLayer(CGlTexture* texture);
   void Forget(CGlTexture* texture) { textures_.erase(texture); }
   GlApi& Gl() { return gl_; }
 
  private:
-  static constexpr GLuint kUnknownTexture = 0xFFFFFFFFu;
+  // Vertices in one half of the vertex buffer: the most one frame writes
+  // before it must wait for its own earlier batches, and the most one
+  // batch draws (16-bit indices).
+  static constexpr uint32_t kHalfVertices = 65536;
+  static constexpr uint32_t kMaxQuads = kHalfVertices / 4;
+  static constexpr size_t kChunkBytes = size_t{4} << 20;
+  static constexpr int kMaxChunkLayers = 16;
 
   bool EnsureCurrent() { return context_->IsCurrent() || context_->MakeCurrent(); }
   void Flush();
   void ApplyState();
   void ResetStates();
   bool BuildProgram(std::string* error);
+  bool MakeVertexBuffer();
+  void SetActiveUnit(int unit) {
+    if (active_unit_ == unit) return;
+    gl_.glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
+    active_unit_ = unit;
+  }
+  // The texture field of the vertices of the bound texture; may end the
+  // batch when every draw unit is taken by it.
+  uint32_t TextureField();
+  // Makes room for `quads` more quads in this half (at most kMaxQuads);
+  // may end the batch.
+  void MakeRoom(uint32_t quads);
+  // The next `quads` quads of the batch, to be written (after MakeRoom).
+  GfxVertex* Take(uint32_t quads) {
+    GfxVertex* out = (mapped_ ? mapped_ : staging_.data()) + half_ * kHalfVertices + batch_end_;
+    batch_end_ += 4 * quads;
+    return out;
+  }
+  // Waits until GL has drawn everything sent so far.
+  void WaitForGl();
+  GlTextureChunk* ChunkWithRoom(int width, int height, GfxFormat format, GfxTextureError* error);
+  bool ZeroLayer(const GlTextureChunk& chunk, int layer);
 
   std::unique_ptr<IGfxContext> context_;
   std::shared_ptr<GlDeviceLink> link_;
@@ -362,17 +497,36 @@ class CGlDevice : public CGfxDevice {
   int max_texture_size_ = 0;
 
   GLuint program_ = 0, vao_ = 0, vbo_ = 0, ibo_ = 0, fbo_ = 0, color_rb_ = 0, depth_rb_ = 0;
-  GLint u_has_texture_ = -1, u_color_op_ = -1, u_alpha_op_ = -1, u_alpha_test_ = -1, u_alpha_ref_ = -1;
+  GLint u_color_op_ = -1, u_alpha_op_ = -1, u_alpha_test_ = -1, u_alpha_ref_ = -1;
 
   uint32_t states_[static_cast<size_t>(GfxState::Count)] = {};
   uint32_t color_op_ = kTopModulate;
   uint32_t alpha_op_ = kTopSelectArg1;
   std::shared_ptr<CGfxTexture> bound_;
   bool state_dirty_ = true;
-  GLuint applied_texture_ = kUnknownTexture;
 
-  std::vector<GfxVertex> batch_vertices_;
-  std::vector<uint32_t> batch_indices_;
+  // The draw units: the chunk each holds, the last batch that used it, and
+  // whether GL still has to be told.
+  int draw_units_ = 0;
+  int upload_unit_ = 0;
+  int active_unit_ = -1;
+  GlTextureChunk* unit_chunk_[kMaxDrawUnits] = {};
+  uint64_t unit_serial_[kMaxDrawUnits] = {};
+  bool unit_dirty_[kMaxDrawUnits] = {};
+  std::vector<std::unique_ptr<GlTextureChunk>> chunks_;
+  std::vector<uint8_t> zeros_;  // layers are cleared from it without glClearTexSubImage
+
+  // The vertex buffer: two halves of kHalfVertices. The batch is
+  // [batch_first_, batch_end_) of the current half; mapped_ is the
+  // persistent mapping, or null when the vertices are staged in staging_
+  // and copied at each flush.
+  GfxVertex* mapped_ = nullptr;
+  std::vector<GfxVertex> staging_;
+  int half_ = 0;
+  uint32_t batch_first_ = 0;
+  uint32_t batch_end_ = 0;
+  uint64_t batch_serial_ = 1;
+  GLsync half_fences_[2] = {nullptr, nullptr};
 
   GfxCoopLevel coop_ = GfxCoopLevel::kOk;
   int reset_failures_ = 0;
@@ -383,7 +537,7 @@ class CGlDevice : public CGfxDevice {
 };
 
 bool CGlTexture::UploadRect(const void* pixels, int x, int y, int w, int h, int src_pitch) {
-  if (!name_ || !link_ || !link_->device || !pixels) return false;
+  if (!chunk_ || !link_ || !link_->device || !pixels) return false;
   if (w <= 0 || h <= 0 || x < 0 || y < 0 || x > Width() - w || y > Height() - h) return false;
   CGlDevice* device = link_->device;
   if (!device->Usable()) return false;
@@ -393,9 +547,9 @@ bool CGlTexture::UploadRect(const void* pixels, int x, int y, int w, int h, int 
   if (src_pitch < row_bytes) return false;
   GlFormat f{};
   if (!GlFormatOf(Format(), &f)) return false;
-  device->FlushIfBound(this);
+  device->FlushIfDrawing(this);
   GlApi& gl = device->Gl();
-  device->BindForUpload(name_);
+  device->BindForUpload(chunk_);
   gl.glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   std::vector<uint8_t> packed;
   const void* source = pixels;
@@ -410,29 +564,46 @@ bool CGlTexture::UploadRect(const void* pixels, int x, int y, int w, int h, int 
     source = packed.data();
     gl.glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
   }
-  gl.glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, w, h, f.format, f.type, source);
+  gl.glTexSubImage3D(GL_TEXTURE_2D_ARRAY, 0, x, y, layer_, w, h, 1, f.format, f.type, source);
   gl.glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
   return true;
 }
 
 void CGlTexture::Release() {
-  if (!name_) return;
+  if (!chunk_) return;
   if (link_ && link_->device) {
     CGlDevice* device = link_->device;
-    if (device->Usable()) {
-      device->FlushIfBound(this);
-      device->Gl().glDeleteTextures(1, &name_);
-      device->BindForUpload(0);
-    }
+    if (device->Usable()) device->FlushIfDrawing(this);
+    device->FreeLayer(this);
     device->Forget(this);
   }
-  name_ = 0;
+  chunk_ = nullptr;
   link_.reset();
 }
 
+void CGlDevice::FreeLayer(CGlTexture* texture) {
+  GlTextureChunk* chunk = texture->Chunk();
+  if (!chunk || chunk->layers[texture->Layer()] != texture) return;
+  chunk->layers[texture->Layer()] = nullptr;
+  if (--chunk->used > 0) return;
+  if (chunk->unit >= 0) {
+    unit_chunk_[chunk->unit] = nullptr;
+    unit_dirty_[chunk->unit] = false;
+  }
+  // Without the context the name is left to the context's end.
+  if (Usable()) gl_.glDeleteTextures(1, &chunk->name);
+  for (auto it = chunks_.begin(); it != chunks_.end(); ++it) {
+    if (it->get() == chunk) {
+      chunks_.erase(it);
+      break;
+    }
+  }
+}
+
 bool CGlDevice::BuildProgram(std::string* error) {
-  auto compile = [&](GLenum kind, const char* source, GLuint* out) {
+  auto compile = [&](GLenum kind, const std::string& text, GLuint* out) {
     GLuint shader = gl_.glCreateShader(kind);
+    const char* source = text.c_str();
     gl_.glShaderSource(shader, 1, &source, nullptr);
     gl_.glCompileShader(shader);
     GLint ok = 0;
@@ -449,7 +620,8 @@ bool CGlDevice::BuildProgram(std::string* error) {
   };
   GLuint vs = 0, fs = 0;
   if (!compile(GL_VERTEX_SHADER, kVertexShader, &vs)) return false;
-  if (!compile(GL_FRAGMENT_SHADER, kFragmentShader, &fs)) {
+  const std::string fragment = kFragmentShaderHead + FetchSource(draw_units_) + kFragmentShaderMain;
+  if (!compile(GL_FRAGMENT_SHADER, fragment, &fs)) {
     gl_.glDeleteShader(vs);
     return false;
   }
@@ -469,12 +641,59 @@ bool CGlDevice::BuildProgram(std::string* error) {
     return false;
   }
   gl_.glUseProgram(program_);
-  gl_.glUniform1i(gl_.glGetUniformLocation(program_, "uTexture"), 0);
-  u_has_texture_ = gl_.glGetUniformLocation(program_, "uHasTexture");
+  for (int unit = 0; unit < draw_units_; ++unit) {
+    const std::string name = "uUnits[" + std::to_string(unit) + "]";
+    gl_.glUniform1i(gl_.glGetUniformLocation(program_, name.c_str()), unit);
+  }
   u_color_op_ = gl_.glGetUniformLocation(program_, "uColorOp");
   u_alpha_op_ = gl_.glGetUniformLocation(program_, "uAlphaOp");
   u_alpha_test_ = gl_.glGetUniformLocation(program_, "uAlphaTest");
   u_alpha_ref_ = gl_.glGetUniformLocation(program_, "uAlphaRef");
+  return true;
+}
+
+bool CGlDevice::MakeVertexBuffer() {
+  // The vertex layout: the 32-byte vertex as the engine fills it, its
+  // unused specular word carrying the texture field.
+  gl_.glGenVertexArrays(1, &vao_);
+  gl_.glBindVertexArray(vao_);
+  gl_.glGenBuffers(1, &vbo_);
+  gl_.glGenBuffers(1, &ibo_);
+  gl_.glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+  gl_.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
+  const GLsizeiptr bytes = static_cast<GLsizeiptr>(2 * kHalfVertices * sizeof(GfxVertex));
+  if (gl_.glBufferStorage) {
+    const GLbitfield flags = GL_MAP_WRITE_BIT | GL_MAP_PERSISTENT_BIT | GL_MAP_COHERENT_BIT;
+    gl_.glBufferStorage(GL_ARRAY_BUFFER, bytes, nullptr, flags);
+    mapped_ = static_cast<GfxVertex*>(gl_.glMapBufferRange(GL_ARRAY_BUFFER, 0, bytes, flags));
+  }
+  if (!mapped_) {
+    if (!gl_.glBufferStorage) gl_.glBufferData(GL_ARRAY_BUFFER, bytes, nullptr, GL_STREAM_DRAW);
+    staging_.resize(2 * kHalfVertices);
+  }
+  gl_.glEnableVertexAttribArray(0);
+  gl_.glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, sizeof(GfxVertex), reinterpret_cast<void*>(0));
+  gl_.glEnableVertexAttribArray(1);
+  // GL_BGRA as the size reads the bytes B, G, R, A of 0xAARRGGBB as rgba.
+  gl_.glVertexAttribPointer(1, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(GfxVertex),
+                            reinterpret_cast<void*>(offsetof(GfxVertex, diffuse)));
+  gl_.glEnableVertexAttribArray(2);
+  gl_.glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(GfxVertex),
+                            reinterpret_cast<void*>(offsetof(GfxVertex, u)));
+  gl_.glEnableVertexAttribArray(3);
+  gl_.glVertexAttribIPointer(3, 1, GL_UNSIGNED_INT, sizeof(GfxVertex),
+                             reinterpret_cast<void*>(offsetof(GfxVertex, specular)));
+
+  // Quad q is the triangles (4q, 4q+1, 4q+2) and (4q+1, 4q+3, 4q+2): the
+  // strip's order.
+  std::vector<uint16_t> indices;
+  indices.reserve(kMaxQuads * 6);
+  for (uint32_t q = 0; q < kMaxQuads; ++q) {
+    const auto b = static_cast<uint16_t>(4 * q);
+    for (uint16_t i : {0, 1, 2, 1, 3, 2}) indices.push_back(static_cast<uint16_t>(b + i));
+  }
+  gl_.glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint16_t)),
+                   indices.data(), GL_STATIC_DRAW);
   return true;
 }
 
@@ -488,12 +707,18 @@ bool CGlDevice::Init(std::string* error) {
     *error = "GL function missing: " + missing;
     return false;
   }
+  gl_.LoadOptional(context_.get());
   const char* renderer = reinterpret_cast<const char*>(gl_.glGetString(GL_RENDERER));
   const char* version = reinterpret_cast<const char*>(gl_.glGetString(GL_VERSION));
   description_ = context_->Name() + ", " + (renderer ? renderer : "?") + ", OpenGL " + (version ? version : "?");
   GLint max_size = 0;
   gl_.glGetIntegerv(GL_MAX_TEXTURE_SIZE, &max_size);
   max_texture_size_ = max_size;
+  // One unit of the fragment stage stays for uploads.
+  GLint units = 0;
+  gl_.glGetIntegerv(GL_MAX_TEXTURE_IMAGE_UNITS, &units);
+  draw_units_ = std::clamp(static_cast<int>(units) - 1, 1, kMaxDrawUnits);
+  upload_unit_ = draw_units_;
 
   if (!BuildProgram(error)) return false;
 
@@ -516,26 +741,12 @@ bool CGlDevice::Init(std::string* error) {
   gl_.glReadBuffer(GL_COLOR_ATTACHMENT0);
   gl_.glViewport(0, 0, kScreenWidth, kScreenHeight);
 
-  // The vertex layout: the 32-byte vertex as the engine fills it.
-  gl_.glGenVertexArrays(1, &vao_);
-  gl_.glBindVertexArray(vao_);
-  gl_.glGenBuffers(1, &vbo_);
-  gl_.glGenBuffers(1, &ibo_);
-  gl_.glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-  gl_.glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
-  gl_.glEnableVertexAttribArray(0);
-  gl_.glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, sizeof(GfxVertex), reinterpret_cast<void*>(0));
-  gl_.glEnableVertexAttribArray(1);
-  // GL_BGRA as the size reads the bytes B, G, R, A of 0xAARRGGBB as rgba.
-  gl_.glVertexAttribPointer(1, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(GfxVertex),
-                            reinterpret_cast<void*>(offsetof(GfxVertex, diffuse)));
-  gl_.glEnableVertexAttribArray(2);
-  gl_.glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(GfxVertex),
-                            reinterpret_cast<void*>(offsetof(GfxVertex, u)));
-  gl_.glActiveTexture(GL_TEXTURE0);
+  if (!MakeVertexBuffer()) {
+    *error = "the vertex buffer cannot be made";
+    return false;
+  }
+  SetActiveUnit(upload_unit_);
 
-  batch_vertices_.reserve(65536);
-  batch_indices_.reserve(65536 * 3 / 2);
   ResetStates();
   alive_ = true;
   // Start from a cleared screen.
@@ -602,32 +813,80 @@ void CGlDevice::ApplyState() {
   gl_.glUniform1i(u_alpha_op_, static_cast<GLint>(alpha_op_));
   gl_.glUniform1i(u_alpha_test_, st(GfxState::AlphaTestEnable) ? static_cast<GLint>(st(GfxState::AlphaFunc)) : 0);
   gl_.glUniform1f(u_alpha_ref_, static_cast<float>(st(GfxState::AlphaRef) & 0xFF));
-  GLuint name = 0;
-  if (bound_) name = static_cast<CGlTexture*>(bound_.get())->Name();
-  if (name != applied_texture_) {
-    gl_.glBindTexture(GL_TEXTURE_2D, name);
-    applied_texture_ = name;
-  }
-  gl_.glUniform1i(u_has_texture_, name != 0 ? 1 : 0);
   state_dirty_ = false;
 }
 
 void CGlDevice::Flush() {
-  if (batch_indices_.empty()) return;
-  if (!Usable()) {
-    batch_vertices_.clear();
-    batch_indices_.clear();
+  if (batch_end_ == batch_first_) return;
+  const uint32_t first = batch_first_, count = batch_end_ - batch_first_;
+  batch_first_ = batch_end_;
+  ++batch_serial_;
+  if (!Usable()) return;
+  const GLint base = static_cast<GLint>(half_ * kHalfVertices + first);
+  if (!mapped_) {
+    gl_.glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(base * sizeof(GfxVertex)),
+                        static_cast<GLsizeiptr>(count * sizeof(GfxVertex)), &staging_[base]);
+  }
+  if (state_dirty_) ApplyState();
+  for (int unit = 0; unit < draw_units_; ++unit) {
+    if (!unit_dirty_[unit]) continue;
+    SetActiveUnit(unit);
+    gl_.glBindTexture(GL_TEXTURE_2D_ARRAY, unit_chunk_[unit]->name);
+    unit_dirty_[unit] = false;
+  }
+  gl_.glDrawElementsBaseVertex(GL_TRIANGLES, static_cast<GLsizei>(count / 4 * 6), GL_UNSIGNED_SHORT, nullptr, base);
+  ++stats_.batches;
+}
+
+void CGlDevice::WaitForGl() {
+  GLsync fence = gl_.glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+  if (!fence) {
+    gl_.glFinish();
     return;
   }
-  if (state_dirty_ || applied_texture_ == kUnknownTexture) ApplyState();
-  gl_.glBufferData(GL_ARRAY_BUFFER, batch_vertices_.size() * sizeof(GfxVertex), batch_vertices_.data(),
-                   GL_STREAM_DRAW);
-  gl_.glBufferData(GL_ELEMENT_ARRAY_BUFFER, batch_indices_.size() * sizeof(uint32_t), batch_indices_.data(),
-                   GL_STREAM_DRAW);
-  gl_.glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch_indices_.size()), GL_UNSIGNED_INT, nullptr);
-  ++stats_.batches;
-  batch_vertices_.clear();
-  batch_indices_.clear();
+  gl_.glClientWaitSync(fence, GL_SYNC_FLUSH_COMMANDS_BIT, GL_TIMEOUT_IGNORED);
+  gl_.glDeleteSync(fence);
+}
+
+void CGlDevice::MakeRoom(uint32_t quads) {
+  if (batch_end_ + 4 * quads <= kHalfVertices) return;
+  // This half is full: what it holds is drawn, and written anew once GL is
+  // done with it.
+  Flush();
+  if (Usable()) WaitForGl();
+  batch_first_ = batch_end_ = 0;
+}
+
+uint32_t CGlDevice::TextureField() {
+  auto* texture = static_cast<CGlTexture*>(bound_.get());
+  if (!texture || texture->Device() != this) return kNoTexture;
+  GlTextureChunk* chunk = texture->Chunk();
+  if (chunk->unit < 0) {
+    // A unit no draw of this batch samples from: a free one, else the one
+    // used longest ago; when the batch uses all, it ends here.
+    int pick = -1;
+    for (int unit = 0; unit < draw_units_ && pick < 0; ++unit) {
+      if (!unit_chunk_[unit]) pick = unit;
+    }
+    if (pick < 0) {
+      if (batch_end_ > batch_first_) {
+        bool all_in_batch = true;
+        for (int unit = 0; unit < draw_units_; ++unit) all_in_batch = all_in_batch && unit_serial_[unit] == batch_serial_;
+        if (all_in_batch) Flush();
+      }
+      for (int unit = 0; unit < draw_units_; ++unit) {
+        if (unit_serial_[unit] == batch_serial_) continue;
+        if (pick < 0 || unit_serial_[unit] < unit_serial_[pick]) pick = unit;
+      }
+      unit_chunk_[pick]->unit = -1;
+    }
+    unit_chunk_[pick] = chunk;
+    unit_dirty_[pick] = true;
+    chunk->unit = pick;
+  }
+  unit_serial_[chunk->unit] = batch_serial_;
+  texture->batch_serial = batch_serial_;
+  return static_cast<uint32_t>(chunk->unit) << kUnitShift | static_cast<uint32_t>(texture->Layer());
 }
 
 void CGlDevice::SetRenderState(GfxState state, uint32_t value) {
@@ -658,51 +917,53 @@ uint32_t CGlDevice::GetTextureStageState(GfxStageState state) const {
 }
 
 void CGlDevice::SetTexture(const std::shared_ptr<CGfxTexture>& texture) {
-  if (texture.get() == bound_.get()) return;
-  Flush();
-  bound_ = texture;
-  state_dirty_ = true;
+  // The texture travels with each vertex: a change ends no batch.
+  if (texture.get() != bound_.get()) bound_ = texture;
 }
 
 bool CGlDevice::DrawPrimitiveUP(GfxPrimitive type, uint32_t primitive_count, const GfxVertex* vertices) {
   if (!alive_ || !OnOwnerThread() || !in_scene_ || coop_ != GfxCoopLevel::kOk || primitive_count == 0 || !vertices) return false;
-  uint32_t vertex_count;
-  switch (type) {
-    case GfxPrimitive::TriangleList: vertex_count = primitive_count * 3; break;
-    case GfxPrimitive::TriangleStrip:
-    case GfxPrimitive::TriangleFan: vertex_count = primitive_count + 2; break;
-    default: return false;
-  }
+  if (type != GfxPrimitive::TriangleList && type != GfxPrimitive::TriangleStrip && type != GfxPrimitive::TriangleFan)
+    return false;
   // A bound texture released since: it draws untextured.
-  if (bound_ && bound_->IsReleased()) {
-    Flush();
-    bound_.reset();
-    state_dirty_ = true;
-  }
-  constexpr size_t kMaxBatchVertices = 1u << 20;
-  if (batch_vertices_.size() + vertex_count > kMaxBatchVertices) Flush();
-  const uint32_t base = static_cast<uint32_t>(batch_vertices_.size());
-  batch_vertices_.insert(batch_vertices_.end(), vertices, vertices + vertex_count);
-  for (uint32_t i = 0; i < primitive_count; ++i) {
-    uint32_t a, b, c;
-    if (type == GfxPrimitive::TriangleList) {
-      a = 3 * i;
-      b = 3 * i + 1;
-      c = 3 * i + 2;
-    } else if (type == GfxPrimitive::TriangleStrip) {
-      // Odd triangles swap their last two vertices, keeping one winding:
-      // a quad strip gives (0, 1, 2) and (1, 3, 2).
-      a = i;
-      b = (i & 1) ? i + 2 : i + 1;
-      c = (i & 1) ? i + 1 : i + 2;
-    } else {
-      a = 0;
-      b = i + 1;
-      c = i + 2;
+  if (bound_ && bound_->IsReleased()) bound_.reset();
+  if (type == GfxPrimitive::TriangleStrip && primitive_count == 2) {
+    MakeRoom(1);
+    const uint32_t field = TextureField();
+    GfxVertex* out = Take(1);
+    memcpy(out, vertices, 4 * sizeof(GfxVertex));
+    for (int i = 0; i < 4; ++i) out[i].specular = field;
+  } else {
+    // Each triangle a quad of its own whose second triangle has no area.
+    for (uint32_t first = 0; first < primitive_count; first += kMaxQuads) {
+      const uint32_t count = std::min(primitive_count - first, kMaxQuads);
+      MakeRoom(count);
+      const uint32_t field = TextureField();
+      GfxVertex* out = Take(count);
+      for (uint32_t i = first; i < first + count; ++i, out += 4) {
+        uint32_t a, b, c;
+        if (type == GfxPrimitive::TriangleList) {
+          a = 3 * i;
+          b = 3 * i + 1;
+          c = 3 * i + 2;
+        } else if (type == GfxPrimitive::TriangleStrip) {
+          // Odd triangles swap their last two vertices, keeping one
+          // winding: a quad strip gives (0, 1, 2) and (1, 3, 2).
+          a = i;
+          b = (i & 1) ? i + 2 : i + 1;
+          c = (i & 1) ? i + 1 : i + 2;
+        } else {
+          a = 0;
+          b = i + 1;
+          c = i + 2;
+        }
+        out[0] = vertices[a];
+        out[1] = vertices[b];
+        out[2] = vertices[c];
+        out[3] = vertices[c];
+        for (int k = 0; k < 4; ++k) out[k].specular = field;
+      }
     }
-    batch_indices_.push_back(base + a);
-    batch_indices_.push_back(base + b);
-    batch_indices_.push_back(base + c);
   }
   stats_.draw_calls++;
   return true;
@@ -745,34 +1006,45 @@ bool CGlDevice::Present() {
   stats_.presents++;
   if (!context_->HasWindow()) {
     gl_.glFlush();
-    return true;
-  }
-  bool hidden = context_->IsHidden();
-  pacer_.SetRefreshRate(context_->RefreshRate());
-  if (!hidden) {
-    int dw = 0, dh = 0;
-    context_->GetDrawableSize(&dw, &dh);
-    if (dw > 0 && dh > 0) {
-      // The 800x600 picture scaled into the drawable, keeping its shape.
-      const ScreenPlacement place = PlaceScreen(dw, dh);
-      const int x = place.x, y = place.y, w = place.width, h = place.height;
-      gl_.glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-      gl_.glDrawBuffer(GL_BACK);
-      if (w != dw || h != dh) {
-        gl_.glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-        gl_.glClear(GL_COLOR_BUFFER_BIT);
+  } else {
+    bool hidden = context_->IsHidden();
+    pacer_.SetRefreshRate(context_->RefreshRate());
+    if (!hidden) {
+      int dw = 0, dh = 0;
+      context_->GetDrawableSize(&dw, &dh);
+      if (dw > 0 && dh > 0) {
+        // The 800x600 picture scaled into the drawable, keeping its shape.
+        const ScreenPlacement place = PlaceScreen(dw, dh);
+        const int x = place.x, y = place.y, w = place.width, h = place.height;
+        gl_.glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        gl_.glDrawBuffer(GL_BACK);
+        if (w != dw || h != dh) {
+          gl_.glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+          gl_.glClear(GL_COLOR_BUFFER_BIT);
+        }
+        bool exact = (w % kScreenWidth == 0) && (h % kScreenHeight == 0);
+        gl_.glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+        // The target's row 0 is the top; the window's row 0 is the bottom.
+        gl_.glBlitFramebuffer(0, 0, kScreenWidth, kScreenHeight, x, y + h, x + w, y, GL_COLOR_BUFFER_BIT,
+                              exact ? GL_NEAREST : GL_LINEAR);
+        context_->SwapBuffers();
+        gl_.glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+        gl_.glDrawBuffer(GL_COLOR_ATTACHMENT0);
       }
-      bool exact = (w % kScreenWidth == 0) && (h % kScreenHeight == 0);
-      gl_.glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
-      // The target's row 0 is the top; the window's row 0 is the bottom.
-      gl_.glBlitFramebuffer(0, 0, kScreenWidth, kScreenHeight, x, y + h, x + w, y, GL_COLOR_BUFFER_BIT,
-                            exact ? GL_NEAREST : GL_LINEAR);
-      context_->SwapBuffers();
-      gl_.glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-      gl_.glDrawBuffer(GL_COLOR_ATTACHMENT0);
     }
+    pacer_.AfterSwap(!hidden);
   }
-  pacer_.AfterSwap(!hidden);
+  // The frame ends with a fence; the next one writes the other half of the
+  // vertex buffer once the frame before this one, the last to use it, is
+  // drawn. So GL never holds more than this frame behind the next.
+  half_fences_[half_] = gl_.glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+  half_ ^= 1;
+  batch_first_ = batch_end_ = 0;
+  if (half_fences_[half_]) {
+    gl_.glClientWaitSync(half_fences_[half_], GL_SYNC_FLUSH_COMMANDS_BIT, GL_TIMEOUT_IGNORED);
+    gl_.glDeleteSync(half_fences_[half_]);
+    half_fences_[half_] = nullptr;
+  }
   return true;
 }
 
@@ -785,13 +1057,68 @@ bool CGlDevice::Reset() {
   }
   // What was queued before the reset is dropped, as the reset drops the
   // back buffer's contents.
-  batch_vertices_.clear();
-  batch_indices_.clear();
+  batch_first_ = batch_end_;
+  ++batch_serial_;
   ResetStates();
   in_scene_ = false;
   coop_ = GfxCoopLevel::kOk;
   stats_.resets++;
   return true;
+}
+
+GlTextureChunk* CGlDevice::ChunkWithRoom(int width, int height, GfxFormat format, GfxTextureError* error) {
+  for (const auto& chunk : chunks_) {
+    if (chunk->format == format && chunk->width == width && chunk->height == height &&
+        chunk->used < static_cast<int>(chunk->layers.size()))
+      return chunk.get();
+  }
+  GlFormat f{};
+  GlFormatOf(format, &f);
+  const size_t layer_bytes = static_cast<size_t>(width) * height * GfxBytesPerTexel(format);
+  const int layers = static_cast<int>(std::clamp<size_t>(kChunkBytes / layer_bytes, 1, kMaxChunkLayers));
+  auto chunk = std::make_unique<GlTextureChunk>();
+  chunk->format = format;
+  chunk->width = width;
+  chunk->height = height;
+  chunk->layers.assign(layers, nullptr);
+  gl_.glGetError();
+  gl_.glGenTextures(1, &chunk->name);
+  SetActiveUnit(upload_unit_);
+  gl_.glBindTexture(GL_TEXTURE_2D_ARRAY, chunk->name);
+  gl_.glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  gl_.glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  gl_.glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, GL_REPEAT);
+  gl_.glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_T, GL_REPEAT);
+  gl_.glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_BASE_LEVEL, 0);
+  gl_.glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAX_LEVEL, 0);
+  if (f.alpha_is_one) gl_.glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_SWIZZLE_A, GL_ONE);
+  gl_.glTexImage3D(GL_TEXTURE_2D_ARRAY, 0, f.internal_format, width, height, layers, 0, f.format, f.type, nullptr);
+  if (gl_.glGetError() != GL_NO_ERROR) {
+    gl_.glDeleteTextures(1, &chunk->name);
+    *error = GfxTextureError::kOutOfMemory;
+    return nullptr;
+  }
+  chunks_.push_back(std::move(chunk));
+  return chunks_.back().get();
+}
+
+bool CGlDevice::ZeroLayer(const GlTextureChunk& chunk, int layer) {
+  GlFormat f{};
+  GlFormatOf(chunk.format, &f);
+  gl_.glGetError();
+  if (gl_.glClearTexSubImage) {
+    gl_.glClearTexSubImage(chunk.name, 0, 0, 0, layer, chunk.width, chunk.height, 1, f.format, f.type, nullptr);
+  } else {
+    const size_t bytes = static_cast<size_t>(chunk.width) * chunk.height * GfxBytesPerTexel(chunk.format);
+    if (zeros_.size() < bytes) zeros_.resize(bytes, 0);
+    SetActiveUnit(upload_unit_);
+    gl_.glBindTexture(GL_TEXTURE_2D_ARRAY, chunk.name);
+    gl_.glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    gl_.glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    gl_.glTexSubImage3D(GL_TEXTURE_2D_ARRAY, 0, 0, 0, layer, chunk.width, chunk.height, 1, f.format, f.type,
+                        zeros_.data());
+  }
+  return gl_.glGetError() == GL_NO_ERROR;
 }
 
 std::shared_ptr<CGfxTexture> CGlDevice::CreateTexture(int width, int height, GfxFormat format,
@@ -811,28 +1138,21 @@ std::shared_ptr<CGfxTexture> CGlDevice::CreateTexture(int width, int height, Gfx
     *error = GfxTextureError::kDeviceGone;
     return nullptr;
   }
-  gl_.glGetError();
-  GLuint name = 0;
-  gl_.glGenTextures(1, &name);
-  gl_.glBindTexture(GL_TEXTURE_2D, name);
-  applied_texture_ = kUnknownTexture;
-  gl_.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-  gl_.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-  gl_.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-  gl_.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-  gl_.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
-  gl_.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-  if (f.alpha_is_one) gl_.glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, GL_ONE);
-  std::vector<uint8_t> zeros(static_cast<size_t>(width) * height * GfxBytesPerTexel(format), 0);
-  gl_.glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  gl_.glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-  gl_.glTexImage2D(GL_TEXTURE_2D, 0, f.internal_format, width, height, 0, f.format, f.type, zeros.data());
-  if (gl_.glGetError() != GL_NO_ERROR) {
-    gl_.glDeleteTextures(1, &name);
+  GlTextureChunk* chunk = ChunkWithRoom(width, height, format, error);
+  if (!chunk) return nullptr;
+  int layer = 0;
+  while (chunk->layers[layer] != nullptr) ++layer;
+  if (!ZeroLayer(*chunk, layer)) {
+    if (chunk->used == 0) {
+      gl_.glDeleteTextures(1, &chunk->name);
+      chunks_.pop_back();
+    }
     *error = GfxTextureError::kOutOfMemory;
     return nullptr;
   }
-  auto texture = std::make_shared<CGlTexture>(link_, name, width, height, format);
+  auto texture = std::make_shared<CGlTexture>(link_, chunk, layer, width, height, format);
+  chunk->layers[layer] = texture.get();
+  ++chunk->used;
   textures_.insert(texture.get());
   *error = GfxTextureError::kNone;
   return texture;
@@ -854,16 +1174,15 @@ void CGlDevice::Shutdown() {
   if (!context_) return;
   bool current = EnsureCurrent();
   bound_.reset();
-  batch_vertices_.clear();
-  batch_indices_.clear();
-  std::vector<GLuint> names;
-  for (CGlTexture* texture : textures_) {
-    if (texture->Name()) names.push_back(texture->Name());
-    texture->Orphan();
-  }
+  batch_first_ = batch_end_;
+  for (CGlTexture* texture : textures_) texture->Orphan();
   textures_.clear();
   if (current && alive_) {
-    if (!names.empty()) gl_.glDeleteTextures(static_cast<GLsizei>(names.size()), names.data());
+    for (const auto& chunk : chunks_) gl_.glDeleteTextures(1, &chunk->name);
+    for (GLsync& fence : half_fences_) {
+      if (fence) gl_.glDeleteSync(fence);
+      fence = nullptr;
+    }
     gl_.glBindVertexArray(0);
     gl_.glBindFramebuffer(GL_FRAMEBUFFER, 0);
     gl_.glDeleteBuffers(1, &vbo_);
@@ -875,6 +1194,9 @@ void CGlDevice::Shutdown() {
     gl_.glDeleteProgram(program_);
     gl_.glFinish();
   }
+  chunks_.clear();
+  for (GlTextureChunk*& chunk : unit_chunk_) chunk = nullptr;
+  mapped_ = nullptr;
   alive_ = false;
   link_->device = nullptr;
   context_.reset();

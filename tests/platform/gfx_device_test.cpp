@@ -462,6 +462,137 @@ TEST_F(GfxDeviceTest, BatchesKeepDrawOrderAcrossStateChangesAndUploads) {
   EXPECT_EQ(after.batches - before.batches, 1u);
 }
 
+TEST_F(GfxDeviceTest, ChangingTexturesEndsNoBatchAndEachDrawShowsItsOwnTexture) {
+  SpriteState();
+  device_->Clear(true, kBlack, true, 1.0f);
+  // Textures of two formats and of several sizes (each size in textures of
+  // its own), more of them than a batch can sample from at once, and
+  // untextured draws between them.
+  struct Made {
+    std::shared_ptr<CGfxTexture> texture;
+    uint32_t colour;
+  };
+  std::vector<Made> made;
+  for (int i = 0; i < 40; ++i) {
+    const int size = 1 + i % 20;
+    const GfxFormat format = i < 20 ? GfxFormat::A8R8G8B8 : GfxFormat::X8R8G8B8;
+    auto texture = device_->CreateTexture(size, size, format);
+    ASSERT_NE(texture, nullptr);
+    const uint32_t colour = 0xFF000000u | static_cast<uint32_t>(i * 6) << 16 | static_cast<uint32_t>(255 - i) << 8 | 0x40;
+    ASSERT_TRUE(texture->Upload(std::vector<uint32_t>(size * size, colour).data()));
+    made.push_back({texture, colour});
+  }
+  auto place = [](int i) { return std::pair<float, float>(static_cast<float>(8 * (i % 50)), static_cast<float>(8 * (i / 50))); };
+  const auto before = device_->GetStats();
+  for (int round = 0; round < 2; ++round) {
+    for (int i = 0; i < static_cast<int>(made.size()); ++i) {
+      device_->SetTexture(made[i].texture);
+      const auto [x, y] = place(i + 50 * round);
+      Fill(x, y, 4, 4, 0xFFFFFFFFu);
+      device_->SetTexture(nullptr);
+      Fill(x + 4, y, 2, 2, 0xFF0000FFu);
+    }
+  }
+  const auto drawn = device_->GetStats();
+  auto pixels = Read();
+  for (int round = 0; round < 2; ++round) {
+    for (int i = 0; i < static_cast<int>(made.size()); ++i) {
+      const auto [x, y] = place(i + 50 * round);
+      EXPECT_EQ(At(pixels, static_cast<int>(x) + 1, static_cast<int>(y) + 1), made[i].colour) << "texture " << i;
+      EXPECT_EQ(At(pixels, static_cast<int>(x) + 4, static_cast<int>(y)), 0xFF0000FFu) << "untextured after " << i;
+    }
+  }
+  EXPECT_EQ(drawn.draw_calls - before.draw_calls, 160u);
+  // 23 kinds of texture in turn, more than a batch holds at once: a few
+  // batches, not one per change.
+  EXPECT_LE(drawn.batches - before.batches, 12u);
+
+  // Textures of the same kind, in turns: one batch.
+  std::vector<std::shared_ptr<CGfxTexture>> cells;
+  for (int i = 0; i < 40; ++i) cells.push_back(device_->CreateTexture(16, 16, GfxFormat::A8R8G8B8));
+  const auto same_before = device_->GetStats();
+  for (int i = 0; i < 400; ++i) {
+    device_->SetTexture(cells[(i * 7) % cells.size()]);
+    Fill(static_cast<float>(i % 50), 100, 1, 1, 0xFFFFFFFFu);
+  }
+  ASSERT_TRUE(device_->ReadBackBuffer(&pixels));
+  EXPECT_EQ(device_->GetStats().batches - same_before.batches, 1u);
+}
+
+TEST_F(GfxDeviceTest, ATextureMadeWhereAReleasedOneWasStartsClearAndLeavesEarlierDrawsAlone) {
+  SpriteState();
+  device_->Clear(true, kBlack, true, 1.0f);
+  const uint32_t red = 0xFFFF0000u, green = 0xFF00FF00u;
+  auto first = device_->CreateTexture(8, 8, GfxFormat::A8R8G8B8);
+  ASSERT_TRUE(first->Upload(std::vector<uint32_t>(64, red).data()));
+  device_->SetTexture(first);
+  Fill(0, 0, 8, 8, 0xFFFFFFFFu);
+  // Released while the batch still draws with it; the next texture of its
+  // kind takes its place.
+  first->Release();
+  auto second = device_->CreateTexture(8, 8, GfxFormat::A8R8G8B8);
+  device_->SetTexture(second);
+  device_->SetRenderState(GfxState::AlphaBlendEnable, 0);
+  Fill(8, 0, 8, 8, 0xFFFFFFFFu);  // blending off: the texels' colour, all 0
+  device_->SetRenderState(GfxState::AlphaBlendEnable, 1);
+  ASSERT_TRUE(second->Upload(std::vector<uint32_t>(64, green).data()));
+  Fill(16, 0, 8, 8, 0xFFFFFFFFu);
+  device_->Clear(true, 0xFF808080u, false, 1.0f);
+  Fill(24, 0, 8, 8, 0xFFFFFFFFu);
+  auto pixels = Read();
+  EXPECT_EQ(At(pixels, 3, 3), 0xFF808080u);
+  EXPECT_EQ(At(pixels, 27, 3), green);
+  // The same without the clear between: each quad as it was drawn.
+  device_->Clear(true, kBlack, true, 1.0f);
+  auto third = device_->CreateTexture(8, 8, GfxFormat::A8R8G8B8);
+  ASSERT_TRUE(third->Upload(std::vector<uint32_t>(64, red).data()));
+  device_->SetTexture(third);
+  Fill(0, 0, 8, 8, 0xFFFFFFFFu);
+  third->Release();
+  auto fourth = device_->CreateTexture(8, 8, GfxFormat::A8R8G8B8);
+  device_->SetTexture(fourth);
+  device_->SetRenderState(GfxState::AlphaBlendEnable, 0);
+  Fill(8, 0, 8, 8, 0xFFFFFFFFu);
+  device_->SetRenderState(GfxState::AlphaBlendEnable, 1);
+  ASSERT_TRUE(fourth->Upload(std::vector<uint32_t>(64, green).data()));
+  Fill(16, 0, 8, 8, 0xFFFFFFFFu);
+  pixels = Read();
+  EXPECT_EQ(At(pixels, 3, 3), red);
+  EXPECT_EQ(At(pixels, 11, 3), kBlack);
+  EXPECT_EQ(At(pixels, 19, 3), green);
+}
+
+TEST_F(GfxDeviceTest, FramesOfMoreQuadsThanOneFrameHoldsDrawEveryQuad) {
+  SpriteState();
+  auto texture = device_->CreateTexture(1, 1, GfxFormat::A8R8G8B8);
+  const uint32_t blue = 0xFF0000FFu;
+  ASSERT_TRUE(texture->Upload(&blue));
+  for (int frame = 0; frame < 3; ++frame) {
+    device_->Clear(true, kBlack, true, 1.0f);
+    // 50,000 one-pixel quads, textured and untextured by turns, as strips
+    // and as triangle lists; the last ones land on the pixels checked.
+    for (int i = 0; i < 50000; ++i) {
+      const float x = static_cast<float>(i % 400), y = static_cast<float>(i % 300);
+      device_->SetTexture(i % 2 ? texture : nullptr);
+      if (i % 3 == 0) {
+        GfxVertex q[4];
+        SpriteQuad(q, x, y, 1, 1, 0xFFFFFFFFu);
+        GfxVertex list[6] = {q[0], q[1], q[2], q[1], q[3], q[2]};
+        ASSERT_TRUE(device_->DrawPrimitiveUP(GfxPrimitive::TriangleList, 2, list));
+      } else {
+        Fill(x, y, 1, 1, 0xFFFFFFFFu);
+      }
+    }
+    auto pixels = Read();
+    // Pixel (i % 400, i % 300) last drawn by i = 49,999 - k for small k.
+    for (int i = 49990; i < 50000; ++i)
+      EXPECT_EQ(At(pixels, i % 400, i % 300), i % 2 ? blue : 0xFFFFFFFFu) << "frame " << frame << " quad " << i;
+    ASSERT_TRUE(device_->EndScene());
+    ASSERT_TRUE(device_->Present());
+    ASSERT_TRUE(device_->BeginScene());
+  }
+}
+
 TEST_F(GfxDeviceTest, DrawsNeedAScene) {
   GfxVertex v[4];
   SpriteQuad(v, 0, 0, 4, 4, 0xFFFFFFFFu);
