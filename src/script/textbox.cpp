@@ -139,9 +139,12 @@ void CTEXTBOX::ShowWaitIcon(uint8_t on) {
 
 void CTEXTBOX::DrawGlyph(CSprite& sprite, float x, float y) {
   const int shadow = ((alpha_ - 255) * 6) / 10 + 153;
-  sprite.SetColor(0xFFFFFF);
   if (text_style_ == 1 || text_style_ == 2) {
-    sprite.SetBlendMode(1);
+    // The copies darken what lies below by their alpha: black in the
+    // normal blend mode gives exactly the darkening mode's result without
+    // switching the blend states (which would end a batch twice a glyph).
+    sprite.SetBlendMode(0);
+    sprite.SetColor(0x000000);
     sprite.SetAlpha(shadow);
     if (text_style_ == 1) {
       sprite.Draw(device_, x + 2, y + 2, kCell, kCell);
@@ -153,6 +156,7 @@ void CTEXTBOX::DrawGlyph(CSprite& sprite, float x, float y) {
     }
   }
   sprite.SetBlendMode(0);
+  sprite.SetColor(0xFFFFFF);
   sprite.SetAlpha(alpha_);
   sprite.Draw(device_, x, y, kCell, kCell);
 }

@@ -25,7 +25,8 @@
 // Drawing (Draw), with Y the window y and a the window alpha:
 //   window cell (c, r) at (32 c, Y + 32 r), alpha (a / 5) * 4;
 //   typed glyph g with its place (px, py) at (px + 28, Y + py + 12), alpha a,
-//   blend mode 0; its style copies before it in blend mode 1 (darkening)
+//   blend mode 0; its style copies before it darkening what lies below
+//   (black in blend mode 0, the same as blend mode 1 in white)
 //   with alpha ((a - 255) * 6) / 10 + 153: a drop shadow at +2, +2
 //   (style 1) or an outline at the four diagonal neighbours (style 2);
 //   the name plate at (0, Y - 48), then name glyph i of n at

@@ -179,6 +179,57 @@ TEST_F(GfxDeviceTest, BlendFactorsAndOpsOverAKnownBackground) {
   }
 }
 
+TEST_F(GfxDeviceTest, BlackInTheNormalBlendDarkensExactlyAsTheDarkeningBlend) {
+  SpriteState();
+  // Glyph-like texels: every coverage level of A4R4G4B4 in white, and an
+  // A8R8G8B8 ramp of every alpha, over a background of many colours.
+  auto glyph = device_->CreateTexture(16, 16, GfxFormat::A4R4G4B4);
+  auto ramp = device_->CreateTexture(16, 16, GfxFormat::A8R8G8B8);
+  std::vector<uint16_t> levels(256);
+  std::vector<uint32_t> alphas(256);
+  for (int i = 0; i < 256; ++i) {
+    levels[i] = static_cast<uint16_t>((i % 16) << 12 | 0x0FFF);
+    alphas[i] = static_cast<uint32_t>(i) << 24 | 0xFFFFFFu;
+  }
+  ASSERT_TRUE(glyph->Upload(levels.data()));
+  ASSERT_TRUE(ramp->Upload(alphas.data()));
+  device_->Clear(true, kBlack, true, 1.0f);
+  device_->SetTexture(nullptr);
+  for (int i = 0; i < 64; ++i) {
+    const uint32_t colour = 0xFF000000u | static_cast<uint32_t>(i * 4) << 16 | static_cast<uint32_t>(255 - i * 3) << 8 |
+                            static_cast<uint32_t>((i * 37) & 0xFF);
+    Fill(static_cast<float>(i % 8) * 16, static_cast<float>(i / 8) * 16, 16, 16, colour);
+    Fill(200 + static_cast<float>(i % 8) * 16, static_cast<float>(i / 8) * 16, 16, 16, colour);
+  }
+  const auto background = Read();
+  // Left: the darkening blend in white; right: black in the normal blend.
+  const struct {
+    std::shared_ptr<CGfxTexture> texture;
+    int vertex_alpha;
+  } draws[] = {{glyph, 153}, {glyph, 255}, {ramp, 153}, {ramp, 60}};
+  for (int k = 0; k < 4; ++k) {
+    for (int side = 0; side < 2; ++side) {
+      device_->SetTexture(draws[k].texture);
+      device_->SetRenderState(GfxState::SrcBlend, side == 0 ? kBlendZero : kBlendSrcAlpha);
+      const uint32_t rgb = side == 0 ? 0xFFFFFFu : 0x000000u;
+      GfxVertex v[4];
+      SpriteQuad(v, 200.0f * side + 32 * k, 0, 16, 128, static_cast<uint32_t>(draws[k].vertex_alpha) << 24 | rgb, 0.5f,
+                 0, 0, 1, 8);
+      ASSERT_TRUE(device_->DrawQuad(v));
+    }
+  }
+  auto pixels = Read();
+  int differ = 0, darkened = 0;
+  for (int y = 0; y < 128; ++y) {
+    for (int x = 0; x < 128; ++x) {
+      differ += At(pixels, x, y) != At(pixels, 200 + x, y);
+      darkened += At(pixels, x, y) != At(background, x, y);
+    }
+  }
+  EXPECT_EQ(differ, 0);
+  EXPECT_GT(darkened, 3000);
+}
+
 TEST_F(GfxDeviceTest, TextureFormatsExpandAsStored) {
   SpriteState();
   // Blend off shows the colour; (ZERO, SRCALPHA) over white shows the alpha.

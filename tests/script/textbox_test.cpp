@@ -27,7 +27,10 @@ namespace {
 struct Quad {
   float x, y, w, h;
   int alpha[4];
-  int blend;  // 0, 1, 2 as the sprite modes; -1 for another pair
+  // 0, 1, 2 as the sprite modes, where 1 is any quad that only darkens
+  // what lies below by its alpha (blend mode 1, or black in mode 0); -1
+  // for another pair
+  int blend;
   CGfxTexture* texture;
   float u, v;  // of the top-left corner
 };
@@ -49,7 +52,7 @@ std::vector<Quad> Quads(const CRecordingGfxDevice& device) {
       vertex += 4;
       Quad quad{q[0].x + 0.5f, q[0].y + 0.5f, q[1].x - q[0].x, q[2].y - q[0].y, {}, -1, texture, q[0].u, q[0].v};
       for (int i = 0; i < 4; ++i) quad.alpha[i] = static_cast<int>(q[i].diffuse >> 24);
-      if (src == kBlendSrcAlpha && dest == kBlendInvSrcAlpha) quad.blend = 0;
+      if (src == kBlendSrcAlpha && dest == kBlendInvSrcAlpha) quad.blend = (q[0].diffuse & 0xFFFFFFu) == 0 ? 1 : 0;
       if (src == kBlendZero && dest == kBlendInvSrcAlpha) quad.blend = 1;
       if (src == kBlendSrcAlpha && dest == kBlendOne) quad.blend = 2;
       quads.push_back(quad);
