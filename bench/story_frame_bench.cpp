@@ -4,7 +4,8 @@
 // with their drop shadows, the name plate with its name and the panel.
 // Read back (1) waits for the frame to be drawn; without it (0) the time
 // is the game object's and the driver's work on the main thread (the CPU
-// column), the frame fence included.
+// column), the frame fence included. Counters: the draws the game made,
+// the batches and quads the device sent to GL.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -158,6 +159,7 @@ void BM_StoryFrame(benchmark::State& state) {
   const double frames = static_cast<double>(after.presents - before.presents);
   state.counters["draws/frame"] = static_cast<double>(after.draw_calls - before.draw_calls) / frames;
   state.counters["batches/frame"] = static_cast<double>(after.batches - before.batches) / frames;
+  state.counters["quads/frame"] = static_cast<double>(after.quads - before.quads) / frames;
 }
 // Arguments: characters standing, read back each frame (1) or not (0).
 BENCHMARK(BM_StoryFrame)
@@ -166,6 +168,14 @@ BENCHMARK(BM_StoryFrame)
     ->Args({1, 0})
     ->Args({3, 0})
     ->Args({3, 1})
+    ->Unit(benchmark::kMillisecond);
+// The same frame with the CPU time of the whole process: the rasteriser's
+// threads included.
+BENCHMARK(BM_StoryFrame)
+    ->Name("BM_StoryFrameAllThreads")
+    ->ArgNames({"chars", "readback"})
+    ->Args({3, 1})
+    ->MeasureProcessCPUTime()
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -44,7 +44,11 @@
 //   none). Changing a state, clearing, uploading into or releasing a
 //   texture the batch draws with, reading the back buffer and presenting
 //   flush the batch, so the result is always as if every draw ran at once,
-//   in order. A batch holds at most 16,384 quads, and one call samples from
+//   in order. Where a quad continues the one drawn just before it (the
+//   next cell of a row or column: same colour on every corner, same
+//   texture, edges and texels meeting, one texel a pixel), the two go to
+//   the GPU as one quad, which draws the same pixels. A batch holds at
+//   most 16,384 quads, and one call samples from
 //   a limited number of texture arrays (textures of one format and size
 //   share arrays of 16), so a frame drawing from very many kinds of
 //   texture takes a few more batches.
@@ -286,6 +290,7 @@ class CGfxDevice {
   struct Stats {
     uint64_t draw_calls = 0;  // primitives handed to DrawPrimitiveUP
     uint64_t batches = 0;     // GPU draw calls they became
+    uint64_t quads = 0;       // quads in those calls (neighbours joined)
     uint64_t resets = 0;
     uint64_t presents = 0;
   };

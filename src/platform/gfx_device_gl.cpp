@@ -6,13 +6,19 @@
 // How draws reach GL
 // ------------------
 // * Textures are layers of texture arrays: textures of one format and size
-//   share arrays of up to 16 layers ("chunks"). A batch may use the chunks
-//   bound to the draw units (up to 16 at once); each vertex names its unit
-//   and layer in the field the engine leaves unused (specular), so binding
-//   another texture, or none, ends no batch.
+//   share arrays of up to 16 layers ("chunks"). A batch may sample from up
+//   to four chunks, bound to units 0..3 in the order the batch first uses
+//   them; each vertex names its unit and layer in the field the engine
+//   leaves unused (specular), so binding another texture, or none, ends no
+//   batch. A batch is drawn with the program that samples just as many
+//   units as it uses: every unit a fragment could pick costs it a texture
+//   fetch on a software rasteriser.
 // * Every draw becomes quads: a 4-vertex strip is one quad, any other
 //   triangle a quad whose last two vertices are the same (its second
 //   triangle has no area). One static index buffer serves every batch.
+//   A sprite that continues the quad before it, pixel for texel, widens
+//   or lengthens that quad instead (the layers' cells, row by row): a
+//   software rasteriser's cost on the main thread goes by triangles.
 // * Vertices go straight into one vertex buffer of two halves, persistently
 //   mapped where GL offers it: a frame writes one half while the frame
 //   before may still be drawn from the other. Present ends a frame with a
@@ -178,9 +184,9 @@ struct GlApi {
   }
 };
 
-// The draw units a batch can sample from, and the texture field of a
-// vertex: unit << kUnitShift | layer, or kNoTexture.
-constexpr int kMaxDrawUnits = 16;
+// The units a batch can sample from, and the texture field of a vertex:
+// unit << kUnitShift | layer, or kNoTexture.
+constexpr int kMaxBatchUnits = 4;
 constexpr uint32_t kUnitShift = 12;
 constexpr uint32_t kLayerMask = (1u << kUnitShift) - 1;
 constexpr uint32_t kNoTexture = 0xFFFFu;
@@ -348,6 +354,28 @@ bool StateAffectsDrawing(GfxState state) {
          state != GfxState::SpecularEnable;
 }
 
+// A sprite quad in strip order (top-left, top-right, bottom-left,
+// bottom-right) that is an axis-aligned rectangle with axis-aligned texels
+// and one colour, depth and texture field on every corner.
+bool IsPlainRect(const GfxVertex q[4]) {
+  for (int i = 1; i < 4; ++i) {
+    if (q[i].z != q[0].z || q[i].rhw != q[0].rhw || q[i].diffuse != q[0].diffuse || q[i].specular != q[0].specular)
+      return false;
+  }
+  return q[0].y == q[1].y && q[2].y == q[3].y && q[0].x == q[2].x && q[1].x == q[3].x && q[0].v == q[1].v &&
+         q[2].v == q[3].v && q[0].u == q[2].u && q[1].u == q[3].u && q[0].x < q[1].x && q[0].y < q[2].y;
+}
+
+// Whether a texel range maps onto a pixel range one for one, with the
+// range's ends on pixel edges (whole pixels minus a half) and texel edges:
+// every pixel centre then samples the middle of one texel, however the
+// quad around it is cut.
+bool PixelForTexel(float p0, float p1, float t0, float t1, int texels) {
+  const float n = static_cast<float>(texels);
+  const float a = t0 * n, b = t1 * n;
+  return (b - a) == (p1 - p0) && a == std::floor(a) && p0 + 0.5f == std::floor(p0 + 0.5f);
+}
+
 class CGlDevice;
 class CGlTexture;
 
@@ -364,7 +392,14 @@ struct GlTextureChunk {
   int height = 0;
   std::vector<CGlTexture*> layers;  // null: a free layer
   int used = 0;                     // layers taken
-  int unit = -1;                    // the draw unit it is bound to, or -1
+  uint64_t batch_serial = 0;        // the last batch that sampled from it
+  int batch_unit = 0;               // its unit in that batch
+};
+
+// A program drawing batches that sample from a given number of units.
+struct GlProgram {
+  GLuint name = 0;
+  GLint color_op = -1, alpha_op = -1, alpha_test = -1, alpha_ref = -1;
 };
 
 class CGlTexture : public CGfxTexture {
@@ -441,9 +476,9 @@ class CGlDevice : public CGfxDevice {
   void FlushIfDrawing(const CGlTexture* texture) {
     if (texture->batch_serial == batch_serial_ && batch_end_ > batch_first_) Flush();
   }
-  // Binds a chunk for an upload, on the unit no draw samples from.
+  // Binds a chunk for an upload, on a unit no draw samples from.
   void BindForUpload(const GlTextureChunk* chunk) {
-    SetActiveUnit(upload_unit_);
+    SetActiveUnit(kUploadUnit);
     gl_.glBindTexture(GL_TEXTURE_2D_ARRAY, chunk->name);
   }
   // The texture gives its layer back; an empty chunk goes.
@@ -463,16 +498,17 @@ class CGlDevice : public CGfxDevice {
   bool EnsureCurrent() { return context_->IsCurrent() || context_->MakeCurrent(); }
   void Flush();
   void ApplyState();
+  void ApplyUniforms();
   void ResetStates();
-  bool BuildProgram(std::string* error);
+  bool BuildProgram(int units, GlProgram* program, std::string* error);
   bool MakeVertexBuffer();
   void SetActiveUnit(int unit) {
     if (active_unit_ == unit) return;
     gl_.glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
     active_unit_ = unit;
   }
-  // The texture field of the vertices of the bound texture; may end the
-  // batch when every draw unit is taken by it.
+  // The texture field of the vertices of the bound texture; ends the
+  // batch when it needs a unit more than a batch has.
   uint32_t TextureField();
   // Makes room for `quads` more quads in this half (at most kMaxQuads);
   // may end the batch.
@@ -485,6 +521,9 @@ class CGlDevice : public CGfxDevice {
   }
   // Waits until GL has drawn everything sent so far.
   void WaitForGl();
+  // Joins the sprite quad q to the batch's last quad when it continues it
+  // (see JoinedQuad); true when it did.
+  bool JoinLastQuad(const GfxVertex q[4], uint32_t field);
   GlTextureChunk* ChunkWithRoom(int width, int height, GfxFormat format, GfxTextureError* error);
   bool ZeroLayer(const GlTextureChunk& chunk, int layer);
 
@@ -496,8 +535,10 @@ class CGlDevice : public CGfxDevice {
   std::string description_;
   int max_texture_size_ = 0;
 
-  GLuint program_ = 0, vao_ = 0, vbo_ = 0, ibo_ = 0, fbo_ = 0, color_rb_ = 0, depth_rb_ = 0;
-  GLint u_color_op_ = -1, u_alpha_op_ = -1, u_alpha_test_ = -1, u_alpha_ref_ = -1;
+  GLuint vao_ = 0, vbo_ = 0, ibo_ = 0, fbo_ = 0, color_rb_ = 0, depth_rb_ = 0;
+  // programs_[n] samples n units (programs_[0] is unused).
+  GlProgram programs_[kMaxBatchUnits + 1];
+  int program_units_ = 0;  // the program in use
 
   uint32_t states_[static_cast<size_t>(GfxState::Count)] = {};
   uint32_t color_op_ = kTopModulate;
@@ -505,14 +546,13 @@ class CGlDevice : public CGfxDevice {
   std::shared_ptr<CGfxTexture> bound_;
   bool state_dirty_ = true;
 
-  // The draw units: the chunk each holds, the last batch that used it, and
-  // whether GL still has to be told.
-  int draw_units_ = 0;
-  int upload_unit_ = 0;
+  // The chunks the batch samples from, by unit, and what GL has bound on
+  // each unit. Uploads bind on the unit after them.
+  static constexpr int kUploadUnit = kMaxBatchUnits;
   int active_unit_ = -1;
-  GlTextureChunk* unit_chunk_[kMaxDrawUnits] = {};
-  uint64_t unit_serial_[kMaxDrawUnits] = {};
-  bool unit_dirty_[kMaxDrawUnits] = {};
+  GlTextureChunk* batch_chunks_[kMaxBatchUnits] = {};
+  int batch_units_ = 0;
+  const GlTextureChunk* unit_bound_[kMaxBatchUnits] = {};
   std::vector<std::unique_ptr<GlTextureChunk>> chunks_;
   std::vector<uint8_t> zeros_;  // layers are cleared from it without glClearTexSubImage
 
@@ -527,6 +567,11 @@ class CGlDevice : public CGfxDevice {
   uint32_t batch_end_ = 0;
   uint64_t batch_serial_ = 1;
   GLsync half_fences_[2] = {nullptr, nullptr};
+  // The batch's last quad as written, while it may take a neighbour: it
+  // ends at batch_end_ (a later write, a flush or a new half ends that).
+  GfxVertex last_quad_[4] = {};
+  uint32_t last_quad_end_ = 0;
+  bool last_quad_open_ = false;
 
   GfxCoopLevel coop_ = GfxCoopLevel::kOk;
   int reset_failures_ = 0;
@@ -586,9 +631,8 @@ void CGlDevice::FreeLayer(CGlTexture* texture) {
   if (!chunk || chunk->layers[texture->Layer()] != texture) return;
   chunk->layers[texture->Layer()] = nullptr;
   if (--chunk->used > 0) return;
-  if (chunk->unit >= 0) {
-    unit_chunk_[chunk->unit] = nullptr;
-    unit_dirty_[chunk->unit] = false;
+  for (const GlTextureChunk*& bound : unit_bound_) {
+    if (bound == chunk) bound = nullptr;
   }
   // Without the context the name is left to the context's end.
   if (Usable()) gl_.glDeleteTextures(1, &chunk->name);
@@ -600,7 +644,7 @@ void CGlDevice::FreeLayer(CGlTexture* texture) {
   }
 }
 
-bool CGlDevice::BuildProgram(std::string* error) {
+bool CGlDevice::BuildProgram(int units, GlProgram* program, std::string* error) {
   auto compile = [&](GLenum kind, const std::string& text, GLuint* out) {
     GLuint shader = gl_.glCreateShader(kind);
     const char* source = text.c_str();
@@ -620,35 +664,37 @@ bool CGlDevice::BuildProgram(std::string* error) {
   };
   GLuint vs = 0, fs = 0;
   if (!compile(GL_VERTEX_SHADER, kVertexShader, &vs)) return false;
-  const std::string fragment = kFragmentShaderHead + FetchSource(draw_units_) + kFragmentShaderMain;
+  const std::string fragment = kFragmentShaderHead + FetchSource(units) + kFragmentShaderMain;
   if (!compile(GL_FRAGMENT_SHADER, fragment, &fs)) {
     gl_.glDeleteShader(vs);
     return false;
   }
-  program_ = gl_.glCreateProgram();
-  gl_.glAttachShader(program_, vs);
-  gl_.glAttachShader(program_, fs);
-  gl_.glBindFragDataLocation(program_, 0, "fragColor");
-  gl_.glLinkProgram(program_);
+  const GLuint name = gl_.glCreateProgram();
+  program->name = name;
+  gl_.glAttachShader(name, vs);
+  gl_.glAttachShader(name, fs);
+  gl_.glBindFragDataLocation(name, 0, "fragColor");
+  gl_.glLinkProgram(name);
   gl_.glDeleteShader(vs);
   gl_.glDeleteShader(fs);
   GLint ok = 0;
-  gl_.glGetProgramiv(program_, GL_LINK_STATUS, &ok);
+  gl_.glGetProgramiv(name, GL_LINK_STATUS, &ok);
   if (!ok) {
     char log[1024] = {};
-    gl_.glGetProgramInfoLog(program_, sizeof(log) - 1, nullptr, log);
+    gl_.glGetProgramInfoLog(name, sizeof(log) - 1, nullptr, log);
     *error = std::string("shader link failed: ") + log;
     return false;
   }
-  gl_.glUseProgram(program_);
-  for (int unit = 0; unit < draw_units_; ++unit) {
-    const std::string name = "uUnits[" + std::to_string(unit) + "]";
-    gl_.glUniform1i(gl_.glGetUniformLocation(program_, name.c_str()), unit);
+  gl_.glUseProgram(name);
+  for (int unit = 0; unit < units; ++unit) {
+    const std::string sampler = "uUnits[" + std::to_string(unit) + "]";
+    gl_.glUniform1i(gl_.glGetUniformLocation(name, sampler.c_str()), unit);
   }
-  u_color_op_ = gl_.glGetUniformLocation(program_, "uColorOp");
-  u_alpha_op_ = gl_.glGetUniformLocation(program_, "uAlphaOp");
-  u_alpha_test_ = gl_.glGetUniformLocation(program_, "uAlphaTest");
-  u_alpha_ref_ = gl_.glGetUniformLocation(program_, "uAlphaRef");
+  program->color_op = gl_.glGetUniformLocation(name, "uColorOp");
+  program->alpha_op = gl_.glGetUniformLocation(name, "uAlphaOp");
+  program->alpha_test = gl_.glGetUniformLocation(name, "uAlphaTest");
+  program->alpha_ref = gl_.glGetUniformLocation(name, "uAlphaRef");
+  program_units_ = units;
   return true;
 }
 
@@ -714,13 +760,9 @@ bool CGlDevice::Init(std::string* error) {
   GLint max_size = 0;
   gl_.glGetIntegerv(GL_MAX_TEXTURE_SIZE, &max_size);
   max_texture_size_ = max_size;
-  // One unit of the fragment stage stays for uploads.
-  GLint units = 0;
-  gl_.glGetIntegerv(GL_MAX_TEXTURE_IMAGE_UNITS, &units);
-  draw_units_ = std::clamp(static_cast<int>(units) - 1, 1, kMaxDrawUnits);
-  upload_unit_ = draw_units_;
-
-  if (!BuildProgram(error)) return false;
+  for (int units = kMaxBatchUnits; units >= 1; --units) {
+    if (!BuildProgram(units, &programs_[units], error)) return false;
+  }
 
   // The back buffer.
   gl_.glGenRenderbuffers(1, &color_rb_);
@@ -745,7 +787,7 @@ bool CGlDevice::Init(std::string* error) {
     *error = "the vertex buffer cannot be made";
     return false;
   }
-  SetActiveUnit(upload_unit_);
+  SetActiveUnit(kUploadUnit);
 
   ResetStates();
   alive_ = true;
@@ -809,17 +851,25 @@ void CGlDevice::ApplyState() {
       gl_.glDisable(GL_CULL_FACE);
       break;
   }
-  gl_.glUniform1i(u_color_op_, static_cast<GLint>(color_op_));
-  gl_.glUniform1i(u_alpha_op_, static_cast<GLint>(alpha_op_));
-  gl_.glUniform1i(u_alpha_test_, st(GfxState::AlphaTestEnable) ? static_cast<GLint>(st(GfxState::AlphaFunc)) : 0);
-  gl_.glUniform1f(u_alpha_ref_, static_cast<float>(st(GfxState::AlphaRef) & 0xFF));
+  ApplyUniforms();
   state_dirty_ = false;
+}
+
+void CGlDevice::ApplyUniforms() {
+  auto st = [this](GfxState s) { return states_[static_cast<size_t>(s)]; };
+  const GlProgram& p = programs_[program_units_];
+  gl_.glUniform1i(p.color_op, static_cast<GLint>(color_op_));
+  gl_.glUniform1i(p.alpha_op, static_cast<GLint>(alpha_op_));
+  gl_.glUniform1i(p.alpha_test, st(GfxState::AlphaTestEnable) ? static_cast<GLint>(st(GfxState::AlphaFunc)) : 0);
+  gl_.glUniform1f(p.alpha_ref, static_cast<float>(st(GfxState::AlphaRef) & 0xFF));
 }
 
 void CGlDevice::Flush() {
   if (batch_end_ == batch_first_) return;
   const uint32_t first = batch_first_, count = batch_end_ - batch_first_;
+  const int units = batch_units_;
   batch_first_ = batch_end_;
+  batch_units_ = 0;
   ++batch_serial_;
   if (!Usable()) return;
   const GLint base = static_cast<GLint>(half_ * kHalfVertices + first);
@@ -827,12 +877,19 @@ void CGlDevice::Flush() {
     gl_.glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(base * sizeof(GfxVertex)),
                         static_cast<GLsizeiptr>(count * sizeof(GfxVertex)), &staging_[base]);
   }
+  // The program of as many units as the batch samples (an untextured
+  // batch draws with the one in use).
+  if (units > 0 && units != program_units_) {
+    program_units_ = units;
+    gl_.glUseProgram(programs_[units].name);
+    if (!state_dirty_) ApplyUniforms();
+  }
   if (state_dirty_) ApplyState();
-  for (int unit = 0; unit < draw_units_; ++unit) {
-    if (!unit_dirty_[unit]) continue;
+  for (int unit = 0; unit < units; ++unit) {
+    if (unit_bound_[unit] == batch_chunks_[unit]) continue;
     SetActiveUnit(unit);
-    gl_.glBindTexture(GL_TEXTURE_2D_ARRAY, unit_chunk_[unit]->name);
-    unit_dirty_[unit] = false;
+    gl_.glBindTexture(GL_TEXTURE_2D_ARRAY, batch_chunks_[unit]->name);
+    unit_bound_[unit] = batch_chunks_[unit];
   }
   gl_.glDrawElementsBaseVertex(GL_TRIANGLES, static_cast<GLsizei>(count / 4 * 6), GL_UNSIGNED_SHORT, nullptr, base);
   ++stats_.batches;
@@ -857,36 +914,66 @@ void CGlDevice::MakeRoom(uint32_t quads) {
   batch_first_ = batch_end_ = 0;
 }
 
+bool CGlDevice::JoinLastQuad(const GfxVertex q[4], uint32_t field) {
+  if (!last_quad_open_ || last_quad_end_ != batch_end_ || batch_end_ == batch_first_) return false;
+  GfxVertex* p = last_quad_;
+  if (p[0].specular != field || p[0].diffuse != q[0].diffuse || p[0].z != q[0].z || p[0].rhw != q[0].rhw) return false;
+  GfxVertex n[4];
+  memcpy(n, q, sizeof n);
+  for (GfxVertex& v : n) v.specular = field;
+  if (!IsPlainRect(n)) return false;
+  const CGfxTexture* texture = field == kNoTexture ? nullptr : bound_.get();
+  const int w = texture ? texture->Width() : 0, h = texture ? texture->Height() : 0;
+  const bool rows = n[0].y == p[0].y && n[2].y == p[2].y && n[0].x == p[1].x;
+  const bool columns = n[0].x == p[0].x && n[1].x == p[1].x && n[0].y == p[2].y;
+  if (rows) {
+    // The next cell of a row: same rows of pixels and texels, left edge on
+    // the last one's right edge, texels on from its last.
+    if (texture && (n[0].v != p[0].v || n[2].v != p[2].v || n[0].u != p[1].u ||
+                    !PixelForTexel(p[0].x, p[1].x, p[0].u, p[1].u, w) ||
+                    !PixelForTexel(n[0].x, n[1].x, n[0].u, n[1].u, w) ||
+                    !PixelForTexel(p[0].y, p[2].y, p[0].v, p[2].v, h)))
+      return false;
+    p[1].x = p[3].x = n[1].x;
+    p[1].u = p[3].u = n[1].u;
+  } else if (columns) {
+    if (texture && (n[0].u != p[0].u || n[1].u != p[1].u || n[0].v != p[2].v ||
+                    !PixelForTexel(p[0].y, p[2].y, p[0].v, p[2].v, h) ||
+                    !PixelForTexel(n[0].y, n[2].y, n[0].v, n[2].v, h) ||
+                    !PixelForTexel(p[0].x, p[1].x, p[0].u, p[1].u, w)))
+      return false;
+    p[2].y = p[3].y = n[2].y;
+    p[2].v = p[3].v = n[2].v;
+  } else {
+    return false;
+  }
+  GfxVertex* out = (mapped_ ? mapped_ : staging_.data()) + half_ * kHalfVertices + batch_end_ - 4;
+  memcpy(out, p, 4 * sizeof(GfxVertex));
+  return true;
+}
+
 uint32_t CGlDevice::TextureField() {
   auto* texture = static_cast<CGlTexture*>(bound_.get());
   if (!texture || texture->Device() != this) return kNoTexture;
   GlTextureChunk* chunk = texture->Chunk();
-  if (chunk->unit < 0) {
-    // A unit no draw of this batch samples from: a free one, else the one
-    // used longest ago; when the batch uses all, it ends here.
-    int pick = -1;
-    for (int unit = 0; unit < draw_units_ && pick < 0; ++unit) {
-      if (!unit_chunk_[unit]) pick = unit;
+  if (chunk->batch_serial != batch_serial_) {
+    // The batch's next unit. Textures of one format and size go to one
+    // chunk after another, so a batch holds one chunk of each kind: the
+    // layers' cells, drawn over most of the screen, stay with the one
+    // fetch each pixel of theirs pays for; the window with its glyphs
+    // shares a batch. A batch that has all its units ends here too.
+    bool full = batch_units_ == kMaxBatchUnits;
+    for (int unit = 0; unit < batch_units_ && !full; ++unit) {
+      const GlTextureChunk& other = *batch_chunks_[unit];
+      full = other.format == chunk->format && other.width == chunk->width && other.height == chunk->height;
     }
-    if (pick < 0) {
-      if (batch_end_ > batch_first_) {
-        bool all_in_batch = true;
-        for (int unit = 0; unit < draw_units_; ++unit) all_in_batch = all_in_batch && unit_serial_[unit] == batch_serial_;
-        if (all_in_batch) Flush();
-      }
-      for (int unit = 0; unit < draw_units_; ++unit) {
-        if (unit_serial_[unit] == batch_serial_) continue;
-        if (pick < 0 || unit_serial_[unit] < unit_serial_[pick]) pick = unit;
-      }
-      unit_chunk_[pick]->unit = -1;
-    }
-    unit_chunk_[pick] = chunk;
-    unit_dirty_[pick] = true;
-    chunk->unit = pick;
+    if (full) Flush();
+    chunk->batch_serial = batch_serial_;
+    chunk->batch_unit = batch_units_;
+    batch_chunks_[batch_units_++] = chunk;
   }
-  unit_serial_[chunk->unit] = batch_serial_;
   texture->batch_serial = batch_serial_;
-  return static_cast<uint32_t>(chunk->unit) << kUnitShift | static_cast<uint32_t>(texture->Layer());
+  return static_cast<uint32_t>(chunk->batch_unit) << kUnitShift | static_cast<uint32_t>(texture->Layer());
 }
 
 void CGlDevice::SetRenderState(GfxState state, uint32_t value) {
@@ -930,10 +1017,17 @@ bool CGlDevice::DrawPrimitiveUP(GfxPrimitive type, uint32_t primitive_count, con
   if (type == GfxPrimitive::TriangleStrip && primitive_count == 2) {
     MakeRoom(1);
     const uint32_t field = TextureField();
-    GfxVertex* out = Take(1);
-    memcpy(out, vertices, 4 * sizeof(GfxVertex));
-    for (int i = 0; i < 4; ++i) out[i].specular = field;
+    if (!JoinLastQuad(vertices, field)) {
+      GfxVertex* out = Take(1);
+      memcpy(out, vertices, 4 * sizeof(GfxVertex));
+      for (int i = 0; i < 4; ++i) out[i].specular = field;
+      memcpy(last_quad_, out, sizeof last_quad_);
+      last_quad_end_ = batch_end_;
+      last_quad_open_ = IsPlainRect(last_quad_);
+      ++stats_.quads;
+    }
   } else {
+    last_quad_open_ = false;
     // Each triangle a quad of its own whose second triangle has no area.
     for (uint32_t first = 0; first < primitive_count; first += kMaxQuads) {
       const uint32_t count = std::min(primitive_count - first, kMaxQuads);
@@ -963,6 +1057,7 @@ bool CGlDevice::DrawPrimitiveUP(GfxPrimitive type, uint32_t primitive_count, con
         out[3] = vertices[c];
         for (int k = 0; k < 4; ++k) out[k].specular = field;
       }
+      stats_.quads += count;
     }
   }
   stats_.draw_calls++;
@@ -1058,6 +1153,7 @@ bool CGlDevice::Reset() {
   // What was queued before the reset is dropped, as the reset drops the
   // back buffer's contents.
   batch_first_ = batch_end_;
+  batch_units_ = 0;
   ++batch_serial_;
   ResetStates();
   in_scene_ = false;
@@ -1083,7 +1179,7 @@ GlTextureChunk* CGlDevice::ChunkWithRoom(int width, int height, GfxFormat format
   chunk->layers.assign(layers, nullptr);
   gl_.glGetError();
   gl_.glGenTextures(1, &chunk->name);
-  SetActiveUnit(upload_unit_);
+  SetActiveUnit(kUploadUnit);
   gl_.glBindTexture(GL_TEXTURE_2D_ARRAY, chunk->name);
   gl_.glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   gl_.glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
@@ -1111,7 +1207,7 @@ bool CGlDevice::ZeroLayer(const GlTextureChunk& chunk, int layer) {
   } else {
     const size_t bytes = static_cast<size_t>(chunk.width) * chunk.height * GfxBytesPerTexel(chunk.format);
     if (zeros_.size() < bytes) zeros_.resize(bytes, 0);
-    SetActiveUnit(upload_unit_);
+    SetActiveUnit(kUploadUnit);
     gl_.glBindTexture(GL_TEXTURE_2D_ARRAY, chunk.name);
     gl_.glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     gl_.glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
@@ -1191,11 +1287,12 @@ void CGlDevice::Shutdown() {
     gl_.glDeleteFramebuffers(1, &fbo_);
     gl_.glDeleteRenderbuffers(1, &color_rb_);
     gl_.glDeleteRenderbuffers(1, &depth_rb_);
-    gl_.glDeleteProgram(program_);
+    for (int units = 1; units <= kMaxBatchUnits; ++units) gl_.glDeleteProgram(programs_[units].name);
     gl_.glFinish();
   }
   chunks_.clear();
-  for (GlTextureChunk*& chunk : unit_chunk_) chunk = nullptr;
+  for (const GlTextureChunk*& chunk : unit_bound_) chunk = nullptr;
+  batch_units_ = 0;
   mapped_ = nullptr;
   alive_ = false;
   link_->device = nullptr;

@@ -554,20 +554,84 @@ TEST_F(GfxDeviceTest, ChangingTexturesEndsNoBatchAndEachDrawShowsItsOwnTexture) 
     }
   }
   EXPECT_EQ(drawn.draw_calls - before.draw_calls, 160u);
-  // 23 kinds of texture in turn, more than a batch holds at once: a few
-  // batches, not one per change.
-  EXPECT_LE(drawn.batches - before.batches, 12u);
+  // 23 kinds of texture in turn, more than one batch samples from: more
+  // batches, but not one a change.
+  EXPECT_LT(drawn.batches - before.batches, 40u);
 
-  // Textures of the same kind, in turns: one batch.
-  std::vector<std::shared_ptr<CGfxTexture>> cells;
-  for (int i = 0; i < 40; ++i) cells.push_back(device_->CreateTexture(16, 16, GfxFormat::A8R8G8B8));
+  // Sixteen textures of one kind and three of another format by turns, and
+  // untextured draws between them, as a story frame draws its window and
+  // glyphs: one batch.
+  std::vector<std::shared_ptr<CGfxTexture>> cells, glyphs;
+  for (int i = 0; i < 16; ++i) cells.push_back(device_->CreateTexture(24, 24, GfxFormat::A8R8G8B8));
+  for (int i = 0; i < 3; ++i) glyphs.push_back(device_->CreateTexture(16, 16, GfxFormat::A4R4G4B4));
   const auto same_before = device_->GetStats();
   for (int i = 0; i < 400; ++i) {
-    device_->SetTexture(cells[(i * 7) % cells.size()]);
+    device_->SetTexture(i % 5 == 4 ? glyphs[i % 3] : i % 5 == 3 ? nullptr : cells[(i * 7) % cells.size()]);
     Fill(static_cast<float>(i % 50), 100, 1, 1, 0xFFFFFFFFu);
   }
   ASSERT_TRUE(device_->ReadBackBuffer(&pixels));
   EXPECT_EQ(device_->GetStats().batches - same_before.batches, 1u);
+}
+
+TEST_F(GfxDeviceTest, CellsThatContinueEachOtherGoAsOneQuadAndDrawTheSamePixels) {
+  SpriteState();
+  auto texture = device_->CreateTexture(256, 256, GfxFormat::A8R8G8B8);
+  std::vector<uint32_t> texels(256 * 256);
+  for (int y = 0; y < 256; ++y) {
+    for (int x = 0; x < 256; ++x) texels[y * 256 + x] = 0xFF000000u | (x << 16) | (y << 8) | ((x * 7 + y) & 0xFF);
+  }
+  ASSERT_TRUE(texture->Upload(texels.data()));
+  device_->Clear(true, kBlack, true, 1.0f);
+  device_->SetTexture(texture);
+  auto cell = [&](float x, float y, int tx, int ty, float w = 16, float h = 16, uint32_t argb = 0xFFFFFFFFu) {
+    GfxVertex v[4];
+    SpriteQuad(v, x, y, w, h, argb, 0.5f, tx / 256.0f, ty / 256.0f, (tx + 16) / 256.0f, (ty + 16) / 256.0f);
+    ASSERT_TRUE(device_->DrawQuad(v));
+  };
+  // A row of 16 cells, as the layers draw a row of their 16x16 cells, and
+  // a column of 4, as the message window draws its cells.
+  auto before = device_->GetStats();
+  for (int c = 0; c < 16; ++c) cell(16.0f * c, 0, 16 * c, 32);
+  EXPECT_EQ(device_->GetStats().quads - before.quads, 1u);
+  before = device_->GetStats();
+  for (int r = 0; r < 4; ++r) cell(300, 100 + 16.0f * r, 48, 16 * r);
+  EXPECT_EQ(device_->GetStats().quads - before.quads, 1u);
+  auto pixels = Read();
+  int wrong = 0;
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 256; ++x) wrong += At(pixels, x, y) != texels[(32 + y) * 256 + x];
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 16; ++x) wrong += At(pixels, 300 + x, 100 + y) != texels[y * 256 + 48 + x];
+  EXPECT_EQ(wrong, 0);
+
+  // Pairs that must stay two quads.
+  struct Case {
+    const char* what;
+    float x2, y2;     // the second cell's place (the first is at 0, 200)
+    int tx2, ty2;     // its texels (the first shows 0, 0)
+    float w2;         // its width
+    uint32_t argb2;   // its colour (the first is white)
+  };
+  const Case cases[] = {
+      {"another alpha", 16, 200, 16, 0, 16, 0x80FFFFFFu},
+      {"another colour", 16, 200, 16, 0, 16, 0xFFFF0000u},
+      {"a gap", 17, 200, 16, 0, 16, 0xFFFFFFFFu},
+      {"texels that do not go on", 16, 200, 32, 0, 16, 0xFFFFFFFFu},
+      {"texels stretched", 16, 200, 16, 0, 32, 0xFFFFFFFFu},
+      {"another row", 16, 201, 16, 0, 16, 0xFFFFFFFFu},
+  };
+  for (const Case& c : cases) {
+    device_->Clear(true, kBlack, true, 1.0f);
+    before = device_->GetStats();
+    cell(0, 200, 0, 0);
+    cell(c.x2, c.y2, c.tx2, c.ty2, c.w2, 16, c.argb2);
+    EXPECT_EQ(device_->GetStats().quads - before.quads, 2u) << c.what;
+  }
+  // Half-pixel places: their pixel centres may sample either neighbour.
+  before = device_->GetStats();
+  cell(0.5f, 300, 0, 0);
+  cell(16.5f, 300, 16, 0);
+  EXPECT_EQ(device_->GetStats().quads - before.quads, 2u) << "off the pixel grid";
 }
 
 TEST_F(GfxDeviceTest, ATextureMadeWhereAReleasedOneWasStartsClearAndLeavesEarlierDrawsAlone) {
