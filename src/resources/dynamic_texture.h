@@ -16,10 +16,16 @@
 // Uploads copy only the part of the source that lies inside the texture:
 // texels outside the source keep what they held, source texels outside the
 // texture are not read beyond the source's own size.
+//
+// Empty cells: a holder told to (TrackEmptyCells) keeps, for an A8R8G8B8
+// texture cut into square cells, which cells hold only texels of alpha 0,
+// as its uploads write them. Sprites do not draw what shows only such
+// texels (sprite.h): the character pictures' transparent ground.
 #pragma once
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "platform/gfx_device.h"
 
@@ -70,6 +76,15 @@ class CDynamicTexture {
   // holder, it is cleared.
   void Release();
 
+  // From now on (and across Create) records which cell_size x cell_size
+  // cells hold only texels of alpha 0; cell_size divides the texture's
+  // sides. Only A8R8G8B8 textures are tracked; 0 stops the tracking.
+  void TrackEmptyCells(int cell_size);
+  // True when every texel of the rectangle (left, top, width, height, in
+  // texels) is known to have alpha 0: it lies in tracked cells that are
+  // empty. False for anything outside the texture or not tracked.
+  bool IsTexelRectEmpty(int left, int top, int width, int height) const;
+
   bool IsCreated() const { return created_ != 0; }
   int GetWidth() const { return width_; }
   int GetHeight() const { return height_; }
@@ -78,7 +93,16 @@ class CDynamicTexture {
   const std::shared_ptr<CGfxTexture>& GetTexture() const { return texture_; }
 
  private:
+  // Records what an upload of the w x h block at (x, y) (rows pitch bytes
+  // apart) leaves in the cells it touches.
+  void NoteUpload(const uint8_t* pixels, int x, int y, int w, int h, size_t pitch);
+  // Whether the tracked cells are kept for this texture.
+  bool Tracking() const { return cell_size_ > 0 && !empty_cells_.empty(); }
+
   std::shared_ptr<CGfxTexture> texture_;
+  int cell_size_ = 0;
+  int cell_columns_ = 0;
+  std::vector<uint8_t> empty_cells_;  // 1: only alpha 0, row by row
   int width_ = 0;
   int height_ = 0;
   uint8_t created_ = 0;

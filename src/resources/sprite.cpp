@@ -98,6 +98,28 @@ void CSprite::SetPositions(const float xs[4], const float ys[4]) {
   }
 }
 
+bool CSprite::ShowsNothing(const CGfxDevice* device) const {
+  if (texture_ == nullptr || blend_mode_ < 0 || blend_mode_ > 2) return false;
+  // The texel rectangle of the UVs, in whole texels.
+  const float l = left_u_ * static_cast<float>(texture_->GetWidth());
+  const float t = top_v_ * static_cast<float>(texture_->GetHeight());
+  const float r = right_u_ * static_cast<float>(texture_->GetWidth());
+  const float b = bottom_v_ * static_cast<float>(texture_->GetHeight());
+  if (l != std::floor(l) || t != std::floor(t) || r != std::floor(r) || b != std::floor(b) || !(l < r) || !(t < b) ||
+      l < 0 || t < 0 || r > 1e6f || b > 1e6f)
+    return false;
+  if (!texture_->IsTexelRectEmpty(static_cast<int>(l), static_cast<int>(t), static_cast<int>(r - l),
+                                  static_cast<int>(b - t)))
+    return false;
+  // Texels of alpha 0 leave the pixels below as they are when blending
+  // adds source x (alpha 0) to destination x 1 (or x (1 - 0)), and the
+  // stage takes the alpha from the texture.
+  const uint32_t alpha_op = device->GetTextureStageState(GfxStageState::AlphaOp);
+  return device->GetRenderState(GfxState::AlphaBlendEnable) != 0 &&
+         device->GetRenderState(GfxState::BlendOp) == kBlendOpAdd &&
+         (alpha_op == kTopModulate || alpha_op == kTopSelectArg1);
+}
+
 void CSprite::Submit(CGfxDevice* device) {
   if (texture_ != nullptr) {
     if (texture_ != gLastSpriteTexture) {
@@ -125,6 +147,9 @@ void CSprite::Submit(CGfxDevice* device) {
       // Whatever the previous draw left.
       break;
   }
+  // A quad of clear texels only changes no pixel: the states are set as
+  // for any draw, the quad is not sent.
+  if (ShowsNothing(device)) return;
   device->DrawPrimitiveUP(GfxPrimitive::TriangleStrip, 2, vertices_);
 }
 

@@ -40,6 +40,15 @@
 //                             the previous draw left
 // Modes 1 and 2 leave their states set for whatever draws next.
 //
+// Clear texels: a textured sprite in blend mode 0, 1 or 2 whose UV
+// rectangle (whole texels) shows only texels its holder knows to have
+// alpha 0 (CDynamicTexture::TrackEmptyCells) is not sent to the device,
+// while blending adds and the stage takes its alpha from the texture:
+// drawing it would change no pixel. Its texture and blend states are set
+// all the same. Only the depth buffer misses its writes, which changes
+// nothing while every sprite of a frame has the same z (gSpriteZ) and the
+// depth test passes equal depths.
+//
 // Main thread only, between BeginScene and EndScene. A draw builds its
 // four vertices in the object and issues one DrawPrimitiveUP call, with no
 // allocation.
@@ -132,6 +141,8 @@ class CSprite {
   void SetPositions(const float xs[4], const float ys[4]);
   // Binds the texture (or none), sets the blend states and draws.
   void Submit(CGfxDevice* device);
+  // The quad would show only clear texels and change no pixel (above).
+  bool ShowsNothing(const CGfxDevice* device) const;
 
   int alpha_[4];
   float x_, y_, w_, h_;

@@ -59,7 +59,12 @@ bool DrawOrigin(const CADV& adv, int slot, int buffer, int* x, int* y) {
 
 void CADV::InitChr() {
   work_picture.Create(256, 256);
-  for (CDynamicTexture& texture : chr_textures) texture.Create(device, 256, 256, GfxFormat::A8R8G8B8);
+  // The cells of the pictures' transparent ground are known as the
+  // pictures are uploaded and are not drawn.
+  for (CDynamicTexture& texture : chr_textures) {
+    texture.Create(device, 256, 256, GfxFormat::A8R8G8B8);
+    texture.TrackEmptyCells(kLayerCell);
+  }
   for (int g = 0; g < kChrGrids; ++g) {
     for (int c = 0; c < kChrColumns; ++c) {
       for (int r = 0; r < kChrRows; ++r) {
