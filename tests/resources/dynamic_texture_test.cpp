@@ -238,6 +238,66 @@ TEST_F(DynamicTextureTest, UploadsCopyOnlyTheOverlapOfSourceAndTexture) {
   }
 }
 
+TEST_F(DynamicTextureTest, TrackedCellsAreEmptyWhileTheUploadsLeaveOnlyClearTexels) {
+  CDynamicTexture texture;
+  ASSERT_TRUE(texture.Create(device_.get(), 256, 256, GfxFormat::A8R8G8B8));
+  EXPECT_FALSE(texture.IsTexelRectEmpty(0, 0, 16, 16)) << "not tracked";
+  texture.TrackEmptyCells(16);
+  EXPECT_TRUE(texture.IsTexelRectEmpty(0, 0, 256, 256)) << "a texture starts clear";
+
+  // A picture of clear texels but two: alpha 1 in cell (1, 0), and black
+  // of alpha 255 in cell (15, 15); colour without alpha counts as clear.
+  std::vector<uint32_t> picture(256 * 256, 0x00FFFFFFu);
+  picture[5 * 256 + 20] = 0x01000000u;
+  picture[255 * 256 + 255] = 0xFF000000u;
+  ASSERT_EQ(texture.Upload(picture.data(), 256, 256), 0);
+  // Then a 2x2 block of colour into cell (2, 2), a clear 4x4 block over
+  // the texel of cell (1, 0), and a clear whole cell (4, 0) after colour.
+  const std::vector<uint32_t> colour(16 * 16, 0x80102030u), clear(16 * 16, 0u);
+  ASSERT_EQ(texture.UploadRect(colour.data(), 40, 40, 2, 2), 0);
+  ASSERT_EQ(texture.UploadRect(clear.data(), 18, 3, 4, 4), 0);
+  ASSERT_EQ(texture.UploadRect(colour.data(), 64, 0, 16, 16), 0);
+  ASSERT_EQ(texture.UploadRect(clear.data(), 64, 0, 16, 16), 0);
+  // A picture smaller than the texture, coloured: it reaches into cells
+  // (0..2, 0..1) and leaves the rest of those cells as they were.
+  std::vector<uint32_t> small(40 * 20, 0xFF00FF00u);
+  ASSERT_EQ(texture.Upload(small.data(), 40, 20), 0);
+
+  struct Case {
+    const char* what;
+    int x, y, w, h;
+    bool empty;
+  };
+  const Case cases[] = {
+      {"cell (0, 2)", 0, 32, 16, 16, true},
+      {"cell (1, 0): written over in part only, it keeps its colour", 16, 0, 16, 16, false},
+      {"cell (15, 15)", 240, 240, 16, 16, false},
+      {"cell (2, 2)", 32, 32, 16, 16, false},
+      {"cell (3, 2) beside it", 48, 32, 16, 16, true},
+      {"cell (4, 0), coloured, then cleared whole", 64, 0, 16, 16, true},
+      {"cells (0..2, 0..1) of the small picture", 0, 0, 48, 16, false},
+      {"cell (2, 1), partly in it", 32, 16, 16, 16, false},
+      {"cell (3, 1) beside it", 48, 16, 16, 16, true},
+      {"a part of an empty cell", 52, 36, 4, 4, true},
+      {"three empty cells", 32, 48, 48, 16, true},
+      {"a row with a coloured cell", 0, 240, 256, 16, false},
+      {"outside the texture", 250, 0, 16, 16, false},
+      {"nothing", 48, 32, 0, 16, false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(texture.IsTexelRectEmpty(c.x, c.y, c.w, c.h), c.empty) << c.what;
+
+  // Made again, the texture is clear again; released, nothing is known.
+  ASSERT_TRUE(texture.Create(device_.get(), 256, 256, GfxFormat::A8R8G8B8));
+  EXPECT_TRUE(texture.IsTexelRectEmpty(240, 240, 16, 16));
+  texture.Release();
+  EXPECT_FALSE(texture.IsTexelRectEmpty(0, 0, 16, 16));
+  // Other formats are not tracked.
+  CDynamicTexture glyphs;
+  ASSERT_TRUE(glyphs.Create(device_.get(), 256, 256, GfxFormat::A4R4G4B4));
+  glyphs.TrackEmptyCells(16);
+  EXPECT_FALSE(glyphs.IsTexelRectEmpty(0, 0, 16, 16));
+}
+
 TEST_F(DynamicTextureTest, CreatingAgainReleasesTheOldTextureAndTheSpriteCache) {
   const std::vector<uint32_t> red(16 * 16, 0xFFFF0000u), green(16 * 16, 0xFF00FF00u);
   CDynamicTexture holder;

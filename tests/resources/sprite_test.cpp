@@ -170,6 +170,61 @@ TEST_F(SpriteRecordingTest, TheTextureCacheSkipsOnlyRepeatedBindings) {
   }
 }
 
+TEST_F(SpriteRecordingTest, SpritesOfClearCellsSetTheirStatesButAreNotSent) {
+  // The fixed state of the frame code.
+  device_.SetRenderState(GfxState::AlphaBlendEnable, 1);
+  device_.SetRenderState(GfxState::BlendOp, kBlendOpAdd);
+  CDynamicTexture texture;
+  ASSERT_TRUE(texture.Create(&device_, 256, 256, GfxFormat::A8R8G8B8));
+  texture.TrackEmptyCells(16);
+  // Cell (1, 0) gets a texel of colour; every other cell stays clear.
+  const uint32_t texel = 0x80FFFFFFu;
+  ASSERT_EQ(texture.UploadRect(&texel, 20, 4, 1, 1), 0);
+  struct Case {
+    const char* what;
+    int mode;
+    int tx, ty, tw, th;  // the sprite's texels
+    bool sent;
+  };
+  const Case cases[] = {
+      {"a clear cell", 0, 0, 0, 16, 16, false},
+      {"a clear cell, darkening", 1, 32, 0, 16, 16, false},
+      {"a clear cell, additive", 2, 0, 16, 16, 16, false},
+      {"a clear cell in the states left before", 3, 0, 0, 16, 16, true},
+      {"the cell with colour", 0, 16, 0, 16, 16, true},
+      {"two cells, one with colour", 0, 0, 0, 32, 16, true},
+      {"a part of a clear cell", 0, 4, 4, 8, 8, false},
+      {"texels between whole ones", 0, 0, 0, 15, 15, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CSprite sprite;
+    sprite.Init(0, 0, 16, 16, c.tx / 256.0f, c.ty / 256.0f, (c.tx + c.tw) / 256.0f, (c.ty + c.th) / 256.0f,
+                &texture);
+    sprite.SetBlendMode(c.mode);
+    gLastSpriteTexture = nullptr;
+    device_.calls.clear();
+    sprite.Draw(&device_, 100, 100, 16, 16);
+    // The binding and the mode's states always, then the draw or not.
+    ASSERT_FALSE(device_.calls.empty());
+    EXPECT_EQ(device_.calls.front(), CRecordingGfxDevice::Bind(texture.GetTexture().get()));
+    EXPECT_EQ(device_.calls.size(), (c.mode == 3 ? 1u : 3u) + (c.sent ? 1u : 0u));
+    EXPECT_EQ(device_.calls.back() == CRecordingGfxDevice::StripOfTwo(), c.sent);
+    EXPECT_EQ(gLastSpriteTexture, &texture);
+  }
+  // Without blending, or with another blend operation, a clear cell shows.
+  for (const auto& [state, value] : {std::pair{GfxState::AlphaBlendEnable, 0u}, std::pair{GfxState::BlendOp, +kBlendOpMin}}) {
+    device_.SetRenderState(GfxState::AlphaBlendEnable, 1);
+    device_.SetRenderState(GfxState::BlendOp, kBlendOpAdd);
+    device_.SetRenderState(state, value);
+    CSprite sprite;
+    sprite.Init(0, 0, 16, 16, 0, 0, 0.0625f, 0.0625f, &texture);
+    device_.calls.clear();
+    sprite.Draw(&device_, 100, 100, 16, 16);
+    EXPECT_EQ(device_.calls.back(), CRecordingGfxDevice::StripOfTwo()) << static_cast<int>(state);
+  }
+}
+
 TEST_F(SpriteRecordingTest, SettersClampAndIgnoreCornersOutsideTheQuad) {
   CSprite sprite;
   EXPECT_EQ(sprite.GetBlendMode(), 0);
@@ -289,6 +344,67 @@ TEST_F(SpritePixelTest, CellsCoverExactlyTheirPixelsTexelForTexel) {
     }
     EXPECT_EQ(mismatches, 0) << c.name;
   }
+}
+
+TEST_F(SpritePixelTest, CellsNotSentForTheirClearTexelsLeaveTheSamePicture) {
+  // A character-like picture: cells clear, half-clear, faint and opaque.
+  std::vector<uint32_t> texels(256 * 256, 0);
+  for (int y = 0; y < 256; ++y) {
+    for (int x = 0; x < 256; ++x) {
+      const int cell = (y / 16) * 16 + x / 16;
+      uint32_t alpha = 0;
+      if (cell % 4 == 1) alpha = 255;
+      if (cell % 4 == 2) alpha = (x + y) % 2 ? 40 : 0;
+      if (cell % 4 == 3 && x % 16 == 15 && y % 16 == 15) alpha = 1;
+      texels[y * 256 + x] = alpha << 24 | static_cast<uint32_t>(x) << 16 | static_cast<uint32_t>(y) << 8 | 0x33;
+    }
+  }
+  CDynamicTexture tracked, plain;
+  ASSERT_TRUE(tracked.Create(device_.get(), 256, 256, GfxFormat::A8R8G8B8));
+  ASSERT_TRUE(plain.Create(device_.get(), 256, 256, GfxFormat::A8R8G8B8));
+  tracked.TrackEmptyCells(16);
+  ASSERT_EQ(tracked.Upload(texels.data(), 256, 256), 0);
+  ASSERT_EQ(plain.Upload(texels.data(), 256, 256), 0);
+  // Over a background of many colours, every cell in each blend mode and
+  // each alpha operation of the stage; the tracked picture on the left,
+  // the plain one on the right.
+  CSprite ground;
+  ground.InitUntextured(0, 0, 400, 600);
+  ground.SetCornerColor(CSprite::kBottomRight, 0x20A0F0);
+  ground.SetCornerAlpha(CSprite::kTopLeft, 90);
+  ground.Draw(device_.get(), 0, 0, 400, 600);
+  ground.Draw(device_.get(), 400, 0, 400, 600);
+  const auto before = device_->GetStats();
+  const uint32_t ops[] = {kTopModulate, kTopSelectArg2};
+  for (int k = 0; k < 2; ++k) {
+    device_->SetTextureStageState(GfxStageState::AlphaOp, ops[k]);
+    for (int mode = 0; mode < 3; ++mode) {
+      for (int side = 0; side < 2; ++side) {
+        CDynamicTexture* texture = side == 0 ? &tracked : &plain;
+        for (int n = 0; n < 256; ++n) {
+          const int tx = (n % 16) * 16, ty = (n / 16) * 16;
+          CSprite cell;
+          cell.Init(0, 0, 16, 16, tx / 256.0f, ty / 256.0f, (tx + 16) / 256.0f, (ty + 16) / 256.0f, texture);
+          cell.SetBlendMode(mode);
+          cell.SetAlpha(200);
+          // Modes by thirds of the height, the alpha operations by halves
+          // of each side.
+          cell.Draw(device_.get(), static_cast<float>(400 * side + 128 * k + (n % 16) * 8),
+                    static_cast<float>(200 * mode + (n / 16) * 12), 16, 16);
+        }
+      }
+    }
+  }
+  device_->SetTextureStageState(GfxStageState::AlphaOp, kTopModulate);
+  const auto after = device_->GetStats();
+  auto pixels = Read();
+  int differ = 0;
+  for (int y = 0; y < 600; ++y)
+    for (int x = 0; x < 400; ++x) differ += At(pixels, x, y) != At(pixels, 400 + x, y);
+  EXPECT_EQ(differ, 0);
+  // A quarter of the cells are clear; they are not sent while the stage
+  // takes the texture's alpha.
+  EXPECT_EQ(after.draw_calls - before.draw_calls, 2u * 3 * 512 - 3 * 64);
 }
 
 TEST_F(SpritePixelTest, BlendModesOverAKnownBackground) {
