@@ -67,3 +67,32 @@ BENCHMARK(BM_OffscreenFrame12000Quads)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+namespace {
+
+// The set-up's textures: 120 textures of 256x256 made (their texels all
+// 0) on a new device, as the start-up makes them.
+void BM_CreateTextures(benchmark::State& state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::string error;
+    auto device = CreateOffscreenGfxDevice(&error);
+    if (!device) {
+      state.SkipWithError(error.c_str());
+      return;
+    }
+    std::vector<std::shared_ptr<CGfxTexture>> textures;
+    state.ResumeTiming();
+    for (int i = 0; i < 120; ++i) textures.push_back(device->CreateTexture(256, 256, GfxFormat::A8R8G8B8));
+    // Done when GL has made them.
+    std::vector<uint32_t> pixels;
+    device->ReadBackBuffer(&pixels);
+    state.PauseTiming();
+    textures.clear();
+    device.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_CreateTextures)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -47,11 +47,11 @@
 //   in order. Where a quad continues the one drawn just before it (the
 //   next cell of a row or column: same colour on every corner, same
 //   texture, edges and texels meeting, one texel a pixel), the two go to
-//   the GPU as one quad, which draws the same pixels. A batch holds at
-//   most 16,384 quads, and one call samples from
-//   a limited number of texture arrays (textures of one format and size
-//   share arrays of 16), so a frame drawing from very many kinds of
-//   texture takes a few more batches.
+//   the GPU as one quad, which draws the same pixels. Textures of one
+//   format and size share texture arrays of 8; a batch samples from one
+//   array of each kind (and at most four arrays), so drawing from the
+//   textures of another array of the same kind ends a batch, as do more
+//   than 8,192 quads.
 // * Draws are accepted only between `BeginScene` and `EndScene` (false
 //   otherwise); `Clear` and `ReadBackBuffer` work at any time.
 // * All calls, texture uploads and releases included, belong to the main

@@ -6,13 +6,15 @@
 // How draws reach GL
 // ------------------
 // * Textures are layers of texture arrays: textures of one format and size
-//   share arrays of up to 16 layers ("chunks"). A batch may sample from up
-//   to four chunks, bound to units 0..3 in the order the batch first uses
-//   them; each vertex names its unit and layer in the field the engine
-//   leaves unused (specular), so binding another texture, or none, ends no
-//   batch. A batch is drawn with the program that samples just as many
-//   units as it uses: every unit a fragment could pick costs it a texture
-//   fetch on a software rasteriser.
+//   share arrays of up to 8 layers ("chunks"; a chunk takes the memory of
+//   all its layers, so it stays small). A batch may sample from one chunk
+//   of each kind, four at most, bound to units 0..3 in the order the batch
+//   first uses them; each vertex names its unit and layer in the field the
+//   engine leaves unused (specular), so binding another texture, or none,
+//   ends no batch. A batch is drawn with the program that samples just as
+//   many units as it uses: every unit a fragment could pick costs it a
+//   texture fetch on a software rasteriser, which is also why the layers'
+//   cells (one kind) never pay for more than one.
 // * Every draw becomes quads: a 4-vertex strip is one quad, any other
 //   triangle a quad whose last two vertices are the same (its second
 //   triangle has no area). One static index buffer serves every batch.
@@ -140,8 +142,7 @@ namespace {
 // Entry points used where the context offers them (GL 4.4 or the
 // extension), with a plain 3.3 way otherwise.
 #define ADV_GL_OPTIONAL_FUNCTIONS(X)                                \
-  X(PFNGLBUFFERSTORAGEPROC, glBufferStorage)                        \
-  X(PFNGLCLEARTEXSUBIMAGEPROC, glClearTexSubImage)
+  X(PFNGLBUFFERSTORAGEPROC, glBufferStorage)
 
 struct GlApi {
 #define ADV_GL_MEMBER(type, name) type name = nullptr;
@@ -179,8 +180,6 @@ struct GlApi {
     };
     if (has("GL_ARB_buffer_storage"))
       glBufferStorage = reinterpret_cast<PFNGLBUFFERSTORAGEPROC>(context->GetProcAddress("glBufferStorage"));
-    if (has("GL_ARB_clear_texture"))
-      glClearTexSubImage = reinterpret_cast<PFNGLCLEARTEXSUBIMAGEPROC>(context->GetProcAddress("glClearTexSubImage"));
   }
 };
 
@@ -419,6 +418,10 @@ class CGlTexture : public CGfxTexture {
   const CGlDevice* Device() const { return link_ ? link_->device : nullptr; }
   // The serial of the last batch that drew with this texture.
   uint64_t batch_serial = 0;
+  // Its layer still holds what an earlier texture left there: it is
+  // cleared before its first draw or partial upload (a whole upload needs
+  // no clearing).
+  bool needs_zero = true;
   // The device is going: its context deletes the arrays.
   void Orphan() {
     chunk_ = nullptr;
@@ -481,19 +484,24 @@ class CGlDevice : public CGfxDevice {
     SetActiveUnit(kUploadUnit);
     gl_.glBindTexture(GL_TEXTURE_2D_ARRAY, chunk->name);
   }
+  // Clears the layer of a texture that needs it; false when GL failed.
+  bool ZeroIfNeeded(CGlTexture* texture);
   // The texture gives its layer back; an empty chunk goes.
   void FreeLayer(CGlTexture* texture);
   void Forget(CGlTexture* texture) { textures_.erase(texture); }
   GlApi& Gl() { return gl_; }
 
  private:
-  // Vertices in one half of the vertex buffer: the most one frame writes
-  // before it must wait for its own earlier batches, and the most one
-  // batch draws (16-bit indices).
-  static constexpr uint32_t kHalfVertices = 65536;
+  // Vertices in one half of the vertex buffer (1 MB): the most one frame
+  // writes before it must wait for its own earlier batches, and the most
+  // one batch draws. A story frame takes a few thousand.
+  static constexpr uint32_t kHalfVertices = 32768;
   static constexpr uint32_t kMaxQuads = kHalfVertices / 4;
+  // A chunk holds at most 8 layers and 4 MB: the memory of its free
+  // layers is taken all the same, and a batch draws from one chunk of each
+  // kind.
   static constexpr size_t kChunkBytes = size_t{4} << 20;
-  static constexpr int kMaxChunkLayers = 16;
+  static constexpr int kMaxChunkLayers = 8;
 
   bool EnsureCurrent() { return context_->IsCurrent() || context_->MakeCurrent(); }
   void Flush();
@@ -525,7 +533,6 @@ class CGlDevice : public CGfxDevice {
   // (see JoinedQuad); true when it did.
   bool JoinLastQuad(const GfxVertex q[4], uint32_t field);
   GlTextureChunk* ChunkWithRoom(int width, int height, GfxFormat format, GfxTextureError* error);
-  bool ZeroLayer(const GlTextureChunk& chunk, int layer);
 
   std::unique_ptr<IGfxContext> context_;
   std::shared_ptr<GlDeviceLink> link_;
@@ -554,7 +561,7 @@ class CGlDevice : public CGfxDevice {
   int batch_units_ = 0;
   const GlTextureChunk* unit_bound_[kMaxBatchUnits] = {};
   std::vector<std::unique_ptr<GlTextureChunk>> chunks_;
-  std::vector<uint8_t> zeros_;  // layers are cleared from it without glClearTexSubImage
+  std::vector<uint8_t> zeros_;  // texels of 0 that layers are cleared from, as large as the largest
 
   // The vertex buffer: two halves of kHalfVertices. The batch is
   // [batch_first_, batch_end_) of the current half; mapped_ is the
@@ -593,6 +600,10 @@ bool CGlTexture::UploadRect(const void* pixels, int x, int y, int w, int h, int 
   GlFormat f{};
   if (!GlFormatOf(Format(), &f)) return false;
   device->FlushIfDrawing(this);
+  // A whole upload replaces what the layer held; a part of one keeps the
+  // rest, which must read as 0.
+  if (x != 0 || y != 0 || w != Width() || h != Height()) device->ZeroIfNeeded(this);
+  needs_zero = false;
   GlApi& gl = device->Gl();
   device->BindForUpload(chunk_);
   gl.glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -956,6 +967,7 @@ uint32_t CGlDevice::TextureField() {
   auto* texture = static_cast<CGlTexture*>(bound_.get());
   if (!texture || texture->Device() != this) return kNoTexture;
   GlTextureChunk* chunk = texture->Chunk();
+  if (texture->needs_zero) ZeroIfNeeded(texture);
   if (chunk->batch_serial != batch_serial_) {
     // The batch's next unit. Textures of one format and size go to one
     // chunk after another, so a batch holds one chunk of each kind: the
@@ -1198,22 +1210,21 @@ GlTextureChunk* CGlDevice::ChunkWithRoom(int width, int height, GfxFormat format
   return chunks_.back().get();
 }
 
-bool CGlDevice::ZeroLayer(const GlTextureChunk& chunk, int layer) {
+bool CGlDevice::ZeroIfNeeded(CGlTexture* texture) {
+  if (!texture->needs_zero) return true;
+  if (!Usable()) return false;
+  texture->needs_zero = false;
+  const GlTextureChunk& chunk = *texture->Chunk();
   GlFormat f{};
   GlFormatOf(chunk.format, &f);
+  const size_t bytes = static_cast<size_t>(chunk.width) * chunk.height * GfxBytesPerTexel(chunk.format);
+  if (zeros_.size() < bytes) zeros_.resize(bytes, 0);
   gl_.glGetError();
-  if (gl_.glClearTexSubImage) {
-    gl_.glClearTexSubImage(chunk.name, 0, 0, 0, layer, chunk.width, chunk.height, 1, f.format, f.type, nullptr);
-  } else {
-    const size_t bytes = static_cast<size_t>(chunk.width) * chunk.height * GfxBytesPerTexel(chunk.format);
-    if (zeros_.size() < bytes) zeros_.resize(bytes, 0);
-    SetActiveUnit(kUploadUnit);
-    gl_.glBindTexture(GL_TEXTURE_2D_ARRAY, chunk.name);
-    gl_.glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    gl_.glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-    gl_.glTexSubImage3D(GL_TEXTURE_2D_ARRAY, 0, 0, 0, layer, chunk.width, chunk.height, 1, f.format, f.type,
-                        zeros_.data());
-  }
+  BindForUpload(&chunk);
+  gl_.glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  gl_.glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+  gl_.glTexSubImage3D(GL_TEXTURE_2D_ARRAY, 0, 0, 0, texture->Layer(), chunk.width, chunk.height, 1, f.format, f.type,
+                      zeros_.data());
   return gl_.glGetError() == GL_NO_ERROR;
 }
 
@@ -1238,14 +1249,6 @@ std::shared_ptr<CGfxTexture> CGlDevice::CreateTexture(int width, int height, Gfx
   if (!chunk) return nullptr;
   int layer = 0;
   while (chunk->layers[layer] != nullptr) ++layer;
-  if (!ZeroLayer(*chunk, layer)) {
-    if (chunk->used == 0) {
-      gl_.glDeleteTextures(1, &chunk->name);
-      chunks_.pop_back();
-    }
-    *error = GfxTextureError::kOutOfMemory;
-    return nullptr;
-  }
   auto texture = std::make_shared<CGlTexture>(link_, chunk, layer, width, height, format);
   chunk->layers[layer] = texture.get();
   ++chunk->used;

@@ -558,11 +558,11 @@ TEST_F(GfxDeviceTest, ChangingTexturesEndsNoBatchAndEachDrawShowsItsOwnTexture) 
   // batches, but not one a change.
   EXPECT_LT(drawn.batches - before.batches, 40u);
 
-  // Sixteen textures of one kind and three of another format by turns, and
-  // untextured draws between them, as a story frame draws its window and
-  // glyphs: one batch.
+  // Eight textures of one kind (one array) and three of another format by
+  // turns, and untextured draws between them, as a story frame draws its
+  // window and glyphs: one batch.
   std::vector<std::shared_ptr<CGfxTexture>> cells, glyphs;
-  for (int i = 0; i < 16; ++i) cells.push_back(device_->CreateTexture(24, 24, GfxFormat::A8R8G8B8));
+  for (int i = 0; i < 8; ++i) cells.push_back(device_->CreateTexture(24, 24, GfxFormat::A8R8G8B8));
   for (int i = 0; i < 3; ++i) glyphs.push_back(device_->CreateTexture(16, 16, GfxFormat::A4R4G4B4));
   const auto same_before = device_->GetStats();
   for (int i = 0; i < 400; ++i) {
@@ -675,6 +675,20 @@ TEST_F(GfxDeviceTest, ATextureMadeWhereAReleasedOneWasStartsClearAndLeavesEarlie
   EXPECT_EQ(At(pixels, 3, 3), red);
   EXPECT_EQ(At(pixels, 11, 3), kBlack);
   EXPECT_EQ(At(pixels, 19, 3), green);
+
+  // A part uploaded into a texture made where a red one was: the rest of
+  // its texels are 0.
+  fourth->Release();
+  auto fifth = device_->CreateTexture(8, 8, GfxFormat::A8R8G8B8);
+  ASSERT_TRUE(fifth->UploadRect(&green, 2, 2, 1, 1));
+  device_->Clear(true, kBlack, true, 1.0f);
+  device_->SetTexture(fifth);
+  device_->SetRenderState(GfxState::AlphaBlendEnable, 0);
+  Fill(0, 0, 8, 8, 0xFFFFFFFFu);
+  device_->SetRenderState(GfxState::AlphaBlendEnable, 1);
+  pixels = Read();
+  EXPECT_EQ(At(pixels, 2, 2), green);
+  EXPECT_EQ(At(pixels, 5, 5), kBlack);
 }
 
 TEST_F(GfxDeviceTest, FramesOfMoreQuadsThanOneFrameHoldsDrawEveryQuad) {
