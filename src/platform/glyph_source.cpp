@@ -12,6 +12,7 @@
 #include <mutex>
 #include <utility>
 
+#include "platform/sjis_literal.h"
 #include "platform/text_convert.h"
 
 namespace {
@@ -26,8 +27,8 @@ struct FaceMapping {
 // The literals of the first column are Shift-JIS bytes; the family names are
 // plain ASCII and the same in every character set.
 const FaceMapping kFaceMappings[] = {
-    {"ＭＳ ゴシック", "IPAGothic", "fonts-ipafont-gothic"},
-    {"ＭＳ Ｐゴシック", "IPAPGothic", "fonts-ipafont-gothic"},
+    {SJIS("ＭＳ ゴシック"), "IPAGothic", "fonts-ipafont-gothic"},
+    {SJIS("ＭＳ Ｐゴシック"), "IPAPGothic", "fonts-ipafont-gothic"},
     {"Arial", "Liberation Sans", "fonts-liberation2"},
 };
 

@@ -18,6 +18,7 @@
 #include "app/log.h"
 #include "app/settings.h"
 #include "pack_fixture.h"
+#include "platform/sjis_literal.h"
 #include "platform/text_convert.h"
 #include "resources/image.h"
 #include "resources/scramble.h"
@@ -59,7 +60,7 @@ TEST(StartupTest, FailuresShowTheirMessageAndEndWithTheirCode) {
   } cases[] = {
       {"no system.pkd", "system.pkd", true, false, 255, "system.pkd not found. Initialize failed.", false},
       {"system.pkd is no archive", nullptr, true, true, 255, "system.pkd not found. Initialize failed.", false},
-      {"no application data", nullptr, false, false, 255, "アプリケーション初期化情報の取得に失敗しました。", false},
+      {"no application data", nullptr, false, false, 255, SJIS("アプリケーション初期化情報の取得に失敗しました。"), false},
       {"no thumb.pkd", "thumb.pkd", true, false, 0, "thumb.pkd not found. Initialize failed.", true},
       {"no bg.pkd", "bg.pkd", true, false, 0, "bg.pkd not found. Initialize failed.", true},
       {"no chr.pkd", "chr.pkd", true, false, 0, "chr.pkd not found. Initialize failed.", true},

@@ -10,6 +10,7 @@
 #include "platform/gfx_device.h"
 #include "platform/platform_input.h"
 #include "platform/platform_window.h"
+#include "platform/sjis_literal.h"
 
 namespace {
 
@@ -41,7 +42,7 @@ class SdlWindowTest : public ::testing::Test {
   void SetUp() override {
     if (!HaveDisplay()) GTEST_SKIP() << "no display";
     std::string error;
-    window_ = CSdlWindow::Create("テスト window", &error);
+    window_ = CSdlWindow::Create(SJIS("テスト window"), &error);
     if (!window_) GTEST_SKIP() << "no window: " << error;
   }
   std::unique_ptr<CSdlWindow> window_;
