@@ -7,7 +7,19 @@ CMAKE_FLAGS ?=
 # title; PLAY_ARGS="--start startup" begins the sample story at once.
 PLAY_ARGS ?=
 
-.PHONY: all deps configure build test play sample bench clean
+# make test-asan: every test in a build of its own by clang with
+# AddressSanitizer, UndefinedBehaviorSanitizer and LeakSanitizer.
+ASAN_BUILD ?= build-asan
+# make fuzz: each fuzz target (fuzz/<target>.cpp) runs FUZZ_SECONDS under
+# libFuzzer, FUZZ_JOBS at a time; FUZZ_TARGETS picks some.
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
+FUZZ_JOBS ?= 3
+FUZZ_TARGETS ?= $(filter-out fuzz_support replay_main,$(basename $(notdir $(wildcard fuzz/*.cpp))))
+CLANG_CMAKE_FLAGS = -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+
+.PHONY: all deps configure build test test-asan fuzz play sample bench clean
 
 all: build
 
@@ -26,6 +38,16 @@ build: deps $(BUILD)/CMakeCache.txt
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
+test-asan: deps
+	cmake -S . -B $(ASAN_BUILD) $(CLANG_CMAKE_FLAGS) -DADV_SANITIZE=ON $(CMAKE_FLAGS)
+	$(SANITIZER_ENV) cmake --build $(ASAN_BUILD) -j $(JOBS)
+	cd $(ASAN_BUILD) && $(SANITIZER_ENV) ctest --output-on-failure -j $(JOBS)
+
+fuzz: deps
+	cmake -S . -B $(FUZZ_BUILD) $(CLANG_CMAKE_FLAGS) -DADV_FUZZ=ON $(CMAKE_FLAGS)
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target adv_fuzzers
+	fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_JOBS) $(FUZZ_TARGETS)
+
 sample: build
 	$(BUILD)/mksample sample $(BUILD)/sample-game
 
@@ -36,4 +58,4 @@ bench: build
 	$(BUILD)/adv_bench
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
