@@ -8,6 +8,7 @@
 
 #include <strings.h>
 
+#include <cstdlib>
 #include <map>
 #include <mutex>
 #include <utility>
@@ -68,6 +69,10 @@ bool FamilyMatches(FcPattern* match, const std::string& family) {
 FontFile LookUpFamily(const std::string& family, bool bold, bool italic) {
   FontFile file;
   if (!FcInit()) return file;
+  // No fontconfig object outlives a look-up, so its own data is freed
+  // at exit (else it shows as a leak in every run that drew text).
+  static std::once_flag once;
+  std::call_once(once, [] { std::atexit(FcFini); });
   FcPattern* pattern = FcPatternCreate();
   if (!pattern) return file;
   FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
