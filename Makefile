@@ -17,7 +17,8 @@ FUZZ_SECONDS ?= 60
 FUZZ_JOBS ?= 3
 FUZZ_TARGETS ?= $(filter-out fuzz_support replay_main,$(basename $(notdir $(wildcard fuzz/*.cpp))))
 CLANG_CMAKE_FLAGS = -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
-SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  LSAN_OPTIONS=suppressions=$(CURDIR)/tools/lsan.supp
 
 .PHONY: all deps configure build test test-asan fuzz play sample bench clean
 
