@@ -8,7 +8,11 @@ CMAKE_FLAGS ?=
 PLAY_ARGS ?=
 
 # make test-asan: every test in a build of its own by clang with
-# AddressSanitizer, UndefinedBehaviorSanitizer and LeakSanitizer.
+# AddressSanitizer, UndefinedBehaviorSanitizer and LeakSanitizer. A test
+# that fails runs once more: the leak check at exit stops every thread of
+# the process, and now and then its tracer crashes itself, on a thread
+# that ends at that moment ("Tracer caught signal 11"); a real fault fails
+# both runs.
 ASAN_BUILD ?= build-asan
 # make fuzz: each fuzz target (fuzz/<target>.cpp) runs FUZZ_SECONDS under
 # libFuzzer, FUZZ_JOBS at a time; FUZZ_TARGETS picks some.
@@ -42,7 +46,7 @@ test: build
 test-asan: deps
 	cmake -S . -B $(ASAN_BUILD) $(CLANG_CMAKE_FLAGS) -DADV_SANITIZE=ON $(CMAKE_FLAGS)
 	$(SANITIZER_ENV) cmake --build $(ASAN_BUILD) -j $(JOBS)
-	cd $(ASAN_BUILD) && $(SANITIZER_ENV) ctest --output-on-failure -j $(JOBS)
+	cd $(ASAN_BUILD) && $(SANITIZER_ENV) ctest --output-on-failure -j $(JOBS) --repeat until-pass:2
 
 fuzz: deps
 	cmake -S . -B $(FUZZ_BUILD) $(CLANG_CMAKE_FLAGS) -DADV_FUZZ=ON $(CMAKE_FLAGS)
