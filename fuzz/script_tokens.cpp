@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       if (token.size() > CScriptTokens::kMaxTokenBytes) FuzzFail("a token is longer than its storage");
       if (label.empty() && token.size() > 1 && token.back() == ':') label = "*" + token.substr(0, token.size() - 1);
     }
-    // Found from the end backward, then from the start forward.
+    // Searched backward from the end, then forward from the start.
     if (!label.empty() && tokens.FindLabel(label) != 0) FuzzFail("a defined label is not found");
     tokens.SetIndex(0);
     tokens.FindLabel(label.empty() ? "*none" : label);
