@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr int kFrames = 64;
+constexpr int kFrames = 16;
 
 }  // namespace
 
