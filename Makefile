@@ -8,11 +8,10 @@ CMAKE_FLAGS ?=
 PLAY_ARGS ?=
 
 # make test-asan: every test in a build of its own by clang with
-# AddressSanitizer, UndefinedBehaviorSanitizer and LeakSanitizer. A test
-# that fails runs once more: the leak check at exit stops every thread of
-# the process, and now and then its tracer crashes itself, on a thread
-# that ends at that moment ("Tracer caught signal 11"); a real fault fails
-# both runs.
+# AddressSanitizer, UndefinedBehaviorSanitizer and LeakSanitizer. clang
+# 14's leak checker misreads this glibc's table of dynamic thread-local
+# blocks and its tracer crashes at exit ("Tracer caught signal 11"), so it
+# is told not to track them (intercept_tls_get_addr=0).
 ASAN_BUILD ?= build-asan
 # make fuzz: each fuzz target (fuzz/<target>.cpp) runs FUZZ_SECONDS under
 # libFuzzer, FUZZ_JOBS at a time; FUZZ_TARGETS picks some.
@@ -21,7 +20,7 @@ FUZZ_SECONDS ?= 60
 FUZZ_JOBS ?= 3
 FUZZ_TARGETS ?= $(filter-out fuzz_support replay_main,$(basename $(notdir $(wildcard fuzz/*.cpp))))
 CLANG_CMAKE_FLAGS = -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
-SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1:intercept_tls_get_addr=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   LSAN_OPTIONS=suppressions=$(CURDIR)/tools/lsan.supp
 
 .PHONY: all deps configure build test test-asan fuzz play sample bench clean
@@ -46,7 +45,7 @@ test: build
 test-asan: deps
 	cmake -S . -B $(ASAN_BUILD) $(CLANG_CMAKE_FLAGS) -DADV_SANITIZE=ON $(CMAKE_FLAGS)
 	$(SANITIZER_ENV) cmake --build $(ASAN_BUILD) -j $(JOBS)
-	cd $(ASAN_BUILD) && $(SANITIZER_ENV) ctest --output-on-failure -j $(JOBS) --repeat until-pass:2
+	cd $(ASAN_BUILD) && $(SANITIZER_ENV) ctest --output-on-failure -j $(JOBS)
 
 fuzz: deps
 	cmake -S . -B $(FUZZ_BUILD) $(CLANG_CMAKE_FLAGS) -DADV_FUZZ=ON $(CMAKE_FLAGS)

@@ -24,6 +24,9 @@ run_one() {
 }
 export -f run_one
 export FUZZ_RUNS="${FUZZ_RUNS:-}"
+# clang 14's leak checker cannot walk this glibc's dynamic thread-local
+# blocks (see test-asan in the Makefile).
+export ASAN_OPTIONS="${ASAN_OPTIONS:-intercept_tls_get_addr=0}"
 # The targets write their input files into a game directory under TMPDIR.
 if [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ]; then export TMPDIR=/dev/shm; fi
 
