@@ -5,7 +5,7 @@
 set -euo pipefail
 
 packages=(
-  cmake g++ make pkg-config
+  cmake g++ clang libclang-rt-dev make pkg-config
   libsdl2-dev libx11-dev
   libpng-dev zlib1g-dev
   libogg-dev libvorbis-dev

@@ -50,6 +50,7 @@
 #include "app/settings.h"
 #include "movie/movie_opener.h"
 #include "platform/gfx_device.h"
+#include "platform/sjis_literal.h"
 #include "resources/dib.h"
 #include "resources/dynamic_texture.h"
 #include "resources/font_table.h"
@@ -833,7 +834,7 @@ class CADV {
   // with the script name, the source line, the command and the argument;
   // what, when given, takes the place of the closing text.
   void LogScriptArgumentError(const std::string& command, const std::string& argument,
-                              const char* what = "コマンド引数に問題があります。");
+                              const char* what = SJIS("コマンド引数に問題があります。"));
 
   // Script variables (adv_script_vars.cpp). The variable of a kind and
   // index, or nullptr outside 0..kSysVarMax / kFavVarMax / kLocalVarMax.

@@ -8,6 +8,7 @@
 #include "platform/message_box.h"
 #include "platform/platform_clock.h"
 #include "platform/platform_window.h"
+#include "platform/sjis_literal.h"
 #include "resources/sprite.h"
 
 CDirectX9 gDirectX9;
@@ -37,7 +38,7 @@ bool CDirectX9::CreateDevice(IPlatformWindow* new_window, bool new_windowed) {
     made = CreateOffscreenGfxDevice(&error);
   if (!made) {
     LogMessage(0, "drawing device: " + error);
-    ShowMessageBox("", "DirectXデバイスの作成に失敗しました");
+    ShowMessageBox("", SJIS("DirectXデバイスの作成に失敗しました"));
     return false;
   }
   LogMessage(0, "drawing device: " + made->Description());

@@ -1,8 +1,9 @@
 #include "resources/pack_file.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <thread>  // brings the durations; <chrono> itself does not build with the CP932 execution charset
+#include <thread>
 #include <vector>
 
 #include "app/log.h"

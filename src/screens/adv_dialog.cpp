@@ -9,6 +9,7 @@
 #include "app/adv.h"
 #include "app/input_devices.h"
 #include "app/log.h"
+#include "platform/sjis_literal.h"
 #include "resources/pack_file.h"
 #include "sound/sound_device.h"
 
@@ -83,7 +84,7 @@ void CADV::DIALOG_Proc() {
     return;
   }
 
-  DrawQuestionBox(dialog_kind != kDialogQuit ? "タイトルに戻りますか？" : "本当に終了しますか？", 0x666666,
+  DrawQuestionBox(dialog_kind != kDialogQuit ? SJIS("タイトルに戻りますか？") : SJIS("本当に終了しますか？"), 0x666666,
                   dialog_choice);
 
   // Alt+Enter switches the window mode and never also decides.

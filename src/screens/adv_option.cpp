@@ -12,6 +12,7 @@
 #include "app/directx9.h"
 #include "app/input_devices.h"
 #include "app/log.h"
+#include "platform/sjis_literal.h"
 #include "resources/pack_file.h"
 #include "screens/picture_tiles.h"
 #include "sound/sound_device.h"
@@ -55,19 +56,19 @@ constexpr int kRowCount[kPageCount] = {8, 3};
 // clang-format off
 const OptionRow kRows[kPageCount][kMaxRows] = {
     {
-        {"ウィンドウモード/フルスクリーンの切り替え", kTwoWide, ButtonTexts::kGiven, {"ウィンドウモード", "フルスクリーン"}},
-        {"テキスト表示スピード", kEightSpeeds, ButtonTexts::kSpeeds, {}},
-        {"テキストスタイル", kThreeWide, ButtonTexts::kGiven, {"装飾なし", "ドロップシャドウ", "縁取り"}},
-        {"オートクリックスピード", kEightSpeeds, ButtonTexts::kSpeeds, {}},
-        {"未読テキストのスキップ", kTwoWide, ButtonTexts::kGiven, {"スキップ解除", "未読でもスキップ"}},
-        {"選択肢が来たときのオートクリックの設定", kTwoWide, ButtonTexts::kGiven, {"解除", "継続"}},
-        {"選択肢が来たときのスキップの設定", kTwoWide, ButtonTexts::kGiven, {"解除", "継続"}},
-        {"エフェクトスピード", kThreeWide, ButtonTexts::kGiven, {"なし", "通常", "高速"}},
+        {SJIS("ウィンドウモード/フルスクリーンの切り替え"), kTwoWide, ButtonTexts::kGiven, {SJIS("ウィンドウモード"), SJIS("フルスクリーン")}},
+        {SJIS("テキスト表示スピード"), kEightSpeeds, ButtonTexts::kSpeeds, {}},
+        {SJIS("テキストスタイル"), kThreeWide, ButtonTexts::kGiven, {SJIS("装飾なし"), SJIS("ドロップシャドウ"), SJIS("縁取り")}},
+        {SJIS("オートクリックスピード"), kEightSpeeds, ButtonTexts::kSpeeds, {}},
+        {SJIS("未読テキストのスキップ"), kTwoWide, ButtonTexts::kGiven, {SJIS("スキップ解除"), SJIS("未読でもスキップ")}},
+        {SJIS("選択肢が来たときのオートクリックの設定"), kTwoWide, ButtonTexts::kGiven, {SJIS("解除"), SJIS("継続")}},
+        {SJIS("選択肢が来たときのスキップの設定"), kTwoWide, ButtonTexts::kGiven, {SJIS("解除"), SJIS("継続")}},
+        {SJIS("エフェクトスピード"), kThreeWide, ButtonTexts::kGiven, {SJIS("なし"), SJIS("通常"), SJIS("高速")}},
     },
     {
-        {"ＢＧＭ音量", kNineLevels, ButtonTexts::kLevels, {}},
-        {"ＳＥ音量", kNineLevels, ButtonTexts::kLevels, {}},
-        {"ボイス音量", kNineLevels, ButtonTexts::kLevels, {}},
+        {SJIS("ＢＧＭ音量"), kNineLevels, ButtonTexts::kLevels, {}},
+        {SJIS("ＳＥ音量"), kNineLevels, ButtonTexts::kLevels, {}},
+        {SJIS("ボイス音量"), kNineLevels, ButtonTexts::kLevels, {}},
     },
 };
 // clang-format on
@@ -115,7 +116,7 @@ const char* ButtonText(const OptionRow& row, int column, char* buffer, size_t si
       std::snprintf(buffer, size, "%d", column + 1);
       return buffer;
     case ButtonTexts::kLevels:
-      if (column == 0) return "ＯＦＦ";
+      if (column == 0) return SJIS("ＯＦＦ");
       std::snprintf(buffer, size, "%d", column);
       return buffer;
   }

@@ -11,6 +11,7 @@
 #include "app/adv.h"
 #include "app/input_devices.h"
 #include "app/log.h"
+#include "platform/sjis_literal.h"
 #include "resources/pack_file.h"
 #include "resources/text_layout.h"
 #include "screens/picture_tiles.h"
@@ -224,14 +225,14 @@ void CADV::SaveLoad_Capture() {
   if (have_screen) {
     SaveThumbnail(thumbnail, false, &screen);
   } else {
-    LogWrite(0, "GetBackBuffer()に失敗しました。画像の保存をあきらめます。", kCaptureSource, 0);
+    LogWrite(0, SJIS("GetBackBuffer()に失敗しました。画像の保存をあきらめます。"), kCaptureSource, 0);
     SaveThumbnail(thumbnail, true);
   }
   if (SaveLoad_WriteSlot(slot)) {
     SaveLoad_StatSlot(slot);
     SaveLoad_ScanSlots();
   } else {
-    LogWrite(0, "セーブデーターの保存に失敗しました。", kCaptureSource, 0);
+    LogWrite(0, SJIS("セーブデーターの保存に失敗しました。"), kCaptureSource, 0);
   }
 
   device->Clear(true, 0xFF000000u, true, 1.0f);
@@ -279,8 +280,8 @@ void CADV::SaveLoad_Flip() {
     if (saveload_tip_alpha > 0) {
       const int alpha = static_cast<int>(saveload_tip_alpha);
       DrawFrameBoxAlpha(101, 572, 256, 8, 0xFFCC99, alpha);
-      const char* tip = settings.confirm_overwrite != 0 ? "セーブ時に上書き確認をします。"
-                                                         : "セーブ時に上書き確認を行いません。";
+      const char* tip = settings.confirm_overwrite != 0 ? SJIS("セーブ時に上書き確認をします。")
+                                                         : SJIS("セーブ時に上書き確認を行いません。");
       fonts[kFontSmall].DrawText(tip, TextRect{101, 570, 357, 586}, static_cast<uint32_t>(alpha) << 24, DT_CENTER);
     }
   }
@@ -297,7 +298,7 @@ void CADV::SaveLoad_Flip() {
   if (settings.confirm_overwrite != 0 && saveload_question_open != 0) {
     device->SetRenderState(GfxState::ZEnable, 0);
     gSpriteZ = 0.0f;
-    DrawQuestionBox("上書きセーブしますか？", 0x000000, saveload_question_choice);
+    DrawQuestionBox(SJIS("上書きセーブしますか？"), 0x000000, saveload_question_choice);
     device->SetRenderState(GfxState::ZEnable, 1);
     gSpriteZ = 0.8f;
   }

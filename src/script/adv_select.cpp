@@ -6,6 +6,7 @@
 #include "app/adv.h"
 #include "app/input_devices.h"
 #include "app/log.h"
+#include "platform/sjis_literal.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ void CADV::SELECT_Init() {
     label.Init();
     label.SetCustomGlyphTable(textbox.GetGlyphTable());
   }
-  const char* const kPlaceholders[kChoiceMax] = {"選択肢①", "選択肢②", "選択肢③", "選択肢④"};
+  const char* const kPlaceholders[kChoiceMax] = {SJIS("選択肢①"), SJIS("選択肢②"), SJIS("選択肢③"), SJIS("選択肢④")};
   for (int i = 0; i < kChoiceMax; ++i) {
     choice_labels[i].SetText(kPlaceholders[i]);
     choice_labels[i].Render();
@@ -162,9 +163,9 @@ void CADV::FollowChoiceTarget(const std::string& target) {
   }
   if (target[0] == '*') {
     if (script.FindLabel(target) == 0) {
-      LogMessage(0, "JUMP : ラベル " + target + " ");
+      LogMessage(0, SJIS("JUMP : ラベル ") + target + " ");
     } else {
-      LogMessage(2, "ERROR : ラベル " + target + " はスクリプトファイル " + script.GetName() + " にありません。");
+      LogMessage(2, SJIS("ERROR : ラベル ") + target + SJIS(" はスクリプトファイル ") + script.GetName() + SJIS(" にありません。"));
     }
     return;
   }

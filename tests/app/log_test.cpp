@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/game_path.h"
+#include "platform/sjis_literal.h"
 #include "resources/scramble.h"
 #include "temp_dir.h"
 
@@ -32,7 +33,7 @@ TEST_F(LogTest, LineForm) {
       {"x", "SCP\\a.scp", -12, "[SCP\\a.scp : -12] x\n"},
       {"ends\n", "", 0, "[ : 0] ends\n"},          // no second line end
       {"mid\nmore", "", 0, "[ : 0] mid\nmore"},    // a newline anywhere: none added
-      {"日本語", "s", 3, "[s : 3] 日本語\n"},
+      {SJIS("日本語"), "s", 3, SJIS("[s : 3] 日本語\n")},
   };
   for (const Case& c : cases) {
     gLog.Clear();

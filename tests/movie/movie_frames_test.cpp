@@ -16,6 +16,7 @@
 #include "movie/movie_player.h"
 #include "movie_test_util.h"
 #include "pack_fixture.h"
+#include "platform/sjis_literal.h"
 #include "sample_movie.h"
 
 namespace {
@@ -244,7 +245,7 @@ TEST_F(MovieFramesTest, AScriptMovieHoldsTheStoryWhileItShowsUntilItEndsOrIsStop
   ASSERT_TRUE(OpenPack(game_.Path("system.pkd"),
                        {{"SCP\\t.scp", "@movie_load scene.mpg\r\n@movie_play\r\n@movie_stop\r\nX\r\n"}},
                        &gSystemPack));
-  const std::string after = "そのような命令はありません。(X)";
+  const std::string after = SJIS("そのような命令はありません。(X)");
   const auto logged_after = [&] {
     for (const std::string& line : gLog.Lines())
       if (line.find(after) != std::string::npos) return true;

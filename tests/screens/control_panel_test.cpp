@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/sjis_literal.h"
 #include "script/story_frame_fixture.h"
 
 namespace {
@@ -17,7 +18,7 @@ class Panel : public StoryFrameTest {
   void SetUp() override {
     StoryFrameTest::SetUp();
     // Unread text: skip mode types it but does not pass it.
-    Load("@text,0\n{\nあいう\n}\n@text,0\n{\nかき\n}\n");
+    Load(SJIS("@text,0\n{\nあいう\n}\n@text,0\n{\nかき\n}\n"));
     ASSERT_GT(FramesUntilState(CADV::kScriptPageDone), 0);
   }
   // The pointer there for a frame (the panel sees it), then a click.

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/screenshot.h"
+#include "platform/sjis_literal.h"
 #include "sample_system_pictures.h"
 #include "script/story_frame_fixture.h"
 
@@ -21,7 +22,7 @@ class SystemMenu : public StoryFrameTest {
  protected:
   void SetUp() override {
     StoryFrameTest::SetUp();
-    Load("@text,0\n{\nあいう\n}\n@text,0\n{\nかき\n}\n");
+    Load(SJIS("@text,0\n{\nあいう\n}\n@text,0\n{\nかき\n}\n"));
     ASSERT_GT(FramesUntilState(CADV::kScriptPageDone), 0);
     ASSERT_EQ(box().IsWaitIconShown(), 1);
   }

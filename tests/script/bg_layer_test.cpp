@@ -12,6 +12,7 @@
 #include "layer_fixture.h"
 #include "pack_fixture.h"
 #include "platform/platform_clock.h"
+#include "platform/sjis_literal.h"
 #include "resources/pack_file.h"
 #include "temp_dir.h"
 
@@ -217,8 +218,8 @@ TEST_F(BgLayerState, BadArgumentsLogTheErrorLineAndChangeNothing) {
     const std::string command = c.command;
     EXPECT_EQ(RunCommand(*adv_, command, c.argument), ScriptNext::kReturn);
     ASSERT_EQ(gLog.Lines().size(), 1u);
-    EXPECT_EQ(gLog.Lines()[0], "[SCP\\test.scp : 7] (SCP\\test.scp.SCP)7行目 : error : '" + command + " " +
-                                   c.argument + "' :　コマンド引数に問題があります。\n");
+    EXPECT_EQ(gLog.Lines()[0], SJIS("[SCP\\test.scp : 7] (SCP\\test.scp.SCP)7行目 : error : '") + command + " " +
+                                   c.argument + SJIS("' :　コマンド引数に問題があります。\n"));
     EXPECT_EQ(adv_->ScriptState, 0);
     EXPECT_EQ(adv_->effect_busy, 0);
     EXPECT_EQ(adv_->bg_slide_running, 0);

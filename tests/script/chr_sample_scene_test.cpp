@@ -11,6 +11,7 @@
 #include "app/log.h"
 #include "app/screenshot.h"
 #include "layer_fixture.h"
+#include "platform/sjis_literal.h"
 #include "resources/pack_file.h"
 #include "sample_characters.h"
 #include "sample_game.h"
@@ -120,7 +121,7 @@ TEST_F(ChrSampleSceneTest, CharactersEnterAtTheirPositionsAndLeave) {
   }
   EXPECT_FALSE([] {
     for (const std::string& line : gLog.Lines())
-      if (line.find("コマンド引数に問題があります") != std::string::npos) return true;
+      if (line.find(SJIS("コマンド引数に問題があります")) != std::string::npos) return true;
     return false;
   }());
 }

@@ -11,6 +11,7 @@
 
 #include "app/adv.h"
 #include "app/log.h"
+#include "platform/sjis_literal.h"
 #include "temp_dir.h"
 
 class InterpreterTest : public ::testing::Test {
@@ -75,7 +76,7 @@ class InterpreterTest : public ::testing::Test {
   }
 
   // The message of a token that is no command.
-  static std::string NoCommand(const std::string& token) { return "そのような命令はありません。(" + token + ")"; }
+  static std::string NoCommand(const std::string& token) { return SJIS("そのような命令はありません。(") + token + ")"; }
 
   CADV& adv() { return *adv_; }
   const TempDir& dir() const { return dir_; }

@@ -7,15 +7,16 @@
 #include <string>
 #include <vector>
 
+#include "platform/sjis_literal.h"
 #include "story_frame_fixture.h"
 
 namespace {
 
 using Story = StoryFrameTest;
 
-constexpr const char* kOnePage = "@text,0\n{\nあいうえお\n}\n";
+constexpr const char* kOnePage = SJIS("@text,0\n{\nあいうえお\n}\n");
 // A pause sign in the first page; the second page closes the script.
-constexpr const char* kPausedPage = "@text,0\n{\nあい▽うえ\n}\n@text,0\n{\nか\n}\n";
+constexpr const char* kPausedPage = SJIS("@text,0\n{\nあい▽うえ\n}\n@text,0\n{\nか\n}\n");
 
 TEST_F(Story, TypingFollowsTheTextSpeed) {
   struct Row {
@@ -117,7 +118,7 @@ TEST_F(Story, AnOpenConfirmDialogTakesTheClicksAndKeys) {
 TEST_F(Story, CtrlPassesPausesAndPageEndsWithoutStartingTheNextVoices) {
   adv().settings.voice_on = 1;
   adv().settings.text_speed = 5;
-  Load("@text,0,v1,v2\n{\nあ▽い\n}\n@text,0\n{\nう▽え\n}\n");
+  Load(SJIS("@text,0,v1,v2\n{\nあ▽い\n}\n@text,0\n{\nう▽え\n}\n"));
   Hold(kDikLControl, true);
   Frames(12);
   // Both pages passed and the script read to its end without a click.
@@ -146,7 +147,7 @@ TEST_F(Story, TheTimedWaitCountsTheFrameTimeAndCtrlCutsItShortButNotDuringTheEnd
     SCOPED_TRACE(std::string(row.ctrl ? "Ctrl" : "no Ctrl") + (row.ending ? ", ending" : ""));
     adv().history_count = 0;
     adv().ending = row.ending ? 1 : 0;
-    Load("@wait 1000\n@text,0\n{\nあ\n}\n");
+    Load(SJIS("@wait 1000\n@text,0\n{\nあ\n}\n"));
     Hold(kDikLControl, row.ctrl);
     int frame = 0;
     while (adv().history_count == 0 && frame < 100) {
@@ -161,7 +162,7 @@ TEST_F(Story, TheTimedWaitCountsTheFrameTimeAndCtrlCutsItShortButNotDuringTheEnd
 TEST_F(Story, SkipModePassesReadTextAndStopsAtUnreadText) {
   // Three pages whose blocks close on lines 4, 8 and 12; the record says
   // the script was read up to line 9.
-  const char* script = "@text,0\n{\nあ\n}\n@text,0\n{\nい\n}\n@text,0\n{\nうえお\n}\n";
+  const char* script = SJIS("@text,0\n{\nあ\n}\n@text,0\n{\nい\n}\n@text,0\n{\nうえお\n}\n");
   struct Row {
     bool skip_unread;
     int pages;           // pages shown when the story stands still
@@ -242,7 +243,7 @@ TEST_F(Story, ThePlayerHidesAndShowsTheWindowAndTheStoryWaitsOnWhereItWas) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    Load("@def_text\n{\n1 名 0xFFF on\n}\n@text,1\n{\nあいう\n}\n");
+    Load(SJIS("@def_text\n{\n1 名 0xFFF on\n}\n@text,1\n{\nあいう\n}\n"));
     ASSERT_GT(FramesUntilState(CADV::kScriptPageDone), 0);
     ASSERT_EQ(box().IsNameWindowShown(), 1);
 
