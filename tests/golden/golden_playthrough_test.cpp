@@ -416,7 +416,8 @@ const Step kPlaythrough[] = {
     {40, "", "cg-gallery-after-rolled-back-replay"},
     // The first memory replays; 2 opens the load screen in it, and the
     // second slot brings the characters scene back as a story of its own,
-    // with all four icons in its system menu.
+    // with all four icons in its system menu. (Kept as found: the wait
+    // sign of the memory's page stays up while the loaded page types.)
     {5, "key Esc", ""},
     {7, "move 160 348", ""},
     {4, "click left", ""},
