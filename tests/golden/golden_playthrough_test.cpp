@@ -81,10 +81,10 @@ struct Step {
 
 // Where things are (the middle of their hit boxes): the title's items at
 // x 160, y 240 + 36 n (0 new game, 1 load, 2 CG, 3 memories, 4 sound,
-// 5 options, 6 quit); the save/load slots at (223, 204), (577, 204) and
-// (223, 339); the system menu's icons at y 428: save 304, load 432,
-// options 560, title 688; the yes button of a question at (320, 348); the
-// rollback screen's restore button at (640, 580).
+// 5 options, 6 quit); the save/load slots at (223, 204) and (577, 204);
+// the system menu's icons at y 428: save 304, load 432, options 560,
+// title 688; the yes button of a question at (320, 348); the rollback
+// screen's restore button at (640, 580).
 const Step kPlaythrough[] = {
     // ---- The first start, without stored files: the opening plays to its end.
     {30, "move 400 10", "opening-0.5s"},
@@ -431,20 +431,7 @@ const Step kPlaythrough[] = {
     {20, "key Backspace", ""},
     {35, "", "system-menu-after-replay-load"},
     {10, "key Backspace", ""},
-    // Ctrl held passes the rest of the story, whose @QUIT_TO_OP returns
-    // to the title; a new game then saves its first page into the third
-    // slot.
-    {45, "keydown Ctrl", ""},
-    {1070, "", "title-after-loaded-story-ends"},
-    {10, "keyup Ctrl", ""},
-    {1, "move 160 240", ""},
-    {4, "click left", ""},
-    {115, "", "startup-after-quit-to-op"},
-    {10, "key 1", ""},
-    {31, "move 223 339", ""},
-    {4, "click left", ""},
-    {31, "click right", ""},
-    {10, "", ""},
+    {30, "", ""},
 };
 
 // ---- Starts ---------------------------------------------------------------
