@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "app/directx9.h"
-#include "app/input_devices.h"
+#include "base/input_devices.h"
 #include "app/startup.h"
 #include "platform/gfx_device.h"
 #include "platform/platform_clock.h"

@@ -6,8 +6,8 @@
 
 #include "app/directx9.h"
 #include "app/game_cursor.h"
-#include "app/input_devices.h"
-#include "app/log.h"
+#include "base/input_devices.h"
+#include "base/log.h"
 #include "movie/movie_player.h"
 #include "platform/platform_clock.h"
 #include "platform/platform_window.h"

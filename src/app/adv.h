@@ -47,7 +47,7 @@
 #include <string>
 #include <vector>
 
-#include "app/settings.h"
+#include "base/settings.h"
 #include "movie/movie_opener.h"
 #include "platform/gfx_device.h"
 #include "platform/sjis_literal.h"

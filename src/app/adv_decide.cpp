@@ -2,7 +2,7 @@
 // dialog: what the screens share to turn the frame's pointer and keys into
 // decisions.
 #include "app/adv.h"
-#include "app/input_devices.h"
+#include "base/input_devices.h"
 
 bool RectOverlap(const ScreenRect* a, const ScreenRect* b) {
   return a->left < b->right && b->left < a->right && a->top < b->bottom && a->bottom > b->top;

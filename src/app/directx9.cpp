@@ -3,8 +3,8 @@
 #include <string>
 #include <utility>
 
-#include "app/input_devices.h"
-#include "app/log.h"
+#include "base/input_devices.h"
+#include "base/log.h"
 #include "platform/message_box.h"
 #include "platform/platform_clock.h"
 #include "platform/platform_window.h"

@@ -11,8 +11,8 @@
 
 #include "app/app_data.h"
 #include "app/directx9.h"
-#include "app/input_devices.h"
-#include "app/log.h"
+#include "base/input_devices.h"
+#include "base/log.h"
 #include "app/program_info.h"
 #include "app/screenshot.h"
 #include "app/scripted_input.h"

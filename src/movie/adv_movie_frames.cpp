@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "app/adv.h"
-#include "app/input_devices.h"
+#include "base/input_devices.h"
 #include "movie/movie_opener.h"
 #include "movie/movie_player.h"
 #include "platform/game_path.h"

@@ -9,7 +9,7 @@
 // decides its item at once; the pointer chooses the item under it and a
 // left click decides it. The panel plays no sounds.
 #include "app/adv.h"
-#include "app/input_devices.h"
+#include "base/input_devices.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <cstring>
 
 #include "app/adv.h"
-#include "app/input_devices.h"
-#include "app/log.h"
+#include "base/input_devices.h"
+#include "base/log.h"
 #include "platform/sjis_literal.h"
 #include "resources/pack_file.h"
 #include "sound/sound_device.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "app/adv.h"
-#include "app/log.h"
+#include "base/log.h"
 #include "resources/pack_file.h"
 #include "screens/picture_tiles.h"
 #include "sound/sound_device.h"

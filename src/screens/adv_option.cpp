@@ -10,8 +10,8 @@
 
 #include "app/adv.h"
 #include "app/directx9.h"
-#include "app/input_devices.h"
-#include "app/log.h"
+#include "base/input_devices.h"
+#include "base/log.h"
 #include "platform/sjis_literal.h"
 #include "resources/pack_file.h"
 #include "screens/picture_tiles.h"

@@ -10,7 +10,7 @@
 #include <algorithm>
 
 #include "app/adv.h"
-#include "app/input_devices.h"
+#include "base/input_devices.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "app/adv.h"
-#include "app/input_devices.h"
+#include "base/input_devices.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include <cstring>
 
 #include "app/adv.h"
-#include "app/log.h"
+#include "base/log.h"
 #include "platform/platform_clock.h"
 #include "resources/sjis_text.h"
 

@@ -2,7 +2,7 @@
 // leaving the story, the unlock test, the slot comment, and the forward
 // search of the block commands.
 #include "app/adv.h"
-#include "app/log.h"
+#include "base/log.h"
 #include "platform/sjis_literal.h"
 #include "resources/sjis_text.h"
 #include "script/scene_record.h"

@@ -13,7 +13,7 @@
 #include <cstdint>
 
 #include "app/adv.h"
-#include "app/input_devices.h"
+#include "base/input_devices.h"
 #include "script/story_timing.h"
 
 namespace {

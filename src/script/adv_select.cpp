@@ -4,8 +4,8 @@
 #include <string>
 
 #include "app/adv.h"
-#include "app/input_devices.h"
-#include "app/log.h"
+#include "base/input_devices.h"
+#include "base/log.h"
 #include "platform/sjis_literal.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "app/adv.h"
-#include "app/input_devices.h"
+#include "base/input_devices.h"
 #include "platform/platform_input.h"
 
 namespace {

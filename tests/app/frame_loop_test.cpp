@@ -10,7 +10,7 @@
 
 #include "adv_test_host.h"
 #include "app/frame_log_device.h"
-#include "app/log.h"
+#include "base/log.h"
 #include "pack_fixture.h"
 #include "png_writer.h"
 #include "resources/pack_file.h"

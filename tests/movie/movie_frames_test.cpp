@@ -10,7 +10,7 @@
 
 #include "adv_test_host.h"
 #include "app/adv.h"
-#include "app/log.h"
+#include "base/log.h"
 #include "app/screenshot.h"
 #include "movie/movie_opener.h"
 #include "movie/movie_player.h"

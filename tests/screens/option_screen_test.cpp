@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "app/directx9.h"
-#include "app/log.h"
+#include "base/log.h"
 #include "app/screenshot.h"
 #include "platform/sjis_literal.h"
 #include "sample_option.h"

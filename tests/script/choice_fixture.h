@@ -13,7 +13,7 @@
 
 #include "adv_test_host.h"
 #include "app/adv.h"
-#include "app/log.h"
+#include "base/log.h"
 #include "fake_glyph_source.h"
 #include "pack_fixture.h"
 #include "resources/pack_file.h"

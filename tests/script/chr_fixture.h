@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "adv_test_host.h"
-#include "app/log.h"
+#include "base/log.h"
 #include "layer_fixture.h"
 #include "pack_fixture.h"
 #include "png_writer.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "adv_test_host.h"
-#include "app/log.h"
+#include "base/log.h"
 #include "app/screenshot.h"
 #include "layer_fixture.h"
 #include "platform/sjis_literal.h"

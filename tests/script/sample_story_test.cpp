@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/log.h"
+#include "base/log.h"
 #include "layer_fixture.h"
 #include "platform/sjis_literal.h"
 #include "sample_game_fixture.h"

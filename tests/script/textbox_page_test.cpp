@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "adv_test_host.h"
-#include "app/log.h"
+#include "base/log.h"
 #include "app/screenshot.h"
 #include "fake_glyph_source.h"
 #include "platform/sjis_literal.h"
