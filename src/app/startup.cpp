@@ -457,9 +457,9 @@ void WndProc(CDirectX9& dx, const WindowMessage& message) {
     case WindowMessageType::kActivate:
       if (message.active) {
         gInput.Reacquire();
-        dx.adv.window_active = 1;
+        dx.adv.frame_input.SetWindowActive(true);
       } else {
-        dx.adv.window_active = 0;
+        dx.adv.frame_input.SetWindowActive(false);
       }
       break;
     case WindowMessageType::kClose:

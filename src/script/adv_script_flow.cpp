@@ -62,7 +62,7 @@ ScriptNext CADV::ScriptJumpCommand(std::string& token) {
 ScriptNext CADV::ScriptQuitToTitleCommand(std::string&) {
   MarkTextRead(script.GetName(), script.line);
   // It writes text.dat too.
-  ReturnToTitle();
+  ReturnToTitle(TitleReturn::kScript);
   return ScriptNext::kReturn;
 }
 
@@ -71,9 +71,7 @@ ScriptNext CADV::ScriptEndifCommand(std::string&) { return ScriptNext::kContinue
 ScriptNext CADV::ScriptCgQuitCommand(std::string&) {
   // Back to the CG gallery; the gallery return mode and the title's
   // sub-state stay as they are.
-  LeaveStory();
-  CGMODE_Enter();
-  GameMode = kModeCgGallery;
+  ReturnToGallery(kModeCgGallery, false);
   return ScriptNext::kReturn;
 }
 

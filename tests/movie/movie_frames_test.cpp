@@ -198,13 +198,13 @@ TEST_F(MovieFramesTest, RightClickInsideTheWindowOrEscSkipsTheOpening) {
        false},
       {"Esc with the confirm dialog open",
        [](AdvTestHost& h) {
-         h.adv().dialog_open = 1;
+         h.adv().frame_input.SetDialogOpen(true);
          h.input().SetKey(kDikEscape, true);
        },
        false},
       {"right click with the confirm dialog open",
        [](AdvTestHost& h) {
-         h.adv().dialog_open = 1;
+         h.adv().frame_input.SetDialogOpen(true);
          h.input().SetPointer(400, 300);
          h.input().SetButton(1, true);
        },

@@ -375,7 +375,7 @@ TEST_F(OptionScreenTest, AnOpenDialogTakesTheInput) {
   EXPECT_EQ(adv().settings.text_speed, 5);
   EXPECT_FALSE(gSystemSe[0].IsPlaying());
   PressKey(kDikEscape);
-  EXPECT_EQ(adv().dialog_open, 0);
+  EXPECT_FALSE(adv().frame_input.DialogOpen());
   EXPECT_EQ(adv().GameMode, kModeOptions);
   EXPECT_FALSE(HasSystemDat());
 }

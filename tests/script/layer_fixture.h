@@ -12,6 +12,7 @@
 #include "app/adv.h"
 #include "png_writer.h"
 #include "script/script_command.h"
+#include "test_screens.h"
 
 // A picture's pixel (x, y) holds R = x mod 256, G = y mod 256 and
 // B = tag << 4 | (x / 256) << 2 | y / 256, so a screen pixel names the
@@ -95,10 +96,11 @@ inline void StoryLayersFlip(CADV& adv) {
   if (adv.ScriptState == 4 && adv.effect_busy == 0) adv.ScriptState = 0;
 }
 
-inline AdvScreenTable MakeStoryLayersTable() {
-  AdvScreenTable table{};
-  table.modes[kModeStory] = {nullptr, StoryLayersFlip};
-  return table;
+// Only the story's screen, drawing the layers as above.
+inline CTestScreens StoryLayersScreens() {
+  CTestScreens screens;
+  screens.Set(kModeStory, nullptr, StoryLayersFlip);
+  return screens;
 }
 
 // Runs a command through its row of the interpreter's command table, with

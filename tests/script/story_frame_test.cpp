@@ -109,7 +109,7 @@ TEST_F(Story, AnOpenConfirmDialogTakesTheClicksAndKeys) {
   Load(kPausedPage);
   Frames(2);
   ASSERT_EQ(adv().ScriptState, CADV::kScriptPaused);
-  adv().dialog_open = 1;
+  adv().frame_input.SetDialogOpen(true);
   Click();
   Press(kDikSpace);
   EXPECT_EQ(adv().ScriptState, CADV::kScriptPaused);
@@ -305,7 +305,7 @@ TEST_F(Story, EnterWithThePointerOffTheScreenShowsTheWindowOnlyAtAPause) {
 
     MoveTo(-40, 300);
     Press(kDikReturn);
-    ASSERT_EQ(adv().pointer_inside, 0);
+    ASSERT_FALSE(adv().frame_input.PointerInside());
     if (row.shows_when_outside) {
       EXPECT_EQ(adv().ScriptState, CADV::kScriptPlayerShow);
       continue;
@@ -454,7 +454,7 @@ TEST_F(Story, TheSkipKeyFlagFollowsCtrlAlsoWhileSomethingHoldsTheStory) {
     Load(kOnePage);
     Frames(2);
     switch (row.hold) {
-      case kDialog: adv().dialog_open = 1; break;
+      case kDialog: adv().frame_input.SetDialogOpen(true); break;
       case kMenu: adv().system_menu_open = 1; break;
       case kPanelButton: MoveTo(700, 432); break;
       case kMovie: adv().movie_playing = 1; break;
@@ -471,7 +471,7 @@ TEST_F(Story, TheSkipKeyFlagFollowsCtrlAlsoWhileSomethingHoldsTheStory) {
     if (row.hold == kPanelButton) {
       EXPECT_EQ(adv().panel_button, 1);
     }
-    adv().dialog_open = 0;
+    adv().frame_input.SetDialogOpen(false);
     adv().system_menu_open = 0;
     adv().movie_playing = 0;
     adv().ending = 0;
