@@ -32,12 +32,13 @@ class MovieFramesTest : public ::testing::Test {
   void Start(uint8_t full_res = 1, int32_t movie_level = 8) {
     // A host of its own each time: a window is activated only once.
     host_.reset();
-    host_ = std::make_unique<AdvTestHost>();
+    HostOptions options;
+    options.movie_opener = &opener_;
+    host_ = std::make_unique<AdvTestHost>(options);
     ASSERT_TRUE(host_->Start(false));
     host().adv().SetDefaultSettings();
     host().adv().settings.movie_full_res = full_res;
     host().adv().settings.movie_level = movie_level;
-    host().adv().movie_opener = &opener_;
     host().dx().Initialize();
   }
 

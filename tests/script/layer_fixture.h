@@ -1,6 +1,7 @@
 // Fixtures of the layer tests: backgrounds whose colours encode their own
-// coordinates, archives holding them, and a story frame stand-in that
-// draws the layers the way the story frame does.
+// coordinates, archives holding them, a story frame stand-in that draws
+// the layers the way the story frame does, and the layer commands run as
+// the interpreter runs them (through the story driver).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include "app/adv.h"
 #include "png_writer.h"
 #include "script/script_command.h"
+#include "story_driver.h"
 #include "test_screens.h"
 
 // A picture's pixel (x, y) holds R = x mod 256, G = y mod 256 and
@@ -106,15 +108,5 @@ inline CTestScreens StoryLayersScreens() {
 // Runs a command through its row of the interpreter's command table, with
 // the argument as the token after it (no argument: nothing follows).
 inline ScriptNext RunCommand(CADV& adv, const std::string& word, const std::string& argument = "") {
-  const ScriptCommandRow* row = FindScriptCommand(word);
-  if (row == nullptr || row->handler == nullptr) {
-    ADD_FAILURE() << word << " has no handler";
-    return ScriptNext::kContinue;
-  }
-  const std::string name = adv.script.GetName().empty() ? "SCP\\test.scp" : adv.script.GetName();
-  const int line = adv.script.line;
-  adv.script.LoadText(name, argument.empty() ? "@end" : argument);
-  adv.script.line = line;
-  std::string token = word;
-  return (adv.*row->handler)(token);
+  return StoryDriver(adv).Command(argument.empty() ? word : word + " " + argument);
 }

@@ -49,6 +49,24 @@ TEST_F(Story, TypingFollowsTheTextSpeed) {
   }
 }
 
+// The story as a test drives it: the text command holds the interpreter
+// in the frame it runs, the page typed at once stops at its pause sign in
+// the next and shows its text, and after a decide the rest is typed in the
+// frame after.
+TEST_F(Story, TheDriverRunsUntilThePageWaitsAndReadsIt) {
+  Load(kPausedPage);
+  EXPECT_EQ(story().RunUntilWaits(), 1);
+  EXPECT_EQ(story().State(), CADV::kScriptTyping);
+  EXPECT_EQ(FramesUntilState(CADV::kScriptPaused), 1);
+  const StoryPage page = story().Page();
+  EXPECT_EQ(page, (StoryPage{"", {SJIS("あい▽うえ"), "", ""}, false})) << page;
+  Press(kDikReturn);
+  EXPECT_EQ(story().State(), CADV::kScriptTyping);
+  EXPECT_EQ(FramesUntilState(CADV::kScriptPageDone), 1);
+  EXPECT_EQ(story().RunUntilWaits(5), 1) << "it still waits";
+  EXPECT_EQ(story().Shot().size(), 800u * 600u);
+}
+
 TEST_F(Story, ADecideCompletesThePageBeingTyped) {
   adv().settings.text_speed = 0;
   Load(kPausedPage);
