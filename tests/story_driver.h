@@ -40,6 +40,17 @@ inline std::ostream& operator<<(std::ostream& out, const StoryPage& page) {
   return out << "}";
 }
 
+// A script written with "\n" line ends as stored, with CR LF (as the
+// game's scripts are).
+inline std::string CrlfScript(const std::string& text) {
+  std::string crlf;
+  for (char c : text) {
+    if (c == '\n') crlf += '\r';
+    crlf += c;
+  }
+  return crlf;
+}
+
 class StoryDriver {
  public:
   static constexpr const char* kScriptName = "SCP\\t.scp";
@@ -51,12 +62,7 @@ class StoryDriver {
   // scripts are), becomes the running story's script from its start: the
   // story shown, its interpreter free to run in the next frame.
   ::testing::AssertionResult Load(const std::string& text, const std::string& name = kScriptName) {
-    std::string crlf;
-    for (char c : text) {
-      if (c == '\n') crlf += '\r';
-      crlf += c;
-    }
-    if (!Game().script.LoadText(name, crlf)) return ::testing::AssertionFailure() << "the script did not load";
+    if (!Game().script.LoadText(name, CrlfScript(text))) return ::testing::AssertionFailure() << "the script did not load";
     Game().GameMode = kModeStory;
     Game().ScriptState = CADV::kScriptRun;
     return ::testing::AssertionSuccess();

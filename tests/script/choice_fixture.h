@@ -20,6 +20,7 @@
 #include "sample_choices.h"
 #include "sample_system_pictures.h"
 #include "sound/system_sound.h"
+#include "story_driver.h"
 #include "temp_dir.h"
 
 // The interface sounds as calls: "play 4 loop", "play 5", "stop 4", ...
@@ -78,14 +79,7 @@ class ChoiceTest : public ::testing::Test {
     gLog.Clear();
   }
 
-  static std::string Crlf(const std::string& text) {
-    std::string crlf;
-    for (char c : text) {
-      if (c == '\n') crlf += '\r';
-      crlf += c;
-    }
-    return crlf;
-  }
+  static std::string Crlf(const std::string& text) { return CrlfScript(text); }
 
   // Frames until the story waits in ScriptState state (at most limit).
   ::testing::AssertionResult RunUntilState(int32_t state, int limit = 20) {

@@ -131,12 +131,7 @@ class ChrHost : public ::testing::Test {
   // Line ends are written "\n" (stored as CR LF, as in a script member);
   // the source line starts at 1.
   void Script(const std::string& text) {
-    std::string crlf;
-    for (char c : text) {
-      if (c == '\n') crlf += '\r';
-      crlf += c;
-    }
-    ASSERT_TRUE(adv().script.LoadText("SCP\\test.scp", crlf));
+    ASSERT_TRUE(adv().script.LoadText("SCP\\test.scp", CrlfScript(text)));
     adv().script.line = 1;
   }
 
