@@ -41,9 +41,11 @@ class INavigator {
   // A gallery's way back: the title at its music step, with the cancel
   // sound and the title background; stop_music also stops the music.
   virtual void LeaveGalleryForTitle(bool stop_music) = 0;
-  // Ends the running story and shows the title (see CADV::ReturnToTitle);
-  // from the dialog, the dialog's fast fade of the music and the voices,
-  // the background at rest and the record's comment cleared come first.
+  // Ends the running story and shows the title at its music step: the
+  // music and the effects fade out and stop, the voices fade out slowly,
+  // the read text is written. From the dialog, its fast fade of the music
+  // and the voices, the background at rest and the record's comment
+  // cleared come first.
   virtual void ReturnToTitle(TitleReturn from) = 0;
   // Opens the confirm dialog of a kind (kDialogQuit,
   // kDialogReturnToTitle) with "no" chosen; nothing while it is open.
