@@ -10,7 +10,7 @@
 #include <new>
 
 #include "app/adv.h"
-#include "app/log.h"
+#include "base/log.h"
 #include "pack_writer.h"
 #include "resources/pack_file.h"
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "app/settings.h"
+#include "base/settings.h"
 #include "fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -14,7 +14,7 @@ packages=(
   fonts-ipafont-gothic fonts-liberation2
   libegl-dev libgl-dev libegl-mesa0 libgl1-mesa-dri
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb
+  xvfb universal-ctags
 )
 
 missing=()

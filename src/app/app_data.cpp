@@ -3,7 +3,7 @@
 #include <cstring>
 #include <string>
 
-#include "app/log.h"
+#include "base/log.h"
 #include "platform/sjis_literal.h"
 #include "resources/pack_file.h"
 #include "resources/sjis_text.h"

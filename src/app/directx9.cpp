@@ -3,8 +3,8 @@
 #include <string>
 #include <utility>
 
-#include "app/input_devices.h"
-#include "app/log.h"
+#include "base/input_devices.h"
+#include "base/log.h"
 #include "platform/message_box.h"
 #include "platform/platform_clock.h"
 #include "platform/platform_window.h"
@@ -98,7 +98,7 @@ int CDirectX9::Frame() {
   bool switch_mode = false;
   if (device->Clear(true, 0xFF000000u, true, 1.0f)) {
     device->BeginScene();
-    switch_mode = adv.MainProc(elapsed) == 1;
+    switch_mode = adv.MainProc(elapsed, now) == 1;
     device->EndScene();
   }
   if (after_scene_) after_scene_(frame_count_);

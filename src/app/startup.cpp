@@ -11,8 +11,8 @@
 
 #include "app/app_data.h"
 #include "app/directx9.h"
-#include "app/input_devices.h"
-#include "app/log.h"
+#include "base/input_devices.h"
+#include "base/log.h"
 #include "app/program_info.h"
 #include "app/screenshot.h"
 #include "app/scripted_input.h"
@@ -457,9 +457,9 @@ void WndProc(CDirectX9& dx, const WindowMessage& message) {
     case WindowMessageType::kActivate:
       if (message.active) {
         gInput.Reacquire();
-        dx.adv.window_active = 1;
+        dx.adv.frame_input.SetWindowActive(true);
       } else {
-        dx.adv.window_active = 0;
+        dx.adv.frame_input.SetWindowActive(false);
       }
       break;
     case WindowMessageType::kClose:

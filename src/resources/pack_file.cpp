@@ -6,9 +6,9 @@
 #include <thread>
 #include <vector>
 
-#include "app/log.h"
+#include "base/log.h"
 #include "platform/game_path.h"
-#include "resources/scramble.h"
+#include "base/scramble.h"
 
 // Built in this order, destroyed in the reverse order.
 CPackFile gSystemPack;

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "app/adv.h"
-#include "app/log.h"
+#include "base/log.h"
 #include "platform/sjis_literal.h"
 #include "resources/pack_file.h"
 #include "resources/text_layout.h"

@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "app/adv.h"
-#include "app/log.h"
+#include "base/log.h"
 #include "platform/game_path.h"
 #include "platform/sjis_literal.h"
 #include "resources/sjis_text.h"

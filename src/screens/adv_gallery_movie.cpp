@@ -7,7 +7,7 @@
 #include <string>
 
 #include "app/adv.h"
-#include "app/log.h"
+#include "base/log.h"
 #include "movie/movie_player.h"
 #include "platform/game_path.h"
 #include "platform/sjis_literal.h"
@@ -85,13 +85,13 @@ void CADV::MOVIEMODE_Proc() {
   }
 
   bool over_something = false;
-  if (dialog_open == 0) over_something = HitGalleryButtons(&moviemode_hover_kind, &moviemode_action);
+  if (!frame_input.DialogOpen()) over_something = HitGalleryButtons(&moviemode_hover_kind, &moviemode_action);
 
-  if (CheckDecideCancel(kCancel, nullptr)) {
+  if (frame_input.CheckDecideCancel(kCancel, nullptr)) {
     LeaveGalleryForTitle(true);
     return;
   }
-  if (!PointerOrKeyDecided(over_something)) return;
+  if (!frame_input.PointerOrKeyDecided(over_something)) return;
 
   moviemode_phase = 0;
   if (moviemode_hover_kind == kGalleryHoverBack) {

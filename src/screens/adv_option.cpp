@@ -9,9 +9,8 @@
 #include <cstdio>
 
 #include "app/adv.h"
-#include "app/directx9.h"
-#include "app/input_devices.h"
-#include "app/log.h"
+#include "base/input_devices.h"
+#include "base/log.h"
 #include "platform/sjis_literal.h"
 #include "resources/pack_file.h"
 #include "screens/picture_tiles.h"
@@ -128,11 +127,10 @@ const char* ButtonText(const OptionRow& row, int column, char* buffer, size_t si
 // here, so that the screen returned to does not take them as its own in
 // its drawing step of the same frame.
 void LeaveOptions(CADV& adv) {
-  adv.GameMode = adv.option_return_mode;
+  adv.ShowMode(adv.option_return_mode);
   gSystemSe[1].Play(false);
   adv.SaveSystemData();
-  adv.left_click = 0;
-  adv.right_click = 0;
+  adv.frame_input.ClearClicks();
 }
 
 }  // namespace
@@ -164,11 +162,11 @@ void CADV::OPTION_Enter(int32_t return_mode) {
 }
 
 void CADV::OPTION_Proc() {
-  if (dialog_open != 0) return;
+  if (frame_input.DialogOpen()) return;
 
   // What the pointer box touches: a tab, the back button, or the first
   // button of the page's rows.
-  const ScreenRect pointer = PointerBox(pointer_x, pointer_y);
+  const ScreenRect pointer = PointerBox(frame_input.PointerX(), frame_input.PointerY());
   bool tab_touched = false;
   bool target = false;
   for (int tab = 0; tab < kPageCount; ++tab) {
@@ -198,14 +196,14 @@ void CADV::OPTION_Proc() {
   }
 
   // A right click inside the screen or Esc leaves.
-  if (CheckDecideCancel(kCancel, nullptr)) {
+  if (frame_input.CheckDecideCancel(kCancel, nullptr)) {
     LeaveOptions(*this);
     return;
   }
 
   // A click decides on a target; a decide key acts on the item last under
   // the pointer, wherever the pointer is now.
-  const bool decided = PointerOrKeyDecided(target);
+  const bool decided = frame_input.PointerOrKeyDecided(target);
   if (!decided) return;
 
   const bool back = !tab_touched && option_hovered_row < 0 && option_hovered_column < 0;
@@ -285,7 +283,7 @@ int CurrentColumn(const CADV& adv, int page, int row) {
   if (page == 0) {
     switch (row) {
       case kRowWindowMode:
-        return adv.Owner().windowed ? 0 : 1;
+        return adv.Program().Windowed() ? 0 : 1;
       case kRowTextSpeed:
         return s.text_speed;
       case kRowTextStyle:
@@ -347,7 +345,7 @@ void CADV::OPTION_Flip() {
 
   // The page drawn shows the live window mode, and the settings follow it.
   const int page = option_page;
-  if (page == 0) settings.window_mode = Owner().windowed ? 1 : 0;
+  if (page == 0) settings.window_mode = Program().Windowed() ? 1 : 0;
   for (int row = 0; row < kRowCount[page]; ++row) {
     const OptionRow& option = kRows[page][row];
     const int label_top = 32 + kRowPitch * row;

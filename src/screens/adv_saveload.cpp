@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "app/adv.h"
-#include "app/input_devices.h"
-#include "app/log.h"
+#include "base/input_devices.h"
+#include "base/log.h"
 #include "platform/sjis_literal.h"
 #include "resources/pack_file.h"
 #include "resources/text_layout.h"
@@ -113,9 +113,9 @@ void CADV::SaveLoad_Enter(uint8_t save, int32_t return_mode) {
 }
 
 void CADV::SaveLoad_Proc() {
-  if (saveload_capture_pending != 0 || dialog_open != 0) return;
+  if (saveload_capture_pending != 0 || frame_input.DialogOpen()) return;
 
-  const ScreenRect pointer = PointerBox(pointer_x, pointer_y);
+  const ScreenRect pointer = PointerBox(frame_input.PointerX(), frame_input.PointerY());
 
   if (saveload_question_open != 0 && settings.confirm_overwrite != 0) {
     // The question alone takes the input: the pointer chooses the button
@@ -127,7 +127,7 @@ void CADV::SaveLoad_Proc() {
       saveload_question_choice = 1;
       decided = true;
     } else {
-      decided = PointerOrKeyDecided(over_button);
+      decided = frame_input.PointerOrKeyDecided(over_button);
     }
     if (decided) {
       saveload_question_open = 0;
@@ -166,7 +166,7 @@ void CADV::SaveLoad_Proc() {
 
   // A click decides on the item under the pointer; a decide key acts on the
   // item last under it, wherever the pointer is now.
-  if (PointerOrKeyDecided(over_item)) {
+  if (frame_input.PointerOrKeyDecided(over_item)) {
     if (saveload_selection >= 0 && saveload_selection < kSaveLoadCells) {
       const int slot = kSaveLoadCells * saveload_page + saveload_selection;
       if (saveload_mode != 0) {
@@ -191,17 +191,17 @@ void CADV::SaveLoad_Proc() {
       if (saveload_hovered_tab >= 0) saveload_page = saveload_hovered_tab;
     } else if (saveload_selection == kSaveLoadBack) {
       gSystemSe[1].Play(false);
-      GameMode = saveload_return_mode;
+      ShowMode(saveload_return_mode);
     }
   }
 
   // A save or question decided in this frame keeps the screen: leaving now
   // would leave the save pending until the next visit.
   if (saveload_capture_pending != 0 || saveload_question_open != 0) return;
-  if (CheckDecideCancel(kCancel, nullptr)) {
+  if (frame_input.CheckDecideCancel(kCancel, nullptr)) {
     gSystemSe[1].Play(false);
-    GameMode = saveload_return_mode;
-    right_click = 0;
+    ShowMode(saveload_return_mode);
+    frame_input.ClearRightClick();
   }
 }
 

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "app/log.h"
+#include "base/log.h"
 #include "platform/stored_file.h"
 
 void GalleryUnlockBlock::Serialize(uint8_t out[kGalleryUnlockSize]) const {

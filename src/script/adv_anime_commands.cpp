@@ -5,7 +5,7 @@
 #include <string>
 
 #include "app/adv.h"
-#include "app/log.h"
+#include "base/log.h"
 #include "platform/platform_clock.h"
 #include "platform/sjis_literal.h"
 #include "script/scene_record.h"

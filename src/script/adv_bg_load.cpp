@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "app/adv.h"
-#include "app/log.h"
+#include "base/log.h"
 #include "platform/platform_clock.h"
 #include "platform/sjis_literal.h"
 #include "resources/pack_file.h"

@@ -2,7 +2,7 @@
 // leaving the story, the unlock test, the slot comment, and the forward
 // search of the block commands.
 #include "app/adv.h"
-#include "app/log.h"
+#include "base/log.h"
 #include "platform/sjis_literal.h"
 #include "resources/sjis_text.h"
 #include "script/scene_record.h"
@@ -62,7 +62,7 @@ ScriptNext CADV::ScriptJumpCommand(std::string& token) {
 ScriptNext CADV::ScriptQuitToTitleCommand(std::string&) {
   MarkTextRead(script.GetName(), script.line);
   // It writes text.dat too.
-  ReturnToTitle();
+  ReturnToTitle(TitleReturn::kScript);
   return ScriptNext::kReturn;
 }
 
@@ -71,9 +71,7 @@ ScriptNext CADV::ScriptEndifCommand(std::string&) { return ScriptNext::kContinue
 ScriptNext CADV::ScriptCgQuitCommand(std::string&) {
   // Back to the CG gallery; the gallery return mode and the title's
   // sub-state stay as they are.
-  LeaveStory();
-  CGMODE_Enter();
-  GameMode = kModeCgGallery;
+  ReturnToGallery(kModeCgGallery, false);
   return ScriptNext::kReturn;
 }
 

@@ -5,7 +5,7 @@
 #include <cerrno>
 
 #include "app/adv.h"
-#include "app/log.h"
+#include "base/log.h"
 #include "platform/game_path.h"
 #include "platform/sjis_literal.h"
 #include "platform/stored_file.h"

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "app/adv.h"
-#include "app/log.h"
+#include "base/log.h"
 #include "platform/sjis_literal.h"
 #include "script/script_command.h"
 
@@ -80,15 +80,7 @@ void CADV::ScriptEndOfFile() {
   if (gallery_return_mode != kModeMemories && gallery_return_mode != kModeCgGallery) return;
   const int32_t gallery = gallery_return_mode;
   LogScriptPosition(SJIS("スクリプトのEOFを検知しました。強制的に復帰します。"));
-  LeaveStory();
-  if (gallery == kModeMemories) {
-    OMOIDEMODE_Init();
-  } else {
-    CGMODE_Enter();
-  }
-  GameMode = gallery;
-  gallery_return_mode = kModeTitle;
-  title_state = 20;
+  ReturnToGallery(gallery, true);
 }
 
 bool CADV::ScriptElseStatement(std::string* token) {

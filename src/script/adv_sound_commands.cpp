@@ -7,7 +7,7 @@
 #include <string>
 
 #include "app/adv.h"
-#include "app/log.h"
+#include "base/log.h"
 #include "movie/movie_player.h"
 #include "platform/platform_clock.h"
 #include "platform/sjis_literal.h"

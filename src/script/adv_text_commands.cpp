@@ -6,8 +6,8 @@
 #include <string>
 
 #include "app/adv.h"
-#include "app/input_devices.h"
-#include "app/log.h"
+#include "base/input_devices.h"
+#include "base/log.h"
 #include "platform/sjis_literal.h"
 #include "script/script_number.h"
 #include "script/story_timing.h"

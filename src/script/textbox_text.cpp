@@ -3,7 +3,7 @@
 #include <cstring>
 #include <vector>
 
-#include "app/log.h"
+#include "base/log.h"
 #include "platform/sjis_literal.h"
 #include "resources/glyph_cell.h"
 #include "resources/pack_file.h"

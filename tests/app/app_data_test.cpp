@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "app/log.h"
+#include "base/log.h"
 #include "pack_fixture.h"
 #include "platform/sjis_literal.h"
 #include "temp_dir.h"

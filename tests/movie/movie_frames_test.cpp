@@ -10,7 +10,7 @@
 
 #include "adv_test_host.h"
 #include "app/adv.h"
-#include "app/log.h"
+#include "base/log.h"
 #include "app/screenshot.h"
 #include "movie/movie_opener.h"
 #include "movie/movie_player.h"
@@ -32,12 +32,13 @@ class MovieFramesTest : public ::testing::Test {
   void Start(uint8_t full_res = 1, int32_t movie_level = 8) {
     // A host of its own each time: a window is activated only once.
     host_.reset();
-    host_ = std::make_unique<AdvTestHost>();
+    HostOptions options;
+    options.movie_opener = &opener_;
+    host_ = std::make_unique<AdvTestHost>(options);
     ASSERT_TRUE(host_->Start(false));
     host().adv().SetDefaultSettings();
     host().adv().settings.movie_full_res = full_res;
     host().adv().settings.movie_level = movie_level;
-    host().adv().movie_opener = &opener_;
     host().dx().Initialize();
   }
 
@@ -198,13 +199,13 @@ TEST_F(MovieFramesTest, RightClickInsideTheWindowOrEscSkipsTheOpening) {
        false},
       {"Esc with the confirm dialog open",
        [](AdvTestHost& h) {
-         h.adv().dialog_open = 1;
+         h.adv().frame_input.SetDialogOpen(true);
          h.input().SetKey(kDikEscape, true);
        },
        false},
       {"right click with the confirm dialog open",
        [](AdvTestHost& h) {
-         h.adv().dialog_open = 1;
+         h.adv().frame_input.SetDialogOpen(true);
          h.input().SetPointer(400, 300);
          h.input().SetButton(1, true);
        },

@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "app/log.h"
+#include "base/log.h"
 #include "fake_glyph_source.h"
 #include "memory_gfx_device.h"
 #include "offscreen_scene.h"

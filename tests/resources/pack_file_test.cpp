@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "app/log.h"
+#include "base/log.h"
 #include "pack_fixture.h"
 #include "platform/sjis_literal.h"
 #include "temp_dir.h"

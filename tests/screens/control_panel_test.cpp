@@ -214,7 +214,7 @@ class PanelUnderAnOutWipe : public StoryFrameTest, public ::testing::WithParamIn
         MoveTo(690, 428);
         Frame();
         Click();
-        ASSERT_EQ(adv().dialog_open, 1);
+        ASSERT_TRUE(adv().frame_input.DialogOpen());
         break;
       case OpenThing::kPointerOnAuto:
         MoveTo(700, 432);
@@ -229,7 +229,7 @@ class PanelUnderAnOutWipe : public StoryFrameTest, public ::testing::WithParamIn
       case OpenThing::kTitleQuestion:
         // No to the question; the menu is still there.
         Press(kDikEscape);
-        ASSERT_EQ(adv().dialog_open, 0);
+        ASSERT_FALSE(adv().frame_input.DialogOpen());
         ASSERT_EQ(adv().system_menu_open, 1);
         CloseMenu();
         break;

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/adv.h"
-#include "app/log.h"
+#include "base/log.h"
 #include "pack_fixture.h"
 #include "platform/sjis_literal.h"
 #include "resources/pack_file.h"

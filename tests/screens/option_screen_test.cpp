@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "app/directx9.h"
-#include "app/log.h"
+#include "base/log.h"
 #include "app/screenshot.h"
 #include "platform/sjis_literal.h"
 #include "sample_option.h"
@@ -375,7 +375,7 @@ TEST_F(OptionScreenTest, AnOpenDialogTakesTheInput) {
   EXPECT_EQ(adv().settings.text_speed, 5);
   EXPECT_FALSE(gSystemSe[0].IsPlaying());
   PressKey(kDikEscape);
-  EXPECT_EQ(adv().dialog_open, 0);
+  EXPECT_FALSE(adv().frame_input.DialogOpen());
   EXPECT_EQ(adv().GameMode, kModeOptions);
   EXPECT_FALSE(HasSystemDat());
 }

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "adv_test_host.h"
-#include "app/log.h"
+#include "base/log.h"
 #include "platform/sjis_literal.h"
 #include "resources/pack_file.h"
 #include "sample_game.h"

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "app/adv.h"
-#include "app/log.h"
+#include "base/log.h"
 #include "platform/sjis_literal.h"
 #include "resources/dib.h"
 #include "screens/save_slot.h"

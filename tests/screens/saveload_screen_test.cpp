@@ -13,7 +13,7 @@
 
 #include "adv_test_host.h"
 #include "app/frame_log_device.h"
-#include "app/log.h"
+#include "base/log.h"
 #include "app/screenshot.h"
 #include "pack_fixture.h"
 #include "platform/sjis_literal.h"

@@ -273,7 +273,7 @@ TEST_F(SystemMenu, SaveLoadAndOptionsOpenTheirScreensAndComeBackToTheOpenMenu) {
 TEST_F(SystemMenu, TheTitleIconAsksFirst) {
   ASSERT_GT(OpenAndRest(), 0);
   ClickAt(624 + 60, 420);
-  EXPECT_EQ(adv().dialog_open, 1);
+  EXPECT_TRUE(adv().frame_input.DialogOpen());
   EXPECT_EQ(adv().dialog_kind, CADV::kDialogReturnToTitle);
   EXPECT_EQ(adv().dialog_choice, 1);
   EXPECT_EQ(adv().GameMode, kModeStory);
@@ -286,14 +286,14 @@ TEST_F(SystemMenu, TheTitleIconAsksFirst) {
   Frames(3);
   EXPECT_EQ(adv().menu_icon_angle, angle);
   Press(kDikReturn);
-  EXPECT_EQ(adv().dialog_open, 0);
+  EXPECT_FALSE(adv().frame_input.DialogOpen());
   EXPECT_EQ(adv().system_menu_open, 1);
   EXPECT_EQ(adv().system_menu_state, 0);
 
   Press(kDikLeft);  // close -> title
   ASSERT_EQ(adv().system_menu_selection, CADV::kMenuTitle);
   Press(kDikReturn);
-  ASSERT_EQ(adv().dialog_open, 1);
+  ASSERT_TRUE(adv().frame_input.DialogOpen());
   Press(kDikLeft);
   EXPECT_EQ(adv().dialog_choice, 0);
   EXPECT_EQ(adv().system_menu_selection, CADV::kMenuTitle) << "the arrow was the dialog's";

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "app/adv.h"
-#include "app/log.h"
+#include "base/log.h"
 #include "layer_fixture.h"
 #include "pack_fixture.h"
 #include "platform/platform_clock.h"

@@ -295,7 +295,7 @@ TEST_F(ChoiceTest, NothingHappensWhileTheSystemMenuOrTheDialogIsOpen) {
   Tap(kDikDown);
   EXPECT_EQ(adv().ScriptState, 5);
   EXPECT_EQ(adv().choice_selection, 0);
-  adv().dialog_open = 0;
+  adv().frame_input.SetDialogOpen(false);
 }
 
 TEST_F(ChoiceTest, Screenshot) {

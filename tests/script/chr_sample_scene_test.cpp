@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "adv_test_host.h"
-#include "app/log.h"
+#include "base/log.h"
 #include "app/screenshot.h"
 #include "layer_fixture.h"
 #include "platform/sjis_literal.h"
@@ -45,8 +45,8 @@ class ChrSampleSceneTest : public ::testing::Test {
     ASSERT_TRUE(gBgPack.Open(dir_ / "game/bg.pkd"));
     ASSERT_TRUE(gChrPack.Open(dir_ / "game/chr.pkd"));
     ASSERT_TRUE(host_.Start());
-    table_.modes[kModeStory] = {RunStory, DrawStory};
-    host_.adv().screen_table = &table_;
+    screens_.Set(kModeStory, RunStory, DrawStory);
+    screens_.Install(host_.adv());
   }
 
   // Frames until the condition holds (true) or limit frames have run.
@@ -70,7 +70,7 @@ class ChrSampleSceneTest : public ::testing::Test {
 
   TempDir dir_;
   AdvTestHost host_;
-  AdvScreenTable table_{};
+  CTestScreens screens_;
 };
 
 TEST_F(ChrSampleSceneTest, CharactersEnterAtTheirPositionsAndLeave) {

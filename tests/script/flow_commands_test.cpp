@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "app/adv.h"
-#include "app/log.h"
+#include "base/log.h"
 #include "pack_fixture.h"
 #include "interpreter_fixture.h"
 #include "platform/sjis_literal.h"

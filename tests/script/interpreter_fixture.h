@@ -10,8 +10,9 @@
 #include <vector>
 
 #include "app/adv.h"
-#include "app/log.h"
+#include "base/log.h"
 #include "platform/sjis_literal.h"
+#include "story_driver.h"
 #include "temp_dir.h"
 
 class InterpreterTest : public ::testing::Test {
@@ -26,14 +27,7 @@ class InterpreterTest : public ::testing::Test {
   void Load(const std::string& text) { ASSERT_TRUE(adv_->script.LoadText(kScriptName, Crlf(text))); }
 
   // Text with "\n" line ends turned into CR LF.
-  static std::string Crlf(const std::string& text) {
-    std::string crlf;
-    for (char c : text) {
-      if (c == '\n') crlf += '\r';
-      crlf += c;
-    }
-    return crlf;
-  }
+  static std::string Crlf(const std::string& text) { return CrlfScript(text); }
 
   // One call of RunScript: the lines it logged, each without its line end.
   std::vector<std::string> Run() {

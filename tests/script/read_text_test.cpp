@@ -13,9 +13,9 @@
 #include "adv_test_host.h"
 #include "interpreter_fixture.h"
 #include "app/adv.h"
-#include "app/log.h"
+#include "base/log.h"
 #include "platform/sjis_literal.h"
-#include "resources/scramble.h"
+#include "base/scramble.h"
 #include "script/read_text.h"
 #include "temp_dir.h"
 

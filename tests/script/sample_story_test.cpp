@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/log.h"
+#include "base/log.h"
 #include "layer_fixture.h"
 #include "platform/sjis_literal.h"
 #include "sample_game_fixture.h"
@@ -34,7 +34,7 @@ std::ostream& operator<<(std::ostream& out, const Page& p) {
 // What the story frame does with the waits of the text commands, in the
 // simplest way: every page types at once and every pause and page end is
 // clicked through in the next frame.
-struct StoryDriver {
+struct PagingStoryFrame {
   static inline std::vector<Page>* pages = nullptr;
 
   static void Proc(CADV& a) {
@@ -88,14 +88,14 @@ class SampleStory : public SampleGameTest {
   void SetUp() override {
     SampleGameTest::SetUp();
     if (HasFatalFailure()) return;
-    table_.modes[kModeStory] = {&StoryDriver::Proc, &StoryDriver::Flip};
-    host_.adv().screen_table = &table_;
-    StoryDriver::pages = &pages_;
+    screens_.Set(kModeStory, &PagingStoryFrame::Proc, &PagingStoryFrame::Flip);
+    screens_.Install(host_.adv());
+    PagingStoryFrame::pages = &pages_;
     gLog.Clear();
   }
   void TearDown() override {
     SampleGameTest::TearDown();
-    StoryDriver::pages = nullptr;
+    PagingStoryFrame::pages = nullptr;
     gLog.Clear();
   }
 
@@ -124,7 +124,7 @@ class SampleStory : public SampleGameTest {
 
   static constexpr const char* kStartup = "SCP\\startup.scp";
 
-  AdvScreenTable table_ = {};
+  CTestScreens screens_;
   std::vector<Page> pages_;
 };
 

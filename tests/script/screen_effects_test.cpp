@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/log.h"
+#include "base/log.h"
 #include "app/screenshot.h"
 #include "platform/sjis_literal.h"
 #include "story_frame_fixture.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/adv_process.h"
-#include "app/settings.h"
+#include "base/settings.h"
 #include "platform/sjis_literal.h"
 #include "platform/text_convert.h"
 #include "sample_game.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/log.h"
+#include "base/log.h"
 #include "pack_fixture.h"
 #include "platform/sjis_literal.h"
 #include "temp_dir.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/settings.h"
+#include "base/settings.h"
 #include "interpreter_fixture.h"
 #include "platform/sjis_literal.h"
 #include "script/script_command.h"

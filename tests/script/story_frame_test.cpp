@@ -49,6 +49,24 @@ TEST_F(Story, TypingFollowsTheTextSpeed) {
   }
 }
 
+// The story as a test drives it: the text command holds the interpreter
+// in the frame it runs, the page typed at once stops at its pause sign in
+// the next and shows its text, and after a decide the rest is typed in the
+// frame after.
+TEST_F(Story, TheDriverRunsUntilThePageWaitsAndReadsIt) {
+  Load(kPausedPage);
+  EXPECT_EQ(story().RunUntilWaits(), 1);
+  EXPECT_EQ(story().State(), CADV::kScriptTyping);
+  EXPECT_EQ(FramesUntilState(CADV::kScriptPaused), 1);
+  const StoryPage page = story().Page();
+  EXPECT_EQ(page, (StoryPage{"", {SJIS("あい▽うえ"), "", ""}, false})) << page;
+  Press(kDikReturn);
+  EXPECT_EQ(story().State(), CADV::kScriptTyping);
+  EXPECT_EQ(FramesUntilState(CADV::kScriptPageDone), 1);
+  EXPECT_EQ(story().RunUntilWaits(5), 1) << "it still waits";
+  EXPECT_EQ(story().Shot().size(), 800u * 600u);
+}
+
 TEST_F(Story, ADecideCompletesThePageBeingTyped) {
   adv().settings.text_speed = 0;
   Load(kPausedPage);
@@ -109,7 +127,7 @@ TEST_F(Story, AnOpenConfirmDialogTakesTheClicksAndKeys) {
   Load(kPausedPage);
   Frames(2);
   ASSERT_EQ(adv().ScriptState, CADV::kScriptPaused);
-  adv().dialog_open = 1;
+  adv().frame_input.SetDialogOpen(true);
   Click();
   Press(kDikSpace);
   EXPECT_EQ(adv().ScriptState, CADV::kScriptPaused);
@@ -305,7 +323,7 @@ TEST_F(Story, EnterWithThePointerOffTheScreenShowsTheWindowOnlyAtAPause) {
 
     MoveTo(-40, 300);
     Press(kDikReturn);
-    ASSERT_EQ(adv().pointer_inside, 0);
+    ASSERT_FALSE(adv().frame_input.PointerInside());
     if (row.shows_when_outside) {
       EXPECT_EQ(adv().ScriptState, CADV::kScriptPlayerShow);
       continue;
@@ -454,7 +472,7 @@ TEST_F(Story, TheSkipKeyFlagFollowsCtrlAlsoWhileSomethingHoldsTheStory) {
     Load(kOnePage);
     Frames(2);
     switch (row.hold) {
-      case kDialog: adv().dialog_open = 1; break;
+      case kDialog: adv().frame_input.SetDialogOpen(true); break;
       case kMenu: adv().system_menu_open = 1; break;
       case kPanelButton: MoveTo(700, 432); break;
       case kMovie: adv().movie_playing = 1; break;
@@ -471,7 +489,7 @@ TEST_F(Story, TheSkipKeyFlagFollowsCtrlAlsoWhileSomethingHoldsTheStory) {
     if (row.hold == kPanelButton) {
       EXPECT_EQ(adv().panel_button, 1);
     }
-    adv().dialog_open = 0;
+    adv().frame_input.SetDialogOpen(false);
     adv().system_menu_open = 0;
     adv().movie_playing = 0;
     adv().ending = 0;

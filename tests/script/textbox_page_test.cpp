@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "adv_test_host.h"
-#include "app/log.h"
+#include "base/log.h"
 #include "app/screenshot.h"
 #include "fake_glyph_source.h"
 #include "platform/sjis_literal.h"
@@ -20,6 +20,7 @@
 #include "script/textbox.h"
 #include "temp_dir.h"
 #include "textbox_members.h"
+#include "test_screens.h"
 
 namespace {
 
@@ -161,9 +162,9 @@ TEST(TextboxInGame, TheGameObjectTypesAPageWithASpeakerName) {
 
   TypingScene scene;
   TypingScene::current = &scene;
-  AdvScreenTable table = {};
-  table.modes[kModeStory] = {&TypingScene::Proc, &TypingScene::Flip};
-  adv.screen_table = &table;
+  CTestScreens screens;
+  screens.Set(kModeStory, &TypingScene::Proc, &TypingScene::Flip);
+  screens.Install(adv);
   adv.GameMode = kModeStory;
 
   box.SetTextStyle(1);
@@ -206,7 +207,7 @@ TEST(TextboxInGame, TheGameObjectTypesAPageWithASpeakerName) {
   EXPECT_GT(white_in(76, 407, 76 + 56, 435), 60) << "name";
   EXPECT_EQ(white_in(620, 456, 780, 560), 0) << "the window's empty end";
 
-  adv.screen_table = &kAdvScreens;
+  screens.Restore();
   TypingScene::current = nullptr;
   host.Stop();
   gSystemPack.Open("");

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/log.h"
+#include "base/log.h"
 #include "fake_glyph_source.h"
 #include "pack_fixture.h"
 #include "platform/sjis_literal.h"

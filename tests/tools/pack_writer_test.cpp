@@ -6,7 +6,7 @@
 
 #include "platform/sjis_literal.h"
 #include "resources/pack_file.h"
-#include "resources/scramble.h"
+#include "base/scramble.h"
 #include "temp_dir.h"
 
 namespace {

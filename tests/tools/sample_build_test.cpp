@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "app/app_data.h"
-#include "app/log.h"
+#include "base/log.h"
 #include "platform/sjis_literal.h"
 #include "platform/text_convert.h"
 #include "resources/pack_file.h"

@@ -1,4 +1,4 @@
-#include "app/log.h"
+#include "base/log.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -9,7 +9,7 @@
 #include "platform/game_path.h"
 #include "platform/stored_file.h"
 #include "platform/text_convert.h"
-#include "resources/scramble.h"
+#include "base/scramble.h"
 
 // Built before every other global object (and so destroyed after them all),
 // so that any of them may log.

@@ -1,4 +1,4 @@
-#include "app/input_devices.h"
+#include "base/input_devices.h"
 
 #include <gtest/gtest.h>
 

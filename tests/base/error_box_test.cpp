@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "app/error_box.h"
+#include "base/error_box.h"
 #include "platform/message_box.h"
 
 namespace {

@@ -1,10 +1,10 @@
-#include "app/settings.h"
+#include "base/settings.h"
 
 #include <cstdio>
 #include <cstring>
 
-#include "app/log.h"
-#include "app/record_fields.h"
+#include "base/log.h"
+#include "base/record_fields.h"
 #include "platform/stored_file.h"
 
 namespace {

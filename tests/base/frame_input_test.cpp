@@ -1,42 +1,41 @@
+#include "base/frame_input.h"
+
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "app/adv.h"
-#include "app/input_devices.h"
+#include "base/input_devices.h"
 #include "platform/platform_input.h"
 
 namespace {
 
-// A game object alone (no device needed) over a virtual input source.
-class DecideCancelTest : public ::testing::Test {
+// The frame's input over devices of its own and a virtual input source.
+class FrameInputTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    gInput.ResetState();
-    gInput.Initialize(&source_);
-    adv_ = std::make_unique<CADV>();
-    adv_->window_active = 1;
-    adv_->pointer_inside = 1;
-  }
-  void TearDown() override {
-    gInput.Shutdown();
-    gInput.ResetState();
+    devices_.Initialize(&source_);
+    input_.SetWindowActive(true);
+    input_.SetPointer(0, 0, true);
   }
 
-  // Releases every key for one poll, then holds the keys for the next,
-  // so that each has a fresh press.
-  void Press(const std::vector<uint8_t>& keys) {
+  // Releases every key and button for one poll, then holds the keys (and
+  // the buttons asked for) for the next, so that each has a fresh press.
+  void Press(const std::vector<uint8_t>& keys, bool left = false, bool right = false) {
     source_.ReleaseAll();
-    gInput.UpdateKeyboard();
+    devices_.UpdateKeyboard();
+    devices_.UpdateMouse();
     for (uint8_t key : keys) source_.SetKey(key, true);
-    gInput.UpdateKeyboard();
+    source_.SetButton(0, left);
+    source_.SetButton(1, right);
+    devices_.UpdateKeyboard();
+    devices_.UpdateMouse();
   }
 
   CVirtualInputSource source_;
-  std::unique_ptr<CADV> adv_;
+  CInputDevices devices_;
+  CFrameInput input_{devices_};
 };
 
 constexpr ScreenRect kButton{100, 100, 200, 150};
@@ -56,7 +55,7 @@ struct DecideCase {
   bool dialog = false;
 };
 
-TEST_F(DecideCancelTest, DecisionsByKindAreaPointerAndKeys) {
+TEST_F(FrameInputTest, DecisionsByKindAreaPointerAndKeys) {
   const DecideCase cases[] = {
       {"a click decides", kDecide, std::nullopt, 400, 300, true, true, false, {}, true},
       {"a right click does not decide", kDecide, std::nullopt, 400, 300, true, false, true, {}, false},
@@ -106,33 +105,83 @@ TEST_F(DecideCancelTest, DecisionsByKindAreaPointerAndKeys) {
        {kDikRMenu, kDikReturn, kDikEscape}, false},
   };
   for (const DecideCase& c : cases) {
-    adv_ = std::make_unique<CADV>();
-    adv_->pointer_x = c.x;
-    adv_->pointer_y = c.y;
-    adv_->pointer_inside = c.inside ? 1 : 0;
-    adv_->left_click = c.left ? 1 : 0;
-    adv_->right_click = c.right ? 1 : 0;
-    adv_->window_active = c.active ? 1 : 0;
-    adv_->dialog_open = c.dialog ? 1 : 0;
-    gInput.ResetState();
-    Press(c.keys);
+    CFrameInput input(devices_);
+    devices_.ResetState();
+    Press(c.keys, c.left, c.right);
+    input.SetPointer(c.x, c.y, c.inside);
+    // The clicks are taken while the window is active, then the window
+    // becomes what the case says.
+    input.SetWindowActive(true);
+    input.TakeClicks();
+    ASSERT_EQ(input.LeftClick(), c.left) << c.name;
+    ASSERT_EQ(input.RightClick(), c.right) << c.name;
+    input.SetWindowActive(c.active);
+    input.SetDialogOpen(c.dialog);
     const ScreenRect* area = c.area ? &*c.area : nullptr;
-    EXPECT_EQ(adv_->CheckDecideCancel(c.kind, area), c.want) << c.name;
+    EXPECT_EQ(input.CheckDecideCancel(c.kind, area), c.want) << c.name;
   }
 }
 
-TEST_F(DecideCancelTest, AKeyDecisionConsumesOnlyThePressItReports) {
+TEST_F(FrameInputTest, AKeyDecisionConsumesOnlyThePressItReports) {
   Press({kDikSpace, kDikReturn});
-  EXPECT_TRUE(adv_->CheckDecideCancel(kDecide, nullptr));   // Space
-  EXPECT_TRUE(adv_->CheckDecideCancel(kDecide, nullptr));   // Enter, still waiting
-  EXPECT_FALSE(adv_->CheckDecideCancel(kDecide, nullptr));  // both used up
-  EXPECT_TRUE(gInput.IsKeyDown(kDikSpace));
+  EXPECT_TRUE(input_.CheckDecideCancel(kDecide, nullptr));   // Space
+  EXPECT_TRUE(input_.CheckDecideCancel(kDecide, nullptr));   // Enter, still waiting
+  EXPECT_FALSE(input_.CheckDecideCancel(kDecide, nullptr));  // both used up
+  EXPECT_TRUE(devices_.IsKeyDown(kDikSpace));
 
   // A click answers without touching the keys.
-  Press({kDikSpace});
-  adv_->left_click = 1;
-  EXPECT_TRUE(adv_->CheckDecideCancel(kDecide, nullptr));
-  EXPECT_TRUE(gInput.IsKeyPressed(kDikSpace));
+  Press({kDikSpace}, true);
+  input_.TakeClicks();
+  EXPECT_TRUE(input_.CheckDecideCancel(kDecide, nullptr));
+  EXPECT_TRUE(devices_.IsKeyPressed(kDikSpace));
+}
+
+// The clicks come from the buttons' pressed latches once per frame, only
+// while the window is active; a background window leaves the press for
+// later, and what the frame took lasts until it is used up.
+TEST_F(FrameInputTest, ClicksAreTakenFromThePressesWhileTheWindowIsActive) {
+  input_.SetWindowActive(false);
+  Press({}, true, false);
+  input_.TakeClicks();
+  EXPECT_FALSE(input_.LeftClick());
+  input_.SetWindowActive(true);
+  input_.TakeClicks();
+  EXPECT_TRUE(input_.LeftClick()) << "the press waited";
+  EXPECT_FALSE(input_.RightClick());
+  input_.TakeClicks();
+  EXPECT_FALSE(input_.LeftClick()) << "reported once";
+
+  Press({}, true, true);
+  input_.TakeClicks();
+  input_.ClearRightClick();
+  EXPECT_TRUE(input_.LeftClick());
+  EXPECT_FALSE(input_.RightClick());
+  input_.ClearClicks();
+  EXPECT_FALSE(input_.LeftClick());
+}
+
+// The pointer's decide: a click counts only over an item, a decide key
+// wherever the pointer is.
+TEST_F(FrameInputTest, PointerOrKeyDecidedTakesAClickOverAnItemOrAKey) {
+  const struct {
+    const char* name;
+    bool over_item;
+    bool click;
+    std::vector<uint8_t> keys;
+    bool want;
+  } cases[] = {
+      {"a click over the item", true, true, {}, true},
+      {"a click beside it", false, true, {}, false},
+      {"Enter beside it", false, false, {kDikReturn}, true},
+      {"Space over it", true, false, {kDikSpace}, true},
+      {"Esc", true, false, {kDikEscape}, false},
+  };
+  for (const auto& c : cases) {
+    devices_.ResetState();
+    Press(c.keys, c.click);
+    input_.TakeClicks();
+    EXPECT_EQ(input_.PointerOrKeyDecided(c.over_item), c.want) << c.name;
+  }
 }
 
 TEST(RectOverlapTest, StrictOverlap) {
@@ -156,19 +205,6 @@ TEST(RectOverlapTest, StrictOverlap) {
   const ScreenRect box = PointerBox(100, 50);
   EXPECT_EQ(box.right, 108);
   EXPECT_EQ(box.bottom, 58);
-}
-
-TEST_F(DecideCancelTest, OpeningTheDialogChoosesNoOnceAndKeepsItsKind) {
-  adv_->dialog_kind = 3;
-  adv_->dialog_choice = 0;
-  adv_->OpenConfirmDialog();
-  EXPECT_EQ(adv_->dialog_open, 1);
-  EXPECT_EQ(adv_->dialog_choice, 1);
-  EXPECT_EQ(adv_->dialog_kind, 3);
-
-  adv_->dialog_choice = 0;  // the player moved to "yes"
-  adv_->OpenConfirmDialog();
-  EXPECT_EQ(adv_->dialog_choice, 0);
 }
 
 }  // namespace

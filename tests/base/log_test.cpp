@@ -1,4 +1,4 @@
-#include "app/log.h"
+#include "base/log.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 
 #include "platform/game_path.h"
 #include "platform/sjis_literal.h"
-#include "resources/scramble.h"
+#include "base/scramble.h"
 #include "temp_dir.h"
 
 namespace {

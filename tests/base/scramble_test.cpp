@@ -1,4 +1,4 @@
-#include "resources/scramble.h"
+#include "base/scramble.h"
 
 #include <gtest/gtest.h>
 
