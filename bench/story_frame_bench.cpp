@@ -17,7 +17,7 @@
 
 #include "app/adv.h"
 #include "app/directx9.h"
-#include "app/input_devices.h"
+#include "base/input_devices.h"
 #include "platform/gfx_device.h"
 #include "platform/platform_input.h"
 #include "platform/platform_window.h"
