@@ -355,11 +355,10 @@ bool StateAffectsDrawing(GfxState state) {
 
 // A sprite quad in strip order (top-left, top-right, bottom-left,
 // bottom-right) that is an axis-aligned rectangle with axis-aligned texels
-// and one colour, depth and texture field on every corner.
+// and one colour and depth on every corner.
 bool IsPlainRect(const GfxVertex q[4]) {
   for (int i = 1; i < 4; ++i) {
-    if (q[i].z != q[0].z || q[i].rhw != q[0].rhw || q[i].diffuse != q[0].diffuse || q[i].specular != q[0].specular)
-      return false;
+    if (q[i].z != q[0].z || q[i].rhw != q[0].rhw || q[i].diffuse != q[0].diffuse) return false;
   }
   return q[0].y == q[1].y && q[2].y == q[3].y && q[0].x == q[2].x && q[1].x == q[3].x && q[0].v == q[1].v &&
          q[2].v == q[3].v && q[0].u == q[2].u && q[1].u == q[3].u && q[0].x < q[1].x && q[0].y < q[2].y;
@@ -579,6 +578,9 @@ class CGlDevice : public CGfxDevice {
   GfxVertex last_quad_[4] = {};
   uint32_t last_quad_end_ = 0;
   bool last_quad_open_ = false;
+  // Whether each of its pixels shows one texel (see PixelForTexel); a
+  // quad joined to it keeps that.
+  bool last_quad_texel_a_pixel_ = false;
 
   GfxCoopLevel coop_ = GfxCoopLevel::kOk;
   int reset_failures_ = 0;
@@ -929,34 +931,28 @@ bool CGlDevice::JoinLastQuad(const GfxVertex q[4], uint32_t field) {
   if (!last_quad_open_ || last_quad_end_ != batch_end_ || batch_end_ == batch_first_) return false;
   GfxVertex* p = last_quad_;
   if (p[0].specular != field || p[0].diffuse != q[0].diffuse || p[0].z != q[0].z || p[0].rhw != q[0].rhw) return false;
-  GfxVertex n[4];
-  memcpy(n, q, sizeof n);
-  for (GfxVertex& v : n) v.specular = field;
-  if (!IsPlainRect(n)) return false;
-  const CGfxTexture* texture = field == kNoTexture ? nullptr : bound_.get();
-  const int w = texture ? texture->Width() : 0, h = texture ? texture->Height() : 0;
-  const bool rows = n[0].y == p[0].y && n[2].y == p[2].y && n[0].x == p[1].x;
-  const bool columns = n[0].x == p[0].x && n[1].x == p[1].x && n[0].y == p[2].y;
-  if (rows) {
-    // The next cell of a row: same rows of pixels and texels, left edge on
-    // the last one's right edge, texels on from its last.
-    if (texture && (n[0].v != p[0].v || n[2].v != p[2].v || n[0].u != p[1].u ||
-                    !PixelForTexel(p[0].x, p[1].x, p[0].u, p[1].u, w) ||
-                    !PixelForTexel(n[0].x, n[1].x, n[0].u, n[1].u, w) ||
-                    !PixelForTexel(p[0].y, p[2].y, p[0].v, p[2].v, h)))
+  // The next cell of a row (left edge on the last one's right edge, the
+  // same rows of pixels) or of a column.
+  const bool row = q[0].x == p[1].x && q[0].y == p[0].y && q[2].y == p[2].y;
+  const bool column = !row && q[0].y == p[2].y && q[0].x == p[0].x && q[1].x == p[1].x;
+  if ((!row && !column) || !IsPlainRect(q)) return false;
+  if (field != kNoTexture) {
+    // Its texels go on from the last one's, one a pixel.
+    const CGfxTexture& texture = *bound_;
+    if (!last_quad_texel_a_pixel_) return false;
+    if (row && !(q[0].v == p[0].v && q[2].v == p[2].v && q[0].u == p[1].u &&
+                 PixelForTexel(q[0].x, q[1].x, q[0].u, q[1].u, texture.Width())))
       return false;
-    p[1].x = p[3].x = n[1].x;
-    p[1].u = p[3].u = n[1].u;
-  } else if (columns) {
-    if (texture && (n[0].u != p[0].u || n[1].u != p[1].u || n[0].v != p[2].v ||
-                    !PixelForTexel(p[0].y, p[2].y, p[0].v, p[2].v, h) ||
-                    !PixelForTexel(n[0].y, n[2].y, n[0].v, n[2].v, h) ||
-                    !PixelForTexel(p[0].x, p[1].x, p[0].u, p[1].u, w)))
+    if (column && !(q[0].u == p[0].u && q[1].u == p[1].u && q[0].v == p[2].v &&
+                    PixelForTexel(q[0].y, q[2].y, q[0].v, q[2].v, texture.Height())))
       return false;
-    p[2].y = p[3].y = n[2].y;
-    p[2].v = p[3].v = n[2].v;
+  }
+  if (row) {
+    p[1].x = p[3].x = q[1].x;
+    p[1].u = p[3].u = q[1].u;
   } else {
-    return false;
+    p[2].y = p[3].y = q[2].y;
+    p[2].v = p[3].v = q[2].v;
   }
   GfxVertex* out = (mapped_ ? mapped_ : staging_.data()) + half_ * kHalfVertices + batch_end_ - 4;
   memcpy(out, p, 4 * sizeof(GfxVertex));
@@ -1036,6 +1032,11 @@ bool CGlDevice::DrawPrimitiveUP(GfxPrimitive type, uint32_t primitive_count, con
       memcpy(last_quad_, out, sizeof last_quad_);
       last_quad_end_ = batch_end_;
       last_quad_open_ = IsPlainRect(last_quad_);
+      if (last_quad_open_ && field != kNoTexture) {
+        const GfxVertex* p = last_quad_;
+        last_quad_texel_a_pixel_ = PixelForTexel(p[0].x, p[1].x, p[0].u, p[1].u, bound_->Width()) &&
+                                   PixelForTexel(p[0].y, p[2].y, p[0].v, p[2].v, bound_->Height());
+      }
       ++stats_.quads;
     }
   } else {

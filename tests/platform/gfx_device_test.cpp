@@ -632,6 +632,11 @@ TEST_F(GfxDeviceTest, CellsThatContinueEachOtherGoAsOneQuadAndDrawTheSamePixels)
   cell(0.5f, 300, 0, 0);
   cell(16.5f, 300, 16, 0);
   EXPECT_EQ(device_->GetStats().quads - before.quads, 2u) << "off the pixel grid";
+  // A stretched cell, then one texel a pixel after it.
+  before = device_->GetStats();
+  cell(0, 400, 0, 0, 32);
+  cell(32, 400, 16, 0);
+  EXPECT_EQ(device_->GetStats().quads - before.quads, 2u) << "after a stretched cell";
 }
 
 TEST_F(GfxDeviceTest, ATextureMadeWhereAReleasedOneWasStartsClearAndLeavesEarlierDrawsAlone) {
