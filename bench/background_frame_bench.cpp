@@ -62,6 +62,7 @@ void BM_StoryFrameCrossFadingBackground(benchmark::State& state) {
   const CGfxDevice::Stats stats = device->GetStats();
   state.counters["draws/frame"] = static_cast<double>(stats.draw_calls) / static_cast<double>(stats.presents);
   state.counters["batches/frame"] = static_cast<double>(stats.batches) / static_cast<double>(stats.presents);
+  state.counters["quads/frame"] = static_cast<double>(stats.quads) / static_cast<double>(stats.presents);
   adv.reset();
   gDrawDevice = nullptr;
 }

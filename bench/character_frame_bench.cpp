@@ -89,6 +89,7 @@ void BM_StoryFrameCrossFadingCharacters(benchmark::State& state) {
   const CGfxDevice::Stats stats = bench.device->GetStats();
   state.counters["draws/frame"] = static_cast<double>(stats.draw_calls) / static_cast<double>(stats.presents);
   state.counters["batches/frame"] = static_cast<double>(stats.batches) / static_cast<double>(stats.presents);
+  state.counters["quads/frame"] = static_cast<double>(stats.quads) / static_cast<double>(stats.presents);
 }
 BENCHMARK(BM_StoryFrameCrossFadingCharacters)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
