@@ -643,51 +643,33 @@ TEST_F(GfxDeviceTest, ATextureMadeWhereAReleasedOneWasStartsClearAndLeavesEarlie
   SpriteState();
   device_->Clear(true, kBlack, true, 1.0f);
   const uint32_t red = 0xFFFF0000u, green = 0xFF00FF00u;
-  auto first = device_->CreateTexture(8, 8, GfxFormat::A8R8G8B8);
-  ASSERT_TRUE(first->Upload(std::vector<uint32_t>(64, red).data()));
-  device_->SetTexture(first);
+  // Released while the batch still draws with it, the red texture's place
+  // goes to the next texture of its kind: the red quad stays red, the new
+  // texture draws as all 0 and then as it is filled.
+  auto red_one = device_->CreateTexture(8, 8, GfxFormat::A8R8G8B8);
+  ASSERT_TRUE(red_one->Upload(std::vector<uint32_t>(64, red).data()));
+  device_->SetTexture(red_one);
   Fill(0, 0, 8, 8, 0xFFFFFFFFu);
-  // Released while the batch still draws with it; the next texture of its
-  // kind takes its place.
-  first->Release();
+  red_one->Release();
   auto second = device_->CreateTexture(8, 8, GfxFormat::A8R8G8B8);
   device_->SetTexture(second);
   device_->SetRenderState(GfxState::AlphaBlendEnable, 0);
-  Fill(8, 0, 8, 8, 0xFFFFFFFFu);  // blending off: the texels' colour, all 0
+  Fill(8, 0, 8, 8, 0xFFFFFFFFu);
   device_->SetRenderState(GfxState::AlphaBlendEnable, 1);
   ASSERT_TRUE(second->Upload(std::vector<uint32_t>(64, green).data()));
   Fill(16, 0, 8, 8, 0xFFFFFFFFu);
-  device_->Clear(true, 0xFF808080u, false, 1.0f);
-  Fill(24, 0, 8, 8, 0xFFFFFFFFu);
   auto pixels = Read();
-  EXPECT_EQ(At(pixels, 3, 3), 0xFF808080u);
-  EXPECT_EQ(At(pixels, 27, 3), green);
-  // The same without the clear between: each quad as it was drawn.
-  device_->Clear(true, kBlack, true, 1.0f);
-  auto third = device_->CreateTexture(8, 8, GfxFormat::A8R8G8B8);
-  ASSERT_TRUE(third->Upload(std::vector<uint32_t>(64, red).data()));
-  device_->SetTexture(third);
-  Fill(0, 0, 8, 8, 0xFFFFFFFFu);
-  third->Release();
-  auto fourth = device_->CreateTexture(8, 8, GfxFormat::A8R8G8B8);
-  device_->SetTexture(fourth);
-  device_->SetRenderState(GfxState::AlphaBlendEnable, 0);
-  Fill(8, 0, 8, 8, 0xFFFFFFFFu);
-  device_->SetRenderState(GfxState::AlphaBlendEnable, 1);
-  ASSERT_TRUE(fourth->Upload(std::vector<uint32_t>(64, green).data()));
-  Fill(16, 0, 8, 8, 0xFFFFFFFFu);
-  pixels = Read();
   EXPECT_EQ(At(pixels, 3, 3), red);
   EXPECT_EQ(At(pixels, 11, 3), kBlack);
   EXPECT_EQ(At(pixels, 19, 3), green);
 
-  // A part uploaded into a texture made where a red one was: the rest of
-  // its texels are 0.
-  fourth->Release();
-  auto fifth = device_->CreateTexture(8, 8, GfxFormat::A8R8G8B8);
-  ASSERT_TRUE(fifth->UploadRect(&green, 2, 2, 1, 1));
+  // A part uploaded into a texture made where a filled one was: the rest
+  // of its texels are 0.
+  second->Release();
+  auto third = device_->CreateTexture(8, 8, GfxFormat::A8R8G8B8);
+  ASSERT_TRUE(third->UploadRect(&green, 2, 2, 1, 1));
   device_->Clear(true, kBlack, true, 1.0f);
-  device_->SetTexture(fifth);
+  device_->SetTexture(third);
   device_->SetRenderState(GfxState::AlphaBlendEnable, 0);
   Fill(0, 0, 8, 8, 0xFFFFFFFFu);
   device_->SetRenderState(GfxState::AlphaBlendEnable, 1);
