@@ -512,7 +512,6 @@ class CADV {
 
   CDynamicTexture bg_textures[2 * kBgTexturesPerChannel];  // channel k: 8k .. 8k + 7
   CSprite bg_cells[2][kGridColumns][kGridRows];            // [channel][column][row]
-  CImage32 bg_pictures[2];                                  // each channel's decoded picture
   std::string bg_cache[2];                                  // member each channel's textures hold
 
   uint8_t bg_fade_running = 0;   // cross-fade
