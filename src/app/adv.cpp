@@ -122,7 +122,7 @@ void CADV::Init(CGfxDevice* new_device) {
   textbox.SetTextStyle(settings.text_style);
 
   for (int n = 1; n <= kSystemTextureCount; ++n) LoadSystemTexture(n);
-  for (CDynamicTexture& texture : title_textures) texture.Create(device, 256, 256, GfxFormat::A8R8G8B8);
+  for (int i = 0; i < kTitleTexturesInUse; ++i) title_textures[i].Create(device, 256, 256, GfxFormat::A8R8G8B8);
 
   // The set-up of the other areas, in this order: BGCHR_Init (layers),
   // ClearBacklog (history), DIALOG_Init (confirm dialog), SaveLoad_Init,

@@ -1281,6 +1281,10 @@ class CADV {
   static constexpr int kTitleItemRows = 3;
   static constexpr int kBattlePanelCols = 44;
   static constexpr int kBattlePanelRows = 12;
+  // The items and the panel take 864 tiles: the first four title textures.
+  // The others are never drawn and not made.
+  static constexpr int kTitleTiles = kTitleItems * kTitleItemCols * kTitleItemRows + kBattlePanelCols * kBattlePanelRows;
+  static constexpr int kTitleTexturesInUse = (kTitleTiles + 255) / 256;
 
   int32_t title_state = 0;        // the title screen's sub-state
   int32_t title_hover = 0;        // the item last under the pointer, 0..6; outlives visits elsewhere
@@ -1372,6 +1376,9 @@ class CADV {
   // with the log line "SYSTEM ERROR: _stat failed.->%s", when the file
   // cannot be read.
   bool SaveLoad_StatSlot(int slot);
+  // A slot found holding a game: valid, with its thumbnail texture (made
+  // the first time).
+  void SaveSlotFound(SaveSlotInfo& info);
   // Reads every slot's data file and thumbnail into save_slots: a missing
   // file leaves its summary as it was; a refused one becomes not valid
   // (label and time kept); a good one becomes valid with the full label,
