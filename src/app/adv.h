@@ -73,6 +73,7 @@
 class CADV;
 class CDirectX9;
 class CMoviePlayer;
+class CPicturePrefetch;
 class IPlatformWindow;
 
 // GameMode values: the screen shown.
@@ -266,6 +267,16 @@ class CADV {
 
   // Loads "SYSTEM\systex<n>.png" into system texture n - 1 (Init).
   void LoadSystemTexture(int n);
+
+  // Starts decoding the pictures the set-up loads on worker threads, for
+  // the set-up to take in its own order (resources/picture_prefetch.h).
+  // The start-up calls it before it makes the device; Init, when nothing
+  // has, at its start. A second call does nothing.
+  void BeginSetupPictures();
+  // Ends it: what the set-up did not take is dropped. Init calls it when
+  // its loads are done; the start-up when it fails before Init.
+  void EndSetupPictures();
+  std::unique_ptr<CPicturePrefetch> setup_pictures;
 
   CImage32 work_picture;            // set-up steps and screens decode pictures into it
   char file_name[256] = {};         // for formatting member and file names (any area)

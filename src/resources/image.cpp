@@ -7,6 +7,7 @@
 #include <cstring>
 #include <functional>
 #include <new>
+#include <utility>
 
 #include "resources/png_rows.h"
 
@@ -166,6 +167,13 @@ bool CPixelPicture::Allocate(int width, int height, size_t bytes_per_pixel, bool
   height_ = height;
   byte_size_ = bytes;
   return true;
+}
+
+void CPixelPicture::SwapWith(CPixelPicture& other) {
+  std::swap(pixels_, other.pixels_);
+  std::swap(width_, other.width_);
+  std::swap(height_, other.height_);
+  std::swap(byte_size_, other.byte_size_);
 }
 
 void CPixelPicture::Release() {

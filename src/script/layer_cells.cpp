@@ -5,6 +5,7 @@
 #include <new>
 
 #include "resources/pack_file.h"
+#include "resources/picture_prefetch.h"
 #include "resources/png_rows.h"
 
 namespace {
@@ -77,18 +78,18 @@ void CLayerCells::PlaceRow(int y, const uint8_t* pixels, int channels, bool bgra
 }
 
 int CLayerCells::Load(const std::string& member, const CPackFile& pack) {
-  const int member_size = pack.GetSize(member);
-  if (member_size < 0) return -1;
-  // One spare byte past the member, as for every member buffer.
-  std::unique_ptr<uint8_t[]> bytes(new (std::nothrow) uint8_t[static_cast<size_t>(member_size) + 1]);
-  if (!bytes) return -2;
-  if (pack.Read(member, bytes.get()) != member_size) return -1;  // unreadable counts as damaged
+  CImage32 picture;
+  int result = 0;
+  if (CPicturePrefetch* prefetch = CPicturePrefetch::Active(); prefetch && prefetch->Take(member, pack, &picture, &result))
+    return result < 0 ? result : (Cut(picture) ? 0 : -2);
+  std::unique_ptr<uint8_t[]> bytes;
+  const int member_size = pack.ReadMember(member, &bytes);
+  if (member_size < 0) return member_size;
   PngSink sink(this);
   if (DecodePlainPng(bytes.get(), static_cast<size_t>(member_size), &sink)) return 0;
   // What the one-pass decoder does not take, libpng decodes into a picture
   // that is then cut.
-  CImage32 picture;
-  const int result = picture.LoadPngFromMemory(bytes.get(), static_cast<size_t>(member_size));
+  result = picture.LoadPngFromMemory(bytes.get(), static_cast<size_t>(member_size));
   if (result < 0) return result;
   return Cut(picture) ? 0 : -2;
 }
