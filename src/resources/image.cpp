@@ -3,6 +3,7 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstring>
 #include <functional>
@@ -183,7 +184,18 @@ void CPixelPicture::Release() {
 
 void CPixelPicture::FillWith(const uint8_t* value, size_t value_size) {
   uint8_t* p = pixels_.get();
-  for (size_t i = 0; i + value_size <= byte_size_; i += value_size) std::memcpy(p + i, value, value_size);
+  if (p == nullptr || byte_size_ < value_size) return;
+  if (std::all_of(value, value + value_size, [value](uint8_t b) { return b == value[0]; })) {
+    std::memset(p, value[0], byte_size_);  // clearing a picture, as a rule
+    return;
+  }
+  // The first pixel, then what is filled so far copied after itself.
+  std::memcpy(p, value, value_size);
+  for (size_t filled = value_size; filled < byte_size_;) {
+    const size_t n = std::min(filled, byte_size_ - filled);
+    std::memcpy(p + filled, p, n);
+    filled += n;
+  }
 }
 
 namespace {
