@@ -94,24 +94,23 @@ void CPicturePrefetch::Finish(Job* job, std::unique_lock<std::mutex>& lock) {
   job->state = State::kTaken;
 }
 
-bool CPicturePrefetch::Take(const std::string& member, const CPackFile& pack, CImage32* picture, int* result) {
+template <class Picture>
+bool CPicturePrefetch::TakeInto(const std::string& member, const CPackFile& pack, bool grey16, Picture Job::*decoded,
+                                Picture* picture, int* result) {
   std::unique_lock<std::mutex> lock(mutex_);
-  Job* job = Find(member, pack, false);
+  Job* job = Find(member, pack, grey16);
   if (job == nullptr) return false;
   Finish(job, lock);
   *result = job->result;
-  Hand(job->result, &job->picture32, picture);
-  job->picture32.Release();
+  Hand(job->result, &(job->*decoded), picture);
+  (job->*decoded).Release();
   return true;
 }
 
+bool CPicturePrefetch::Take(const std::string& member, const CPackFile& pack, CImage32* picture, int* result) {
+  return TakeInto(member, pack, false, &Job::picture32, picture, result);
+}
+
 bool CPicturePrefetch::Take(const std::string& member, const CPackFile& pack, CImage16* picture, int* result) {
-  std::unique_lock<std::mutex> lock(mutex_);
-  Job* job = Find(member, pack, true);
-  if (job == nullptr) return false;
-  Finish(job, lock);
-  *result = job->result;
-  Hand(job->result, &job->picture16, picture);
-  job->picture16.Release();
-  return true;
+  return TakeInto(member, pack, true, &Job::picture16, picture, result);
 }

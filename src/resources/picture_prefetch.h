@@ -70,6 +70,9 @@ class CPicturePrefetch {
   // Waits for the job's picture, decoding it here when no worker has
   // begun it. Called with the lock held.
   void Finish(Job* job, std::unique_lock<std::mutex>& lock);
+  template <class Picture>
+  bool TakeInto(const std::string& member, const CPackFile& pack, bool grey16, Picture Job::*decoded, Picture* picture,
+                int* result);
 
   std::mutex mutex_;
   std::condition_variable done_;
