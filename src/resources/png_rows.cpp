@@ -260,7 +260,12 @@ __attribute__((target("ssse3"))) void ToBgraSsse3(uint8_t* out, const uint8_t* i
   ToBgraPlain(out + 4 * i, in + static_cast<size_t>(channels) * i, count - i, channels);
 }
 
-const bool kHasSsse3 = __builtin_cpu_supports("ssse3");
+// Read during static initialisation, so the processor's features are
+// looked up here first.
+const bool kHasSsse3 = [] {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("ssse3") != 0;
+}();
 #endif
 
 struct DecompressorDeleter {
