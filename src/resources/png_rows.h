@@ -10,6 +10,10 @@
 // caller decodes it with libpng (image.h). libpng thus keeps the last word
 // on which files are accepted and which fail: this decoder takes only
 // files that libpng reads without a complaint, and gives the same pixels.
+// The one exception is a zlib stream that uses the two length codes
+// DEFLATE leaves unassigned (286 and 287): libdeflate reads them as a
+// length of 258, zlib refuses them. No encoder writes them, and damage
+// that would bring them in breaks the chunk's CRC first.
 #pragma once
 
 #include <cstddef>
