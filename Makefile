@@ -11,7 +11,23 @@ PLAY_ARGS ?=
 SOAK_FRAMES ?= 200000
 SOAK_SEED ?= 23
 
-.PHONY: all deps configure build programs test soak golden-record play sample bench clean
+# make test-asan: every test in a build of its own by clang with
+# AddressSanitizer, UndefinedBehaviorSanitizer and LeakSanitizer. clang
+# 14's leak checker misreads this glibc's table of dynamic thread-local
+# blocks and its tracer crashes at exit ("Tracer caught signal 11"), so it
+# is told not to track them (intercept_tls_get_addr=0).
+ASAN_BUILD ?= build-asan
+# make fuzz: each fuzz target (fuzz/<target>.cpp) runs FUZZ_SECONDS under
+# libFuzzer, FUZZ_JOBS at a time; FUZZ_TARGETS picks some.
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
+FUZZ_JOBS ?= 3
+FUZZ_TARGETS ?= $(filter-out fuzz_support replay_main,$(basename $(notdir $(wildcard fuzz/*.cpp))))
+CLANG_CMAKE_FLAGS = -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+SANITIZER_ENV = ASAN_OPTIONS=detect_leaks=1:intercept_tls_get_addr=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  LSAN_OPTIONS=suppressions=$(CURDIR)/tools/lsan.supp
+
+.PHONY: all deps configure build programs test test-asan soak golden-record fuzz play sample bench clean
 
 all: build
 
@@ -47,6 +63,16 @@ golden-record: build
 	$(BUILD)/test_golden
 	$(BUILD)/test_golden
 
+test-asan: deps
+	cmake -S . -B $(ASAN_BUILD) $(CLANG_CMAKE_FLAGS) -DADV_SANITIZE=ON $(CMAKE_FLAGS)
+	$(SANITIZER_ENV) cmake --build $(ASAN_BUILD) -j $(JOBS)
+	cd $(ASAN_BUILD) && $(SANITIZER_ENV) ctest --output-on-failure -j $(JOBS)
+
+fuzz: deps
+	cmake -S . -B $(FUZZ_BUILD) $(CLANG_CMAKE_FLAGS) -DADV_FUZZ=ON $(CMAKE_FLAGS)
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target adv_fuzzers
+	fuzz/run.sh $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_JOBS) $(FUZZ_TARGETS)
+
 sample: programs
 	$(BUILD)/mksample sample $(BUILD)/sample-game
 
@@ -57,4 +83,4 @@ bench: build
 	$(BUILD)/adv_bench
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

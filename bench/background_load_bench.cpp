@@ -7,7 +7,7 @@
 // alone. Argument 0: a noisy RGBA picture; 1: the sample game's bg01.png.
 #include <benchmark/benchmark.h>
 
-#include <thread>  // brings the clocks; <chrono> itself does not build with the CP932 execution charset
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>

@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "platform/sjis_literal.h"
 #include "resources/font_table.h"
 #include "resources/glyph_cell.h"
 #include "resources/text_layout.h"
@@ -13,9 +14,9 @@
 namespace {
 
 // Three lines of two-byte characters, about a full message-window page.
-const char kPage[] = "朝の光が窓から差し込んで、部屋の中を静かに照らしていた。"
+constexpr const char* kPage = SJIS("朝の光が窓から差し込んで、部屋の中を静かに照らしていた。"
                      "机の上には読みかけの本と冷めた紅茶が置かれたままだった。"
-                     "遠くで鳥の声が聞こえる。今日もまた新しい一日が始まる。";
+                     "遠くで鳥の声が聞こえる。今日もまた新しい一日が始まる。");
 
 void BM_RasterisePage(benchmark::State& state) {
   auto source = CreateGlyphSource(GlyphLineFont());
@@ -47,9 +48,9 @@ void BM_LayoutMenuLine(benchmark::State& state) {
   }
   CGlyphAtlas atlas(source.get());
   const TextRect rect = {100, 100, 700, 140};
-  LayoutText(atlas, "上書きしてもよろしいですか？ (Yes / No)", rect, DT_CENTER);
+  LayoutText(atlas, SJIS("上書きしてもよろしいですか？ (Yes / No)"), rect, DT_CENTER);
   for (auto _ : state) {
-    TextLayout layout = LayoutText(atlas, "上書きしてもよろしいですか？ (Yes / No)", rect, DT_CENTER);
+    TextLayout layout = LayoutText(atlas, SJIS("上書きしてもよろしいですか？ (Yes / No)"), rect, DT_CENTER);
     benchmark::DoNotOptimize(layout.glyphs.data());
   }
 }

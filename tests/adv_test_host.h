@@ -9,6 +9,14 @@
 //   host.Frame();                      // one CDirectX9::Frame
 //   std::vector<uint32_t> pixels = host.Shot();
 //
+// What the game object works with instead of its own parts (the sound
+// players, the movie opener, the message window's glyphs) is given before
+// Start, in HostOptions; the game object has them from its set-up on:
+//
+//   HostOptions options;
+//   options.script_sound = &recording_sound;
+//   AdvTestHost host(options);
+//
 // Archives the set-up reads (gSystemPack, ...) are opened by the test
 // before Start. One host at a time per process: it uses the process-wide
 // clock, gInput, gDrawDevice and the message-box settings.
@@ -17,21 +25,39 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/directx9.h"
-#include "app/input_devices.h"
+#include "base/input_devices.h"
 #include "app/startup.h"
+#include "movie/movie_opener.h"
 #include "platform/gfx_device.h"
+#include "platform/glyph_source.h"
 #include "platform/platform_clock.h"
 #include "platform/platform_input.h"
 #include "platform/platform_window.h"
+#include "sound/script_sound.h"
+#include "sound/system_sound.h"
+
+struct HostOptions {
+  uint32_t step_ms = 16;     // the fixed clock's step, one a frame
+  uint32_t start_ms = 1000;  // the clock at the start
+  // In place of the game's own (null: the game's own).
+  IScriptSoundPlayers* script_sound = nullptr;  // the story's music, effects and voices
+  ISystemSoundPlayers* system_sound = nullptr;  // the interface sounds
+  IMovieOpener* movie_opener = nullptr;         // how movies are opened
+  // Makes the message window's glyph source (empty: the system's fonts).
+  std::function<std::unique_ptr<IGlyphSource>()> glyph_source;
+};
 
 class AdvTestHost {
  public:
-  explicit AdvTestHost(uint32_t step_ms = 16, uint32_t start_ms = 1000) : clock_(step_ms, start_ms) {}
+  explicit AdvTestHost(HostOptions options) : options_(std::move(options)), clock_(options_.step_ms, options_.start_ms) {}
+  explicit AdvTestHost(uint32_t step_ms = 16, uint32_t start_ms = 1000)
+      : AdvTestHost(HostOptions{.step_ms = step_ms, .start_ms = start_ms}) {}
   ~AdvTestHost() { Stop(); }
   AdvTestHost(const AdvTestHost&) = delete;
   AdvTestHost& operator=(const AdvTestHost&) = delete;
@@ -49,6 +75,11 @@ class AdvTestHost {
     if (!device) device = CreateOffscreenGfxDevice(&error);
     if (!device) return ::testing::AssertionFailure() << "no offscreen device: " << error;
     dx_ = std::make_unique<CDirectX9>();
+    CADV& game = dx_->adv;
+    if (options_.script_sound != nullptr) game.script_sound = options_.script_sound;
+    if (options_.system_sound != nullptr) game.system_sound = options_.system_sound;
+    if (options_.movie_opener != nullptr) game.movie_opener = options_.movie_opener;
+    if (options_.glyph_source) game.textbox.SetGlyphSource(options_.glyph_source());
     if (!dx_->AdoptDevice(std::move(device), &window_, windowed))
       return ::testing::AssertionFailure() << "the device was not taken";
     window_.Show();
@@ -115,6 +146,8 @@ class AdvTestHost {
   }
 
   CDirectX9& dx() { return *dx_; }
+  // The game object (adv() is the same).
+  CADV& game() { return dx_->adv; }
   CADV& adv() { return dx_->adv; }
   CGfxDevice* device() { return dx_->GetDevice(); }
   CVirtualInputSource& input() { return input_; }
@@ -122,6 +155,7 @@ class AdvTestHost {
   CHeadlessWindow& window() { return window_; }
 
  private:
+  HostOptions options_;
   CFixedStepClock clock_;
   CVirtualInputSource input_;
   CHeadlessWindow window_{&input_};

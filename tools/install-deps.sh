@@ -5,7 +5,7 @@
 set -euo pipefail
 
 packages=(
-  cmake g++ make pkg-config
+  cmake g++ clang libclang-rt-dev make pkg-config
   libsdl2-dev libx11-dev
   libpng-dev zlib1g-dev libdeflate-dev
   libogg-dev libvorbis-dev
@@ -14,7 +14,7 @@ packages=(
   fonts-ipafont-gothic fonts-liberation2
   libegl-dev libgl-dev libegl-mesa0 libgl1-mesa-dri
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb
+  xvfb universal-ctags
 )
 
 missing=()

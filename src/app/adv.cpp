@@ -1,5 +1,5 @@
 // The game object's core: construction, the one-time set-up, the frame
-// dispatch and the screen table.
+// and its dispatch to the screens.
 #include "app/adv.h"
 
 #include <algorithm>
@@ -10,67 +10,74 @@
 
 #include "app/directx9.h"
 #include "app/game_cursor.h"
-#include "app/input_devices.h"
-#include "app/log.h"
+#include "app/method_screen.h"
+#include "base/frame_context.h"
+#include "base/input_devices.h"
+#include "base/log.h"
 #include "movie/movie_player.h"
 #include "platform/platform_clock.h"
 #include "platform/platform_window.h"
 #include "resources/pack_file.h"
 #include "resources/picture_prefetch.h"
 
-// The screens by GameMode: {procedure, drawing step}. A screen that lands
-// fills its own row, e.g. {AdvCall<&CADV::SaveLoad_Proc>,
-// AdvCall<&CADV::SaveLoad_Flip>}; the title and rollback screens have no
-// procedure (their drawing step reads the input). Empty rows run nothing.
-const AdvScreenTable kAdvScreens = {
-    {
-        // 0: before the set-up
-        {nullptr, nullptr},
+// The game's screens by GameMode, as methods of the game object; the title
+// and rollback screens have no procedure (their drawing step reads the
+// input). Modes 0 (before the set-up), 7 and 10 have no screen.
+struct AdvMethodScreens {
+  explicit AdvMethodScreens(CADV& adv)
+      : opening(adv),
+        story(adv),
+        saveload(adv),
+        options(adv),
+        rollback(adv),
+        title(adv),
+        cg_gallery(adv),
+        memories(adv),
+        movie_gallery(adv),
+        sound_gallery(adv),
+        dialog(adv) {}
 
-        // 1: opening movie
-        {AdvCall<&CADV::OPENING_Proc>, AdvCall<&CADV::MOVIEPLAY_Flip>},
-
-        // 2: story (SCRIPT_Proc, SCRIPT_Flip)
-        {AdvCall<&CADV::SCRIPT_Proc>, AdvCall<&CADV::SCRIPT_Flip>},
-
-        // 3: save/load
-        {AdvCall<&CADV::SaveLoad_Proc>, AdvCall<&CADV::SaveLoad_Flip>},
-
-        // 4: options
-        {AdvCall<&CADV::OPTION_Proc>, AdvCall<&CADV::OPTION_Flip>},
-
-        // 5: rollback (drawing step only)
-        {nullptr, AdvCall<&CADV::ROLLBACK_Flip>},
-
-        // 6: title (drawing step only)
-        {nullptr, AdvCall<&CADV::TITLE_Flip>},
-
-        // 7: no screen
-        {nullptr, nullptr},
-
-        // 8: CG gallery
-        {AdvCall<&CADV::CGMODE_Proc>, AdvCall<&CADV::CGMODE_Flip>},
-
-        // 9: memories gallery
-        {AdvCall<&CADV::OMOIDEMODE_Proc>, AdvCall<&CADV::OMOIDEMODE_Flip>},
-
-        // 10: no screen
-        {nullptr, nullptr},
-
-        // 11: movie gallery
-        {AdvCall<&CADV::MOVIEMODE_Proc>, AdvCall<&CADV::MOVIEMODE_Flip>},
-
-        // 12: sound gallery
-        {AdvCall<&CADV::SOUNDMODE_Proc>, AdvCall<&CADV::SOUNDMODE_Flip>},
-    },
-
-    // The confirm dialog while it is open.
-    AdvCall<&CADV::DIALOG_Proc>,
+  CMethodScreen<&CADV::OPENING_Proc, &CADV::MOVIEPLAY_Flip> opening;
+  CMethodScreen<&CADV::SCRIPT_Proc, &CADV::SCRIPT_Flip> story;
+  CMethodScreen<&CADV::SaveLoad_Proc, &CADV::SaveLoad_Flip> saveload;
+  CMethodScreen<&CADV::OPTION_Proc, &CADV::OPTION_Flip> options;
+  CMethodScreen<nullptr, &CADV::ROLLBACK_Flip> rollback;
+  CMethodScreen<nullptr, &CADV::TITLE_Flip> title;
+  CMethodScreen<&CADV::CGMODE_Proc, &CADV::CGMODE_Flip> cg_gallery;
+  CMethodScreen<&CADV::OMOIDEMODE_Proc, &CADV::OMOIDEMODE_Flip> memories;
+  CMethodScreen<&CADV::MOVIEMODE_Proc, &CADV::MOVIEMODE_Flip> movie_gallery;
+  CMethodScreen<&CADV::SOUNDMODE_Proc, &CADV::SOUNDMODE_Flip> sound_gallery;
+  // The confirm dialog while it is open.
+  CMethodScreen<nullptr, &CADV::DIALOG_Proc> dialog;
 };
 
-CADV::CADV(CDirectX9* owner) : owner_(owner) {}
+CADV::CADV(CDirectX9* owner)
+    : frame_input(gInput), owner_(owner), method_screens_(std::make_unique<AdvMethodScreens>(*this)) {
+  AdvMethodScreens& s = *method_screens_;
+  SetScreen(kModeOpening, &s.opening);
+  SetScreen(kModeStory, &s.story);
+  SetScreen(kModeSaveLoad, &s.saveload);
+  SetScreen(kModeOptions, &s.options);
+  SetScreen(kModeRollback, &s.rollback);
+  SetScreen(kModeTitle, &s.title);
+  SetScreen(kModeCgGallery, &s.cg_gallery);
+  SetScreen(kModeMemories, &s.memories);
+  SetScreen(kModeMovieGallery, &s.movie_gallery);
+  SetScreen(kModeSoundGallery, &s.sound_gallery);
+  SetDialog(&s.dialog);
+}
 
 CADV::~CADV() = default;
+
+void CADV::SetScreen(int32_t mode, IScreen* screen) {
+  if (mode >= 0 && mode < kGameModeCount) screens_[static_cast<size_t>(mode)] = screen;
+}
+
+IScreen* CADV::Screen(int32_t mode) const {
+  return mode >= 0 && mode < kGameModeCount ? screens_[static_cast<size_t>(mode)] : nullptr;
+}
+
+IProgramRequests& CADV::Program() const { return Owner(); }
 
 CDirectX9& CADV::Owner() const { return owner_ != nullptr ? *owner_ : gDirectX9; }
 
@@ -224,65 +231,56 @@ void CADV::UpdatePointer() {
   int x = 0;
   int y = 0;
   if (IPlatformWindow* window = Window()) window->GetPointer(&x, &y);
-  pointer_x = x;
-  pointer_y = y;
 
+  bool inside = frame_input.PointerInside();
   if (loaded_window_mode == 0) {
     // Stored as full screen: the pointer always counts as on the screen.
-    pointer_inside = 1;
+    inside = true;
   } else if (x >= 0 && x <= kScreenWidth - 1 && y >= 0 && y <= kScreenHeight - 1) {
-    if (pointer_inside == 0 && ready != 0 && current_cursor != Cursor::kGame) ShowCursor(Cursor::kGame);
-    pointer_inside = 1;
+    if (!inside && ready != 0 && current_cursor != Cursor::kGame) ShowCursor(Cursor::kGame);
+    inside = true;
   } else {
-    if (pointer_inside != 0 && ready != 0) ShowCursor(Cursor::kNone);
-    pointer_inside = 0;
+    if (inside && ready != 0) ShowCursor(Cursor::kNone);
+    inside = false;
   }
-  if (pointer_inside != 0 && current_cursor != Cursor::kGame) ShowCursor(Cursor::kGame);
+  frame_input.SetPointer(x, y, inside);
+  if (inside && current_cursor != Cursor::kGame) ShowCursor(Cursor::kGame);
 }
 
-int CADV::MainProc(uint32_t elapsed_ms) {
+int CADV::MainProc(uint32_t elapsed_ms, uint32_t start_ms) {
   frame_ms = elapsed_ms;
   UpdatePointer();
 
   // The clicks of this frame; a window in the background leaves the
   // presses for later.
-  if (window_active != 0) {
-    left_click = gInput.IsMouseButtonPressed(0) ? 1 : 0;
-    right_click = gInput.IsMouseButtonPressed(1) ? 1 : 0;
-  } else {
-    left_click = 0;
-    right_click = 0;
-  }
+  frame_input.TakeClicks();
 
   if (ready == 0) {
     GetClock()->SleepMs(1);
-    left_click = 0;
-    right_click = 0;
+    frame_input.ClearClicks();
     return -1;
   }
 
   // Alt+Enter: once per press of Enter (see input_devices.h).
-  window_switch_request = gInput.TakeWindowSwitch() ? 1 : 0;
+  window_switch_request = frame_input.Devices().TakeWindowSwitch() ? 1 : 0;
 
-  const AdvScreenTable& table = *screen_table;
-  const bool known_mode = GameMode >= 0 && GameMode < kGameModeCount;
-  if (known_mode && table.modes[GameMode].proc != nullptr) table.modes[GameMode].proc(*this);
+  FrameContext frame{device, frame_input, settings, elapsed_ms, start_ms, frame_stamp};
+  if (IScreen* screen = Screen(GameMode)) screen->Proc(frame);
 
   frame_stamp = GetClock()->NowMs();
+  frame.stamp = frame_stamp;
 
   // The drawing step of the mode as the procedure left it.
-  const bool drawn_mode = GameMode >= 0 && GameMode < kGameModeCount;
-  if (drawn_mode && table.modes[GameMode].flip != nullptr) table.modes[GameMode].flip(*this);
+  if (IScreen* screen = Screen(GameMode)) screen->Flip(frame);
 
-  if (dialog_open != 0) {
+  if (frame_input.DialogOpen()) {
     quit_confirmed = 0;
-    if (table.dialog != nullptr) table.dialog(*this);
+    if (dialog_ != nullptr) dialog_->Flip(frame);
   }
 
-  left_click = 0;
-  right_click = 0;
+  frame_input.ClearClicks();
 
-  if (quit_confirmed != 0) Owner().quit_request = true;
+  if (quit_confirmed != 0) Program().RequestQuit();
 
   if (window_switch_request != 0) {
     settings.window_mode = settings.window_mode == 0 ? 1 : 0;

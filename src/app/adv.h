@@ -14,11 +14,16 @@
 // Members are public: the screens read and write each other's state
 // directly, as the areas are designed to.
 //
-// Screens are dispatched by GameMode through kAdvScreens (adv.cpp): one
-// row per mode holding the screen's procedure (input and state) and its
-// drawing step. A screen that lands fills its row, e.g.
-//   {AdvCall<&CADV::TITLE_Proc>, AdvCall<&CADV::TITLE_Flip>},
-// A mode whose row is empty runs nothing (the frame stays black).
+// Screens are dispatched by GameMode: each frame MainProc hands a
+// FrameContext (base/frame_context.h) to the IScreen (base/screen.h) of the
+// current mode, first its procedure (input and state), then the drawing
+// step of the mode the procedure left; the confirm dialog runs after it
+// while it is open. A mode without a screen runs nothing (the frame stays
+// black). Until each screen is a class of its own, the game's screens are
+// its methods behind CMethodScreen (app/method_screen.h), e.g.
+//   CMethodScreen<&CADV::TITLE_Proc, &CADV::TITLE_Flip>
+// The game object is the INavigator (base/navigator.h) the screens move
+// through.
 //
 // Testing in-process
 // ------------------
@@ -35,21 +40,27 @@
 // Archives the set-up reads (gSystemPack, ...) are opened by the test
 // beforehand (tests/pack_fixture.h). A CADV may also be built alone with
 // new CADV: without an owner it answers to gDirectX9, has no window, and
-// its methods that need no device (CheckDecideCancel, the settings) work
-// as they do in the game. A test may point screen_table at a table of its
-// own to watch the dispatch.
+// its methods that need no device (the settings) work as they do in the
+// game. A test may put screens of its own in place of the game's
+// (SetScreen, SetDialog) to watch the dispatch.
 #pragma once
 
 #include <cstddef>
+#include <array>
 #include <cstdint>
 #include <deque>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "app/settings.h"
+#include "base/frame_input.h"
+#include "base/game_mode.h"
+#include "base/navigator.h"
+#include "base/screen_rect.h"
+#include "base/settings.h"
 #include "movie/movie_opener.h"
 #include "platform/gfx_device.h"
+#include "platform/sjis_literal.h"
 #include "resources/dib.h"
 #include "resources/dynamic_texture.h"
 #include "resources/font_table.h"
@@ -70,127 +81,67 @@
 #include "sound/system_sound.h"
 #include "sound/voice_queue.h"
 
-class CADV;
 class CDirectX9;
 class CMoviePlayer;
 class CPicturePrefetch;
 class IPlatformWindow;
-
-// GameMode values: the screen shown.
-enum : int32_t {
-  kModeNone = 0,  // before CADV::Init
-  kModeOpening = 1,
-  kModeStory = 2,
-  kModeSaveLoad = 3,
-  kModeOptions = 4,
-  kModeRollback = 5,
-  kModeTitle = 6,
-  kModeCgGallery = 8,
-  kModeMemories = 9,
-  kModeMovieGallery = 11,
-  kModeSoundGallery = 12,
-};
-constexpr int kGameModeCount = 13;  // GameMode 0..12 have a table row
-
-// One step of a screen; AdvCall turns a method of CADV into one.
-using AdvStep = void (*)(CADV& adv);
-template <void (CADV::*Method)()>
-void AdvCall(CADV& adv) {
-  (adv.*Method)();
-}
-
-struct AdvScreenSteps {
-  AdvStep proc;  // input and state; may be null
-  AdvStep flip;  // drawing; may be null
-};
-
-struct AdvScreenTable {
-  AdvScreenSteps modes[kGameModeCount];
-  // The confirm dialog, run after the screen whatever the mode while it
-  // is open; may be null.
-  AdvStep dialog;
-};
-
-// The screens of the game (adv.cpp).
-extern const AdvScreenTable kAdvScreens;
-
-// A rectangle in 800x600 screen coordinates.
-struct ScreenRect {
-  int32_t left;
-  int32_t top;
-  int32_t right;
-  int32_t bottom;
-};
-
-// True when the intersection is not empty: a.left < b.right,
-// b.left < a.right, a.top < b.bottom and a.bottom > b.top. Rectangles that
-// only touch do not overlap.
-bool RectOverlap(const ScreenRect* a, const ScreenRect* b);
+class IScreen;
+struct AdvMethodScreens;
 
 // Sets up a w x h sprite at (0, 0) showing the texel rectangle (tx, ty,
 // tw, th) of a 256x256 texture: white, alpha 255, blend mode 0.
 void CutSprite(CSprite* sprite, float w, float h, CDynamicTexture* texture, float tx, float ty, float tw, float th);
 
-// The pointer hit box of the screens: x, y to x + size, y + size.
-inline ScreenRect PointerBox(int32_t x, int32_t y, int32_t size = 8) {
-  return ScreenRect{x, y, x + size, y + size};
-}
-
-// CheckDecideCancel kinds.
-enum : int {
-  kDecideInDialog = -1,  // a decide that also works while the dialog is open
-  kDecide = 0,
-  kCancel = 1,
-};
-
-class CADV {
+class CADV : public INavigator {
  public:
   // ==== Object, frame and input: the frame state every screen reads ====
-  // (adv.cpp, adv_decide.cpp)
+  // (adv.cpp; the frame's input: base/frame_input.h)
 
   // owner: the CDirectX9 that holds this object (nullptr: gDirectX9).
   explicit CADV(CDirectX9* owner = nullptr);
-  ~CADV();
+  ~CADV() override;
   CADV(const CADV&) = delete;
   CADV& operator=(const CADV&) = delete;
 
   // The one-time set-up, run by CDirectX9::Initialize with the device.
   void Init(CGfxDevice* device);
-  // One frame, between BeginScene and EndScene: 1 when the window mode is
+  // One frame, between BeginScene and EndScene, begun on the clock at
+  // start_ms, elapsed_ms after the one before: 1 when the window mode is
   // to be switched at the end of the frame, -1 when the frame did no game
   // work (not ready), 0 otherwise.
-  int MainProc(uint32_t elapsed_ms);
-  // The decide and cancel test of the screens (kinds above). area: null,
-  // a button rectangle, {x, y, -1, -1} for the pointer only (a click
-  // anywhere, no keys) or {-1, -1, x, y} for keys only. Consumes the key
-  // press it reports.
-  bool CheckDecideCancel(int kind, const ScreenRect* area);
+  int MainProc(uint32_t elapsed_ms, uint32_t start_ms);
 
-  // The CDirectX9 this object answers to, and its window (may be null).
+  // The screen of a mode (null: the mode runs nothing; a mode outside
+  // 0..kGameModeCount - 1 has none) and the confirm dialog's, whose drawing
+  // step runs after the screen's while the dialog is open (null: none).
+  // The game's own are in place from construction; a test may put its own.
+  void SetScreen(int32_t mode, IScreen* screen);
+  IScreen* Screen(int32_t mode) const;
+  void SetDialog(IScreen* dialog) { dialog_ = dialog; }
+  IScreen* Dialog() const { return dialog_; }
+
+  // The CDirectX9 this object answers to, what the game may ask of it, and
+  // its window (may be null).
   CDirectX9& Owner() const;
+  IProgramRequests& Program() const;
   IPlatformWindow* Window() const;
+
+  // The pointer, the clicks, the active window, the open dialog and the
+  // devices, as this frame's screens read them.
+  CFrameInput frame_input;
 
   uint32_t frame_ms = 1;              // elapsed milliseconds of this frame; all animation scales by it
   uint8_t window_switch_request = 0;  // Alt+Enter or the option screen: switch at the end of the frame
   uint8_t ready = 0;                  // 0 before Init and during a device reset: no game work
-  uint8_t pointer_inside = 0;         // the pointer is on the 800x600 screen
   char text_buffer[256] = {};         // for formatting log and error lines (any area)
-  uint8_t left_click = 0;             // this frame only, while the window is active
-  uint8_t right_click = 0;
   CGfxDevice* device = nullptr;       // all drawing goes through it
-  uint8_t window_active = 0;          // set by the window procedure
   uint32_t frame_stamp = 0;           // clock time taken between procedure and drawing step
   uint8_t loaded_window_mode = 1;     // byte 0 of system.dat as loaded (1 before any load)
-  int32_t pointer_x = 0;              // pointer in screen coordinates (outside 0..799, 0..599
-  int32_t pointer_y = 0;              //   when it is outside the window)
   uint8_t skip_key = 0;               // 1 while either Ctrl key is held (written by the story frame)
 
   // Which pointer picture is shown over the window.
   enum class Cursor { kSystem, kGame, kNone };
   Cursor current_cursor = Cursor::kSystem;
-
-  // The dispatch table (a test may point it at its own).
-  const AdvScreenTable* screen_table = &kAdvScreens;
 
   // ---- end of object, frame and input
 
@@ -217,7 +168,7 @@ class CADV {
   // ==== Confirm dialog ====
 
   // Opens the yes/no dialog with "no" chosen; its kind stays as set. Does
-  // nothing while it is open.
+  // nothing while it is open (src/screens/adv_dialog.cpp).
   void OpenConfirmDialog();
 
   // The dialog's set-up (src/screens/adv_dialog.cpp): the shared interface
@@ -232,11 +183,6 @@ class CADV {
   // or returns to the title (any other kind).
   void DIALOG_Proc();
 
-  // The decide of the screens whose items the pointer chooses (the title,
-  // the options, save/load, rollback, the galleries): a left click while
-  // the pointer is over an item, or a decide key wherever the pointer is,
-  // acting on the item last under it.
-  bool PointerOrKeyDecided(bool over_item);
   // The yes/no question box of the dialog and the save/load screen's
   // overwrite question. Hit: the button the pointer box overlaps into
   // *choice (0 yes, 1 no; a later match wins); true when it is over one.
@@ -245,7 +191,7 @@ class CADV {
   bool HitQuestionButtons(int32_t* choice);
   void DrawQuestionBox(const char* question, uint32_t colour, int32_t choice);
 
-  uint8_t dialog_open = 0;
+  // Whether it is open: frame_input.DialogOpen().
   int32_t dialog_kind = 0;      // kDialogQuit or kDialogReturnToTitle
   int32_t dialog_choice = 0;    // 0 yes, 1 no; any other value chooses nothing
   uint8_t quit_confirmed = 0;   // the dialog's yes to quitting: raises the quit request
@@ -843,7 +789,7 @@ class CADV {
   // with the script name, the source line, the command and the argument;
   // what, when given, takes the place of the closing text.
   void LogScriptArgumentError(const std::string& command, const std::string& argument,
-                              const char* what = "コマンド引数に問題があります。");
+                              const char* what = SJIS("コマンド引数に問題があります。"));
 
   // Script variables (adv_script_vars.cpp). The variable of a kind and
   // index, or nullptr outside 0..kSysVarMax / kFavVarMax / kLocalVarMax.
@@ -1685,7 +1631,7 @@ class CADV {
   // 6 at its music step, the cancel sound, the title background on channel
   // 0 (blank on 1) and shown, the fade quad opaque; the sound and movie
   // galleries also stop the music, so that the title starts its own.
-  void LeaveGalleryForTitle(bool stop_music);
+  void LeaveGalleryForTitle(bool stop_music) override;
   // The control buttons of the sound and movie galleries.
   void SetupGalleryButtons();
   // Hit tests of the back button and the control buttons into hover kind
@@ -1783,11 +1729,32 @@ class CADV {
 
   // ---- end of movie
 
-  // ==== GameMode: the screen shown (kMode* above) ====
+  // ==== GameMode: the screen shown (base/game_mode.h) ====
 
   int32_t GameMode = kModeNone;
 
   // ---- end of GameMode
+
+  // ==== Navigation: how the screens move between each other ====
+  // (src/app/adv_navigation.cpp; base/navigator.h)
+  //
+  // Each does what its callers did before in their place, in the same
+  // order: ShowMode sets GameMode, the Enter ones run the screen's entry
+  // (SaveLoad_Enter, OPTION_Enter, ROLLBACK_Open, CGMODE_Enter,
+  // OMOIDEMODE_Init, MOVIEMODE_Init, SOUNDMODE_Init) with its GameMode,
+  // ReturnToTitle(from) ends in ReturnToTitle() below.
+
+  int32_t Mode() const override { return GameMode; }
+  void ShowMode(int32_t mode) override { GameMode = mode; }
+  void EnterSaveLoad(bool save, int32_t return_mode) override;
+  void EnterOptions(int32_t return_mode) override;
+  void EnterRollback() override;
+  void EnterGallery(int32_t gallery_mode) override;
+  void ReturnToGallery(int32_t gallery_mode, bool title_music_step) override;
+  void ReturnToTitle(TitleReturn from) override;
+  void AskConfirm(int32_t dialog_kind) override;
+
+  // ---- end of navigation
 
  private:
   // Pointer-inside test and the cursor picture (MainProc step).
@@ -1795,4 +1762,7 @@ class CADV {
   void ShowCursor(Cursor cursor);
 
   CDirectX9* owner_;
+  std::array<IScreen*, kGameModeCount> screens_{};
+  IScreen* dialog_ = nullptr;
+  std::unique_ptr<AdvMethodScreens> method_screens_;  // the game's own screens
 };

@@ -1,5 +1,5 @@
 // The game object's settings record and its file system.dat in the game
-// directory (the record and the file format: app/settings.h).
+// directory (the record and the file format: base/settings.h).
 #include "app/adv.h"
 #include "platform/game_path.h"
 #include "platform/stored_file.h"

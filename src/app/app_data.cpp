@@ -3,7 +3,8 @@
 #include <cstring>
 #include <string>
 
-#include "app/log.h"
+#include "base/log.h"
+#include "platform/sjis_literal.h"
 #include "resources/pack_file.h"
 #include "resources/sjis_text.h"
 #include "script/script_tokens.h"
@@ -30,7 +31,7 @@ bool LoadAppData() { return LoadAppData(gSystemPack); }
 bool LoadAppData(const CPackFile& pack) {
   CScriptTokens tokens;
   if (!tokens.Load("CONFIG\\APPDATA.TXT", pack)) {
-    LogMessage(0, "コンフィグファイル CONFIG\\APPDATA.TXT の読み込みに失敗しました");
+    LogMessage(0, SJIS("コンフィグファイル CONFIG\\APPDATA.TXT の読み込みに失敗しました"));
     return false;
   }
   for (;;) {

@@ -3,11 +3,12 @@
 #include <string>
 #include <utility>
 
-#include "app/input_devices.h"
-#include "app/log.h"
+#include "base/input_devices.h"
+#include "base/log.h"
 #include "platform/message_box.h"
 #include "platform/platform_clock.h"
 #include "platform/platform_window.h"
+#include "platform/sjis_literal.h"
 #include "resources/sprite.h"
 
 CDirectX9 gDirectX9;
@@ -37,7 +38,7 @@ bool CDirectX9::CreateDevice(IPlatformWindow* new_window, bool new_windowed) {
     made = CreateOffscreenGfxDevice(&error);
   if (!made) {
     LogMessage(0, "drawing device: " + error);
-    ShowMessageBox("", "DirectXデバイスの作成に失敗しました");
+    ShowMessageBox("", SJIS("DirectXデバイスの作成に失敗しました"));
     return false;
   }
   LogMessage(0, "drawing device: " + made->Description());
@@ -97,7 +98,7 @@ int CDirectX9::Frame() {
   bool switch_mode = false;
   if (device->Clear(true, 0xFF000000u, true, 1.0f)) {
     device->BeginScene();
-    switch_mode = adv.MainProc(elapsed) == 1;
+    switch_mode = adv.MainProc(elapsed, now) == 1;
     device->EndScene();
   }
   if (after_scene_) after_scene_(frame_count_);

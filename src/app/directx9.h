@@ -33,10 +33,10 @@ class IPlatformWindow;
 // modulated by the vertex colour, no lighting, no culling, no fog.
 void SetFixedRenderState(CGfxDevice* device);
 
-class CDirectX9 {
+class CDirectX9 : public IProgramRequests {
  public:
   CDirectX9();
-  ~CDirectX9();
+  ~CDirectX9() override;
   CDirectX9(const CDirectX9&) = delete;
   CDirectX9& operator=(const CDirectX9&) = delete;
 
@@ -67,6 +67,12 @@ class CDirectX9 {
   // before presenting, with the frame's number (1 for the first frame):
   // the back buffer then holds the frame's picture (the runner's shots).
   void SetAfterSceneHook(std::function<void(uint64_t frame)> hook) { after_scene_ = std::move(hook); }
+
+  // What the game asks: the quit request, the window-mode switch at the end
+  // of the frame, the live mode.
+  void RequestQuit() override { quit_request = true; }
+  void RequestWindowSwitch() override { adv.window_switch_request = 1; }
+  bool Windowed() const override { return windowed; }
 
   bool created = false;    // from device creation until clean-up
   bool windowed = true;    // the live mode (read by the game object and the option screen)

@@ -11,8 +11,8 @@
 
 #include "app/app_data.h"
 #include "app/directx9.h"
-#include "app/input_devices.h"
-#include "app/log.h"
+#include "base/input_devices.h"
+#include "base/log.h"
 #include "app/program_info.h"
 #include "app/screenshot.h"
 #include "app/scripted_input.h"
@@ -21,6 +21,7 @@
 #include "platform/platform_input.h"
 #include "platform/platform_window.h"
 #include "platform/single_instance.h"
+#include "platform/sjis_literal.h"
 #include "platform/stored_file.h"
 #include "platform/glyph_source.h"
 #include "platform/text_convert.h"
@@ -179,7 +180,7 @@ bool StartUp(RunContext& run, int* exit_code) {
     return false;
   }
   if (!LoadAppData()) {
-    ShowMessageBox("", "アプリケーション初期化情報の取得に失敗しました。");
+    ShowMessageBox("", SJIS("アプリケーション初期化情報の取得に失敗しました。"));
     *exit_code = -1;
     return false;
   }
@@ -207,7 +208,7 @@ bool StartUp(RunContext& run, int* exit_code) {
     }
   }
 
-  std::snprintf(adv.text_buffer, sizeof adv.text_buffer, "%s %sを起動しました。", gAppTitle, kAdvVersionText);
+  std::snprintf(adv.text_buffer, sizeof adv.text_buffer, SJIS("%s %sを起動しました。"), gAppTitle, kAdvVersionText);
   LogMessage(0, adv.text_buffer);
   gCommandLine = options.command_line;
 
@@ -220,7 +221,7 @@ bool StartUp(RunContext& run, int* exit_code) {
     std::unique_ptr<CSdlWindow> made = CSdlWindow::Create(gAppTitle, &error);
     if (!made) {
       LogMessage(0, "window: " + error);
-      ShowMessageBox(gAppTitle, "ウィンドウを作成できませんでした。\n" + error, MessageBoxIcon::kStop);
+      ShowMessageBox(gAppTitle, SJIS("ウィンドウを作成できませんでした。\n") + error, MessageBoxIcon::kStop);
       *exit_code = kExitStartupFailed;
       return false;
     }
@@ -229,7 +230,7 @@ bool StartUp(RunContext& run, int* exit_code) {
   }
   if (run.guard.Listening()) run.window->AttachRaiseSource(&run.guard);
 
-  LogMessage(0, "フルインストール");
+  LogMessage(0, SJIS("フルインストール"));
 
   if (!gThumbPack.OpenInGameDir("thumb.pkd")) {
     ArchiveMissing("thumb.pkd");
@@ -273,9 +274,9 @@ bool StartUp(RunContext& run, int* exit_code) {
 
   if (!gDirectX9.CreateDevice(run.window.get(), windowed)) {
     adv.EndSetupPictures();
-    ShowMessageBox(gAppTitle,
+    ShowMessageBox(gAppTitle, SJIS(
                    "DirectX9の作成に失敗しました。\n\nDirectX9.0C 2004 Aug.以降のランタイムが\n"
-                   "インストールされているか確認してください。",
+                   "インストールされているか確認してください。"),
                    MessageBoxIcon::kStop);
     *exit_code = kExitStartupFailed;
     return false;
@@ -461,9 +462,9 @@ void WndProc(CDirectX9& dx, const WindowMessage& message) {
     case WindowMessageType::kActivate:
       if (message.active) {
         gInput.Reacquire();
-        dx.adv.window_active = 1;
+        dx.adv.frame_input.SetWindowActive(true);
       } else {
-        dx.adv.window_active = 0;
+        dx.adv.frame_input.SetWindowActive(false);
       }
       break;
     case WindowMessageType::kClose:

@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "app/adv.h"
-#include "app/input_devices.h"
+#include "base/input_devices.h"
 #include "movie/movie_opener.h"
 #include "movie/movie_player.h"
 #include "platform/game_path.h"
@@ -85,13 +85,13 @@ void CADV::OpenOpeningMovie() {
 }
 
 void CADV::OPENING_Proc() {
-  if (movie_finished != 0 && GameMode == kModeOpening) GameMode = kModeTitle;
+  if (movie_finished != 0 && GameMode == kModeOpening) ShowMode(kModeTitle);
 }
 
 bool CADV::SkipMovieRequested() {
   // The cancel test of the screens is exactly the skip: a right click
   // counts only with the pointer inside the window, Esc wherever it is.
-  return CheckDecideCancel(kCancel, nullptr);
+  return frame_input.CheckDecideCancel(kCancel, nullptr);
 }
 
 void CADV::MOVIEPLAY_Flip() {

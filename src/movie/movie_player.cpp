@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/error_box.h"
-#include "app/settings.h"
+#include "base/error_box.h"
+#include "base/settings.h"
 #include "platform/game_path.h"
 #include "sound/sound_device.h"
 #include "sound/sound_volume.h"

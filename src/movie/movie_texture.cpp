@@ -4,8 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/error_box.h"
-#include "app/log.h"
+#include "base/error_box.h"
+#include "base/log.h"
 
 static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__,
               "the four-pixel copy reads the source bytes as little-endian words");

@@ -56,10 +56,13 @@ std::unique_ptr<CAudioDeviceOpening> StartOpeningSystemAudioDevice() {
     auto device = std::make_unique<CSdlAudioDevice>();
     if (device->Open()) {
       decide(std::move(device));
-      return;
+    } else {
+      decide(nullptr);
+      // Shutting the driver down after the failure is what takes long.
+      device.reset();
     }
-    decide(nullptr);
-    // Shutting the driver down after the failure is what takes long.
-    device.reset();
+    // SDL keeps per-thread data (its error text) for a thread it did not
+    // start until told to let it go; this thread ends here.
+    SDL_TLSCleanup();
   });
 }

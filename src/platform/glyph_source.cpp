@@ -8,10 +8,12 @@
 
 #include <strings.h>
 
+#include <cstdlib>
 #include <map>
 #include <mutex>
 #include <utility>
 
+#include "platform/sjis_literal.h"
 #include "platform/text_convert.h"
 
 namespace {
@@ -26,8 +28,8 @@ struct FaceMapping {
 // The literals of the first column are Shift-JIS bytes; the family names are
 // plain ASCII and the same in every character set.
 const FaceMapping kFaceMappings[] = {
-    {"ＭＳ ゴシック", "IPAGothic", "fonts-ipafont-gothic"},
-    {"ＭＳ Ｐゴシック", "IPAPGothic", "fonts-ipafont-gothic"},
+    {SJIS("ＭＳ ゴシック"), "IPAGothic", "fonts-ipafont-gothic"},
+    {SJIS("ＭＳ Ｐゴシック"), "IPAPGothic", "fonts-ipafont-gothic"},
     {"Arial", "Liberation Sans", "fonts-liberation2"},
 };
 
@@ -67,6 +69,10 @@ bool FamilyMatches(FcPattern* match, const std::string& family) {
 FontFile LookUpFamily(const std::string& family, bool bold, bool italic) {
   FontFile file;
   if (!FcInit()) return file;
+  // No fontconfig object outlives a look-up, so its own data is freed
+  // at exit (else it shows as a leak in every run that drew text).
+  static std::once_flag once;
+  std::call_once(once, [] { std::atexit(FcFini); });
   FcPattern* pattern = FcPatternCreate();
   if (!pattern) return file;
   FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));

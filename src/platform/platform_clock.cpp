@@ -1,5 +1,3 @@
-// <chrono> cannot be used here: its "µs" texts do not exist in the CP932
-// execution character set the sources are compiled with.
 #include "platform/platform_clock.h"
 
 #include <sched.h>

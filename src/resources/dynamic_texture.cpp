@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "platform/message_box.h"
+#include "platform/sjis_literal.h"
 #include "resources/image.h"
 #include "resources/sprite.h"
 
@@ -43,11 +44,11 @@ bool CDynamicTexture::Create(CGfxDevice* device, int width, int height, GfxForma
   if (!texture) {
     switch (error) {
       case GfxTextureError::kOutOfMemory:
-        ShowMessageBox("ビデオメモリーが足りない", "");
+        ShowMessageBox(SJIS("ビデオメモリーが足りない"), "");
         break;
       case GfxTextureError::kBadFormat:
       case GfxTextureError::kBadSize:
-        ShowMessageBox("読み込めるフォーマットではない", "");
+        ShowMessageBox(SJIS("読み込めるフォーマットではない"), "");
         break;
       default:
         break;

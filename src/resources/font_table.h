@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/glyph_source.h"
+#include "platform/sjis_literal.h"
 
 enum InterfaceFontId {
   kFontSmall,        // save/load screen
@@ -24,13 +25,13 @@ struct InterfaceFontDesc {
 };
 
 inline constexpr InterfaceFontDesc kInterfaceFonts[kInterfaceFontCount] = {
-    {"ＭＳ Ｐゴシック", 12, false, false},
-    {"ＭＳ Ｐゴシック", 14, false, false},
-    {"ＭＳ Ｐゴシック", 16, false, false},
+    {SJIS("ＭＳ Ｐゴシック"), 12, false, false},
+    {SJIS("ＭＳ Ｐゴシック"), 14, false, false},
+    {SJIS("ＭＳ Ｐゴシック"), 16, false, false},
     {"Arial", 12, false, false},
-    {"ＭＳ Ｐゴシック", 18, false, false},
-    {"ＭＳ Ｐゴシック", 18, true, false},
-    {"ＭＳ Ｐゴシック", 20, false, true},
+    {SJIS("ＭＳ Ｐゴシック"), 18, false, false},
+    {SJIS("ＭＳ Ｐゴシック"), 18, true, false},
+    {SJIS("ＭＳ Ｐゴシック"), 20, false, true},
 };
 
 // The glyph font of an interface font: weight 700 when bold, else 400.
@@ -47,7 +48,7 @@ inline GlyphFontDesc InterfaceGlyphFont(int height, bool italic, bool bold, cons
 // 24, weight 500, "ＭＳ ゴシック".
 inline GlyphFontDesc GlyphLineFont() {
   GlyphFontDesc desc;
-  desc.face = "ＭＳ ゴシック";
+  desc.face = SJIS("ＭＳ ゴシック");
   desc.height = 24;
   desc.weight = 500;
   return desc;

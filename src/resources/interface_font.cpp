@@ -1,6 +1,6 @@
 #include "resources/interface_font.h"
 
-#include "app/log.h"
+#include "base/log.h"
 #include "resources/draw_state.h"
 #include "resources/font_table.h"
 

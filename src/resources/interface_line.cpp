@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/log.h"
+#include "base/log.h"
 #include "resources/draw_state.h"
 #include "resources/sprite.h"
 

@@ -1,14 +1,15 @@
 #include "resources/pack_file.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <new>
-#include <thread>  // brings the durations; <chrono> itself does not build with the CP932 execution charset
+#include <thread>
 #include <vector>
 
-#include "app/log.h"
+#include "base/log.h"
 #include "platform/game_path.h"
-#include "resources/scramble.h"
+#include "base/scramble.h"
 
 // Built in this order, destroyed in the reverse order.
 CPackFile gSystemPack;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_set>
 
+#include "platform/sjis_literal.h"
 #include "resources/glyph_cell.h"
 
 namespace {
@@ -32,12 +33,12 @@ std::unordered_set<uint32_t> CodeSet(const char* text) {
 }
 
 const std::unordered_set<uint32_t>& NoBreakBefore() {
-  static const std::unordered_set<uint32_t> set = CodeSet("、。，．・：；？！ー…）〕］｝〉》」』】");
+  static const std::unordered_set<uint32_t> set = CodeSet(SJIS("、。，．・：；？！ー…）〕］｝〉》」』】"));
   return set;
 }
 
 const std::unordered_set<uint32_t>& NoBreakAfter() {
-  static const std::unordered_set<uint32_t> set = CodeSet("（〔［｛〈《「『【");
+  static const std::unordered_set<uint32_t> set = CodeSet(SJIS("（〔［｛〈《「『【"));
   return set;
 }
 

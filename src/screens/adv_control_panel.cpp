@@ -9,7 +9,7 @@
 // decides its item at once; the pointer chooses the item under it and a
 // left click decides it. The panel plays no sounds.
 #include "app/adv.h"
-#include "app/input_devices.h"
+#include "base/input_devices.h"
 
 namespace {
 
@@ -50,7 +50,7 @@ void CADV::CONTROLPANEL_Proc() {
     const bool page_up = gInput.IsKeyPressed(kDikPrior);
     const bool keypad_up = gInput.IsKeyPressed(kDikNumpad9);
     if (page_up || keypad_up || gInput.GetWheel() > 0) {
-      ROLLBACK_Open();
+      EnterRollback();
       return;
     }
   }
@@ -64,7 +64,7 @@ void CADV::CONTROLPANEL_Proc() {
     SYSMENU_Proc();
     return;
   }
-  if (dialog_open != 0) return;
+  if (frame_input.DialogOpen()) return;
 
   int hovered = kNoItem;
 
@@ -74,7 +74,7 @@ void CADV::CONTROLPANEL_Proc() {
   DrawMenuIcon(hovered == kMenuItem);
 
   // The buttons, hit by the 8x8 box at the pointer.
-  const ScreenRect box = PointerBox(pointer_x, pointer_y);
+  const ScreenRect box = PointerBox(frame_input.PointerX(), frame_input.PointerY());
   const bool on_auto = RectOverlap(&box, &kAutoButton);
   const bool on_skip = RectOverlap(&box, &kSkipButton);
   if (on_auto) hovered = kAutoItem;
@@ -97,7 +97,7 @@ void CADV::CONTROLPANEL_Proc() {
 
   // A left click on an item; the decide keys do not count here.
   const ScreenRect pointer_only = {0, 0, -1, -1};
-  if (hovered != kNoItem && CheckDecideCancel(kDecide, &pointer_only)) decided = hovered;
+  if (hovered != kNoItem && frame_input.CheckDecideCancel(kDecide, &pointer_only)) decided = hovered;
 
   switch (decided) {
     case kMenuItem:
@@ -112,10 +112,10 @@ void CADV::CONTROLPANEL_Proc() {
       auto_mode = 0;
       break;
     case kSaveItem:
-      SaveLoad_Enter(1, kModeStory);
+      EnterSaveLoad(true, kModeStory);
       break;
     case kLoadItem:
-      SaveLoad_Enter(0, kModeStory);
+      EnterSaveLoad(false, kModeStory);
       break;
     default:
       break;

@@ -4,13 +4,11 @@
 // makes the shared interface texture and the sprites other screens cut
 // from it; its question box serves the save/load screen's overwrite
 // question too.
-#include <cstring>
-
 #include "app/adv.h"
-#include "app/input_devices.h"
-#include "app/log.h"
+#include "base/input_devices.h"
+#include "base/log.h"
+#include "platform/sjis_literal.h"
 #include "resources/pack_file.h"
-#include "sound/sound_device.h"
 
 namespace {
 
@@ -38,14 +36,14 @@ void CADV::DIALOG_Init() {
   CutSprite(&movie_gallery_piece, 32, 32, &interface_texture, 224, 224, 32, 32);
 }
 
-bool CADV::PointerOrKeyDecided(bool over_item) {
-  const ScreenRect pointer_only = {0, 0, -1, -1};
-  const ScreenRect keys_only = {-1, -1, 0, 0};
-  return (over_item && CheckDecideCancel(kDecide, &pointer_only)) || CheckDecideCancel(kDecide, &keys_only);
+void CADV::OpenConfirmDialog() {
+  if (frame_input.DialogOpen()) return;
+  frame_input.SetDialogOpen(true);
+  dialog_choice = 1;  // "no" chosen
 }
 
 bool CADV::HitQuestionButtons(int32_t* choice) {
-  const ScreenRect pointer = PointerBox(pointer_x, pointer_y);
+  const ScreenRect pointer = PointerBox(frame_input.PointerX(), frame_input.PointerY());
   bool over_button = false;
   if (RectOverlap(&pointer, &kYesBox)) {
     *choice = 0;
@@ -78,41 +76,32 @@ void CADV::DIALOG_Proc() {
 
   // Esc or the right button held closes the dialog at once, silently.
   if (gInput.IsKeyPressed(kDikEscape) || gInput.IsMouseButtonDown(1)) {
-    dialog_open = 0;
+    frame_input.SetDialogOpen(false);
     dialog_kind = kDialogQuit;
     return;
   }
 
-  DrawQuestionBox(dialog_kind != kDialogQuit ? "タイトルに戻りますか？" : "本当に終了しますか？", 0x666666,
+  DrawQuestionBox(dialog_kind != kDialogQuit ? SJIS("タイトルに戻りますか？") : SJIS("本当に終了しますか？"), 0x666666,
                   dialog_choice);
 
   // Alt+Enter switches the window mode and never also decides.
-  if (window_active == 0) return;
+  if (!frame_input.WindowActive()) return;
   if ((gInput.IsKeyDown(kDikLMenu) || gInput.IsKeyDown(kDikRMenu)) && gInput.IsKeyDown(kDikReturn)) return;
-  const bool decided = (over_button && pointer_inside != 0 && left_click != 0) || gInput.IsKeyPressed(kDikSpace) ||
-                       gInput.IsKeyPressed(kDikReturn) || gInput.IsKeyPressed(kDikNumpadEnter);
+  const bool decided = (over_button && frame_input.PointerInside() && frame_input.LeftClick()) ||
+                       gInput.IsKeyPressed(kDikSpace) || gInput.IsKeyPressed(kDikReturn) ||
+                       gInput.IsKeyPressed(kDikNumpadEnter);
   if (!decided) return;
 
   if (dialog_choice == 1) {
-    dialog_open = 0;
+    frame_input.SetDialogOpen(false);
     dialog_kind = kDialogQuit;
   } else if (dialog_choice == 0 && dialog_kind == kDialogQuit) {
     // The program ends at the end of this frame; the dialog stays up.
     quit_confirmed = 1;
     SaveReadTextData();
   } else if (dialog_choice == 0) {
-    dialog_open = 0;
+    frame_input.SetDialogOpen(false);
     dialog_kind = kDialogQuit;
-    // A fast fade of the music and the voices; a voice that fades already
-    // keeps its pace, and the return's own slower voice fade does not
-    // replace this one.
-    gBgm.FadeOut(0);
-    for (int i = 0; i < kVoicePlayChannels; ++i) gVoice[i].FadeOut(0);
-    SetBGAlpha(255);
-    bg_fade_running = 0;
-    slide_pending = 0;
-    // A game started afterwards saves without the old comment.
-    std::memset(live_record.comment, 0, sizeof live_record.comment);
-    ReturnToTitle();
+    ReturnToTitle(TitleReturn::kDialog);
   }
 }

@@ -7,7 +7,8 @@
 #include <string>
 
 #include "app/adv.h"
-#include "app/log.h"
+#include "base/log.h"
+#include "platform/sjis_literal.h"
 #include "resources/pack_file.h"
 #include "resources/text_layout.h"
 #include "screens/picture_tiles.h"
@@ -47,7 +48,7 @@ void CADV::CGMODE_Init() {
   for (int i = 0; i < kCgThumbTextures; ++i) {
     if (cg_thumb_textures[i].IsCreated()) continue;
     if (!cg_thumb_textures[i].Create(device, 256, 256, GfxFormat::A8R8G8B8))
-      LogWrite(2, "テクスチャーの作成に失敗しました。(tex_no=" + std::to_string(i) + ")", "CADV::CGMODE_Init", 0);
+      LogWrite(2, SJIS("テクスチャーの作成に失敗しました。(tex_no=") + std::to_string(i) + ")", "CADV::CGMODE_Init", 0);
   }
 
   // Picture 0 is the placeholder, picture p the thumbnail numbered p. The

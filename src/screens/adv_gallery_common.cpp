@@ -6,7 +6,7 @@
 #include <string>
 
 #include "app/adv.h"
-#include "app/log.h"
+#include "base/log.h"
 #include "resources/pack_file.h"
 #include "screens/picture_tiles.h"
 #include "sound/sound_device.h"
@@ -142,8 +142,8 @@ void CADV::DrawGalleryPageTabs(int32_t count, int32_t page, int32_t hovered) {
 bool CADV::ThumbnailPageInput(const bool* chooseable, int cells, int32_t tabs, int32_t* page, int32_t* selection,
                               int32_t* hovered_tab, int32_t* hover_kind) {
   bool over_something = false;
-  if (dialog_open == 0) {
-    const ScreenRect pointer = PointerBox(pointer_x, pointer_y);
+  if (!frame_input.DialogOpen()) {
+    const ScreenRect pointer = PointerBox(frame_input.PointerX(), frame_input.PointerY());
     if (RectOverlap(&pointer, &kGalleryBackBox)) {
       *hover_kind = kGalleryHoverBack;
       *selection = 0;
@@ -165,11 +165,11 @@ bool CADV::ThumbnailPageInput(const bool* chooseable, int cells, int32_t tabs, i
     }
   }
 
-  if (CheckDecideCancel(kCancel, nullptr)) {
+  if (frame_input.CheckDecideCancel(kCancel, nullptr)) {
     LeaveGalleryForTitle(false);
     return false;
   }
-  if (!PointerOrKeyDecided(over_something)) return false;
+  if (!frame_input.PointerOrKeyDecided(over_something)) return false;
   switch (*hover_kind) {
     case kGalleryHoverItem:
       return true;
@@ -209,7 +209,7 @@ void CADV::SetupGalleryButtons() {
 }
 
 bool CADV::HitGalleryButtons(int32_t* hover_kind, int32_t* action) {
-  const ScreenRect pointer = PointerBox(pointer_x, pointer_y);
+  const ScreenRect pointer = PointerBox(frame_input.PointerX(), frame_input.PointerY());
   bool hit = false;
   if (RectOverlap(&pointer, &kGalleryBackBox)) {
     *hover_kind = kGalleryHoverBack;

@@ -4,8 +4,9 @@
 #include <cstdio>
 
 #include "app/adv.h"
-#include "app/log.h"
+#include "base/log.h"
 #include "platform/game_path.h"
+#include "platform/sjis_literal.h"
 #include "resources/sjis_text.h"
 #include "script/script_number.h"
 
@@ -19,7 +20,7 @@ const char kSoundModeFile[] = "CONFIG\\SOUNDMODE.TXT";
 bool GalleryDataPath(std::string* path) { return ResolveGamePath(GetWorkDir(), "data.dat", path, true); }
 
 void LogLoadFailure(const char* file) {
-  LogMessage(2, std::string("コンフィグファイル ") + file + " の読み込みに失敗しました");
+  LogMessage(2, std::string(SJIS("コンフィグファイル ")) + file + SJIS(" の読み込みに失敗しました"));
 }
 
 void LogCut(const char* file, const std::string& what) { LogMessage(1, std::string(file) + ": " + what); }
@@ -110,8 +111,8 @@ void CADV::LoadGalleryConfig() {
       cg_thumbnail_counts[thumbnails].names = kept;
       ++thumbnails;
     }
-    LogMessage(0, "CGモード 全CG数 " + std::to_string(cg_count) + "枚/サムネイル枚数 " + std::to_string(thumbnails) +
-                      "枚");
+    LogMessage(0, SJIS("CGモード 全CG数 ") + std::to_string(cg_count) + SJIS("枚/サムネイル枚数 ") + std::to_string(thumbnails) +
+                      SJIS("枚"));
     if (dropped_names > 0)
       LogCut(kCgModeFile, std::to_string(dropped_names) + " names beyond the " + std::to_string(kCgNameLimit) +
                               " CG flags or the " + std::to_string(kCgThumbnailLimit) + " thumbnails are left out");
@@ -133,8 +134,8 @@ void CADV::LoadGalleryConfig() {
       memories_total = ScriptDecimal(fields[0]);
       memories_per_page = ScriptDecimal(fields[1]);
     }
-    LogMessage(0, "思いでモード 全サムネイル枚数 " + std::to_string(memories_total) + "枚/1ページの表示サムネイル数 " +
-                      std::to_string(memories_per_page) + "枚");
+    LogMessage(0, SJIS("思いでモード 全サムネイル枚数 ") + std::to_string(memories_total) + SJIS("枚/1ページの表示サムネイル数 ") +
+                      std::to_string(memories_per_page) + SJIS("枚"));
     const int32_t total = memories_total;
     const int32_t per_page = memories_per_page;
     memories_per_page = std::clamp(memories_per_page, memories_total > 0 ? 1 : 0, kMemoriesPerPageLimit);
@@ -167,7 +168,7 @@ void CADV::LoadGalleryConfig() {
       sound_entries[sound_count].file = fields[1];
       ++sound_count;
     }
-    LogMessage(0, "サウンドモード 全BGM数 " + std::to_string(sound_count) + "曲");
+    LogMessage(0, SJIS("サウンドモード 全BGM数 ") + std::to_string(sound_count) + SJIS("曲"));
     if (dropped > 0)
       LogCut(kSoundModeFile, std::to_string(dropped) + " tracks beyond " + std::to_string(kSoundEntryLimit) +
                                  " are left out");

@@ -7,7 +7,8 @@
 #include <string>
 
 #include "app/adv.h"
-#include "app/log.h"
+#include "base/log.h"
+#include "platform/sjis_literal.h"
 #include "resources/pack_file.h"
 #include "screens/picture_tiles.h"
 #include "sound/sound_device.h"
@@ -39,7 +40,7 @@ void CADV::OMOIDEMODE_Init() {
   for (int i = 0; i < kMemoriesThumbTextures; ++i) {
     if (memories_thumb_textures[i].IsCreated()) continue;
     if (!memories_thumb_textures[i].Create(device, 256, 256, GfxFormat::A8R8G8B8))
-      LogWrite(2, "テクスチャーの作成に失敗しました。(tex_no=" + std::to_string(i) + ")", "CADV::OMOIDEMODE_Init", 0);
+      LogWrite(2, SJIS("テクスチャーの作成に失敗しました。(tex_no=") + std::to_string(i) + ")", "CADV::OMOIDEMODE_Init", 0);
   }
 
   // The placeholder, then memory 1 to the total; a picture that cannot be

@@ -7,9 +7,10 @@
 #include <string>
 
 #include "app/adv.h"
-#include "app/log.h"
+#include "base/log.h"
 #include "movie/movie_player.h"
 #include "platform/game_path.h"
+#include "platform/sjis_literal.h"
 #include "resources/text_layout.h"
 #include "sound/sound_device.h"
 
@@ -17,8 +18,8 @@ namespace {
 
 // The movies' names in the list, by entry.
 constexpr const char* kMovieTitles[CADV::kMovieGalleryEntries] = {
-    "ムービー１", "ムービー２", "ムービー３", "ムービー４", "ムービー５",
-    "ムービー６", "ムービー７", "ムービー８", "ムービー９",
+    SJIS("ムービー１"), SJIS("ムービー２"), SJIS("ムービー３"), SJIS("ムービー４"), SJIS("ムービー５"),
+    SJIS("ムービー６"), SJIS("ムービー７"), SJIS("ムービー８"), SJIS("ムービー９"),
 };
 
 constexpr float kTile = 32;
@@ -61,7 +62,7 @@ void CADV::PlayMovieModeEntry() {
   const std::string path = MovieModePath(moviemode_selection);
   FILE* file = OpenGameFile(path, "rb");
   if (file == nullptr) {
-    LogWrite(2, "指定されたファイル(" + path + ")がありません。", "CADV::MOVIEMODE_Proc", 0);
+    LogWrite(2, SJIS("指定されたファイル(") + path + SJIS(")がありません。"), "CADV::MOVIEMODE_Proc", 0);
     return;
   }
   std::fclose(file);
@@ -84,13 +85,13 @@ void CADV::MOVIEMODE_Proc() {
   }
 
   bool over_something = false;
-  if (dialog_open == 0) over_something = HitGalleryButtons(&moviemode_hover_kind, &moviemode_action);
+  if (!frame_input.DialogOpen()) over_something = HitGalleryButtons(&moviemode_hover_kind, &moviemode_action);
 
-  if (CheckDecideCancel(kCancel, nullptr)) {
+  if (frame_input.CheckDecideCancel(kCancel, nullptr)) {
     LeaveGalleryForTitle(true);
     return;
   }
-  if (!PointerOrKeyDecided(over_something)) return;
+  if (!frame_input.PointerOrKeyDecided(over_something)) return;
 
   moviemode_phase = 0;
   if (moviemode_hover_kind == kGalleryHoverBack) {

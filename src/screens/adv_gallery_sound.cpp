@@ -46,14 +46,14 @@ void CADV::PlaySoundModeTrack() {
 }
 
 void CADV::SOUNDMODE_Proc() {
-  if (dialog_open != 0) return;
+  if (frame_input.DialogOpen()) return;
   const bool over_something = HitGalleryButtons(&sound_hover_kind, &sound_action);
 
-  if (CheckDecideCancel(kCancel, nullptr)) {
+  if (frame_input.CheckDecideCancel(kCancel, nullptr)) {
     LeaveGalleryForTitle(true);
     return;
   }
-  if (!PointerOrKeyDecided(over_something)) return;
+  if (!frame_input.PointerOrKeyDecided(over_something)) return;
 
   if (sound_hover_kind == kGalleryHoverBack) {
     LeaveGalleryForTitle(true);

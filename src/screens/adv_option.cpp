@@ -9,9 +9,9 @@
 #include <cstdio>
 
 #include "app/adv.h"
-#include "app/directx9.h"
-#include "app/input_devices.h"
-#include "app/log.h"
+#include "base/input_devices.h"
+#include "base/log.h"
+#include "platform/sjis_literal.h"
 #include "resources/pack_file.h"
 #include "screens/picture_tiles.h"
 #include "sound/sound_device.h"
@@ -55,19 +55,19 @@ constexpr int kRowCount[kPageCount] = {8, 3};
 // clang-format off
 const OptionRow kRows[kPageCount][kMaxRows] = {
     {
-        {"ウィンドウモード/フルスクリーンの切り替え", kTwoWide, ButtonTexts::kGiven, {"ウィンドウモード", "フルスクリーン"}},
-        {"テキスト表示スピード", kEightSpeeds, ButtonTexts::kSpeeds, {}},
-        {"テキストスタイル", kThreeWide, ButtonTexts::kGiven, {"装飾なし", "ドロップシャドウ", "縁取り"}},
-        {"オートクリックスピード", kEightSpeeds, ButtonTexts::kSpeeds, {}},
-        {"未読テキストのスキップ", kTwoWide, ButtonTexts::kGiven, {"スキップ解除", "未読でもスキップ"}},
-        {"選択肢が来たときのオートクリックの設定", kTwoWide, ButtonTexts::kGiven, {"解除", "継続"}},
-        {"選択肢が来たときのスキップの設定", kTwoWide, ButtonTexts::kGiven, {"解除", "継続"}},
-        {"エフェクトスピード", kThreeWide, ButtonTexts::kGiven, {"なし", "通常", "高速"}},
+        {SJIS("ウィンドウモード/フルスクリーンの切り替え"), kTwoWide, ButtonTexts::kGiven, {SJIS("ウィンドウモード"), SJIS("フルスクリーン")}},
+        {SJIS("テキスト表示スピード"), kEightSpeeds, ButtonTexts::kSpeeds, {}},
+        {SJIS("テキストスタイル"), kThreeWide, ButtonTexts::kGiven, {SJIS("装飾なし"), SJIS("ドロップシャドウ"), SJIS("縁取り")}},
+        {SJIS("オートクリックスピード"), kEightSpeeds, ButtonTexts::kSpeeds, {}},
+        {SJIS("未読テキストのスキップ"), kTwoWide, ButtonTexts::kGiven, {SJIS("スキップ解除"), SJIS("未読でもスキップ")}},
+        {SJIS("選択肢が来たときのオートクリックの設定"), kTwoWide, ButtonTexts::kGiven, {SJIS("解除"), SJIS("継続")}},
+        {SJIS("選択肢が来たときのスキップの設定"), kTwoWide, ButtonTexts::kGiven, {SJIS("解除"), SJIS("継続")}},
+        {SJIS("エフェクトスピード"), kThreeWide, ButtonTexts::kGiven, {SJIS("なし"), SJIS("通常"), SJIS("高速")}},
     },
     {
-        {"ＢＧＭ音量", kNineLevels, ButtonTexts::kLevels, {}},
-        {"ＳＥ音量", kNineLevels, ButtonTexts::kLevels, {}},
-        {"ボイス音量", kNineLevels, ButtonTexts::kLevels, {}},
+        {SJIS("ＢＧＭ音量"), kNineLevels, ButtonTexts::kLevels, {}},
+        {SJIS("ＳＥ音量"), kNineLevels, ButtonTexts::kLevels, {}},
+        {SJIS("ボイス音量"), kNineLevels, ButtonTexts::kLevels, {}},
     },
 };
 // clang-format on
@@ -115,7 +115,7 @@ const char* ButtonText(const OptionRow& row, int column, char* buffer, size_t si
       std::snprintf(buffer, size, "%d", column + 1);
       return buffer;
     case ButtonTexts::kLevels:
-      if (column == 0) return "ＯＦＦ";
+      if (column == 0) return SJIS("ＯＦＦ");
       std::snprintf(buffer, size, "%d", column);
       return buffer;
   }
@@ -127,11 +127,10 @@ const char* ButtonText(const OptionRow& row, int column, char* buffer, size_t si
 // here, so that the screen returned to does not take them as its own in
 // its drawing step of the same frame.
 void LeaveOptions(CADV& adv) {
-  adv.GameMode = adv.option_return_mode;
+  adv.ShowMode(adv.option_return_mode);
   gSystemSe[1].Play(false);
   adv.SaveSystemData();
-  adv.left_click = 0;
-  adv.right_click = 0;
+  adv.frame_input.ClearClicks();
 }
 
 }  // namespace
@@ -163,11 +162,11 @@ void CADV::OPTION_Enter(int32_t return_mode) {
 }
 
 void CADV::OPTION_Proc() {
-  if (dialog_open != 0) return;
+  if (frame_input.DialogOpen()) return;
 
   // What the pointer box touches: a tab, the back button, or the first
   // button of the page's rows.
-  const ScreenRect pointer = PointerBox(pointer_x, pointer_y);
+  const ScreenRect pointer = PointerBox(frame_input.PointerX(), frame_input.PointerY());
   bool tab_touched = false;
   bool target = false;
   for (int tab = 0; tab < kPageCount; ++tab) {
@@ -197,14 +196,14 @@ void CADV::OPTION_Proc() {
   }
 
   // A right click inside the screen or Esc leaves.
-  if (CheckDecideCancel(kCancel, nullptr)) {
+  if (frame_input.CheckDecideCancel(kCancel, nullptr)) {
     LeaveOptions(*this);
     return;
   }
 
   // A click decides on a target; a decide key acts on the item last under
   // the pointer, wherever the pointer is now.
-  const bool decided = PointerOrKeyDecided(target);
+  const bool decided = frame_input.PointerOrKeyDecided(target);
   if (!decided) return;
 
   const bool back = !tab_touched && option_hovered_row < 0 && option_hovered_column < 0;
@@ -284,7 +283,7 @@ int CurrentColumn(const CADV& adv, int page, int row) {
   if (page == 0) {
     switch (row) {
       case kRowWindowMode:
-        return adv.Owner().windowed ? 0 : 1;
+        return adv.Program().Windowed() ? 0 : 1;
       case kRowTextSpeed:
         return s.text_speed;
       case kRowTextStyle:
@@ -346,7 +345,7 @@ void CADV::OPTION_Flip() {
 
   // The page drawn shows the live window mode, and the settings follow it.
   const int page = option_page;
-  if (page == 0) settings.window_mode = Owner().windowed ? 1 : 0;
+  if (page == 0) settings.window_mode = Program().Windowed() ? 1 : 0;
   for (int row = 0; row < kRowCount[page]; ++row) {
     const OptionRow& option = kRows[page][row];
     const int label_top = 32 + kRowPitch * row;

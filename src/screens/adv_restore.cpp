@@ -10,7 +10,7 @@
 #include <string>
 
 #include "app/adv.h"
-#include "app/log.h"
+#include "base/log.h"
 #include "screens/save_slot.h"
 
 namespace {

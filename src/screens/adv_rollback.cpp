@@ -10,7 +10,7 @@
 #include <algorithm>
 
 #include "app/adv.h"
-#include "app/input_devices.h"
+#include "base/input_devices.h"
 
 namespace {
 
@@ -84,7 +84,7 @@ void CADV::ROLLBACK_Open() {
 
 void CADV::LeaveRollback() {
   textbox.RestoreState();
-  GameMode = rollback_return_mode;
+  ShowMode(rollback_return_mode);
   textbox.Draw(static_cast<int>(frame_ms));
 }
 
@@ -108,22 +108,22 @@ void CADV::ROLLBACK_Flip() {
   // 3. At rest: the arrow keys and the pointer choose.
   const bool restorable = RollbackEntryRestorable();
   bool over_button = false;
-  if (rollback_slide == 0 && dialog_open == 0) {
+  if (rollback_slide == 0 && !frame_input.DialogOpen()) {
     rollback_restore_x = kRestoreRestX;
     rollback_close_x = kCloseRestX;
     if (gInput.IsKeyPressed(kDikLeft)) rollback_selection = kRollbackRestoreButton;
     if (gInput.IsKeyPressed(kDikRight)) rollback_selection = kRollbackCloseButton;
-    if (Inside(kButtonTop, pointer_y, kButtonBottom)) {
-      if (Inside(kRestoreLeft, pointer_x, kRestoreRight) && restorable) {
+    if (Inside(kButtonTop, frame_input.PointerY(), kButtonBottom)) {
+      if (Inside(kRestoreLeft, frame_input.PointerX(), kRestoreRight) && restorable) {
         rollback_selection = kRollbackRestoreButton;
         over_button = true;
       }
-      if (Inside(kRestoreRight, pointer_x, kCloseRight)) {
+      if (Inside(kRestoreRight, frame_input.PointerX(), kCloseRight)) {
         rollback_selection = kRollbackCloseButton;
         over_button = true;
       }
     }
-    const ScreenRect box = PointerBox(pointer_x, pointer_y);
+    const ScreenRect box = PointerBox(frame_input.PointerX(), frame_input.PointerY());
     if (RectOverlap(&box, &kUpArrow)) {
       rollback_selection = kRollbackUpArrow;
       over_button = true;
@@ -145,21 +145,21 @@ void CADV::ROLLBACK_Flip() {
 
   // 5. An open confirm dialog takes the input.
   bool dragged = false;
-  if (dialog_open == 0) {
+  if (!frame_input.DialogOpen()) {
     // 6. A click decides on a button under the pointer; a decide key on
     // the selection, wherever the pointer is.
-    const bool decided = PointerOrKeyDecided(over_button);
+    const bool decided = frame_input.PointerOrKeyDecided(over_button);
 
     // 7. The scroll bar: with the left button held in it, the thumb follows
     // the pointer.
     const int32_t count = history_count;
-    if (!over_button && count > 2 && Inside(kDragLeft, pointer_x, kDragRight) &&
-        Inside(kDragTop, pointer_y, kDragBottom)) {
+    if (!over_button && count > 2 && Inside(kDragLeft, frame_input.PointerX(), kDragRight) &&
+        Inside(kDragTop, frame_input.PointerY(), kDragBottom)) {
       dragged = true;
       rollback_selection = kRollbackScrollBar;
       if (gInput.IsMouseButtonDown(0)) {
         const int32_t step = 63 / (count - 1);
-        const int32_t entry = std::clamp(((pointer_y - 468) - step / 2) / step, 0, count - 2);
+        const int32_t entry = std::clamp(((frame_input.PointerY() - 468) - step / 2) / step, 0, count - 2);
         if (entry != rollback_entry) {
           rollback_entry = entry;
           ShowRollbackEntry(rollback_entry);
@@ -229,7 +229,8 @@ void CADV::ROLLBACK_Flip() {
 
     // 10. Cancel: Esc, or a right click with the pointer inside the window.
     const ScreenRect pointer_only = {0, 0, -1, -1};
-    if (!leave && (gInput.IsKeyPressed(kDikEscape) || CheckDecideCancel(kCancel, &pointer_only))) leave = true;
+    if (!leave && (gInput.IsKeyPressed(kDikEscape) || frame_input.CheckDecideCancel(kCancel, &pointer_only)))
+      leave = true;
 
     // 11. Leaving puts the story back as it was.
     if (leave) {

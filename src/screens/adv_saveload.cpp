@@ -9,8 +9,9 @@
 #include <vector>
 
 #include "app/adv.h"
-#include "app/input_devices.h"
-#include "app/log.h"
+#include "base/input_devices.h"
+#include "base/log.h"
+#include "platform/sjis_literal.h"
 #include "resources/pack_file.h"
 #include "resources/text_layout.h"
 #include "screens/picture_tiles.h"
@@ -112,9 +113,9 @@ void CADV::SaveLoad_Enter(uint8_t save, int32_t return_mode) {
 }
 
 void CADV::SaveLoad_Proc() {
-  if (saveload_capture_pending != 0 || dialog_open != 0) return;
+  if (saveload_capture_pending != 0 || frame_input.DialogOpen()) return;
 
-  const ScreenRect pointer = PointerBox(pointer_x, pointer_y);
+  const ScreenRect pointer = PointerBox(frame_input.PointerX(), frame_input.PointerY());
 
   if (saveload_question_open != 0 && settings.confirm_overwrite != 0) {
     // The question alone takes the input: the pointer chooses the button
@@ -126,7 +127,7 @@ void CADV::SaveLoad_Proc() {
       saveload_question_choice = 1;
       decided = true;
     } else {
-      decided = PointerOrKeyDecided(over_button);
+      decided = frame_input.PointerOrKeyDecided(over_button);
     }
     if (decided) {
       saveload_question_open = 0;
@@ -165,7 +166,7 @@ void CADV::SaveLoad_Proc() {
 
   // A click decides on the item under the pointer; a decide key acts on the
   // item last under it, wherever the pointer is now.
-  if (PointerOrKeyDecided(over_item)) {
+  if (frame_input.PointerOrKeyDecided(over_item)) {
     if (saveload_selection >= 0 && saveload_selection < kSaveLoadCells) {
       const int slot = kSaveLoadCells * saveload_page + saveload_selection;
       if (saveload_mode != 0) {
@@ -190,17 +191,17 @@ void CADV::SaveLoad_Proc() {
       if (saveload_hovered_tab >= 0) saveload_page = saveload_hovered_tab;
     } else if (saveload_selection == kSaveLoadBack) {
       gSystemSe[1].Play(false);
-      GameMode = saveload_return_mode;
+      ShowMode(saveload_return_mode);
     }
   }
 
   // A save or question decided in this frame keeps the screen: leaving now
   // would leave the save pending until the next visit.
   if (saveload_capture_pending != 0 || saveload_question_open != 0) return;
-  if (CheckDecideCancel(kCancel, nullptr)) {
+  if (frame_input.CheckDecideCancel(kCancel, nullptr)) {
     gSystemSe[1].Play(false);
-    GameMode = saveload_return_mode;
-    right_click = 0;
+    ShowMode(saveload_return_mode);
+    frame_input.ClearRightClick();
   }
 }
 
@@ -224,14 +225,14 @@ void CADV::SaveLoad_Capture() {
   if (have_screen) {
     SaveThumbnail(thumbnail, false, &screen);
   } else {
-    LogWrite(0, "GetBackBuffer()に失敗しました。画像の保存をあきらめます。", kCaptureSource, 0);
+    LogWrite(0, SJIS("GetBackBuffer()に失敗しました。画像の保存をあきらめます。"), kCaptureSource, 0);
     SaveThumbnail(thumbnail, true);
   }
   if (SaveLoad_WriteSlot(slot)) {
     SaveLoad_StatSlot(slot);
     SaveLoad_ScanSlots();
   } else {
-    LogWrite(0, "セーブデーターの保存に失敗しました。", kCaptureSource, 0);
+    LogWrite(0, SJIS("セーブデーターの保存に失敗しました。"), kCaptureSource, 0);
   }
 
   device->Clear(true, 0xFF000000u, true, 1.0f);
@@ -279,8 +280,8 @@ void CADV::SaveLoad_Flip() {
     if (saveload_tip_alpha > 0) {
       const int alpha = static_cast<int>(saveload_tip_alpha);
       DrawFrameBoxAlpha(101, 572, 256, 8, 0xFFCC99, alpha);
-      const char* tip = settings.confirm_overwrite != 0 ? "セーブ時に上書き確認をします。"
-                                                         : "セーブ時に上書き確認を行いません。";
+      const char* tip = settings.confirm_overwrite != 0 ? SJIS("セーブ時に上書き確認をします。")
+                                                         : SJIS("セーブ時に上書き確認を行いません。");
       fonts[kFontSmall].DrawText(tip, TextRect{101, 570, 357, 586}, static_cast<uint32_t>(alpha) << 24, DT_CENTER);
     }
   }
@@ -297,7 +298,7 @@ void CADV::SaveLoad_Flip() {
   if (settings.confirm_overwrite != 0 && saveload_question_open != 0) {
     device->SetRenderState(GfxState::ZEnable, 0);
     gSpriteZ = 0.0f;
-    DrawQuestionBox("上書きセーブしますか？", 0x000000, saveload_question_choice);
+    DrawQuestionBox(SJIS("上書きセーブしますか？"), 0x000000, saveload_question_choice);
     device->SetRenderState(GfxState::ZEnable, 1);
     gSpriteZ = 0.8f;
   }

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "app/adv.h"
-#include "app/log.h"
+#include "base/log.h"
 #include "platform/game_path.h"
 
 bool CADV::SaveLoad_WriteSlot(int slot) { return WriteSaveSlot(slot, live_record); }

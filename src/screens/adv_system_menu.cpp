@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "app/adv.h"
-#include "app/input_devices.h"
+#include "base/input_devices.h"
 
 namespace {
 
@@ -55,11 +55,11 @@ void CADV::SYSMENU_Proc() {
   bool over_item = false;
 
   // The close item: the menu icon, turning while it is the selection.
-  if (dialog_open == 0 && PointerInPanelIcon()) {
+  if (!frame_input.DialogOpen() && PointerInPanelIcon()) {
     system_menu_selection = kMenuClose;
     over_item = true;
   }
-  DrawMenuIcon(dialog_open == 0 && system_menu_selection == kMenuClose);
+  DrawMenuIcon(!frame_input.DialogOpen() && system_menu_selection == kMenuClose);
 
   const float step = static_cast<float>(frame_ms);
   if (system_menu_state == 1) {
@@ -89,7 +89,7 @@ void CADV::SYSMENU_Proc() {
       system_menu_state = 0;
       gInput.ClearWheel();
     }
-  } else if (dialog_open == 0) {
+  } else if (!frame_input.DialogOpen()) {
     // At rest: the arrows step through the offered icons and the close
     // item, wrapping; the pointer chooses the icon it lies on.
     if (gInput.IsKeyPressed(kDikLeft)) {
@@ -98,9 +98,9 @@ void CADV::SYSMENU_Proc() {
     if (gInput.IsKeyPressed(kDikRight)) {
       system_menu_selection = system_menu_selection >= kMenuClose ? first : system_menu_selection + 1;
     }
-    if (pointer_y > kIconY && pointer_y < kIconY + kIconH) {
+    if (frame_input.PointerY() > kIconY && frame_input.PointerY() < kIconY + kIconH) {
       for (int k = first; k < kSystemMenuIcons; ++k) {
-        const float x = static_cast<float>(pointer_x);
+        const float x = static_cast<float>(frame_input.PointerX());
         if (system_menu_x[k] < x && x < system_menu_x[k] + kIconW) {
           system_menu_selection = k;
           over_item = true;
@@ -120,33 +120,30 @@ void CADV::SYSMENU_Proc() {
   // decides the selection. Backspace, a right click or Esc chooses close.
   const ScreenRect pointer_only = {0, 0, -1, -1};
   const ScreenRect keys_only = {-1, -1, 0, 0};
-  bool decided = CheckDecideCancel(kDecide, over_item ? &pointer_only : &keys_only);
-  if (gInput.IsKeyPressed(kDikBack) || CheckDecideCancel(kCancel, nullptr)) {
+  bool decided = frame_input.CheckDecideCancel(kDecide, over_item ? &pointer_only : &keys_only);
+  if (gInput.IsKeyPressed(kDikBack) || frame_input.CheckDecideCancel(kCancel, nullptr)) {
     system_menu_selection = kMenuClose;
     decided = true;
   }
-  if (!decided || dialog_open != 0) return;
+  if (!decided || frame_input.DialogOpen()) return;
 
   switch (system_menu_selection) {
     case kMenuSave:
-      SaveLoad_Enter(1, kModeStory);
+      EnterSaveLoad(true, kModeStory);
       break;
     case kMenuLoad:
-      SaveLoad_Enter(0, kModeStory);
+      EnterSaveLoad(false, kModeStory);
       break;
     case kMenuOptions:
-      OPTION_Enter(kModeStory);
+      EnterOptions(kModeStory);
       break;
     case kMenuTitle:
       // The question always starts with "no" chosen.
-      dialog_kind = kDialogReturnToTitle;
-      dialog_open = 1;
-      dialog_choice = 1;
+      AskConfirm(kDialogReturnToTitle);
       break;
     case kMenuClose:
       system_menu_state = -1;
-      left_click = 0;
-      right_click = 0;
+      frame_input.ClearClicks();
       break;
     default:
       break;

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "app/adv.h"
-#include "app/log.h"
+#include "base/log.h"
 #include "platform/game_path.h"
 #include "resources/pack_file.h"
 #include "screens/picture_tiles.h"
@@ -143,8 +143,8 @@ void CADV::StartTitleMusic() {
 void CADV::TitleMenuFrame() {
   bg_channel = 0;
   bool over_item = false;
-  if (dialog_open == 0) {
-    const ScreenRect pointer = PointerBox(pointer_x, pointer_y, 4);
+  if (!frame_input.DialogOpen()) {
+    const ScreenRect pointer = PointerBox(frame_input.PointerX(), frame_input.PointerY(), 4);
     for (int i = 0; i < kTitleItems; ++i) {
       const ScreenRect hit = {kItemLeft, kItemTop + kItemPitch * i, kItemLeft + kItemHitWidth,
                               kItemTop + kItemPitch * i + kItemHitHeight};
@@ -156,13 +156,13 @@ void CADV::TitleMenuFrame() {
   }
   UpdateBGLayer();
   DrawTitleItems();
-  if (dialog_open != 0) return;
+  if (frame_input.DialogOpen()) return;
 
   // A click decides only on an item; a decide key acts on the item last
   // under the pointer, wherever the pointer is now.
-  const bool decided = PointerOrKeyDecided(over_item);
+  const bool decided = frame_input.PointerOrKeyDecided(over_item);
   // A cancel means nothing here; its press is used up all the same.
-  CheckDecideCancel(kCancel, nullptr);
+  frame_input.CheckDecideCancel(kCancel, nullptr);
   if (!decided) return;
 
   gSystemSe[0].Play(false);
@@ -176,11 +176,11 @@ void CADV::TitleMenuFrame() {
       gallery_return_mode = kModeStory;
       // A slot loaded from here offers the full system menu
       // (EnterLoadedStory).
-      SaveLoad_Enter(0, kModeTitle);
+      EnterSaveLoad(false, kModeTitle);
       break;
     case kItemOptions:
       gallery_return_mode = kModeStory;
-      OPTION_Enter(kModeTitle);
+      EnterOptions(kModeTitle);
       break;
     case kItemQuit:
       // Every way to the title leaves the dialog's kind at the quit
@@ -204,8 +204,8 @@ void CADV::TitleMenuFrame() {
 void CADV::TITLE_Flip() {
   // The frame the title is entered in uses up a decide or cancel press.
   if (title_state >= 0 && title_state <= kTitleMusicStep) {
-    CheckDecideCancel(kDecide, nullptr);
-    CheckDecideCancel(kCancel, nullptr);
+    frame_input.CheckDecideCancel(kDecide, nullptr);
+    frame_input.CheckDecideCancel(kCancel, nullptr);
   }
   if (title_state < kTitleMenu) {
     fade_quad.Draw(device, 0, 0, kScreenWidth, kScreenHeight);
@@ -236,17 +236,13 @@ void CADV::TITLE_Flip() {
       // The gallery is set up and shown from the next frame; coming back
       // starts at the title music.
       if (title_state == kTitleCgGallery) {
-        CGMODE_Enter();
-        GameMode = kModeCgGallery;
+        EnterGallery(kModeCgGallery);
       } else if (title_state == kTitleMemories) {
-        OMOIDEMODE_Init();
-        GameMode = kModeMemories;
+        EnterGallery(kModeMemories);
       } else if (title_state == kTitleMovieGallery) {
-        MOVIEMODE_Init();
-        GameMode = kModeMovieGallery;
+        EnterGallery(kModeMovieGallery);
       } else {
-        SOUNDMODE_Init();
-        GameMode = kModeSoundGallery;
+        EnterGallery(kModeSoundGallery);
       }
       gallery_return_mode = kModeTitle;
       title_state = kTitleMusicStep;
@@ -301,7 +297,7 @@ void CADV::ReturnToTitle() {
   TITLE_Init();
   GameMode = kModeTitle;
   title_state = kTitleMusicStep;
-  dialog_open = 0;
+  frame_input.SetDialogOpen(false);
   dialog_kind = kDialogQuit;
   // Not playing any more, so this closes its file; sub-state 20 then starts
   // the title music.

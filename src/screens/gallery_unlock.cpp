@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "app/log.h"
+#include "base/log.h"
 #include "platform/stored_file.h"
 
 void GalleryUnlockBlock::Serialize(uint8_t out[kGalleryUnlockSize]) const {
@@ -16,7 +16,8 @@ void GalleryUnlockBlock::Serialize(uint8_t out[kGalleryUnlockSize]) const {
 void GalleryUnlockBlock::Deserialize(const uint8_t* in, size_t size) {
   uint8_t bytes[kGalleryUnlockSize];
   Serialize(bytes);
-  std::memcpy(bytes, in, std::min(size, kGalleryUnlockSize));
+  // An empty file gives no bytes at all (and may give no pointer).
+  if (size > 0) std::memcpy(bytes, in, std::min(size, kGalleryUnlockSize));
   std::memcpy(cg, bytes, sizeof cg);
   std::memcpy(memories, bytes + kCgFlagCount, sizeof memories);
   std::memcpy(movies, bytes + kCgFlagCount + kMemoryFlagCount, sizeof movies);

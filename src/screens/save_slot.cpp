@@ -10,6 +10,7 @@
 
 #include "platform/game_path.h"
 #include "platform/gfx_device.h"
+#include "platform/sjis_literal.h"
 #include "platform/stored_file.h"
 #include "resources/dib.h"
 
@@ -19,7 +20,7 @@ constexpr const char* kSaveFolder = "SAVE";
 constexpr size_t kLabelLimit = 255;
 
 // The weekday characters, 0 = Sunday.
-constexpr const char* kWeekdays[7] = {"日", "月", "火", "水", "木", "金", "土"};
+constexpr const char* kWeekdays[7] = {SJIS("日"), SJIS("月"), SJIS("火"), SJIS("水"), SJIS("木"), SJIS("金"), SJIS("土")};
 
 const char* Weekday(const std::tm& t) { return t.tm_wday >= 0 && t.tm_wday < 7 ? kWeekdays[t.tm_wday] : ""; }
 

@@ -5,8 +5,9 @@
 #include <string>
 
 #include "app/adv.h"
-#include "app/log.h"
+#include "base/log.h"
 #include "platform/platform_clock.h"
+#include "platform/sjis_literal.h"
 #include "script/scene_record.h"
 #include "script/script_command.h"
 #include "script/script_number.h"
@@ -47,7 +48,7 @@ ScriptNext CADV::AnimeSetCommand(std::string& token) {
   const std::string argument = script.NextToken();
   const size_t comma = argument.find(',');
   if (comma == std::string::npos) {
-    LogScriptLine("@anim_set failed : [引数エラー] : " + token + " " + argument + " ", 2);
+    LogScriptLine(SJIS("@anim_set failed : [引数エラー] : ") + token + " " + argument + " ", 2);
     return ScriptNext::kContinue;
   }
   const int32_t number = ScriptDecimal(argument.substr(0, comma));

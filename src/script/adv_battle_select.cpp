@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/adv.h"
-#include "app/log.h"
+#include "base/log.h"
 #include "resources/sjis_text.h"
 #include "script/script_number.h"
 
@@ -132,10 +132,10 @@ void CADV::BATTLESELECT_Proc() {
   auto available = [&](int32_t i) { return IsShownRow(shown, i); };
 
   bool over_choice = false;
-  if (dialog_open == 0 && kBandLeft < pointer_x && pointer_x < kBandRight) {
+  if (!frame_input.DialogOpen() && kBandLeft < frame_input.PointerX() && frame_input.PointerX() < kBandRight) {
     for (int32_t i = 0; i < count; ++i) {
       const int32_t top = kRowTop + kRowPitch * i;
-      if (available(i) && top < pointer_y && pointer_y < top + kRowPitch) {
+      if (available(i) && top < frame_input.PointerY() && frame_input.PointerY() < top + kRowPitch) {
         choice_selection = i;
         over_choice = true;
       }
@@ -202,7 +202,7 @@ void CADV::BATTLESELECT_Proc() {
   // The keys pass over hidden rows; a hidden row is never decided, so
   // with no row shown only the time-out decides.
   MoveChoiceSelection(shown);
-  bool decided = PointerOrKeyDecided(over_choice) && available(choice_selection);
+  bool decided = frame_input.PointerOrKeyDecided(over_choice) && available(choice_selection);
   const bool timed_out = battle_elapsed > BattleSelectData.time_limit;
   if (timed_out) {
     choice_selection = kTimeOut;

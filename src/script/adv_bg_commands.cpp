@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/adv.h"
-#include "app/log.h"
+#include "base/log.h"
 #include "resources/sjis_text.h"
 #include "script/script_number.h"
 

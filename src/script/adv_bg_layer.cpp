@@ -16,7 +16,7 @@
 #include <cstring>
 
 #include "app/adv.h"
-#include "app/log.h"
+#include "base/log.h"
 #include "platform/platform_clock.h"
 #include "resources/sjis_text.h"
 
@@ -45,7 +45,7 @@ void DrawChannel(CADV& adv, int channel, float dx, float dy) {
 // The cross-fade and the slide stand still while the system menu or a
 // confirm dialog is open or the player has hidden the message window.
 bool EffectsPaused(const CADV& adv) {
-  return adv.system_menu_open != 0 || adv.window_hidden_by_player != 0 || adv.dialog_open != 0;
+  return adv.system_menu_open != 0 || adv.window_hidden_by_player != 0 || adv.frame_input.DialogOpen();
 }
 
 void UpdateCrossFade(CADV& adv) {

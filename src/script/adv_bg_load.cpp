@@ -5,8 +5,9 @@
 #include <algorithm>
 
 #include "app/adv.h"
-#include "app/log.h"
+#include "base/log.h"
 #include "platform/platform_clock.h"
+#include "platform/sjis_literal.h"
 #include "resources/pack_file.h"
 #include "script/layer_cells.h"
 
@@ -23,7 +24,7 @@ bool CADV::SubBGLoadFromPNG(const std::string& member, int channel) {
   const CPackFile& pack = member.find("SYSTEM") != std::string::npos ? gSystemPack : gBgPack;
   CLayerCells cells(kGridColumns, kGridRows, kBgTexturesPerChannel, kBgWidth, kBgHeight);
   if (cells.Load(member, pack) < 0) {
-    LogWrite(2, "指定されたファイル " + member + " のロードに失敗", "CADV::SubBGLoadFromPNG", 0);
+    LogWrite(2, SJIS("指定されたファイル ") + member + SJIS(" のロードに失敗"), "CADV::SubBGLoadFromPNG", 0);
     return false;
   }
   bg_cache[channel] = member;

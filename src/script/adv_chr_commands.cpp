@@ -13,8 +13,9 @@
 #include <string>
 
 #include "app/adv.h"
-#include "app/log.h"
+#include "base/log.h"
 #include "platform/platform_clock.h"
+#include "platform/sjis_literal.h"
 #include "script/script_command.h"
 #include "script/scene_record.h"
 #include "script/script_number.h"
@@ -145,7 +146,7 @@ ScriptNext CADV::ChrChangeCommand(std::string& token) {
   const int slots = ReadChrSlotListArgument(token, &argument, &t);
   if (slots != 0) {
     if (t < 0) {
-      LogScriptArgumentError(token, argument, "数値が異常です");
+      LogScriptArgumentError(token, argument, SJIS("数値が異常です"));
       t = 0;
     }
     const int32_t half = t / 2;
@@ -341,7 +342,7 @@ ScriptNext CADV::ChrSwapScreenCommand(std::string& token) {
   std::string argument;
   const int slot = ReadChrSlotArgument(token, &argument);
   if (slot < 0) {
-    LogScriptArgumentError(token, argument, "引数に指定できる数値は、(0-2)の間です。");
+    LogScriptArgumentError(token, argument, SJIS("引数に指定できる数値は、(0-2)の間です。"));
   } else {
     chr_shown[slot] = 1 - chr_shown[slot];
   }

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "app/adv.h"
-#include "app/log.h"
+#include "base/log.h"
 #include "platform/platform_clock.h"
 #include "resources/pack_file.h"
 #include "script/layer_cells.h"

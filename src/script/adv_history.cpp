@@ -3,12 +3,14 @@
 #include <cstring>
 
 #include "app/adv.h"
+#include "platform/sjis_literal.h"
 
 namespace {
 
 // What a backlog line too long for its field shows instead.
-const char kBacklogOverflow[] = "◆文字数制限オーバー◆";
-static_assert(sizeof kBacklogOverflow <= kBacklogLineBytes, "the replacement fits a backlog line");
+constexpr const char* kBacklogOverflow = SJIS("◆文字数制限オーバー◆");
+static_assert(std::char_traits<char>::length(kBacklogOverflow) < kBacklogLineBytes,
+              "the replacement fits a backlog line");
 
 // Drops entry 0 of a full list: entries 1..n-1 move down to 0..n-2.
 template <typename Entry, size_t N>

@@ -2,7 +2,8 @@
 // leaving the story, the unlock test, the slot comment, and the forward
 // search of the block commands.
 #include "app/adv.h"
-#include "app/log.h"
+#include "base/log.h"
+#include "platform/sjis_literal.h"
 #include "resources/sjis_text.h"
 #include "script/scene_record.h"
 #include "script/script_number.h"
@@ -51,9 +52,9 @@ ScriptNext CADV::ScriptLoadCommand(std::string& token) {
 ScriptNext CADV::ScriptJumpCommand(std::string& token) {
   token = script.NextToken();
   if (script.FindLabel(token) == 0) {
-    LogScriptLine("JUMP : ラベル " + token + " ");
+    LogScriptLine(SJIS("JUMP : ラベル ") + token + " ");
   } else {
-    LogScriptLine("ERROR : ラベル " + token + " はスクリプトファイル " + script.GetName() + " にありません。");
+    LogScriptLine(SJIS("ERROR : ラベル ") + token + SJIS(" はスクリプトファイル ") + script.GetName() + SJIS(" にありません。"));
   }
   return ScriptNext::kContinue;
 }
@@ -61,7 +62,7 @@ ScriptNext CADV::ScriptJumpCommand(std::string& token) {
 ScriptNext CADV::ScriptQuitToTitleCommand(std::string&) {
   MarkTextRead(script.GetName(), script.line);
   // It writes text.dat too.
-  ReturnToTitle();
+  ReturnToTitle(TitleReturn::kScript);
   return ScriptNext::kReturn;
 }
 
@@ -70,9 +71,7 @@ ScriptNext CADV::ScriptEndifCommand(std::string&) { return ScriptNext::kContinue
 ScriptNext CADV::ScriptCgQuitCommand(std::string&) {
   // Back to the CG gallery; the gallery return mode and the title's
   // sub-state stay as they are.
-  LeaveStory();
-  CGMODE_Enter();
-  GameMode = kModeCgGallery;
+  ReturnToGallery(kModeCgGallery, false);
   return ScriptNext::kReturn;
 }
 
@@ -80,11 +79,11 @@ ScriptNext CADV::ScriptMemoryFlagCommand(std::string& token) {
   token = script.NextToken();
   const int32_t n = ScriptDecimal(token);
   if (n < 1 || n > 20) {
-    LogScriptLine("@OMOIDE_FLAG_SET に指定できる数値(1-20)ではありません。 -> " + std::to_string(n));
+    LogScriptLine(SJIS("@OMOIDE_FLAG_SET に指定できる数値(1-20)ではありません。 -> ") + std::to_string(n));
     return ScriptNext::kContinue;
   }
   gallery_unlock.memories[n - 1] = 1;
-  LogScriptLine("思い出フラグ[" + std::to_string(n) + "]を設定しました。");
+  LogScriptLine(SJIS("思い出フラグ[") + std::to_string(n) + SJIS("]を設定しました。"));
   SaveGalleryData();
   return ScriptNext::kContinue;
 }
@@ -109,7 +108,7 @@ ScriptNext CADV::ScriptIfUnlockedCommand(std::string& token) {
   token = script.NextToken();
   const int index = FindCGListIndex(token);
   if (index < 0) {
-    LogScriptPosition("フラグのないファイル名です。 : " + token);
+    LogScriptPosition(SJIS("フラグのないファイル名です。 : ") + token);
     return ScriptNext::kContinue;
   }
   if (index < kCgFlagCount && gallery_unlock.cg[index] != 0) return ScriptNext::kContinue;
@@ -119,7 +118,7 @@ ScriptNext CADV::ScriptIfUnlockedCommand(std::string& token) {
     token = script.NextToken();
     if (token == "#endif") return ScriptNext::kContinue;
     if (token == "EOF") {
-      LogScriptPosition("#ifに対応する#endifがありません。");
+      LogScriptPosition(SJIS("#ifに対応する#endifがありません。"));
       return ScriptNext::kReturn;
     }
   }

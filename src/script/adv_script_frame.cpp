@@ -13,7 +13,7 @@
 #include <cstdint>
 
 #include "app/adv.h"
-#include "app/input_devices.h"
+#include "base/input_devices.h"
 #include "script/story_timing.h"
 
 namespace {
@@ -30,14 +30,14 @@ class StoryInput {
   // Enter; never while Alt+Enter is held, the window is inactive or the
   // confirm dialog is open.
   bool Decide() {
-    if (decide_ < 0) decide_ = adv_.CheckDecideCancel(kDecide, nullptr) ? 1 : 0;
+    if (decide_ < 0) decide_ = adv_.frame_input.CheckDecideCancel(kDecide, nullptr) ? 1 : 0;
     return decide_ != 0;
   }
   // A right click with the pointer on the screen, or Esc, under the same
   // refusals: the first kind of hide key, and what ends skip mode and skips
   // the ending.
   bool Cancel() {
-    if (cancel_ < 0) cancel_ = adv_.CheckDecideCancel(kCancel, nullptr) ? 1 : 0;
+    if (cancel_ < 0) cancel_ = adv_.frame_input.CheckDecideCancel(kCancel, nullptr) ? 1 : 0;
     return cancel_ != 0;
   }
   // A hide key: Cancel, or Tab, left Shift or right Shift pressed, which
@@ -81,7 +81,7 @@ bool PlayerHidesOrShows(CADV& adv, StoryInput& input, bool page_done) {
     }
     return true;
   }
-  if (adv.window_hidden_by_player != 0 && (!page_done || adv.pointer_inside != 0) && input.Decide()) {
+  if (adv.window_hidden_by_player != 0 && (!page_done || adv.frame_input.PointerInside()) && input.Decide()) {
     gInput.ClearWheel();
     adv.return_state = adv.ScriptState;
     adv.window_alpha = 0.0f;
@@ -184,7 +184,11 @@ void StoryPageDone(CADV& adv, StoryInput& input) {
 
 }  // namespace
 
-bool CADV::PointerInPanelIcon() const { return 752 < pointer_x && pointer_x < 784 && 412 < pointer_y && pointer_y < 444; }
+bool CADV::PointerInPanelIcon() const {
+  const int32_t x = frame_input.PointerX();
+  const int32_t y = frame_input.PointerY();
+  return 752 < x && x < 784 && 412 < y && y < 444;
+}
 
 void CADV::SCRIPT_Proc() {
   // The skip key is written first, in every story frame: the layers, the
@@ -217,7 +221,7 @@ void CADV::SCRIPT_Proc() {
   // The system menu (open or sliding), the confirm dialog and a pointer on
   // the panel's auto or skip button hold the story: their clicks are their
   // own.
-  if (system_menu_open != 0 || dialog_open != 0 || panel_button != 0) return;
+  if (system_menu_open != 0 || frame_input.DialogOpen() || panel_button != 0) return;
   if (WindowShown(*this) && ScriptState >= kScriptTyping && ScriptState <= kScriptPageDone && PointerInPanelIcon())
     return;
 
@@ -414,7 +418,7 @@ void CADV::SCRIPT_Flip() {
       fade_quad.SetAlpha(std::min(ending_counter, 255));
       fade_quad.Draw(device, 0, 0, kScreenWidth, kScreenHeight);
       // The return to the title leaves the story, the ending with it.
-      if (ending_counter > 300) ReturnToTitle();
+      if (ending_counter > 300) ReturnToTitle(TitleReturn::kEnding);
       break;
 
     default:

@@ -5,14 +5,15 @@
 #include <cerrno>
 
 #include "app/adv.h"
-#include "app/log.h"
+#include "base/log.h"
 #include "platform/game_path.h"
+#include "platform/sjis_literal.h"
 #include "platform/stored_file.h"
 
 namespace {
 
 const char kTextDatName[] = "text.dat";
-const char kTextDatFailure[] = "text.datのopenに失敗しました。既読データーが失われます。";
+constexpr const char* kTextDatFailure = SJIS("text.datのopenに失敗しました。既読データーが失われます。");
 
 }  // namespace
 

@@ -6,7 +6,8 @@
 #include <string>
 
 #include "app/adv.h"
-#include "app/log.h"
+#include "base/log.h"
+#include "platform/sjis_literal.h"
 #include "script/script_command.h"
 
 namespace {
@@ -29,8 +30,8 @@ void CADV::LogScriptPosition(const std::string& message, int level) {
 }
 
 void CADV::LogScriptArgumentError(const std::string& command, const std::string& argument, const char* what) {
-  const std::string message = "(" + script.GetName() + ".SCP)" + std::to_string(script.line) + "行目 : error : '" +
-                              command + " " + argument + "' :　" + what;
+  const std::string message = "(" + script.GetName() + ".SCP)" + std::to_string(script.line) + SJIS("行目 : error : '") +
+                              command + " " + argument + SJIS("' :　") + what;
   LogWrite(2, message, script.GetName(), script.line);
 }
 
@@ -60,7 +61,7 @@ void CADV::RunScript() {
     } else if (IsBlankToken(token)) {
       continue;
     } else {
-      LogMessage(0, "そのような命令はありません。(" + token + ")");
+      LogMessage(0, SJIS("そのような命令はありません。(") + token + ")");
     }
     if (next == ScriptNext::kReturn) return;
 
@@ -78,16 +79,8 @@ void CADV::ScriptEndOfFile() {
   // on its last picture and text.
   if (gallery_return_mode != kModeMemories && gallery_return_mode != kModeCgGallery) return;
   const int32_t gallery = gallery_return_mode;
-  LogScriptPosition("スクリプトのEOFを検知しました。強制的に復帰します。");
-  LeaveStory();
-  if (gallery == kModeMemories) {
-    OMOIDEMODE_Init();
-  } else {
-    CGMODE_Enter();
-  }
-  GameMode = gallery;
-  gallery_return_mode = kModeTitle;
-  title_state = 20;
+  LogScriptPosition(SJIS("スクリプトのEOFを検知しました。強制的に復帰します。"));
+  ReturnToGallery(gallery, true);
 }
 
 bool CADV::ScriptElseStatement(std::string* token) {
@@ -95,7 +88,7 @@ bool CADV::ScriptElseStatement(std::string* token) {
     // The first branch ran: the second is passed over.
     std::string end = SkipScriptBranch(false);
     if (end == "EOF") {
-      LogScriptPosition("{に対応する}がありません。");
+      LogScriptPosition(SJIS("{に対応する}がありません。"));
       return false;
     }
     *token = end;
@@ -120,7 +113,7 @@ std::string CADV::SkipScriptBranch(bool else_ends) {
 }
 
 ScriptNext CADV::ScriptIfStatement() {
-  LogScriptPosition("if条件分岐");
+  LogScriptPosition(SJIS("if条件分岐"));
   const int start = script.GetIndex();
   auto log_at_start = [&](const std::string& message) { LogWrite(0, message, script.GetName(), start); };
 
@@ -130,9 +123,9 @@ ScriptNext CADV::ScriptIfStatement() {
   for (;;) {
     std::string token = script.NextToken();
     if (token == ")") {
-      if (--depth < 0) LogScriptPosition(")が多すぎます。");
+      if (--depth < 0) LogScriptPosition(SJIS(")が多すぎます。"));
     } else if (token == "EOF") {
-      log_at_start("if( に対応する ){ が見つかりません。");
+      log_at_start(SJIS("if( に対応する ){ が見つかりません。"));
       return ScriptNext::kReturn;
     } else if (token == "(") {
       ++depth;
@@ -156,7 +149,7 @@ ScriptNext CADV::ScriptIfStatement() {
     if (result == 0) expression.push_front("0");
     if (result == 1) expression.push_front("1");
     if (expression.empty() || (expression.size() == 1 && expression.front() != "0" && expression.front() != "1")) {
-      log_at_start("式の評価に失敗しました。");
+      log_at_start(SJIS("式の評価に失敗しました。"));
       return ScriptNext::kReturn;
     }
     if (expression.size() == 1) break;
@@ -164,15 +157,15 @@ ScriptNext CADV::ScriptIfStatement() {
 
   if (expression.front() == "0") {
     IfStack.push_back(1);
-    LogScriptPosition("式の結果(true)");
+    LogScriptPosition(SJIS("式の結果(true)"));
     return ScriptNext::kReturn;
   }
-  LogScriptPosition("式の結果(false)");
+  LogScriptPosition(SJIS("式の結果(false)"));
   const std::string end = SkipScriptBranch(true);
   if (end == "}else{") {
     IfStack.push_back(0);
   } else if (end == "EOF") {
-    log_at_start("{に対応する}がありません。");
+    log_at_start(SJIS("{に対応する}がありません。"));
   }
   return ScriptNext::kReturn;
 }

@@ -6,7 +6,8 @@
 #include <string>
 
 #include "app/adv.h"
-#include "app/log.h"
+#include "base/log.h"
+#include "platform/sjis_literal.h"
 #include "script/script_command.h"
 
 namespace {
@@ -36,14 +37,14 @@ struct VarKindInfo {
 
 const VarKindInfo& InfoOf(ScriptVarKind kind) {
   static const VarKindInfo kSys = {kSysVarMax,
-                                   "システム変数番号に指定できる最大値(%d)を超えた数字が使用されています。",
-                                   "システム変数 : $SYS[%d] (%d) -> (%d)"};
+                                   SJIS("システム変数番号に指定できる最大値(%d)を超えた数字が使用されています。"),
+                                   SJIS("システム変数 : $SYS[%d] (%d) -> (%d)")};
   static const VarKindInfo kFav = {kFavVarMax,
-                                   "好感度変数番号に指定できる最大値(%d)を超えた数字が使用されています。",
-                                   "好感度変数 : $FAV[%d] (%d) -> (%d)"};
+                                   SJIS("好感度変数番号に指定できる最大値(%d)を超えた数字が使用されています。"),
+                                   SJIS("好感度変数 : $FAV[%d] (%d) -> (%d)")};
   static const VarKindInfo kLocal = {kLocalVarMax,
-                                     "スクリプト変数番号に指定できる最大値(%d)を超えた数字が使用されています。",
-                                     "ローカル変数 : $[%d] (%d) -> (%d)"};
+                                     SJIS("スクリプト変数番号に指定できる最大値(%d)を超えた数字が使用されています。"),
+                                     SJIS("ローカル変数 : $[%d] (%d) -> (%d)")};
   switch (kind) {
     case ScriptVarKind::kSys:
       return kSys;
@@ -107,14 +108,14 @@ namespace {
 void LogVariableError(CADV& adv, VarParse parse, ScriptVarKind kind) {
   switch (parse) {
     case VarParse::kNoOpen:
-      adv.LogScriptLine("スクリプト変数に[がありません。");
-      adv.LogScriptLine("スクリプト変数に]がありません。");
+      adv.LogScriptLine(SJIS("スクリプト変数に[がありません。"));
+      adv.LogScriptLine(SJIS("スクリプト変数に]がありません。"));
       break;
     case VarParse::kNoClose:
-      adv.LogScriptLine("スクリプト変数に]がありません。");
+      adv.LogScriptLine(SJIS("スクリプト変数に]がありません。"));
       break;
     case VarParse::kNegative:
-      adv.LogScriptLine("スクリプト変数番号にマイナスの値は指定できません。");
+      adv.LogScriptLine(SJIS("スクリプト変数番号にマイナスの値は指定できません。"));
       break;
     case VarParse::kTooLarge:
       adv.LogScriptLine(Format(InfoOf(kind).too_large, InfoOf(kind).max));
@@ -177,7 +178,7 @@ bool CADV::GetScriptValue(const std::string& text, int32_t* value) {
     return true;
   }
   if (!AllDigits(text)) {
-    LogScriptLine("数字以外の文字は使用できません。");
+    LogScriptLine(SJIS("数字以外の文字は使用できません。"));
     *value = 0;
     return false;
   }

@@ -4,8 +4,9 @@
 #include <string>
 
 #include "app/adv.h"
-#include "app/input_devices.h"
-#include "app/log.h"
+#include "base/input_devices.h"
+#include "base/log.h"
+#include "platform/sjis_literal.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ void CADV::SELECT_Init() {
     label.Init();
     label.SetCustomGlyphTable(textbox.GetGlyphTable());
   }
-  const char* const kPlaceholders[kChoiceMax] = {"選択肢①", "選択肢②", "選択肢③", "選択肢④"};
+  const char* const kPlaceholders[kChoiceMax] = {SJIS("選択肢①"), SJIS("選択肢②"), SJIS("選択肢③"), SJIS("選択肢④")};
   for (int i = 0; i < kChoiceMax; ++i) {
     choice_labels[i].SetText(kPlaceholders[i]);
     choice_labels[i].Render();
@@ -103,10 +104,11 @@ void CADV::SELECT_Proc() {
 
   const int32_t count = choice_count < kChoiceMax ? choice_count : kChoiceMax;
   bool over_choice = false;
-  if (dialog_open == 0 && choice_box_x < pointer_x && pointer_x < choice_box_x + kChoiceRowWidth) {
+  const int32_t pointer_x = frame_input.PointerX();
+  if (!frame_input.DialogOpen() && choice_box_x < pointer_x && pointer_x < choice_box_x + kChoiceRowWidth) {
     for (int32_t i = 0; i < count; ++i) {
       const int32_t top = choice_box_y + RowOffset(count, i);
-      if (top < pointer_y && pointer_y < top + kChoiceRowHeight) {
+      if (top < frame_input.PointerY() && frame_input.PointerY() < top + kChoiceRowHeight) {
         choice_selection = i;
         over_choice = true;
       }
@@ -126,9 +128,9 @@ void CADV::SELECT_Proc() {
     label.Draw();
   }
 
-  if (dialog_open != 0) return;
+  if (frame_input.DialogOpen()) return;
   MoveChoiceSelection();
-  if (PointerOrKeyDecided(over_choice) && choice_selection >= 0 && choice_selection < count)
+  if (frame_input.PointerOrKeyDecided(over_choice) && choice_selection >= 0 && choice_selection < count)
     FollowChoiceTarget(SelectData.targets[choice_selection]);
 }
 
@@ -162,9 +164,9 @@ void CADV::FollowChoiceTarget(const std::string& target) {
   }
   if (target[0] == '*') {
     if (script.FindLabel(target) == 0) {
-      LogMessage(0, "JUMP : ラベル " + target + " ");
+      LogMessage(0, SJIS("JUMP : ラベル ") + target + " ");
     } else {
-      LogMessage(2, "ERROR : ラベル " + target + " はスクリプトファイル " + script.GetName() + " にありません。");
+      LogMessage(2, SJIS("ERROR : ラベル ") + target + SJIS(" はスクリプトファイル ") + script.GetName() + SJIS(" にありません。"));
     }
     return;
   }

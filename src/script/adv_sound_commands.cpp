@@ -7,9 +7,10 @@
 #include <string>
 
 #include "app/adv.h"
-#include "app/log.h"
+#include "base/log.h"
 #include "movie/movie_player.h"
 #include "platform/platform_clock.h"
+#include "platform/sjis_literal.h"
 #include "script/script_number.h"
 
 namespace {
@@ -194,7 +195,7 @@ ScriptNext CADV::ScriptMovieLoadCommand(std::string& token) {
   for (int i = 0; i < static_cast<int>(sizeof kGalleryMovieNames / sizeof kGalleryMovieNames[0]); ++i) {
     if (file != kGalleryMovieNames[i]) continue;
     gallery_unlock.movies[i] = 1;
-    LogMessage(0, file + "[" + std::to_string(i) + "] のムービーをオープンしました。");
+    LogMessage(0, file + "[" + std::to_string(i) + SJIS("] のムービーをオープンしました。"));
   }
 
   // A file that is not there loads nothing and leaves a loaded movie as it

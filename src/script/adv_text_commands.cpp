@@ -6,8 +6,9 @@
 #include <string>
 
 #include "app/adv.h"
-#include "app/input_devices.h"
-#include "app/log.h"
+#include "base/input_devices.h"
+#include "base/log.h"
+#include "platform/sjis_literal.h"
 #include "script/script_number.h"
 #include "script/story_timing.h"
 
@@ -20,7 +21,7 @@ uint16_t HexColour(const std::string& text) {
 
 std::string RangeMessage(const char* command, const std::string& script_name, int line) {
   return std::string(command) + ": errror " + script_name + "(" + std::to_string(line) +
-         "行): キャラ名番号が(0-127)の範囲にありません";
+         SJIS("行): キャラ名番号が(0-127)の範囲にありません");
 }
 
 }  // namespace
@@ -231,7 +232,7 @@ ScriptNext CADV::ScriptTextCommand(std::string& token) {
       textbox.SetLine(line, line_token);
       AddBacklogText(line, line_token);
     } else {
-      LogScriptLine("テキストが3行以上設定されています。", 2);
+      LogScriptLine(SJIS("テキストが3行以上設定されています。"), 2);
     }
     ++line;
   }

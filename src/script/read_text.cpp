@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "resources/scramble.h"
+#include "base/scramble.h"
 #include "script/scene_record.h"
 
 std::string ReadTextKey(const std::string& script_name) {

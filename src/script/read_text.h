@@ -3,7 +3,7 @@
 // pass text already seen.
 //
 // text.dat has no header: one 36-byte record per script, in byte order of
-// the names, every byte scrambled (resources/scramble.h). Restored, a
+// the names, every byte scrambled (base/scramble.h). Restored, a
 // record is
 //   0  32  the script name, Shift-JIS, NUL-terminated, zero-filled
 //   32  4  the highest line reached, signed, little-endian

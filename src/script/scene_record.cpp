@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "app/record_fields.h"
+#include "base/record_fields.h"
 #include "resources/sjis_text.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "script/script_tokens.h"
 
-#include "app/log.h"
+#include "base/log.h"
 #include "resources/pack_file.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include <ctime>
 
-#include "app/log.h"
+#include "base/log.h"
 #include "platform/platform_clock.h"
 #include "resources/font_table.h"
 #include "resources/glyph_cell.h"

@@ -3,7 +3,8 @@
 #include <cstring>
 #include <vector>
 
-#include "app/log.h"
+#include "base/log.h"
+#include "platform/sjis_literal.h"
 #include "resources/glyph_cell.h"
 #include "resources/pack_file.h"
 #include "resources/sjis_text.h"
@@ -14,9 +15,9 @@ namespace {
 constexpr int kCell = kGlyphCellSize;
 constexpr uint32_t kPauseSignCode = 0x81A4;  // "▽"
 
-const char kLineTooLong[] = "◆文字数制限オーバー◆";
-const char kNameTooLong[] = "◆文字数オーバー";
-const char kFullWidthSpace[] = "　";
+constexpr const char* kLineTooLong = SJIS("◆文字数制限オーバー◆");
+constexpr const char* kNameTooLong = SJIS("◆文字数オーバー");
+constexpr const char* kFullWidthSpace = SJIS("　");
 
 }  // namespace
 

@@ -8,7 +8,7 @@
 
 #include <memory>
 
-#include "app/settings.h"
+#include "base/settings.h"
 #include "platform/audio_device.h"
 #include "sound/ogg_stream.h"
 #include "sound/wave_sound.h"

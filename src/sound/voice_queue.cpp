@@ -3,8 +3,8 @@
 #include <cstring>
 #include <vector>
 
-#include "app/log.h"
-#include "app/settings.h"
+#include "base/log.h"
+#include "base/settings.h"
 #include "resources/sjis_text.h"
 #include "sound/sound_device.h"
 #include "sound/sound_volume.h"

@@ -4,8 +4,9 @@
 
 #include <cstring>
 
-#include "app/log.h"
+#include "base/log.h"
 #include "pack_fixture.h"
+#include "platform/sjis_literal.h"
 #include "temp_dir.h"
 
 namespace {
@@ -18,14 +19,14 @@ void ClearGlobals() {
 
 TEST(AppData, ReadsTheKeys) {
   std::string wide;  // 50 two-byte characters, 100 bytes
-  for (int i = 0; i < 50; ++i) wide += "あ";
+  for (int i = 0; i < 50; ++i) wide += SJIS("あ");
   struct Case {
     const char* what;
     std::string text;
     std::string title;
     std::string prefix;
   } cases[] = {
-      {"both keys", "APP_TITLE 試作ゲーム\r\nLOG_PREFIX game\r\n", "試作ゲーム", "game"},
+      {"both keys", SJIS("APP_TITLE 試作ゲーム\r\nLOG_PREFIX game\r\n"), SJIS("試作ゲーム"), "game"},
       {"comments and blank lines", "// c\r\n\r\n  APP_TITLE  T // x\r\nLOG_PREFIX\tp", "T", "p"},
       {"no LOG_PREFIX", "APP_TITLE T\r\n", "T", ""},
       {"the later value wins", "APP_TITLE A\r\nAPP_TITLE B\r\n", "B", ""},
@@ -53,8 +54,8 @@ TEST(AppData, CopyCutsOnACharacterBoundary) {
     std::string text;
     size_t kept;
   } cases[] = {
-      {std::string(98, 'a') + "あ", 98},   // the two-byte character would end at 100
-      {std::string(97, 'a') + "あ", 99},
+      {std::string(98, 'a') + SJIS("あ"), 98},  // the two-byte character would end at 100
+      {std::string(97, 'a') + SJIS("あ"), 99},
       {std::string(99, 'a') + "b", 99},
       {std::string(98, 'a') + "\xA1\xA2", 99},  // half-width katakana are one byte
   };
@@ -75,7 +76,7 @@ TEST(AppData, AMissingFileIsLogged) {
   gLog.Clear();
   EXPECT_FALSE(LoadAppData(pack));
   ASSERT_EQ(gLog.Lines().size(), 1u);
-  EXPECT_EQ(gLog.Lines()[0], "[ : 0] コンフィグファイル CONFIG\\APPDATA.TXT の読み込みに失敗しました\n");
+  EXPECT_EQ(gLog.Lines()[0], SJIS("[ : 0] コンフィグファイル CONFIG\\APPDATA.TXT の読み込みに失敗しました\n"));
 }
 
 }  // namespace

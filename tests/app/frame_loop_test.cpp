@@ -1,4 +1,5 @@
-// Frame sequences of CDirectX9::Frame and the dispatch of CADV::MainProc,
+// Frame sequences of CDirectX9::Frame and the dispatch of CADV::MainProc to
+// the screens,
 // on the offscreen device with a fixed-step clock.
 #include <gtest/gtest.h>
 
@@ -10,11 +11,14 @@
 
 #include "adv_test_host.h"
 #include "app/frame_log_device.h"
-#include "app/log.h"
+#include "base/frame_context.h"
+#include "base/log.h"
+#include "base/screen.h"
 #include "pack_fixture.h"
 #include "png_writer.h"
 #include "resources/pack_file.h"
 #include "temp_dir.h"
+#include "test_screens.h"
 
 namespace {
 
@@ -26,8 +30,8 @@ bool gDialogQuits = false;
 bool gProcAdvancesClock = false;
 
 void ProbeProc(CADV& adv) {
-  gProbeLog->push_back("proc " + std::to_string(adv.GameMode) + " click " + std::to_string(adv.left_click) +
-                       std::to_string(adv.right_click));
+  gProbeLog->push_back("proc " + std::to_string(adv.GameMode) + " click " +
+                       std::to_string(adv.frame_input.LeftClick()) + std::to_string(adv.frame_input.RightClick()));
   if (gProcAdvancesClock) gProbeClock->Advance(5);
   if (gSwitchModeTo >= 0) adv.GameMode = gSwitchModeTo;
 }
@@ -42,14 +46,13 @@ void ProbeDialog(CADV& adv) {
   if (gDialogQuits) adv.quit_confirmed = 1;
 }
 
-AdvScreenTable MakeProbeTable() {
-  AdvScreenTable table{};
-  for (AdvScreenSteps& steps : table.modes) steps = {ProbeProc, ProbeFlip};
-  table.dialog = ProbeDialog;
-  return table;
+// Every mode's screen and the dialog write into the frame log.
+CTestScreens MakeProbeScreens() {
+  CTestScreens screens;
+  for (int32_t mode = 0; mode < kGameModeCount; ++mode) screens.Set(mode, ProbeProc, ProbeFlip);
+  screens.SetDialog(ProbeDialog);
+  return screens;
 }
-
-const AdvScreenTable kProbeTable = MakeProbeTable();
 
 class FrameLoopTest : public ::testing::Test {
  protected:
@@ -66,7 +69,7 @@ class FrameLoopTest : public ::testing::Test {
     device_ = device.get();
     ASSERT_TRUE(host_.Start(true, true, std::move(device)));
     gProbeClock = &host_.clock();
-    host_.adv().screen_table = &kProbeTable;
+    probe_screens_.Install(host_.adv());
     log_->clear();
   }
   void TearDown() override { gProbeLog = nullptr; }
@@ -81,6 +84,7 @@ class FrameLoopTest : public ::testing::Test {
   std::shared_ptr<FrameLog> log_;
   CFrameLogDevice* device_ = nullptr;
   AdvTestHost host_;
+  CTestScreens probe_screens_ = MakeProbeScreens();
 };
 
 const FrameLog kNormalFrame = {"level", "clear", "begin", "proc 1 click 00", "flip 1", "end", "present"};
@@ -115,7 +119,7 @@ TEST_F(FrameLoopTest, Sequences) {
        {"level", "clear", "begin", "proc 1 click 00", "flip 3", "end", "present"}},
       {"an open dialog runs after the screen, its flag cleared first",
        [](AdvTestHost& h, CFrameLogDevice&) {
-         h.adv().dialog_open = 1;
+         h.adv().frame_input.SetDialogOpen(true);
          h.adv().quit_confirmed = 1;
        },
        {"level", "clear", "begin", "proc 1 click 00", "flip 1", "dialog 0", "end", "present"}},
@@ -129,7 +133,7 @@ TEST_F(FrameLoopTest, Sequences) {
     host_.input().ReleaseAll();
     host_.Frame();  // the buttons' release is seen
     host_.adv().GameMode = kModeOpening;
-    host_.adv().dialog_open = 0;
+    host_.adv().frame_input.SetDialogOpen(false);
     c.before(host_, *device_);
     EXPECT_EQ(RunFrame(), c.want);
     if (c.stays_lost) {
@@ -140,7 +144,7 @@ TEST_F(FrameLoopTest, Sequences) {
     // Whatever happened, the next frame is a normal one.
     gSwitchModeTo = -1;
     host_.adv().GameMode = kModeOpening;
-    host_.adv().dialog_open = 0;
+    host_.adv().frame_input.SetDialogOpen(false);
     host_.adv().ready = 1;
     host_.input().ReleaseAll();
     EXPECT_EQ(RunFrame(), kNormalFrame) << "after: " << c.name;
@@ -187,6 +191,78 @@ TEST_F(FrameLoopTest, ElapsedTimeCountsFromTheLastFrameAlsoThroughSkippedFrames)
   EXPECT_EQ(host_.adv().frame_stamp, host_.clock().NowMs());
 }
 
+// What a screen is handed each frame: the frame's milliseconds and start,
+// the stamp (the last frame's during the procedure, this frame's during
+// the drawing step), the device, the game object's input and settings.
+class ContextProbe : public IScreen {
+ public:
+  struct Seen {
+    uint32_t ms, start_ms, stamp;
+    CGfxDevice* device;
+    CFrameInput* input;
+    SettingsBlock* settings;
+  };
+  explicit ContextProbe(CFixedStepClock& clock) : clock_(clock) {}
+  void Proc(FrameContext& frame) override {
+    proc.push_back(Take(frame));
+    clock_.Advance(5);  // the procedure takes time
+  }
+  void Flip(FrameContext& frame) override { flip.push_back(Take(frame)); }
+  static Seen Take(const FrameContext& f) { return {f.ms, f.start_ms, f.stamp, f.device, &f.input, &f.settings}; }
+
+  std::vector<Seen> proc, flip;
+
+ private:
+  CFixedStepClock& clock_;
+};
+
+TEST_F(FrameLoopTest, AScreenIsHandedTheFramesTimesDeviceInputAndSettings) {
+  ContextProbe probe(host_.clock());
+  host_.adv().SetScreen(kModeOpening, &probe);
+  RunFrame();
+  const uint32_t first_start = host_.clock().NowMs() - 5;
+  RunFrame();
+  const uint32_t second_start = host_.clock().NowMs() - 5;
+  ASSERT_EQ(probe.proc.size(), 2u);
+  ASSERT_EQ(probe.flip.size(), 2u);
+  EXPECT_EQ(probe.proc[0].start_ms, first_start);
+  EXPECT_EQ(probe.flip[0].start_ms, first_start);
+  EXPECT_EQ(probe.flip[0].stamp, first_start + 5) << "taken after the procedure";
+  EXPECT_EQ(probe.proc[1].start_ms, second_start);
+  EXPECT_EQ(probe.proc[1].ms, 16u + 5u) << "from the last frame's start";
+  EXPECT_EQ(probe.proc[1].stamp, first_start + 5) << "the procedure sees the last frame's stamp";
+  EXPECT_EQ(probe.flip[1].stamp, second_start + 5);
+  EXPECT_EQ(probe.flip[1].ms, probe.proc[1].ms);
+  for (const ContextProbe::Seen& seen : {probe.proc[1], probe.flip[1]}) {
+    EXPECT_EQ(seen.device, host_.device());
+    EXPECT_EQ(seen.input, &host_.adv().frame_input);
+    EXPECT_EQ(seen.settings, &host_.adv().settings);
+  }
+  EXPECT_EQ(host_.adv().frame_ms, probe.proc[1].ms);
+  EXPECT_EQ(host_.adv().frame_stamp, probe.flip[1].stamp);
+  host_.adv().SetScreen(kModeOpening, nullptr);
+}
+
+// The requests a screen makes of the program: the window mode switches at
+// the end of the frame, the quit ends the program after it.
+void RequestWindowSwitch(CADV& adv) { adv.Program().RequestWindowSwitch(); }
+void RequestQuit(CADV& adv) { adv.Program().RequestQuit(); }
+
+TEST_F(FrameLoopTest, AScreensRequestsReachTheProgramAtTheEndOfTheFrame) {
+  CTestScreens screens;
+  screens.Set(kModeOpening, RequestWindowSwitch, nullptr);
+  screens.Install(host_.adv());
+  ASSERT_TRUE(host_.adv().Program().Windowed());
+  EXPECT_EQ(RunFrame(), (FrameLog{"level", "clear", "begin", "end", "present", "reset"}));
+  EXPECT_FALSE(host_.adv().Program().Windowed());
+  EXPECT_TRUE(host_.window().IsFullscreen());
+
+  screens.Set(kModeOpening, RequestQuit, nullptr);
+  screens.Install(host_.adv());
+  EXPECT_EQ(RunFrame(), (FrameLog{"level", "clear", "begin", "end", "present", "shutdown"}));
+  EXPECT_FALSE(host_.dx().created);
+}
+
 TEST_F(FrameLoopTest, InputIsPolledInLostFrames) {
   device_->InjectCooperativeLevel(GfxCoopLevel::kLost);
   host_.input().SetKey(kDikSpace, true);
@@ -198,13 +274,13 @@ TEST_F(FrameLoopTest, ANotReadyFrameSleepsAMillisecondAndLeavesTheClicks) {
   host_.adv().ready = 0;
   host_.input().SetButton(0, true);
   const uint64_t slept = host_.clock().SleptMs();
-  EXPECT_EQ(host_.adv().MainProc(16), -1);
+  EXPECT_EQ(host_.adv().MainProc(16, host_.clock().NowMs()), -1);
   EXPECT_EQ(host_.clock().SleptMs(), slept + 1);
-  EXPECT_EQ(host_.adv().left_click, 0);
+  EXPECT_FALSE(host_.adv().frame_input.LeftClick());
 }
 
 TEST_F(FrameLoopTest, QuitPresentsTheFrameThenReleasesTheDeviceAndPostsQuit) {
-  host_.adv().dialog_open = 1;
+  host_.adv().frame_input.SetDialogOpen(true);
   gDialogQuits = true;
   EXPECT_EQ(RunFrame(), (FrameLog{"level", "clear", "begin", "proc 1 click 00", "flip 1", "dialog 0", "end",
                                   "present", "shutdown"}));
@@ -250,7 +326,7 @@ TEST_F(FrameLoopTest, AltEnterSwitchesTheModeOncePerPress) {
 }
 
 TEST_F(FrameLoopTest, ClicksAreTakenOnlyWhileTheWindowIsActive) {
-  host_.adv().window_active = 0;
+  host_.adv().frame_input.SetWindowActive(false);
   host_.input().SetButton(0, true);
   EXPECT_EQ(RunFrame()[3], "proc 1 click 00");
   EXPECT_TRUE(gInput.IsMouseButtonPressed(0)) << "the press was left for later";
@@ -258,10 +334,10 @@ TEST_F(FrameLoopTest, ClicksAreTakenOnlyWhileTheWindowIsActive) {
   host_.input().SetButton(0, false);
   host_.input().SetButton(1, true);
   RunFrame();
-  host_.adv().window_active = 1;
+  host_.adv().frame_input.SetWindowActive(true);
   EXPECT_EQ(RunFrame()[3], "proc 1 click 01") << "the press is still there once active";
   EXPECT_EQ(RunFrame()[3], "proc 1 click 00") << "and reported once";
-  EXPECT_EQ(host_.adv().right_click, 0) << "the clicks last one frame";
+  EXPECT_FALSE(host_.adv().frame_input.RightClick()) << "the clicks last one frame";
 }
 
 TEST_F(FrameLoopTest, ThePointerLeavingTheScreenHidesTheGameCursor) {
@@ -279,9 +355,9 @@ TEST_F(FrameLoopTest, ThePointerLeavingTheScreenHidesTheGameCursor) {
     adv.loaded_window_mode = s.loaded_byte;
     host_.input().SetPointer(s.x, s.y);
     RunFrame();
-    EXPECT_EQ(adv.pointer_x, s.x);
-    EXPECT_EQ(adv.pointer_y, s.y);
-    EXPECT_EQ(adv.pointer_inside, s.want_inside) << s.x << "," << s.y;
+    EXPECT_EQ(adv.frame_input.PointerX(), s.x);
+    EXPECT_EQ(adv.frame_input.PointerY(), s.y);
+    EXPECT_EQ(adv.frame_input.PointerInside(), s.want_inside != 0) << s.x << "," << s.y;
     EXPECT_EQ(host_.window().CursorVisible(), s.want_visible) << s.x << "," << s.y;
   }
 }
@@ -387,9 +463,9 @@ TEST_F(InitTest, SetsUpTheGameObject) {
 TEST_F(InitTest, ButtonsShowTheirTexelsOfTheSystemPicture) {
   AdvTestHost host;
   ASSERT_TRUE(host.Start());
-  AdvScreenTable table{};
-  table.modes[kModeOpening].flip = DrawFirstRollbackButton;
-  host.adv().screen_table = &table;
+  CTestScreens screens;
+  screens.Set(kModeOpening, nullptr, DrawFirstRollbackButton);
+  screens.Install(host.adv());
   host.Frame();
   const std::vector<uint32_t> pixels = host.Shot();
   ASSERT_EQ(pixels.size(), 800u * 600u);

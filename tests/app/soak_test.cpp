@@ -257,8 +257,8 @@ class Soak : public SampleGameSuite {
                   "mode %d, script %s at token %d (line %d), ScriptState %d, effect busy %d, menu open %d "
                   "(state %d), dialog %d, window hidden by script %d / player %d, panel button %d, movie %d",
                   look.mode, look.script.c_str(), look.position, adv.script.line, adv.ScriptState, adv.effect_busy,
-                  adv.system_menu_open, adv.system_menu_state, adv.dialog_open, adv.window_hidden_by_script,
-                  adv.window_hidden_by_player, adv.panel_button, adv.movie_playing);
+                  adv.system_menu_open, adv.system_menu_state, adv.frame_input.DialogOpen() ? 1 : 0,
+                  adv.window_hidden_by_script, adv.window_hidden_by_player, adv.panel_button, adv.movie_playing);
     return text;
   }
 

@@ -16,12 +16,13 @@
 #include "adv_process.h"
 #include "platform/single_instance.h"
 #include "app/adv.h"
-#include "app/log.h"
-#include "app/settings.h"
+#include "base/log.h"
+#include "base/settings.h"
 #include "pack_fixture.h"
+#include "platform/sjis_literal.h"
 #include "platform/text_convert.h"
 #include "resources/image.h"
-#include "resources/scramble.h"
+#include "base/scramble.h"
 #include "sample_game.h"
 #include "temp_dir.h"
 
@@ -72,13 +73,13 @@ TEST(StartupTest, FailuresShowTheirMessageAndEndWithTheirCode) {
       {"no system.pkd", "system.pkd", true, false, true, {}, 255, "system.pkd not found. Initialize failed.", false},
       {"system.pkd is no archive", nullptr, true, true, true, {}, 255, "system.pkd not found. Initialize failed.",
        false},
-      {"no application data", nullptr, false, false, true, {}, 255, "アプリケーション初期化情報の取得に失敗しました。",
+      {"no application data", nullptr, false, false, true, {}, 255, SJIS("アプリケーション初期化情報の取得に失敗しました。"),
        false},
       {"no thumb.pkd", "thumb.pkd", true, false, true, {}, 1, "thumb.pkd not found. Initialize failed.", true},
       {"no bg.pkd", "bg.pkd", true, false, true, {}, 1, "bg.pkd not found. Initialize failed.", true},
       {"no chr.pkd", "chr.pkd", true, false, true, {}, 1, "chr.pkd not found. Initialize failed.", true},
-      {"no window", nullptr, true, false, false, kNoDisplay, 1, "ウィンドウを作成できませんでした。", true},
-      {"no drawing device", nullptr, true, false, true, no_egl, 1, "DirectX9の作成に失敗しました。", true, true},
+      {"no window", nullptr, true, false, false, kNoDisplay, 1, SJIS("ウィンドウを作成できませんでした。"), true},
+      {"no drawing device", nullptr, true, false, true, no_egl, 1, SJIS("DirectX9の作成に失敗しました。"), true, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

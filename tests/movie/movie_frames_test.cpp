@@ -10,12 +10,13 @@
 
 #include "adv_test_host.h"
 #include "app/adv.h"
-#include "app/log.h"
+#include "base/log.h"
 #include "app/screenshot.h"
 #include "movie/movie_opener.h"
 #include "movie/movie_player.h"
 #include "movie_test_util.h"
 #include "pack_fixture.h"
+#include "platform/sjis_literal.h"
 #include "sample_movie.h"
 
 namespace {
@@ -31,12 +32,13 @@ class MovieFramesTest : public ::testing::Test {
   void Start(uint8_t full_res = 1, int32_t movie_level = 8) {
     // A host of its own each time: a window is activated only once.
     host_.reset();
-    host_ = std::make_unique<AdvTestHost>();
+    HostOptions options;
+    options.movie_opener = &opener_;
+    host_ = std::make_unique<AdvTestHost>(options);
     ASSERT_TRUE(host_->Start(false));
     host().adv().SetDefaultSettings();
     host().adv().settings.movie_full_res = full_res;
     host().adv().settings.movie_level = movie_level;
-    host().adv().movie_opener = &opener_;
     host().dx().Initialize();
   }
 
@@ -197,13 +199,13 @@ TEST_F(MovieFramesTest, RightClickInsideTheWindowOrEscSkipsTheOpening) {
        false},
       {"Esc with the confirm dialog open",
        [](AdvTestHost& h) {
-         h.adv().dialog_open = 1;
+         h.adv().frame_input.SetDialogOpen(true);
          h.input().SetKey(kDikEscape, true);
        },
        false},
       {"right click with the confirm dialog open",
        [](AdvTestHost& h) {
-         h.adv().dialog_open = 1;
+         h.adv().frame_input.SetDialogOpen(true);
          h.input().SetPointer(400, 300);
          h.input().SetButton(1, true);
        },
@@ -244,7 +246,7 @@ TEST_F(MovieFramesTest, AScriptMovieHoldsTheStoryWhileItShowsUntilItEndsOrIsStop
   ASSERT_TRUE(OpenPack(game_.Path("system.pkd"),
                        {{"SCP\\t.scp", "@movie_load scene.mpg\r\n@movie_play\r\n@movie_stop\r\nX\r\n"}},
                        &gSystemPack));
-  const std::string after = "そのような命令はありません。(X)";
+  const std::string after = SJIS("そのような命令はありません。(X)");
   const auto logged_after = [&] {
     for (const std::string& line : gLog.Lines())
       if (line.find(after) != std::string::npos) return true;

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/settings.h"
+#include "base/settings.h"
 #include "movie/movie_player.h"
 #include "movie_test_util.h"
 #include "movie_timing.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/log.h"
+#include "base/log.h"
 #include "movie/movie_texture.h"
 #include "movie_test_util.h"
 #include "resources/offscreen_scene.h"

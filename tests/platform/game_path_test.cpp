@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "platform/sjis_literal.h"
 #include "platform/text_convert.h"
 #include "temp_dir.h"
 
@@ -17,7 +18,7 @@ TEST(GamePath, Split) {
       {"SOUND\\BGM\\x.ogg", {"SOUND", "BGM", "x.ogg"}},
       {"a/b", {"a", "b"}},
       {"system.dat", {"system.dat"}},
-      {"表示\\ソ.ogg", {"表示", "ソ.ogg"}},  // 0x95 0x5C and 0x83 0x5C are characters, not separators
+      {SJIS("表示\\ソ.ogg"), {SJIS("表示"), SJIS("ソ.ogg")}},  // 0x95 0x5C and 0x83 0x5C are characters, not separators
       {"..x\\y..", {"..x", "y.."}},
       {"", {}},
       {"\\abs", {}},
@@ -52,7 +53,7 @@ class GamePathTree : public ::testing::Test {
     dir_.Write("exact/name.txt", "lower");
     // Japanese names as a Linux copy has them (UTF-8) and as a raw copy has
     // them (Shift-JIS bytes).
-    dir_.Write(SjisToUtf8("声") + "/" + SjisToUtf8("ソ.ogg"), "utf8");
+    dir_.Write(SjisToUtf8(SJIS("声")) + "/" + SjisToUtf8(SJIS("ソ.ogg")), "utf8");
     dir_.Write("\x95\x5C/x.ogg", "sjis");  // "表" in Shift-JIS
     dir_.Write("file", "f");
   }
@@ -75,13 +76,13 @@ TEST_F(GamePathTree, Resolve) {
       {"exact\\name.txt", false, "/exact/name.txt"},  // the exact name wins
       {"exact\\Name.txt", false, "/exact/Name.txt"},
       {"exact\\NAME.TXT", false, "/exact/Name.txt"},  // the first in byte order
-      {"声\\ソ.OGG", false, "/" + SjisToUtf8("声") + "/" + SjisToUtf8("ソ.ogg")},
-      {"表\\X.OGG", false, "/\x95\x5C/x.ogg"},
+      {SJIS("声\\ソ.OGG"), false, "/" + SjisToUtf8(SJIS("声")) + "/" + SjisToUtf8(SJIS("ソ.ogg"))},
+      {SJIS("表\\X.OGG"), false, "/\x95\x5C/x.ogg"},
       {"sound\\missing.ogg", false, "refused"},
       {"sound\\missing.ogg", true, "/Sound/missing.ogg"},
       {"save\\0.dat", true, "refused"},  // folders must exist
       {"file\\x", true, "refused"},     // a file is no folder
-      {"声\\新.dat", true, "/" + SjisToUtf8("声") + "/" + SjisToUtf8("新.dat")},
+      {SJIS("声\\新.dat"), true, "/" + SjisToUtf8(SJIS("声")) + "/" + SjisToUtf8(SJIS("新.dat"))},
       {"..\\file", false, "refused"},
       {"\\file", false, "refused"},
       {"FILE", false, "/file"},

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "platform/sjis_literal.h"
 #include "temp_dir.h"
 
 namespace {
@@ -32,8 +33,8 @@ TEST(GlyphSource, FacesMapToInstalledFamilies) {
   std::vector<std::string> messages;
   EXPECT_TRUE(CheckGlyphFonts(&messages));
   EXPECT_TRUE(messages.empty());
-  EXPECT_EQ(GlyphFamilyForFace("ＭＳ ゴシック"), "IPAGothic");
-  EXPECT_EQ(GlyphFamilyForFace("ＭＳ Ｐゴシック"), "IPAPGothic");
+  EXPECT_EQ(GlyphFamilyForFace(SJIS("ＭＳ ゴシック")), "IPAGothic");
+  EXPECT_EQ(GlyphFamilyForFace(SJIS("ＭＳ Ｐゴシック")), "IPAPGothic");
   EXPECT_EQ(GlyphFamilyForFace("Arial"), "Liberation Sans");
 }
 
@@ -44,8 +45,8 @@ TEST(GlyphSource, PositiveHeightIsTheCellHeight) {
     const char* face;
     int height;
   } cases[] = {
-      {"ＭＳ ゴシック", 24}, {"ＭＳ Ｐゴシック", 12}, {"ＭＳ Ｐゴシック", 16},
-      {"ＭＳ Ｐゴシック", 20}, {"Arial", 12},        {"Arial", 24},
+      {SJIS("ＭＳ ゴシック"), 24}, {SJIS("ＭＳ Ｐゴシック"), 12}, {SJIS("ＭＳ Ｐゴシック"), 16},
+      {SJIS("ＭＳ Ｐゴシック"), 20}, {"Arial", 12},        {"Arial", 24},
   };
   for (const auto& c : cases) {
     auto source = CreateGlyphSource(Font(c.face, c.height));
@@ -57,7 +58,7 @@ TEST(GlyphSource, PositiveHeightIsTheCellHeight) {
     EXPECT_GT(m.ascent, 3 * m.descent) << c.face << " " << c.height;
   }
   // A negative height is the em itself.
-  auto em = CreateGlyphSource(Font("ＭＳ ゴシック", -24));
+  auto em = CreateGlyphSource(Font(SJIS("ＭＳ ゴシック"), -24));
   ASSERT_TRUE(em->IsOk());
   EXPECT_EQ(em->Metrics().ppem, 24);
   EXPECT_GT(em->Metrics().height, 24);
@@ -66,10 +67,10 @@ TEST(GlyphSource, PositiveHeightIsTheCellHeight) {
 TEST(GlyphSource, KanjiRasterisesInsideTheGlyphCell) {
   // The glyph-line font: its glyphs are placed at origin x and ascent -
   // origin y of a 32x32 cell and must fit it whole.
-  auto source = CreateGlyphSource(Font("ＭＳ ゴシック", 24, 500));
+  auto source = CreateGlyphSource(Font(SJIS("ＭＳ ゴシック"), 24, 500));
   ASSERT_TRUE(source->IsOk());
   const int ascent = source->Metrics().ascent;
-  for (const char* chr : {"漢", "選", "あ", "ア", "Ｗ", "g"}) {
+  for (const char* chr : {SJIS("漢"), SJIS("選"), SJIS("あ"), SJIS("ア"), SJIS("Ｗ"), "g"}) {
     const auto* b = reinterpret_cast<const unsigned char*>(chr);
     const uint32_t code = b[1] ? b[0] * 256u + b[1] : b[0];
     GlyphBitmap g;
@@ -93,7 +94,7 @@ TEST(GlyphSource, KanjiRasterisesInsideTheGlyphCell) {
 }
 
 TEST(GlyphSource, Cp932CodesAndMissingGlyphs) {
-  auto gothic = CreateGlyphSource(Font("ＭＳ ゴシック", 24, 500));
+  auto gothic = CreateGlyphSource(Font(SJIS("ＭＳ ゴシック"), 24, 500));
   auto arial = CreateGlyphSource(Font("Arial", 12));
   ASSERT_TRUE(gothic->IsOk());
   ASSERT_TRUE(arial->IsOk());
@@ -125,8 +126,8 @@ TEST(GlyphSource, Cp932CodesAndMissingGlyphs) {
 }
 
 TEST(GlyphSource, FixedAndProportionalPitch) {
-  auto fixed = CreateGlyphSource(Font("ＭＳ ゴシック", 24));
-  auto proportional = CreateGlyphSource(Font("ＭＳ Ｐゴシック", 24));
+  auto fixed = CreateGlyphSource(Font(SJIS("ＭＳ ゴシック"), 24));
+  auto proportional = CreateGlyphSource(Font(SJIS("ＭＳ Ｐゴシック"), 24));
   auto advance = [](IGlyphSource& s, uint32_t code) {
     GlyphBitmap g;
     EXPECT_TRUE(s.GetGlyph(code, &g));
@@ -140,10 +141,10 @@ TEST(GlyphSource, FixedAndProportionalPitch) {
 TEST(GlyphSource, BoldAndItalicChangeTheShapes) {
   // The P Gothic family has neither a bold nor an italic face: both are made
   // from the regular one.
-  auto regular = CreateGlyphSource(Font("ＭＳ Ｐゴシック", 20));
-  auto bold = CreateGlyphSource(Font("ＭＳ Ｐゴシック", 20, 700));
-  auto italic = CreateGlyphSource(Font("ＭＳ Ｐゴシック", 18, 400, true));
-  auto upright = CreateGlyphSource(Font("ＭＳ Ｐゴシック", 18));
+  auto regular = CreateGlyphSource(Font(SJIS("ＭＳ Ｐゴシック"), 20));
+  auto bold = CreateGlyphSource(Font(SJIS("ＭＳ Ｐゴシック"), 20, 700));
+  auto italic = CreateGlyphSource(Font(SJIS("ＭＳ Ｐゴシック"), 18, 400, true));
+  auto upright = CreateGlyphSource(Font(SJIS("ＭＳ Ｐゴシック"), 18));
   GlyphBitmap r, b, i, u;
   ASSERT_TRUE(regular->GetGlyph('H', &r));
   ASSERT_TRUE(bold->GetGlyph('H', &b));
@@ -152,7 +153,7 @@ TEST(GlyphSource, BoldAndItalicChangeTheShapes) {
   EXPECT_GT(InkSum(b), InkSum(r) * 5 / 4);
   EXPECT_GT(i.width, u.width + 1) << "a slanted stem is wider than an upright one";
   // Weight 500 is still the regular face.
-  auto medium = CreateGlyphSource(Font("ＭＳ Ｐゴシック", 20, 500));
+  auto medium = CreateGlyphSource(Font(SJIS("ＭＳ Ｐゴシック"), 20, 500));
   GlyphBitmap m;
   ASSERT_TRUE(medium->GetGlyph('H', &m));
   EXPECT_EQ(m.levels, r.levels);
@@ -185,7 +186,7 @@ int CheckWithoutFonts() {
       messages[2].find("Liberation Sans") == std::string::npos ||
       messages[2].find("fonts-liberation2") == std::string::npos)
     return 2;
-  auto source = CreateGlyphSource(Font("ＭＳ ゴシック", 24, 500));
+  auto source = CreateGlyphSource(Font(SJIS("ＭＳ ゴシック"), 24, 500));
   GlyphBitmap g;
   if (source->IsOk() || source->Error() != messages[0] || source->GetGlyph(0x8ABF, &g)) return 3;
   return 0;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/message_box.h"
+#include "platform/sjis_literal.h"
 
 namespace {
 
@@ -16,12 +17,12 @@ TEST(MessageBoxTest, SinkReceivesShiftJisTextsAndConsoleFormIsUtf8) {
   SetMessageBoxSink([&](const std::string& c, const std::string& t, MessageBoxIcon i) { boxes.push_back({c, t, i}); });
   // Literals are Shift-JIS in this build.
   ShowMessageBox("", "system.pkd not found. Initialize failed.");
-  ShowMessageBox("テスト", "メモリ不足", MessageBoxIcon::kStop);
+  ShowMessageBox(SJIS("テスト"), SJIS("メモリ不足"), MessageBoxIcon::kStop);
   SetMessageBoxSink(nullptr);
   ASSERT_EQ(boxes.size(), 2u);
   EXPECT_EQ(boxes[0].caption, "");
   EXPECT_EQ(boxes[0].icon, MessageBoxIcon::kNone);
-  EXPECT_EQ(boxes[1].caption, "テスト");
+  EXPECT_EQ(boxes[1].caption, SJIS("テスト"));
   EXPECT_EQ(boxes[1].icon, MessageBoxIcon::kStop);
 
   EXPECT_EQ(MessageBoxConsoleText("", "abc"), "abc\n");

@@ -1,12 +1,13 @@
+#include "platform/sjis_literal.h"
 #include "platform/text_convert.h"
 
 #include <gtest/gtest.h>
 
 TEST(TextConvert, Cp932RoundTripsThroughUtf8) {
   // "▽" and the circled digit one exist in CP932 but not all in plain SHIFT_JIS.
-  const std::string sjis = "abc▽①あ";
+  const std::string sjis = SJIS("abc▽①あ");
   const std::string utf8 = SjisToUtf8(sjis);
-  // Hex escapes are not converted to the execution character set.
+  // The UTF-8 bytes, spelled out.
   EXPECT_EQ(utf8, "abc\xE2\x96\xBD\xE2\x91\xA0\xE3\x81\x82");
   EXPECT_EQ(Utf8ToSjis(utf8), sjis);
 }

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <dlfcn.h>
+#include <link.h>
 
 #include <string>
 #include <vector>
@@ -10,6 +12,7 @@
 #include "platform/gfx_device.h"
 #include "platform/platform_input.h"
 #include "platform/platform_window.h"
+#include "platform/sjis_literal.h"
 
 namespace {
 
@@ -91,12 +94,31 @@ TEST(WindowPointTest, PlacingThePointerMapsBackToTheSamePoint) {
   }
 }
 
+// The GL vendor library and the driver it loads for a window are unloaded
+// again when the window's display connection closes. What they allocated
+// for themselves is held in their own globals until then, and a leak
+// checker that runs at exit, after the unload, no longer sees those
+// globals and reports the blocks as leaked. Marking the loaded drivers
+// as never to be unloaded keeps them, and their globals, to the end.
+void KeepGlDriversLoaded() {
+  std::vector<std::string> drivers;
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, size_t, void* data) {
+        const std::string name = info->dlpi_name != nullptr ? info->dlpi_name : "";
+        if (name.find("libGLX_") != std::string::npos || name.find("_dri.so") != std::string::npos)
+          static_cast<std::vector<std::string>*>(data)->push_back(name);
+        return 0;
+      },
+      &drivers);
+  for (const std::string& driver : drivers) dlopen(driver.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+}
+
 class SdlWindowTest : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!HaveDisplay()) GTEST_SKIP() << "no display";
     std::string error;
-    window_ = CSdlWindow::Create("テスト window", &error);
+    window_ = CSdlWindow::Create(SJIS("テスト window"), &error);
     if (!window_) GTEST_SKIP() << "no window: " << error;
   }
   std::unique_ptr<CSdlWindow> window_;
@@ -114,6 +136,7 @@ TEST_F(SdlWindowTest, HiddenWindowWithTitleAndDevice) {
   std::string error;
   auto device = CreateWindowGfxDevice(window_.get(), &error);
   ASSERT_NE(device, nullptr) << error;
+  KeepGlDriversLoaded();
   EXPECT_FALSE(device->IsOffscreen());
   window_->Show();
   ASSERT_TRUE(device->Clear(true, 0xFF336699u, true, 1.0f));

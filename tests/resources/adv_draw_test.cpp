@@ -10,6 +10,7 @@
 #include "app/adv.h"
 #include "app/screenshot.h"
 #include "offscreen_scene.h"
+#include "platform/sjis_literal.h"
 #include "recording_gfx_device.h"
 #include "resources/glyph_text.h"
 #include "sample_system_pictures.h"
@@ -227,13 +228,13 @@ TEST_F(AdvDrawTest, FontsScene) {
   // A dark panel under the font samples (it blends as the frame tiles did).
   adv_->FillRectColor(40, 32, 528, 220, 0x000000, 176);
   const char* samples[kInterfaceFontCount] = {
-      "小 12: セーブデータ 01  2026/01/01 12:34",
-      "中 14: サウンドモード  01 オープニング",
-      "標準 16: 本当に終了しますか？ 文字の速さ",
+      SJIS("小 12: セーブデータ 01  2026/01/01 12:34"),
+      SJIS("中 14: サウンドモード  01 オープニング"),
+      SJIS("標準 16: 本当に終了しますか？ 文字の速さ"),
       "Latin 12: CG MODE  Page 1/3  12/30",
-      "大 18: セーブ  ロード  No.25",
-      "大 斜体 18: どの画面も使わない書体",
-      "見出し 20: オプション設定",
+      SJIS("大 18: セーブ  ロード  No.25"),
+      SJIS("大 斜体 18: どの画面も使わない書体"),
+      SJIS("見出し 20: オプション設定"),
   };
   int y = 40;
   for (int f = 0; f < kInterfaceFontCount; ++f) {
@@ -245,21 +246,21 @@ TEST_F(AdvDrawTest, FontsScene) {
   // Aligned texts over the rectangles they are laid in.
   const TextRect aligned[3] = {{48, 270, 288, 290}, {48, 296, 288, 316}, {48, 322, 288, 342}};
   const uint32_t formats[3] = {DT_LEFT, DT_CENTER, DT_RIGHT};
-  const char* names[3] = {"左寄せ DT_LEFT", "中央 DT_CENTER", "右寄せ DT_RIGHT"};
+  const char* names[3] = {SJIS("左寄せ DT_LEFT"), SJIS("中央 DT_CENTER"), SJIS("右寄せ DT_RIGHT")};
   for (int i = 0; i < 3; ++i) {
     const TextRect& r = aligned[i];
     adv_->FillRectColor(static_cast<float>(r.left), static_cast<float>(r.top), static_cast<float>(r.right - r.left),
                         static_cast<float>(r.bottom - r.top), 0x000000, 128);
     adv_->fonts[kFontStandard].DrawText(names[i], r, 0xFFFFCC66, formats[i] | DT_VCENTER);
   }
-  adv_->fonts[kFontStandard].DrawText("折り返しのある文: DT_WORDBREAK は長い行を矩形の幅で折り返します。",
+  adv_->fonts[kFontStandard].DrawText(SJIS("折り返しのある文: DT_WORDBREAK は長い行を矩形の幅で折り返します。"),
                                       TextRect{320, 270, 560, 342}, 0xC0FFFFFF, DT_WORDBREAK);
 
   // A choice row: the bordered box and its glyph line, centred.
   adv_->DrawFrameBoxBordered(48, 380, 512, 28, 0x203060, 0xFFB060);
   CGlyphText label;
   label.Init();
-  ASSERT_EQ(label.SetText("選択肢①：北の森へ向かう▽"), 0);
+  ASSERT_EQ(label.SetText(SJIS("選択肢①：北の森へ向かう▽")), 0);
   label.Render();
   label.SetPosition(48 + (512 - label.GetWidth()) / 2, 378);
   label.Draw();
@@ -267,7 +268,7 @@ TEST_F(AdvDrawTest, FontsScene) {
   // A dialog-style box, a half-transparent box, and dashed outlines, one of
   // them crawled on by 120 milliseconds and one translucent.
   adv_->DrawFrameBox(600, 60, 150, 80, 0x666666);
-  adv_->fonts[kFontStandard].DrawText("タイトルに戻りますか？", TextRect{590, 90, 760, 110}, 0xFFFFFFFF, DT_CENTER);
+  adv_->fonts[kFontStandard].DrawText(SJIS("タイトルに戻りますか？"), TextRect{590, 90, 760, 110}, 0xFFFFFFFF, DT_CENTER);
   adv_->DrawFrameBoxAlpha(600, 180, 150, 40, 0xFFCC99, 128);
   const LinePoint outline[5] = {{592, 250}, {758, 250}, {758, 330}, {592, 330}, {592, 250}};
   adv_->line.Draw(device_.get(), outline, 5, 0xFFFFAAAA, 0);
@@ -276,7 +277,7 @@ TEST_F(AdvDrawTest, FontsScene) {
   const LinePoint pulsing[5] = {{48, 440}, {560, 440}, {560, 470}, {48, 470}, {48, 440}};
   adv_->FillRectColor(48, 440, 512, 30, 0xFFB060, 96);
   adv_->line.Draw(device_.get(), pulsing, 5, 0x80FF6060, 0);
-  adv_->fonts[kFontSmall].DrawText("点線は 50 ms ごとに 2 px 進む", TextRect{592, 440, 760, 460}, 0xFFFFFFFF, DT_LEFT);
+  adv_->fonts[kFontSmall].DrawText(SJIS("点線は 50 ms ごとに 2 px 進む"), TextRect{592, 440, 760, 460}, 0xFFFFFFFF, DT_LEFT);
 
   const auto p = Read();
   std::string error;

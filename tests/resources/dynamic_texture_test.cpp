@@ -13,6 +13,7 @@
 
 #include "offscreen_scene.h"
 #include "platform/message_box.h"
+#include "platform/sjis_literal.h"
 #include "recording_gfx_device.h"
 #include "resources/image.h"
 #include "resources/sprite.h"
@@ -49,12 +50,12 @@ TEST_F(DynamicTextureTest, CreateTakesTheFormatsOfItsTable) {
       {23, 256, 256, true, 2, nullptr},   // R5G6B5
       {25, 256, 256, true, 2, nullptr},   // A1R5G5B5
       {26, 256, 256, true, 2, nullptr},   // A4R4G4B4
-      {40, 256, 256, false, 0, "読み込めるフォーマットではない"},  // A8P8: the device has no palettes
-      {41, 256, 256, false, 0, "読み込めるフォーマットではない"},  // P8
+      {40, 256, 256, false, 0, SJIS("読み込めるフォーマットではない")},  // A8P8: the device has no palettes
+      {41, 256, 256, false, 0, SJIS("読み込めるフォーマットではない")},  // P8
       {24, 256, 256, false, 0, nullptr},  // X1R5G5B5 is not in the table
       {0, 256, 256, false, 0, nullptr},
-      {21, 0, 256, false, 0, "読み込めるフォーマットではない"},
-      {21, 256, 1 << 20, false, 0, "読み込めるフォーマットではない"},
+      {21, 0, 256, false, 0, SJIS("読み込めるフォーマットではない")},
+      {21, 256, 1 << 20, false, 0, SJIS("読み込めるフォーマットではない")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("format " + std::to_string(c.format) + " size " + std::to_string(c.width) + "x" +
@@ -90,9 +91,9 @@ TEST(DynamicTextureFailures, DeviceFailuresShowTheirBoxAndLeaveTheHolderEmpty) {
     const char* box;
   };
   const Case cases[] = {
-      {GfxTextureError::kOutOfMemory, "ビデオメモリーが足りない"},
-      {GfxTextureError::kBadFormat, "読み込めるフォーマットではない"},
-      {GfxTextureError::kBadSize, "読み込めるフォーマットではない"},
+      {GfxTextureError::kOutOfMemory, SJIS("ビデオメモリーが足りない")},
+      {GfxTextureError::kBadFormat, SJIS("読み込めるフォーマットではない")},
+      {GfxTextureError::kBadSize, SJIS("読み込めるフォーマットではない")},
       {GfxTextureError::kDeviceGone, nullptr},
   };
   CRecordingGfxDevice device;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "fake_glyph_source.h"
+#include "platform/sjis_literal.h"
 
 namespace {
 
@@ -58,7 +59,8 @@ TEST(GlyphCell, CharacterCodes) {
   struct Case {
     const char* chr;
     uint32_t code;
-  } cases[] = {{"A", 0x41}, {"あ", 0x82A0}, {"①", 0x8740}, {"\x82", 0x82}, {"", 0}, {"ｱ", 0xB1}, {"表", 0x955C}};
+  } cases[] = {{"A", 0x41}, {SJIS("あ"), 0x82A0}, {SJIS("①"), 0x8740}, {"\x82", 0x82},
+               {"", 0}, {SJIS("ｱ"), 0xB1}, {SJIS("表"), 0x955C}};
   for (const auto& c : cases) EXPECT_EQ(GlyphCharCode(c.chr), c.code) << c.chr;
   EXPECT_EQ(GlyphCharCode(nullptr), 0u);
 }
@@ -107,7 +109,7 @@ TEST(GlyphCell, LevelsBecomeTexelsInTheGlyphColour) {
     CFakeGlyphSource source;
     source.SetGlyph(0x82A0, CFakeGlyphSource::Box(1, 1, 0, 20, 24, c.level));
     Cell cell;
-    RenderGlyphCell(cell.view(), "あ", c.colour, 0, 0, &source, nullptr);
+    RenderGlyphCell(cell.view(), SJIS("あ"), c.colour, 0, 0, &source, nullptr);
     EXPECT_EQ(cell.at(0, 0), c.texel) << int(c.level) << " " << std::hex << c.colour;
     EXPECT_EQ(GlyphTexel(c.level, c.colour), c.level ? c.texel : c.colour);
   }
@@ -116,7 +118,7 @@ TEST(GlyphCell, LevelsBecomeTexelsInTheGlyphColour) {
 TEST(GlyphCell, SpacesAndMissingGlyphsDrawNothing) {
   CFakeGlyphSource source;
   source.SetMissing(0x85A0);
-  for (const char* chr : {" ", "　", "\x85\xA0", ""}) {
+  for (const char* chr : {" ", SJIS("　"), "\x85\xA0", ""}) {
     Cell cell;
     EXPECT_FALSE(RenderGlyphCell(cell.view(), chr, 0x0FFF, 0, 0, &source, nullptr));
     EXPECT_EQ(cell.Written(), 0) << chr;
@@ -125,8 +127,8 @@ TEST(GlyphCell, SpacesAndMissingGlyphsDrawNothing) {
   // A source that is not OK draws nothing either, and so does no source.
   source.SetError("no font");
   Cell cell;
-  RenderGlyphCell(cell.view(), "あ", 0x0FFF, 0, 0, &source, nullptr);
-  RenderGlyphCell(cell.view(), "あ", 0x0FFF, 0, 0, nullptr, nullptr);
+  RenderGlyphCell(cell.view(), SJIS("あ"), 0x0FFF, 0, 0, &source, nullptr);
+  RenderGlyphCell(cell.view(), SJIS("あ"), 0x0FFF, 0, 0, nullptr, nullptr);
   EXPECT_EQ(cell.Written(), 0);
 }
 
@@ -138,10 +140,10 @@ TEST(GlyphCell, CircledDigitsComeFromTheTableWhileOneIsSet) {
     bool from_table;
     int level;  // of an inner texel
   } cases[] = {
-      {"①", true, 1},    // 0x8740: glyph 0
-      {"⑥", true, 6},    // 0x8745: glyph 5, from byte 2048 + 16
-      {"⑯", true, 15},   // 0x874F: glyph 15, level 16 stored as 15 in a nibble
-      {"あ", false, 15},  // not a table code: from the source
+      {SJIS("①"), true, 1},  // 0x8740: glyph 0
+      {SJIS("⑥"), true, 6},  // 0x8745: glyph 5, from byte 2048 + 16
+      {SJIS("⑯"), true, 15},  // 0x874F: glyph 15, level 16 stored as 15 in a nibble
+      {SJIS("あ"), false, 15},  // not a table code: from the source
   };
   for (const auto& c : cases) {
     Cell cell;
@@ -155,11 +157,11 @@ TEST(GlyphCell, CircledDigitsComeFromTheTableWhileOneIsSet) {
   }
   // Without a table the digits are the font's.
   Cell cell;
-  EXPECT_FALSE(RenderGlyphCell(cell.view(), "①", 0x0FFF, 0, 0, &source, nullptr));
+  EXPECT_FALSE(RenderGlyphCell(cell.view(), SJIS("①"), 0x0FFF, 0, 0, &source, nullptr));
   EXPECT_EQ(source.Requests(0x8740), 1);
   // A table glyph placed off the origin is cut at the cell.
   Cell shifted;
-  RenderGlyphCell(shifted.view(), "①", 0x0F00, 8, 4, &source, table.data());
+  RenderGlyphCell(shifted.view(), SJIS("①"), 0x0F00, 8, 4, &source, table.data());
   EXPECT_EQ(shifted.Written(), 24 * 28 - 1);
   EXPECT_EQ(shifted.at(9, 4), 0xFF00);
   EXPECT_EQ(shifted.at(8, 4), kFill);

@@ -11,6 +11,7 @@
 #include "fake_glyph_source.h"
 #include "memory_gfx_device.h"
 #include "offscreen_scene.h"
+#include "platform/sjis_literal.h"
 #include "resources/glyph_cell.h"
 
 namespace {
@@ -54,12 +55,12 @@ TEST_F(GlyphTextCells, TextsOfFewerThan64CharactersAreAccepted) {
     int width;
     std::string kept;
   };
-  const std::string earlier = "前の文";
+  const std::string earlier = SJIS("前の文");
   const Case cases[] = {
       {std::string(63, 'A'), 0, 63, 63 * 28, std::string(63, 'A')},
       {std::string(64, 'A'), -1, -1, -28, earlier},
-      {"漢字かな", 0, 4, 4 * 28, "漢字かな"},
-      {std::string(32, 'A') + std::string(16, ' ') + "全角全角全角全角全角全角全角全角", -1, -1, -28, earlier},
+      {SJIS("漢字かな"), 0, 4, 4 * 28, SJIS("漢字かな")},
+      {std::string(32, 'A') + std::string(16, ' ') + SJIS("全角全角全角全角全角全角全角全角"), -1, -1, -28, earlier},
       {"", 0, 0, 0, ""},
   };
   for (const Case& c : cases) {
@@ -97,7 +98,7 @@ TEST_F(GlyphTextCells, EachCharacterGoesToItsOwnCell) {
 }
 
 TEST_F(GlyphTextCells, SpacesLeaveTheirCellEmpty) {
-  for (const char* second : {" ", "　"}) {
+  for (const char* second : {" ", SJIS("　")}) {
     SCOPED_TRACE(second);
     Show("AB");
     ASSERT_EQ(CellTexel(1, 1, 4), 0xFFFF);
@@ -216,7 +217,7 @@ TEST_F(GlyphTextPixels, KanjiInkStaysInsideItsCells) {
   line.Init();
   ASSERT_TRUE(line.GlyphSource()->IsOk()) << line.GlyphSource()->Error();
   line.SetPosition(300, 300);
-  ASSERT_EQ(line.SetText("漢字"), 0);
+  ASSERT_EQ(line.SetText(SJIS("漢字")), 0);
   line.Render();
   line.Draw();
   const auto p = Read();

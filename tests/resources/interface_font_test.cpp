@@ -9,11 +9,12 @@
 #include <memory>
 #include <string>
 
-#include "app/log.h"
+#include "base/log.h"
 #include "fake_glyph_source.h"
 #include "memory_gfx_device.h"
 #include "offscreen_scene.h"
 #include "platform/message_box.h"
+#include "platform/sjis_literal.h"
 #include "resources/font_table.h"
 
 namespace {
@@ -61,7 +62,7 @@ TEST_F(InterfaceFontCalls, WithoutAFontNothingIsDrawn) {
     missing->SetError("font \"Nowhere\" is not installed");
     EXPECT_FALSE(font_.CreateWithSource(&device_, std::move(missing)));
   }
-  EXPECT_FALSE(font_.Create(nullptr, 16, 0, 0, "ＭＳ Ｐゴシック"));
+  EXPECT_FALSE(font_.Create(nullptr, 16, 0, 0, SJIS("ＭＳ Ｐゴシック")));
   EXPECT_EQ(font_.DrawText("missing", rect, 0xFFFFFFFF, DT_LEFT), 0);
   EXPECT_EQ(LogLinesWith("[CD3DFont::Create : 0] font \"Nowhere\" is not installed"), 1);
   EXPECT_TRUE(device_.calls.empty());
@@ -134,7 +135,7 @@ TEST_F(InterfaceFontCalls, CalcRectMeasuresWithoutDrawing) {
   struct Case {
     const char* text;
     uint32_t format;
-  } cases[] = {{"AB", DT_LEFT}, {"ABC\nA", DT_CENTER}, {"漢字", DT_RIGHT | DT_VCENTER}};
+  } cases[] = {{"AB", DT_LEFT}, {"ABC\nA", DT_CENTER}, {SJIS("漢字"), DT_RIGHT | DT_VCENTER}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     TextRect rect = {10, 20, 210, 120};
@@ -190,7 +191,7 @@ TEST_F(InterfaceFontPixels, AlignedTextLandsInItsRectangle) {
     CD3DFont font;
     ASSERT_TRUE(font.Create(device_.get(), d.height, d.italic, d.bold, d.face)) << f;
     // The Latin font has no Japanese glyphs.
-    const char* text = f == kFontLatin ? "Page 12/20" : "セーブしますか？";
+    const char* text = f == kFontLatin ? "Page 12/20" : SJIS("セーブしますか？");
     for (uint32_t format : {DT_LEFT, DT_CENTER, DT_RIGHT}) {
       SCOPED_TRACE(testing::Message() << "font " << f << " format " << format);
       ASSERT_TRUE(device_->Clear(true, kBackground, true, 1.0f));
@@ -224,9 +225,9 @@ TEST_F(InterfaceFontPixels, TextLiesOverNearerDrawsAndTakesItsAlpha) {
   black.Draw(device_.get(), 100, 100, 300, 60);
   gSpriteZ = 0.9f;
   CD3DFont font;
-  ASSERT_TRUE(font.Create(device_.get(), 20, 0, 1, "ＭＳ Ｐゴシック"));
-  font.DrawText("■■■", TextRect{110, 110, 390, 150}, 0xFFFFFFFF, DT_LEFT);
-  font.DrawText("■■■", TextRect{110, 300, 390, 340}, 0x80FFFFFF, DT_LEFT);
+  ASSERT_TRUE(font.Create(device_.get(), 20, 0, 1, SJIS("ＭＳ Ｐゴシック")));
+  font.DrawText(SJIS("■■■"), TextRect{110, 110, 390, 150}, 0xFFFFFFFF, DT_LEFT);
+  font.DrawText(SJIS("■■■"), TextRect{110, 300, 390, 340}, 0x80FFFFFF, DT_LEFT);
   EXPECT_EQ(device_->GetRenderState(GfxState::ZEnable), 1u);
   const auto p = Read();
   // The middle of the first square: opaque white over black; of the

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/log.h"
+#include "base/log.h"
 #include "offscreen_scene.h"
 #include "recording_gfx_device.h"
 

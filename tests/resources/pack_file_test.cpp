@@ -5,8 +5,9 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "app/log.h"
+#include "base/log.h"
 #include "pack_fixture.h"
+#include "platform/sjis_literal.h"
 #include "temp_dir.h"
 
 namespace {
@@ -37,7 +38,7 @@ TEST(PackFile, ReadsWhatTheWriterStores) {
       {"SCP\\startup.scp", std::string("@wait 100\r\n\x00\xFF\x0A\x0D", 15)},
       {"SYSTEM\\systex1.png", std::string(3000, '\x5C')},
       {"empty.bin", ""},
-      {"CHR\\表示.png", "sjis name"},  // 0x95 0x5C: a trail byte that looks like "\"
+      {SJIS("CHR\\表示.png"), "sjis name"},  // 0x95 0x5C: a trail byte that looks like "\"
   };
   CPackFile pack;
   ASSERT_TRUE(OpenPack(dir / "a.pkd", members, &pack));
@@ -53,7 +54,7 @@ TEST(PackFile, ReadsWhatTheWriterStores) {
   }
   // Names are looked up in any letter case; only a-z are changed.
   EXPECT_EQ(pack.GetSize("scp\\STARTUP.SCP"), 15);
-  EXPECT_EQ(pack.GetSize("chr\\表示.PNG"), 9);
+  EXPECT_EQ(pack.GetSize(SJIS("chr\\表示.PNG")), 9);
   EXPECT_TRUE(pack.GetIndex().count("SCP\\STARTUP.SCP"));
 }
 

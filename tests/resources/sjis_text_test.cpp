@@ -1,3 +1,4 @@
+#include "platform/sjis_literal.h"
 #include "resources/sjis_text.h"
 
 #include <gtest/gtest.h>
@@ -12,10 +13,10 @@ TEST(SjisText, CountChars) {
   } cases[] = {
       {"", 0},
       {"ab", 2},
-      {"abあ", 3},
-      {"ab\x80あ", 3},           // 0x80 is skipped
+      {SJIS("abあ"), 3},
+      {"ab\x80\x82\xA0", 3},     // "ab", 0x80, "あ": 0x80 is skipped
       {"\xA1\xDF", 2},           // half-width katakana: one byte each
-      {"ソ\\", 2},               // 0x83 0x5C: the trail byte is no backslash
+      {SJIS("ソ\\"), 2},         // 0x83 0x5C: the trail byte is no backslash
       {"ab\x81", 3},             // a lone lead byte before the end counts once
       {"\x81", 1},
       {"\xE0\x40\xFF\x41", 2},  // 0xE0-0xFF are lead bytes
@@ -35,8 +36,8 @@ TEST(SjisText, GetChar) {
     std::string out;  // "unchanged" when out must keep its previous contents
   } cases[] = {
       {"abc", 1, 1, "a"},
-      {"aあb", 2, 2, "あ"},
-      {"aあb", 3, 1, "b"},
+      {SJIS("aあb"), 2, 2, SJIS("あ")},
+      {SJIS("aあb"), 3, 1, "b"},
       {"a\x80\xA1", 2, 1, "\xA1"},
       {"abc", 0, -1, "unchanged"},
       {"abc", 4, -1, ""},
@@ -64,16 +65,16 @@ TEST(SjisText, SubStrAndCopyChars) {
     int count;
     const char* result;
   } cases[] = {
-      {"aいうe", 2, 2, "いう"},
-      {"aいうe", 1, 1, "a"},
-      {"aいうe", 3, 10, "うe"},  // cut to what exists
-      {"aいうe", 4, 1, "e"},
-      {"aいうe", 5, 1, ""},
-      {"aいうe", 0, 1, ""},
-      {"aいうe", -2, 3, ""},
-      {"aいうe", 2, 0, ""},
-      {"aいうe", 2, -1, ""},
-      {"a\x80い", 2, 1, "い"},
+      {SJIS("aいうe"), 2, 2, SJIS("いう")},
+      {SJIS("aいうe"), 1, 1, "a"},
+      {SJIS("aいうe"), 3, 10, SJIS("うe")},  // cut to what exists
+      {SJIS("aいうe"), 4, 1, "e"},
+      {SJIS("aいうe"), 5, 1, ""},
+      {SJIS("aいうe"), 0, 1, ""},
+      {SJIS("aいうe"), -2, 3, ""},
+      {SJIS("aいうe"), 2, 0, ""},
+      {SJIS("aいうe"), 2, -1, ""},
+      {"a\x80\x82\xA2", 2, 1, SJIS("い")},  // "a", 0x80, "い"
       {"a\x81", 2, 1, "\x81"},
   };
   for (const Case& c : cases) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "platform/sjis_literal.h"
 #include "resources/font_table.h"
 #include "resources/text_layout.h"
 
@@ -34,7 +35,7 @@ Ink InkOf(const CGlyphAtlas& atlas, const TextLayout& layout) {
 }  // namespace
 
 TEST(TextLayoutFonts, AlignedTextLandsInItsRectangle) {
-  const char* texts[] = {"セーブしますか？", "ロード", "BGM 音量", "Page 12/20"};
+  const char* texts[] = {SJIS("セーブしますか？"), SJIS("ロード"), SJIS("BGM 音量"), "Page 12/20"};
   const TextRect rect = {100, 50, 500, 90};
   for (int f = 0; f < kInterfaceFontCount; ++f) {
     const InterfaceFontDesc& desc = kInterfaceFonts[f];
@@ -78,7 +79,7 @@ TEST(TextLayoutFonts, CentredBlockOfWrappedLines) {
   // the middle of the rectangle.
   const TextRect rect = {0, 0, 200, 200};
   const TextLayout layout =
-      LayoutText(atlas, "ゲームを終了してタイトル画面に戻りますか？", rect, DT_CENTER | DT_VCENTER | DT_WORDBREAK);
+      LayoutText(atlas, SJIS("ゲームを終了してタイトル画面に戻りますか？"), rect, DT_CENTER | DT_VCENTER | DT_WORDBREAK);
   EXPECT_EQ(layout.line_count, 2);
   const Ink ink = InkOf(atlas, layout);
   EXPECT_NEAR(ink.left - rect.left, rect.right - ink.right, 4);

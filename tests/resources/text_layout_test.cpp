@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "fake_glyph_source.h"
+#include "platform/sjis_literal.h"
 
 namespace {
 
@@ -37,9 +38,9 @@ TEST(TextLayout, AlignsLinesInTheRectangle) {
       {"AB", DT_LEFT | DT_TOP, {10, 22}, 5},
       {"AB", DT_CENTER, {48, 60}, 5},
       {"AB", DT_RIGHT, {86, 98}, 5},
-      {"あい", DT_CENTER, {36, 60}, 5},
-      {"あい", DT_RIGHT | DT_BOTTOM, {62, 86}, 81 - 24},
-      {"あい", DT_VCENTER | DT_SINGLELINE, {10, 34}, 5 + (76 - 24) / 2},
+      {SJIS("あい"), DT_CENTER, {36, 60}, 5},
+      {SJIS("あい"), DT_RIGHT | DT_BOTTOM, {62, 86}, 81 - 24},
+      {SJIS("あい"), DT_VCENTER | DT_SINGLELINE, {10, 34}, 5 + (76 - 24) / 2},
       {"A B", DT_RIGHT, {74, 98}, 5},  // the space takes room, draws nothing
   };
   for (const auto& c : cases) {
@@ -82,7 +83,7 @@ TEST(TextLayout, LineEndsStartNewLines) {
   const TextLayout single = f.Lay("A\nB", {0, 0, 200, 100}, DT_SINGLELINE);
   EXPECT_EQ(PenXs(single), (std::vector<int>{0, 12}));
   // Each line is aligned on its own.
-  const TextLayout centred = f.Lay("AB\nあいう", {0, 0, 200, 100}, DT_CENTER);
+  const TextLayout centred = f.Lay(SJIS("AB\nあいう"), {0, 0, 200, 100}, DT_CENTER);
   EXPECT_EQ(PenXs(centred), (std::vector<int>{88, 100, 64, 88, 112}));
   EXPECT_EQ(centred.bounds.left, 64);
   EXPECT_EQ(centred.bounds.right, 136);
@@ -96,9 +97,9 @@ TEST(TextLayout, WordBreaks) {
   } cases[] = {
       {"ab cd ef", {0, 0, 0, 0, 1, 1}},        // "ab cd" is 60: fits; the space at the break goes
       {"abcdefgh ij", {0, 0, 0, 0, 0, 0, 0, 0, 1, 1}},  // a long word stands alone and runs over
-      {"あいう", {0, 0, 1}},                   // breaks between two-byte characters
-      {"あい。", {0, 1, 1}},                   // "。" does not start a line
-      {"あ「い", {0, 1, 1}},                   // "「" does not end one
+      {SJIS("あいう"), {0, 0, 1}},             // breaks between two-byte characters
+      {SJIS("あい。"), {0, 1, 1}},             // "。" does not start a line
+      {SJIS("あ「い"), {0, 1, 1}},             // "「" does not end one
       {"ab  cd", {0, 0, 1, 1}},                // spaces hang at the end of the line
       {"abc\nde fgh", {0, 0, 0, 1, 1, 2, 2, 2}},
   };
@@ -172,7 +173,7 @@ TEST(TextLayout, MissingGlyphsAndControlCodesTakeNoRoom) {
   EXPECT_TRUE(f.Lay("", {0, 0, 200, 100}, 0).glyphs.empty());
   EXPECT_EQ(f.Lay("", {0, 0, 200, 100}, 0).height, 0);
   // Full-width and one-byte spaces advance and draw nothing.
-  const TextLayout spaced = f.Lay("あ　い A", {0, 0, 200, 100}, 0);
+  const TextLayout spaced = f.Lay(SJIS("あ　い A"), {0, 0, 200, 100}, 0);
   EXPECT_EQ(PenXs(spaced), (std::vector<int>{0, 48, 84}));
   // Text in a font that is missing draws nothing and does not fail.
   CFakeGlyphSource none;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/sjis_literal.h"
 #include "screens/gallery_fixture.h"
 
 namespace {
@@ -205,7 +206,7 @@ TEST_F(CgGalleryTest, ThePointerChoosesUnlockedThumbnailsAndTheKeysActOnTheLastC
 // their pictures kept; the end of the script, or #cg_quit, comes back to
 // the gallery's first page.
 TEST_F(CgGalleryTest, AReplayedScriptComesBackToTheGallery) {
-  const std::string eof = "スクリプトのEOFを検知しました。強制的に復帰します。";
+  const std::string eof = SJIS("スクリプトのEOFを検知しました。強制的に復帰します。");
   struct Case {
     int cell;
     int32_t return_mode_after;  // #cg_quit leaves the return mode as it is

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/sjis_literal.h"
 #include "script/story_frame_fixture.h"
 
 namespace {
@@ -17,7 +18,7 @@ class Panel : public StoryFrameTest {
   void SetUp() override {
     StoryFrameTest::SetUp();
     // Unread text: skip mode types it but does not pass it.
-    Load("@text,0\n{\nあいう\n}\n@text,0\n{\nかき\n}\n");
+    Load(SJIS("@text,0\n{\nあいう\n}\n@text,0\n{\nかき\n}\n"));
     ASSERT_GT(FramesUntilState(CADV::kScriptPageDone), 0);
   }
   // The pointer there for a frame (the panel sees it), then a click.
@@ -213,7 +214,7 @@ class PanelUnderAnOutWipe : public StoryFrameTest, public ::testing::WithParamIn
         MoveTo(690, 428);
         Frame();
         Click();
-        ASSERT_EQ(adv().dialog_open, 1);
+        ASSERT_TRUE(adv().frame_input.DialogOpen());
         break;
       case OpenThing::kPointerOnAuto:
         MoveTo(700, 432);
@@ -228,7 +229,7 @@ class PanelUnderAnOutWipe : public StoryFrameTest, public ::testing::WithParamIn
       case OpenThing::kTitleQuestion:
         // No to the question; the menu is still there.
         Press(kDikEscape);
-        ASSERT_EQ(adv().dialog_open, 0);
+        ASSERT_FALSE(adv().frame_input.DialogOpen());
         ASSERT_EQ(adv().system_menu_open, 1);
         CloseMenu();
         break;

@@ -17,6 +17,22 @@ using DialogTest = TitleScreenTest;
 
 constexpr int kYesX = 300, kNoX = 460, kButtonY = 345;
 
+// Opening the dialog chooses "no" once and keeps the kind set before; it
+// does nothing while the dialog is open. The game object alone, no device.
+TEST(ConfirmDialogOpen, ChoosesNoOnceAndKeepsItsKind) {
+  auto adv = std::make_unique<CADV>();
+  adv->dialog_kind = 3;
+  adv->dialog_choice = 0;
+  adv->OpenConfirmDialog();
+  EXPECT_TRUE(adv->frame_input.DialogOpen());
+  EXPECT_EQ(adv->dialog_choice, 1);
+  EXPECT_EQ(adv->dialog_kind, 3);
+
+  adv->dialog_choice = 0;  // the player moved to "yes"
+  adv->OpenConfirmDialog();
+  EXPECT_EQ(adv->dialog_choice, 0);
+}
+
 // The set-up cuts its sprites from the shared interface texture.
 TEST_F(DialogTest, SetUpCutsTheSharedInterfaceSprites) {
   ASSERT_TRUE(StartAtTitle());
@@ -96,7 +112,7 @@ TEST_F(DialogTest, EachFramesInputActsOnTheChoice) {
     a.title_state = 21;
     host.input().SetPointer(c.x, c.y);
     host.Frame();
-    a.dialog_open = 1;
+    a.frame_input.SetDialogOpen(true);
     a.dialog_kind = CADV::kDialogQuit;
     a.dialog_choice = c.choice_before;
     for (uint8_t key : c.keys) host.input().SetKey(key, true);
@@ -104,7 +120,7 @@ TEST_F(DialogTest, EachFramesInputActsOnTheChoice) {
     host.input().SetButton(1, c.right_held);
     host.Frame();
     EXPECT_EQ(a.dialog_choice, c.choice_after);
-    EXPECT_EQ(a.dialog_open != 0, c.open_after);
+    EXPECT_EQ(a.frame_input.DialogOpen(), c.open_after);
     if (!c.open_after) {
       EXPECT_EQ(a.dialog_kind, CADV::kDialogQuit);
     }
@@ -139,7 +155,7 @@ TEST_F(DialogTest, QuittingFromTheTitleEndsTheProgram) {
   host_.Frame();
   input().SetPointer(700, 100);
   Tap(kDikReturn);
-  ASSERT_EQ(adv().dialog_open, 1);
+  ASSERT_TRUE(adv().frame_input.DialogOpen());
   EXPECT_EQ(adv().dialog_choice, 1);
   Tap(kDikLeft);
   EXPECT_EQ(adv().dialog_choice, 0);
@@ -171,7 +187,7 @@ TEST_F(DialogTest, YesToReturningShowsTheTitle) {
   adv().slide_pending = 1;
   std::memcpy(adv().live_record.comment, "chapter one", 12);
   adv().bg_cells[1][4][4].SetAlpha(10);
-  adv().dialog_open = 1;
+  adv().frame_input.SetDialogOpen(true);
   adv().dialog_kind = CADV::kDialogReturnToTitle;
   adv().dialog_choice = 0;
   input().SetPointer(700, 100);
@@ -179,7 +195,7 @@ TEST_F(DialogTest, YesToReturningShowsTheTitle) {
   host_.Frame();
   EXPECT_EQ(adv().GameMode, kModeTitle);
   EXPECT_EQ(adv().title_state, 20);
-  EXPECT_EQ(adv().dialog_open, 0);
+  EXPECT_FALSE(adv().frame_input.DialogOpen());
   EXPECT_EQ(adv().dialog_kind, CADV::kDialogQuit);
   EXPECT_FALSE(gBgm.IsPlaying()) << "the story's music stopped";
   EXPECT_TRUE(gVoice[0].IsPlaying()) << "the voice fades out";
@@ -210,7 +226,7 @@ TEST_F(DialogTest, Screenshots) {
   };
   for (const Shot& s : shots) {
     SCOPED_TRACE(s.file);
-    adv().dialog_open = 1;
+    adv().frame_input.SetDialogOpen(true);
     adv().dialog_kind = s.kind;
     input().SetPointer(s.x, kButtonY);
     host_.Frame();

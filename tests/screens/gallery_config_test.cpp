@@ -8,8 +8,9 @@
 #include <vector>
 
 #include "app/adv.h"
-#include "app/log.h"
+#include "base/log.h"
 #include "pack_fixture.h"
+#include "platform/sjis_literal.h"
 #include "resources/pack_file.h"
 #include "temp_dir.h"
 
@@ -81,7 +82,7 @@ TEST_F(GalleryConfig, CgListEntriesFieldsCommentsAndLineEnds) {
        {2, 1, 3}},
       {"LF line ends still separate the entries", "a,b\nc\n", {{"a", 0, 0}, {"b", 0, 1}, {"c", 1, 0}}, {"a", "c"},
        {2, 1}},
-      {"Shift-JIS names", "絵一,絵二\r\n", {{"絵一", 0, 0}, {"絵二", 0, 1}}, {"絵一"}, {2}},
+      {"Shift-JIS names", SJIS("絵一,絵二\r\n"), {{SJIS("絵一"), 0, 0}, {SJIS("絵二"), 0, 1}}, {SJIS("絵一")}, {2}},
       {"EOF as a word ends the file", "a\r\nEOF\r\nb\r\n", {{"a", 0, 0}}, {"a"}, {1}},
   };
   for (const Case& c : cases) {
@@ -92,36 +93,36 @@ TEST_F(GalleryConfig, CgListEntriesFieldsCommentsAndLineEnds) {
     EXPECT_EQ(adv_->cg_first_names, c.first_names);
     ASSERT_EQ(adv_->cg_thumbnail_count, static_cast<int>(c.counts.size()));
     for (size_t t = 0; t < c.counts.size(); ++t) EXPECT_EQ(adv_->cg_thumbnail_counts[t].names, c.counts[t]);
-    EXPECT_TRUE(LogHas("CGモード 全CG数 " + std::to_string(c.names.size()) + "枚/サムネイル枚数 " +
-                       std::to_string(c.counts.size()) + "枚"));
+    EXPECT_TRUE(LogHas(SJIS("CGモード 全CG数 ") + std::to_string(c.names.size()) + SJIS("枚/サムネイル枚数 ") +
+                       std::to_string(c.counts.size()) + SJIS("枚")));
   }
 }
 
 TEST_F(GalleryConfig, FindCgListIndexIgnoresAsciiCaseAndTakesTheFirstPlace) {
-  Load({{"CONFIG\\CGMODE.TXT", "Ev01,ev02\r\nEV01,絵Ａ\r\n"}});
+  Load({{"CONFIG\\CGMODE.TXT", SJIS("Ev01,ev02\r\nEV01,絵Ａ\r\n")}});
   struct Case {
     const char* name;
     int index;
   } cases[] = {
-      {"ev01", 0}, {"EV01", 0}, {"eV02", 1}, {"絵Ａ", 3}, {"絵ａ", -1}, {"ev0", -1}, {"ev01.png", -1}, {"", -1},
+      {"ev01", 0}, {"EV01", 0}, {"eV02", 1}, {SJIS("絵Ａ"), 3}, {SJIS("絵ａ"), -1}, {"ev0", -1}, {"ev01.png", -1}, {"", -1},
   };
   for (const Case& c : cases) EXPECT_EQ(adv_->FindCGListIndex(c.name), c.index) << c.name;
 }
 
 TEST_F(GalleryConfig, MemoriesAndSoundLists) {
   Load({{"CONFIG\\OMOIDEMODE.TXT", "// total,per page\r\n12,6\r\n9,3\r\n"},
-        {"CONFIG\\SOUNDMODE.TXT", "タイトル,title.ogg\r\n日常,bgm01.ogg\r\nnofile\r\n"}});
+        {"CONFIG\\SOUNDMODE.TXT", SJIS("タイトル,title.ogg\r\n日常,bgm01.ogg\r\nnofile\r\n")}});
   EXPECT_EQ(adv_->memories_total, 9);  // the last entry wins
   EXPECT_EQ(adv_->memories_per_page, 3);
-  EXPECT_TRUE(LogHas("思いでモード 全サムネイル枚数 9枚/1ページの表示サムネイル数 3枚"));
+  EXPECT_TRUE(LogHas(SJIS("思いでモード 全サムネイル枚数 9枚/1ページの表示サムネイル数 3枚")));
   ASSERT_EQ(adv_->sound_count, 2);
-  EXPECT_EQ(adv_->sound_entries[0].title, "タイトル");
+  EXPECT_EQ(adv_->sound_entries[0].title, SJIS("タイトル"));
   EXPECT_EQ(adv_->sound_entries[0].file, "title.ogg");
   EXPECT_EQ(adv_->sound_entries[1].file, "bgm01.ogg");
-  EXPECT_TRUE(LogHas("サウンドモード 全BGM数 2曲"));
+  EXPECT_TRUE(LogHas(SJIS("サウンドモード 全BGM数 2曲")));
   EXPECT_TRUE(LogHas("CONFIG\\SOUNDMODE.TXT: the entry nofile names no file and is left out"));
   // The CG list is missing: its failure line, and an empty list.
-  EXPECT_TRUE(LogHas("コンフィグファイル CONFIG\\CGMODE.TXT の読み込みに失敗しました"));
+  EXPECT_TRUE(LogHas(SJIS("コンフィグファイル CONFIG\\CGMODE.TXT の読み込みに失敗しました")));
   EXPECT_EQ(adv_->cg_count, 0);
 }
 
@@ -129,7 +130,7 @@ TEST_F(GalleryConfig, MissingFilesKeepWhatWasRead) {
   Load({{"CONFIG\\CGMODE.TXT", "a,b\r\n"}, {"CONFIG\\OMOIDEMODE.TXT", "4,2\r\n"}, {"CONFIG\\SOUNDMODE.TXT", "t,f\r\n"}});
   Load({{"CONFIG\\OTHER.TXT", "x"}});
   for (const char* file : {"CGMODE", "OMOIDEMODE", "SOUNDMODE"})
-    EXPECT_TRUE(LogHas(std::string("コンフィグファイル CONFIG\\") + file + ".TXT の読み込みに失敗しました")) << file;
+    EXPECT_TRUE(LogHas(std::string(SJIS("コンフィグファイル CONFIG\\")) + file + SJIS(".TXT の読み込みに失敗しました"))) << file;
   EXPECT_EQ(adv_->cg_count, 2);
   EXPECT_EQ(adv_->memories_total, 4);
   EXPECT_EQ(adv_->sound_count, 1);

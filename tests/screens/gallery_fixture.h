@@ -17,7 +17,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/log.h"
+#include "base/log.h"
 #include "app/screenshot.h"
 #include "png_writer.h"
 #include "sample_galleries.h"

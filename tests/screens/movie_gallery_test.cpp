@@ -13,6 +13,7 @@
 #include "movie/movie_opener.h"
 #include "movie/movie_player.h"
 #include "movie/movie_test_util.h"
+#include "platform/sjis_literal.h"
 #include "screens/gallery_buttons.h"
 #include "screens/gallery_fixture.h"
 
@@ -230,7 +231,7 @@ TEST_F(MovieGalleryTest, AMovieThatCannotBePlayedLeavesTheList) {
   for (int k = 0; k < 9; ++k) adv().gallery_unlock.movies[k] = 1;
   adv().moviemode_selection = 3;
   ClickAt(kPlayX, kButtonY);
-  EXPECT_TRUE(LogHas("[CADV::MOVIEMODE_Proc : 0] 指定されたファイル(DATA\\1\\f4add)がありません。"));
+  EXPECT_TRUE(LogHas(SJIS("[CADV::MOVIEMODE_Proc : 0] 指定されたファイル(DATA\\1\\f4add)がありません。")));
   EXPECT_TRUE(opener_.paths.empty());
   EXPECT_EQ(adv().movie_playing, 0);
 

@@ -13,8 +13,9 @@
 #include <vector>
 
 #include "app/directx9.h"
-#include "app/log.h"
+#include "base/log.h"
 #include "app/screenshot.h"
+#include "platform/sjis_literal.h"
 #include "sample_option.h"
 #include "sample_system_pictures.h"
 #include "screens/option_fixture.h"
@@ -98,7 +99,7 @@ TEST_F(OptionScreenTest, PageZeroShowsThePictureTabsRowsAndTheCurrentValues) {
   // while the pointer is over no button.
   EXPECT_GT(CountNear(p, 48, 32, 688, 64, 0xFFFFFF, 12), 60) << "row 0's label";
   EXPECT_GT(CountNear(p, 48, 480, 688, 512, 0xFFFFFF, 12), 30) << "row 7's label";
-  EXPECT_GT(CountNear(p, 376, 64, 504, 84, 0x000000, 40), 20) << "ウィンドウモード";
+  EXPECT_GT(CountNear(p, 376, 64, 504, 84, 0x000000, 40), 20) << SJIS("ウィンドウモード");
   EXPECT_EQ(CountNear(p, 0, 0, 720, 600, 0xCC3300, 30), 0);
 
   // Over a button, a dashed outline in orange around it.
@@ -374,7 +375,7 @@ TEST_F(OptionScreenTest, AnOpenDialogTakesTheInput) {
   EXPECT_EQ(adv().settings.text_speed, 5);
   EXPECT_FALSE(gSystemSe[0].IsPlaying());
   PressKey(kDikEscape);
-  EXPECT_EQ(adv().dialog_open, 0);
+  EXPECT_FALSE(adv().frame_input.DialogOpen());
   EXPECT_EQ(adv().GameMode, kModeOptions);
   EXPECT_FALSE(HasSystemDat());
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/sjis_literal.h"
 #include "rollback_scene_fixture.h"
 #include "screens/save_slot.h"
 
@@ -86,7 +87,7 @@ TEST_F(RestoreTest, ARollbackEntryBringsBackItsSceneAndRunsItsTextAgain) {
   PlayToText(1);
   EXPECT_EQ(LayerRows(), first);
   EXPECT_STREQ(adv().backlog[0].lines[0], kTexts[0]);
-  EXPECT_EQ(adv().textbox.GetName(), "案内役");
+  EXPECT_EQ(adv().textbox.GetName(), SJIS("案内役"));
   EXPECT_EQ(adv().rollback_history[0].token_position, entry.token_position);
 }
 
@@ -125,7 +126,7 @@ TEST_F(RestoreTest, ASavedSlotBringsBackItsSceneAndShowsTheWindow) {
   PlayToText(1, 2);
   EXPECT_EQ(LayerRows(), second);
   EXPECT_STREQ(adv().backlog[0].lines[0], kTexts[1]);
-  EXPECT_EQ(adv().textbox.GetName(), "ミナ");
+  EXPECT_EQ(adv().textbox.GetName(), SJIS("ミナ"));
 }
 
 TEST_F(RestoreTest, ASlotThatCannotBeReadChangesNothing) {

@@ -16,7 +16,8 @@
 
 #include "adv_test_host.h"
 #include "app/adv.h"
-#include "app/log.h"
+#include "base/log.h"
+#include "platform/sjis_literal.h"
 #include "resources/pack_file.h"
 #include "sample_build.h"
 #include "sample_game.h"
@@ -95,8 +96,8 @@ class RollbackSceneTest : public ::testing::Test {
   static constexpr const char* kScene = "SCP\\rollback.scp";
   // The texts of the scene, in order.
   static inline const char* const kTexts[4] = {
-      "一つ目の場面です。雨が降っています。", "二つ目の場面です。鐘が一度だけ鳴りました。",
-      "三つ目の場面には戻れません。", "四つ目の場面です。ページアップで戻ってみてください。"};
+      SJIS("一つ目の場面です。雨が降っています。"), SJIS("二つ目の場面です。鐘が一度だけ鳴りました。"),
+      SJIS("三つ目の場面には戻れません。"), SJIS("四つ目の場面です。ページアップで戻ってみてください。")};
 
   static void SetUpTestSuite() {
     temp_ = new TempDir;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/screenshot.h"
+#include "platform/sjis_literal.h"
 #include "rollback_scene_fixture.h"
 
 namespace {
@@ -70,7 +71,7 @@ TEST_F(RollbackScreenTest, OpensFromTheStoryAndLeavingPutsTheStoryBackAsItWas) {
     // The newest text but one, whole at once, in the rollback colour.
     EXPECT_EQ(adv().rollback_entry, 2);
     EXPECT_EQ(adv().textbox.GetLine(0), kTexts[2]);
-    EXPECT_EQ(adv().textbox.GetName(), "案内役");
+    EXPECT_EQ(adv().textbox.GetName(), SJIS("案内役"));
     EXPECT_EQ(adv().textbox.GetTextColor(), 0xFFF0);
     EXPECT_EQ(adv().textbox.IsWaitIconShown(), 0);
     EXPECT_EQ(adv().rollback_selection, CADV::kRollbackCloseButton);
@@ -81,7 +82,7 @@ TEST_F(RollbackScreenTest, OpensFromTheStoryAndLeavingPutsTheStoryBackAsItWas) {
     Press(kDikReturn);
     EXPECT_EQ(adv().GameMode, kModeStory);
     EXPECT_EQ(adv().textbox.GetLine(0), kTexts[3]);
-    EXPECT_EQ(adv().textbox.GetName(), "ミナ");
+    EXPECT_EQ(adv().textbox.GetName(), SJIS("ミナ"));
     EXPECT_EQ(adv().textbox.GetTextColor(), 0x0FCE);
     EXPECT_EQ(adv().textbox.IsNameWindowShown(), 1);
     EXPECT_EQ(adv().textbox.IsWaitIconShown(), 1);

@@ -8,7 +8,8 @@
 #include <string>
 
 #include "adv_test_host.h"
-#include "app/log.h"
+#include "base/log.h"
+#include "platform/sjis_literal.h"
 #include "resources/pack_file.h"
 #include "sample_game.h"
 #include "temp_dir.h"
@@ -65,8 +66,8 @@ class SampleGalleries : public ::testing::Test {
     return false;
   }
   void ExpectNoScriptErrors() {
-    EXPECT_FALSE(LogHas("コマンド引数に問題があります"));
-    EXPECT_FALSE(LogHas("そのような命令はありません"));
+    EXPECT_FALSE(LogHas(SJIS("コマンド引数に問題があります")));
+    EXPECT_FALSE(LogHas(SJIS("そのような命令はありません")));
     EXPECT_FALSE(LogHas("ERROR"));
   }
 
@@ -91,7 +92,7 @@ TEST_F(SampleGalleries, EveryCgThumbnailReplaysAndComesBack) {
   ExpectNoScriptErrors();
   EXPECT_NE(adv().gallery_unlock.cg[1], 0) << "the first replay showed bg03";
   EXPECT_EQ(adv().cg_thumbnail_counts[0].unlocked, 2) << "recounted on the way back";
-  EXPECT_TRUE(LogHas("スクリプトのEOFを検知しました。強制的に復帰します。"));
+  EXPECT_TRUE(LogHas(SJIS("スクリプトのEOFを検知しました。強制的に復帰します。")));
 }
 
 TEST_F(SampleGalleries, EveryMemoryReplaysAndComesBack) {

@@ -13,7 +13,8 @@
 #include <vector>
 
 #include "app/adv.h"
-#include "app/log.h"
+#include "base/log.h"
+#include "platform/sjis_literal.h"
 #include "resources/dib.h"
 #include "screens/save_slot.h"
 #include "temp_dir.h"
@@ -190,13 +191,13 @@ TEST(SaveSlotLabel, DatesWeekdaysAndTheComment) {
     std::string short_label;
   };
   const Case cases[] = {
-      {2010, 1, 20, 3, 9, 5, 7, "abc", "2010/01/20(水)\n09:05:07\n\nabc", "10/01/20 09:05:07(水)"},
-      {2024, 12, 1, 0, 23, 59, 58, "", "2024/12/01(日)\n23:59:58\n\n", "24/12/01 23:59:58(日)"},
-      {2003, 7, 7, 1, 0, 0, 0, "二行\n目", "2003/07/07(月)\n00:00:00\n\n二行\n目", "03/07/07 00:00:00(月)"},
-      {2011, 3, 1, 2, 12, 0, 1, "", "2011/03/01(火)\n12:00:01\n\n", "11/03/01 12:00:01(火)"},
-      {2011, 3, 3, 4, 1, 2, 3, "", "2011/03/03(木)\n01:02:03\n\n", "11/03/03 01:02:03(木)"},
-      {2011, 3, 4, 5, 1, 2, 3, "", "2011/03/04(金)\n01:02:03\n\n", "11/03/04 01:02:03(金)"},
-      {2011, 3, 5, 6, 1, 2, 3, "", "2011/03/05(土)\n01:02:03\n\n", "11/03/05 01:02:03(土)"},
+      {2010, 1, 20, 3, 9, 5, 7, "abc", SJIS("2010/01/20(水)\n09:05:07\n\nabc"), SJIS("10/01/20 09:05:07(水)")},
+      {2024, 12, 1, 0, 23, 59, 58, "", SJIS("2024/12/01(日)\n23:59:58\n\n"), SJIS("24/12/01 23:59:58(日)")},
+      {2003, 7, 7, 1, 0, 0, 0, SJIS("二行\n目"), SJIS("2003/07/07(月)\n00:00:00\n\n二行\n目"), SJIS("03/07/07 00:00:00(月)")},
+      {2011, 3, 1, 2, 12, 0, 1, "", SJIS("2011/03/01(火)\n12:00:01\n\n"), SJIS("11/03/01 12:00:01(火)")},
+      {2011, 3, 3, 4, 1, 2, 3, "", SJIS("2011/03/03(木)\n01:02:03\n\n"), SJIS("11/03/03 01:02:03(木)")},
+      {2011, 3, 4, 5, 1, 2, 3, "", SJIS("2011/03/04(金)\n01:02:03\n\n"), SJIS("11/03/04 01:02:03(金)")},
+      {2011, 3, 5, 6, 1, 2, 3, "", SJIS("2011/03/05(土)\n01:02:03\n\n"), SJIS("11/03/05 01:02:03(土)")},
   };
   for (const Case& c : cases) {
     std::tm t{};
@@ -302,11 +303,11 @@ TEST_F(SaveSlotTest, AScanFillsTheSummariesAndKeepsWhatItCannotRead) {
     std::string label;
   };
   const Want wants[] = {
-      {0, 1, kWednesday, "2010/01/20(水)\n09:05:07\n\nabc"},
+      {0, 1, kWednesday, SJIS("2010/01/20(水)\n09:05:07\n\nabc")},
       {1, 0, 5, "earlier"},
       {2, 1, 6, "gone"},
       {3, 0, 0, ""},
-      {24, 1, kWednesday + 86400, "2010/01/21(木)\n09:05:07\n\n"},
+      {24, 1, kWednesday + 86400, SJIS("2010/01/21(木)\n09:05:07\n\n")},
   };
   for (const Want& w : wants) {
     const SaveSlotInfo& info = adv->save_slots[w.slot];
@@ -323,12 +324,12 @@ TEST_F(SaveSlotTest, ASavedSlotGetsItsShortLabelOrTheStatLogLine) {
   ASSERT_TRUE(adv->SaveLoad_WriteSlot(9));
   SetFileTime("SAVE/9.dat", kWednesday);
   ASSERT_TRUE(adv->SaveLoad_StatSlot(9));
-  EXPECT_EQ(adv->save_slots[9].label, "10/01/20 09:05:07(水)");
+  EXPECT_EQ(adv->save_slots[9].label, SJIS("10/01/20 09:05:07(水)"));
   EXPECT_EQ(adv->save_slots[9].modified_time, kWednesday);
   EXPECT_EQ(adv->save_slots[9].valid, 1);
   // The scan after it gives the full label.
   adv->SaveLoad_ScanSlots();
-  EXPECT_EQ(adv->save_slots[9].label, "2010/01/20(水)\n09:05:07\n\nsaved");
+  EXPECT_EQ(adv->save_slots[9].label, SJIS("2010/01/20(水)\n09:05:07\n\nsaved"));
 
   EXPECT_FALSE(adv->SaveLoad_StatSlot(10));
   ASSERT_EQ(gLog.Lines().size(), 1u);

@@ -13,9 +13,10 @@
 
 #include "adv_test_host.h"
 #include "app/frame_log_device.h"
-#include "app/log.h"
+#include "base/log.h"
 #include "app/screenshot.h"
 #include "pack_fixture.h"
+#include "platform/sjis_literal.h"
 #include "png_writer.h"
 #include "resources/offscreen_scene.h"
 #include "resources/pack_file.h"
@@ -311,7 +312,7 @@ TEST_F(SaveLoadScreen, WithoutTheBackBufferTheThumbnailIsBlankAndTheSlotIsStillW
   EnterSaveFromStory();
   frame_device_->fail_readbacks = 1;
   Press(kDikReturn);  // the first entry: the selection is the first cell
-  EXPECT_TRUE(LogHas("[CADV::SaveLoad_Flip : 0] GetBackBuffer()に失敗しました。画像の保存をあきらめます。"));
+  EXPECT_TRUE(LogHas(SJIS("[CADV::SaveLoad_Flip : 0] GetBackBuffer()に失敗しました。画像の保存をあきらめます。")));
   EXPECT_EQ(ReadFileBytes(dir_ / "SAVE/0.bmp").substr(57), std::string(160 * 120 * 4, '\0'));
   EXPECT_EQ(ReadFileBytes(dir_ / "SAVE/0.dat").size(), kSaveRecordSize);
   EXPECT_EQ(adv().save_slots[0].valid, 1);
@@ -322,7 +323,7 @@ TEST_F(SaveLoadScreen, ADataFileThatCannotBeWrittenIsLogged) {
   Start();
   EnterSaveFromStory();
   Press(kDikReturn);
-  EXPECT_TRUE(LogHas("[CADV::SaveLoad_Flip : 0] セーブデーターの保存に失敗しました。"));
+  EXPECT_TRUE(LogHas(SJIS("[CADV::SaveLoad_Flip : 0] セーブデーターの保存に失敗しました。")));
   EXPECT_EQ(adv().save_slots[0].valid, 0);
   EXPECT_EQ(adv().save_slots[0].modified_time, 0);
   EXPECT_EQ(adv().saveload_capture_pending, 0);

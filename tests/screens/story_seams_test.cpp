@@ -150,7 +150,7 @@ class StorySeamsTest : public GalleryTest {
   void ReturnToTitleByMenu() {
     OpenSystemMenu();
     ClickAt(680, 428);
-    ASSERT_EQ(adv().dialog_open, 1);
+    ASSERT_TRUE(adv().frame_input.DialogOpen());
     ClickAt(300, 348);
     ASSERT_EQ(adv().GameMode, kModeTitle);
   }

@@ -123,7 +123,7 @@ TEST_F(SampleStoryMenu, ANewStoryAfterTheMenuOpenedOnAPanelButtonStarts) {
   host_->input().SetButton(0, true);
   Frame(kEffectStepMs, false);
   host_->input().SetButton(0, false);
-  ASSERT_EQ(adv().dialog_open, 1);
+  ASSERT_TRUE(adv().frame_input.DialogOpen());
   Tap(kDikLeft, kEffectStepMs);
   Tap(kDikReturn, kEffectStepMs);
   ASSERT_EQ(adv().GameMode, kModeTitle);

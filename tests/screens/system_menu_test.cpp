@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/screenshot.h"
+#include "platform/sjis_literal.h"
 #include "sample_system_pictures.h"
 #include "script/story_frame_fixture.h"
 
@@ -21,7 +22,7 @@ class SystemMenu : public StoryFrameTest {
  protected:
   void SetUp() override {
     StoryFrameTest::SetUp();
-    Load("@text,0\n{\nあいう\n}\n@text,0\n{\nかき\n}\n");
+    Load(SJIS("@text,0\n{\nあいう\n}\n@text,0\n{\nかき\n}\n"));
     ASSERT_GT(FramesUntilState(CADV::kScriptPageDone), 0);
     ASSERT_EQ(box().IsWaitIconShown(), 1);
   }
@@ -272,7 +273,7 @@ TEST_F(SystemMenu, SaveLoadAndOptionsOpenTheirScreensAndComeBackToTheOpenMenu) {
 TEST_F(SystemMenu, TheTitleIconAsksFirst) {
   ASSERT_GT(OpenAndRest(), 0);
   ClickAt(624 + 60, 420);
-  EXPECT_EQ(adv().dialog_open, 1);
+  EXPECT_TRUE(adv().frame_input.DialogOpen());
   EXPECT_EQ(adv().dialog_kind, CADV::kDialogReturnToTitle);
   EXPECT_EQ(adv().dialog_choice, 1);
   EXPECT_EQ(adv().GameMode, kModeStory);
@@ -285,14 +286,14 @@ TEST_F(SystemMenu, TheTitleIconAsksFirst) {
   Frames(3);
   EXPECT_EQ(adv().menu_icon_angle, angle);
   Press(kDikReturn);
-  EXPECT_EQ(adv().dialog_open, 0);
+  EXPECT_FALSE(adv().frame_input.DialogOpen());
   EXPECT_EQ(adv().system_menu_open, 1);
   EXPECT_EQ(adv().system_menu_state, 0);
 
   Press(kDikLeft);  // close -> title
   ASSERT_EQ(adv().system_menu_selection, CADV::kMenuTitle);
   Press(kDikReturn);
-  ASSERT_EQ(adv().dialog_open, 1);
+  ASSERT_TRUE(adv().frame_input.DialogOpen());
   Press(kDikLeft);
   EXPECT_EQ(adv().dialog_choice, 0);
   EXPECT_EQ(adv().system_menu_selection, CADV::kMenuTitle) << "the arrow was the dialog's";

@@ -107,7 +107,7 @@ TEST_F(TitleScreenTest, ThePointerChoosesItemsByTheirHitBoxes) {
     }
     EXPECT_EQ(adv().title_hover, s.hover);
     EXPECT_EQ(adv().title_state, s.state);
-    EXPECT_EQ(adv().dialog_open != 0, s.dialog);
+    EXPECT_EQ(adv().frame_input.DialogOpen(), s.dialog);
   }
   EXPECT_EQ(adv().dialog_choice, 1) << "the dialog opens with no chosen";
   EXPECT_EQ(adv().dialog_kind, CADV::kDialogQuit);
@@ -153,14 +153,14 @@ TEST_F(TitleScreenTest, TheOpenDialogTakesTheMenusInput) {
   // new game with it.
   input().SetPointer(600, 500);
   Tap(kDikReturn);
-  EXPECT_EQ(adv().dialog_open, 0);
+  EXPECT_FALSE(adv().frame_input.DialogOpen());
   EXPECT_EQ(adv().title_state, 21);
   // A click on an item while the dialog is open does nothing to the menu.
   adv().OpenConfirmDialog();
   Click(100, ItemY(5, 10));
   EXPECT_EQ(adv().title_state, 21);
   EXPECT_EQ(adv().title_hover, 0);
-  EXPECT_EQ(adv().dialog_open, 1);
+  EXPECT_TRUE(adv().frame_input.DialogOpen());
 }
 
 // The music step keeps the title music that plays, replaces any other,
@@ -218,7 +218,7 @@ TEST_F(TitleScreenTest, ReturningToTheTitleStopsTheStorysSoundsButLetsVoicesFade
   ASSERT_TRUE(gSe[0].Play(true));
   ASSERT_EQ(gVoice[0].Open("SOUND\\VOICE\\v001.ogg"), 0);
   ASSERT_TRUE(gVoice[0].Play(false));
-  adv().dialog_open = 1;
+  adv().frame_input.SetDialogOpen(true);
   adv().dialog_kind = CADV::kDialogReturnToTitle;
   adv().title_texture_count = 0;
   // A picture of the story on channel 0.
@@ -228,7 +228,7 @@ TEST_F(TitleScreenTest, ReturningToTheTitleStopsTheStorysSoundsButLetsVoicesFade
   EXPECT_EQ(adv().bg_cache[0], "SYSTEM\\TITLE\\title.png") << "the title's background on channel 0";
   EXPECT_EQ(adv().GameMode, kModeTitle);
   EXPECT_EQ(adv().title_state, 20);
-  EXPECT_EQ(adv().dialog_open, 0);
+  EXPECT_FALSE(adv().frame_input.DialogOpen());
   EXPECT_EQ(adv().dialog_kind, CADV::kDialogQuit);
   EXPECT_EQ(adv().title_texture_count, 864) << "the title is prepared again";
   EXPECT_FALSE(gBgm.IsPlaying());

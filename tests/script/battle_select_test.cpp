@@ -13,6 +13,7 @@
 #include "choice_fixture.h"
 #include "movie/movie_player.h"
 #include "platform/platform_input.h"
+#include "platform/sjis_literal.h"
 
 namespace {
 
@@ -122,13 +123,13 @@ TEST_F(ChoiceTest, TheTimeOutTakesTheFifthTarget) {
     const char* next;  // the token the story goes on with
     const char* script;
   } cases[] = {
-      {"},1,*late", "JUMP : ラベル *late ", "AT_LATE", "SCP\\t.scp"},
+      {"},1,*late", SJIS("JUMP : ラベル *late "), "AT_LATE", "SCP\\t.scp"},
       {"},1,other", "Load Script [other]", "OTHER_START", "SCP\\other.scp"},
       // Without a time-out target the story goes on after the block.
       {"},1", "the choice has no target", "MARK", "SCP\\t.scp"},
       {"},1,", "the choice has no target", "MARK", "SCP\\t.scp"},
       // Without a time limit the time is out after the first frame.
-      {"},,*late", "JUMP : ラベル *late ", "AT_LATE", "SCP\\t.scp"},
+      {"},,*late", SJIS("JUMP : ラベル *late "), "AT_LATE", "SCP\\t.scp"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.closing);
@@ -175,7 +176,7 @@ TEST_F(ChoiceTest, ChoicesBelowTheirThresholdAreNeitherDrawnNorPointedAt) {
   EXPECT_EQ(adv().choice_selection, 0);
   Tap(kDikReturn);
   EXPECT_EQ(adv().ScriptState, 0);
-  EXPECT_TRUE(Has(TakeLog(), "JUMP : ラベル *a "));
+  EXPECT_TRUE(Has(TakeLog(), SJIS("JUMP : ラベル *a ")));
 }
 
 // Up and Down pass over the rows hidden by their thresholds, and the
@@ -215,7 +216,7 @@ TEST_F(ChoiceTest, TheKeysPassOverHiddenChoices) {
     EXPECT_EQ(adv().ScriptState, 50) << "Enter decided a hidden choice";
     ASSERT_TRUE(RunUntilState(0, 80));
     EXPECT_EQ(adv().choice_selection, 4);
-    EXPECT_TRUE(Has(TakeLog(), "JUMP : ラベル *late "));
+    EXPECT_TRUE(Has(TakeLog(), SJIS("JUMP : ラベル *late ")));
   }
 }
 
@@ -241,7 +242,7 @@ TEST_F(ChoiceTest, ADecisionStopsTheTickingAndEndsTheMovieBehindThePanel) {
       Tap(kDikReturn);
     }
     EXPECT_EQ(adv().ScriptState, 0);
-    EXPECT_TRUE(Has(TakeLog(), "JUMP : ラベル *b "));
+    EXPECT_TRUE(Has(TakeLog(), SJIS("JUMP : ラベル *b ")));
     EXPECT_EQ(sounds_.calls, (std::vector<std::string>{"stop 4", "play 4 loop", "stop 4"}))
         << "the ticking stops at once; no time-out sound";
     EXPECT_EQ(adv().movie_playing, 0);
@@ -265,12 +266,12 @@ TEST_F(ChoiceTest, TimedChoiceLinesAndClosingToken) {
   EXPECT_EQ(d.targets[1], "other");
   EXPECT_EQ(d.time_limit, 7000);
   EXPECT_EQ(d.targets[4], "*late");
-  EXPECT_TRUE(Has(TakeLog(), "'@battle_select short,*a' :　コマンド引数に問題があります。"))
+  EXPECT_TRUE(Has(TakeLog(), SJIS("'@battle_select short,*a' :　コマンド引数に問題があります。")))
       << "a line of two fields is an argument error";
 }
 
 TEST_F(ChoiceTest, TimedChoiceScreenshot) {
-  Play({{"t.scp", TimedScript({"橋を渡る,*a,0", "引き返す,*b,0"}, "},10,*late")}}, true);
+  Play({{"t.scp", TimedScript({SJIS("橋を渡る,*a,0"), SJIS("引き返す,*b,0")}, "},10,*late")}}, true);
   ASSERT_TRUE(RunUntilState(50, 1));
   input().SetPointer(400, 266);  // over the second row
   host_.Frames(20);               // 320 ms of 10 s: the first segment has run out

@@ -17,8 +17,6 @@
 
 namespace {
 
-const AdvScreenTable kStoryLayers = MakeStoryLayersTable();
-
 constexpr uint32_t kRed = 0xF00000;
 constexpr uint32_t kBlue = 0x0000F0;
 
@@ -71,7 +69,7 @@ class BgLayerScreen : public ::testing::Test {
     chdir_ = std::make_unique<ScopedChdir>(dir_.path());
     ASSERT_TRUE(OpenPack(dir_ / "bg.pkd", BackgroundMembers(), &gBgPack));
     ASSERT_TRUE(host_.Start());
-    adv().screen_table = &kStoryLayers;
+    screens_.Install(adv());
     adv().GameMode = kModeStory;
     adv().ScriptState = 0;
   }
@@ -99,6 +97,7 @@ class BgLayerScreen : public ::testing::Test {
   TempDir dir_;
   std::unique_ptr<ScopedChdir> chdir_;
   AdvTestHost host_;
+  CTestScreens screens_ = StoryLayersScreens();
 };
 
 TEST_F(BgLayerScreen, AtRestEveryPixelShowsItsOwnPlaceOfTheCurrentPicture) {

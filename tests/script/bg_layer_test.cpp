@@ -8,10 +8,11 @@
 #include <vector>
 
 #include "app/adv.h"
-#include "app/log.h"
+#include "base/log.h"
 #include "layer_fixture.h"
 #include "pack_fixture.h"
 #include "platform/platform_clock.h"
+#include "platform/sjis_literal.h"
 #include "resources/pack_file.h"
 #include "temp_dir.h"
 
@@ -120,29 +121,29 @@ TEST_F(BgLayerState, CrossFadeAlphaOfChannelOneFollowsTheRemainingTime) {
 TEST_F(BgLayerState, PausesHoldCrossFadeAndSlideOnly) {
   struct Pause {
     const char* what;
-    uint8_t CADV::*flag;
+    void (*set)(CADV& adv, bool on);
   } pauses[] = {
-      {"system menu", &CADV::system_menu_open},
-      {"confirm dialog", &CADV::dialog_open},
-      {"window hidden by the player", &CADV::window_hidden_by_player},
+      {"system menu", [](CADV& adv, bool on) { adv.system_menu_open = on ? 1 : 0; }},
+      {"confirm dialog", [](CADV& adv, bool on) { adv.frame_input.SetDialogOpen(on); }},
+      {"window hidden by the player", [](CADV& adv, bool on) { adv.window_hidden_by_player = on ? 1 : 0; }},
   };
   for (const Pause& pause : pauses) {
     SCOPED_TRACE(pause.what);
-    (*adv_).*pause.flag = 1;
+    pause.set(*adv_, true);
 
     RunCommand(*adv_, "@bg_change", "1000");
     for (int i = 0; i < 10; ++i) StoryLayersFlip(*adv_);
     EXPECT_EQ(adv_->bg_fade_remaining, 1000);
-    (*adv_).*pause.flag = 0;
+    pause.set(*adv_, false);
     EXPECT_EQ(FramesUntilDone(), 64);
-    (*adv_).*pause.flag = 1;
+    pause.set(*adv_, true);
 
     RunCommand(*adv_, "@bg_scroll", "left,100");
     for (int i = 0; i < 10; ++i) StoryLayersFlip(*adv_);
     EXPECT_EQ(adv_->bg_slide_moved, 0.0f);
-    (*adv_).*pause.flag = 0;
+    pause.set(*adv_, false);
     EXPECT_EQ(FramesUntilDone(), 8);  // 8 px a ms: 16 x 8 x 7 >= 800
-    (*adv_).*pause.flag = 1;
+    pause.set(*adv_, true);
 
     RunCommand(*adv_, "@bg_wipe3", "100");
     EXPECT_EQ(FramesUntilDone(), 7);  // 100 - 7 x 16 < 0
@@ -157,7 +158,7 @@ TEST_F(BgLayerState, PausesHoldCrossFadeAndSlideOnly) {
     adv_->effect_busy = 1;
     adv_->ScriptState = 4;
     EXPECT_EQ(FramesUntilDone(), 8);  // elapsed 7 x 16 = 112 >= 100 in the 8th
-    (*adv_).*pause.flag = 0;
+    pause.set(*adv_, false);
   }
 }
 
@@ -217,8 +218,8 @@ TEST_F(BgLayerState, BadArgumentsLogTheErrorLineAndChangeNothing) {
     const std::string command = c.command;
     EXPECT_EQ(RunCommand(*adv_, command, c.argument), ScriptNext::kReturn);
     ASSERT_EQ(gLog.Lines().size(), 1u);
-    EXPECT_EQ(gLog.Lines()[0], "[SCP\\test.scp : 7] (SCP\\test.scp.SCP)7行目 : error : '" + command + " " +
-                                   c.argument + "' :　コマンド引数に問題があります。\n");
+    EXPECT_EQ(gLog.Lines()[0], SJIS("[SCP\\test.scp : 7] (SCP\\test.scp.SCP)7行目 : error : '") + command + " " +
+                                   c.argument + SJIS("' :　コマンド引数に問題があります。\n"));
     EXPECT_EQ(adv_->ScriptState, 0);
     EXPECT_EQ(adv_->effect_busy, 0);
     EXPECT_EQ(adv_->bg_slide_running, 0);

@@ -9,10 +9,11 @@
 #include <vector>
 
 #include "app/adv.h"
-#include "app/log.h"
+#include "base/log.h"
 #include "layer_fixture.h"
 #include "pack_fixture.h"
 #include "platform/platform_clock.h"
+#include "platform/sjis_literal.h"
 #include "resources/pack_file.h"
 #include "temp_dir.h"
 
@@ -33,7 +34,7 @@ class BgLoad : public ::testing::Test {
                           {"BG\\b.png", small},
                           {"BG\\red.png", small},
                           {"BG\\SYSTEM.png", small},
-                          {"BG\\" + std::string(62, 'x') + "あ.png", small},
+                          {"BG\\" + std::string(62, 'x') + SJIS("あ.png"), small},
                           {"BG\\" + std::string(59, 'y') + ".png", small},
                           {"BG\\grey.png", std::string("\x89PNG not really", 15)},
                           {"BG\\damaged.png", damaged}},
@@ -130,7 +131,7 @@ TEST_F(BgLoad, AFailedLoadKeepsTheChannelCacheAndRecord) {
     RunCommand(*adv_, "@bg_load", file);
     const std::string name = file;
     EXPECT_EQ(Log(), (std::vector<std::string>{
-                         "[CADV::SubBGLoadFromPNG : 0] 指定されたファイル BG\\" + name + " のロードに失敗\n",
+                         SJIS("[CADV::SubBGLoadFromPNG : 0] 指定されたファイル BG\\") + name + SJIS(" のロードに失敗\n"),
                          "[SCP\\test.scp : 3] @bg_load failed. channel1 : " + name + "\n"}));
     EXPECT_EQ(adv_->bg_cache[1], "BG\\a.png");
     EXPECT_STREQ(adv_->live_record.bg_names[1], "a.png");
@@ -177,11 +178,11 @@ TEST_F(BgLoad, ANameTooLongForTheRecordIsABadArgument) {
   EXPECT_EQ(adv_->bg_cache[1], "BG\\" + longest);
   EXPECT_EQ(std::string(adv_->live_record.bg_names[1]), longest);
 
-  const std::string too_long = std::string(62, 'x') + "あ.png";
+  const std::string too_long = std::string(62, 'x') + SJIS("あ.png");
   gLog.Clear();
   RunCommand(*adv_, "@bg_load", too_long);
-  EXPECT_EQ(Log(), (std::vector<std::string>{"[SCP\\test.scp : 3] (SCP\\test.scp.SCP)3行目 : error : '@bg_load " +
-                                              too_long + "' :　コマンド引数に問題があります。\n"}));
+  EXPECT_EQ(Log(), (std::vector<std::string>{SJIS("[SCP\\test.scp : 3] (SCP\\test.scp.SCP)3行目 : error : '@bg_load ") +
+                                              too_long + SJIS("' :　コマンド引数に問題があります。\n")}));
   EXPECT_EQ(adv_->bg_cache[1], "BG\\" + longest) << "nothing loaded";
   EXPECT_EQ(std::string(adv_->live_record.bg_names[1]), longest) << "nothing recorded";
 }

@@ -13,13 +13,14 @@
 
 #include "adv_test_host.h"
 #include "app/adv.h"
-#include "app/log.h"
+#include "base/log.h"
 #include "fake_glyph_source.h"
 #include "pack_fixture.h"
 #include "resources/pack_file.h"
 #include "sample_choices.h"
 #include "sample_system_pictures.h"
 #include "sound/system_sound.h"
+#include "story_driver.h"
 #include "temp_dir.h"
 
 // The interface sounds as calls: "play 4 loop", "play 5", "stop 4", ...
@@ -78,14 +79,7 @@ class ChoiceTest : public ::testing::Test {
     gLog.Clear();
   }
 
-  static std::string Crlf(const std::string& text) {
-    std::string crlf;
-    for (char c : text) {
-      if (c == '\n') crlf += '\r';
-      crlf += c;
-    }
-    return crlf;
-  }
+  static std::string Crlf(const std::string& text) { return CrlfScript(text); }
 
   // Frames until the story waits in ScriptState state (at most limit).
   ::testing::AssertionResult RunUntilState(int32_t state, int limit = 20) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/adv_process.h"
+#include "platform/sjis_literal.h"
 #include "platform/text_convert.h"
 #include "sample_game.h"
 #include "temp_dir.h"
@@ -30,7 +31,7 @@ TEST(ChoiceHeadlessTest, EveryWayThroughTheSampleChoicesIsTaken) {
   } cases[] = {
       {"the first rows by the pointer: two labels",
        "15 move 400 246\n16 click left\n40 move 400 236\n41 click left\n",
-       {"JUMP : ラベル *forest ", "Load Script [choice_timed.scp]", "JUMP : ラベル *bridge ",
+       {SJIS("JUMP : ラベル *forest "), "Load Script [choice_timed.scp]", SJIS("JUMP : ラベル *bridge "),
         "Load Script [bg_scene.scp]"},
        "choice_river"},
       {"the second rows by the pointer: two scripts",
@@ -40,12 +41,12 @@ TEST(ChoiceHeadlessTest, EveryWayThroughTheSampleChoicesIsTaken) {
        "JUMP"},
       {"the keys, then the time runs out",
        "15 key Down\n17 key Enter\n",
-       {"Load Script [choice_river]", "Load Script [choice_timed.scp]", "JUMP : ラベル *late ",
+       {"Load Script [choice_river]", "Load Script [choice_timed.scp]", SJIS("JUMP : ラベル *late "),
         "Load Script [bg_scene.scp]"},
        "choice_back"},
       {"the keys pass over the hidden way",
        "15 key Enter\n40 key Up\n42 key Enter\n",
-       {"JUMP : ラベル *forest ", "Load Script [choice_back]", "Load Script [bg_scene.scp]"},
+       {SJIS("JUMP : ラベル *forest "), "Load Script [choice_back]", "Load Script [bg_scene.scp]"},
        "*hidden"},
   };
   int n = 0;

@@ -10,6 +10,7 @@
 #include "app/screenshot.h"
 #include "choice_fixture.h"
 #include "platform/platform_input.h"
+#include "platform/sjis_literal.h"
 
 namespace {
 
@@ -115,7 +116,7 @@ TEST_F(ChoiceTest, AClickDecidesOnlyOverARowAndEnterDecidesTheLastSelected) {
       EXPECT_FALSE(Has(log, "JUMP"));
     } else {
       EXPECT_EQ(adv().ScriptState, 0);
-      EXPECT_TRUE(Has(log, c.decided == 0 ? "JUMP : ラベル *a " : "JUMP : ラベル *b ")) << log;
+      EXPECT_TRUE(Has(log, c.decided == 0 ? SJIS("JUMP : ラベル *a ") : SJIS("JUMP : ラベル *b "))) << log;
     }
   }
 
@@ -131,7 +132,7 @@ TEST_F(ChoiceTest, AClickDecidesOnlyOverARowAndEnterDecidesTheLastSelected) {
     if (key_after) Tap(kDikDown);
     Tap(kDikReturn);
     EXPECT_EQ(adv().ScriptState, 0);
-    EXPECT_TRUE(Has(TakeLog(), key_after ? "JUMP : ラベル *b " : "JUMP : ラベル *a "));
+    EXPECT_TRUE(Has(TakeLog(), key_after ? SJIS("JUMP : ラベル *b ") : SJIS("JUMP : ラベル *a ")));
   }
 }
 
@@ -142,9 +143,9 @@ TEST_F(ChoiceTest, TargetsJumpToALabelOrStartAnotherScript) {
     const char* script;  // the stream's name afterwards
     const char* next;    // the token the story goes on with
   } cases[] = {
-      {"*b", "JUMP : ラベル *b ", "SCP\\t.scp", "AT_B"},
+      {"*b", SJIS("JUMP : ラベル *b "), "SCP\\t.scp", "AT_B"},
       {"other", "Load Script [other]", "SCP\\other.scp", "OTHER_START"},
-      {"*none", "ERROR : ラベル *none はスクリプトファイル SCP\\t.scp にありません。", "SCP\\t.scp", "MARK"},
+      {"*none", SJIS("ERROR : ラベル *none はスクリプトファイル SCP\\t.scp にありません。"), "SCP\\t.scp", "MARK"},
       {"missing", "ERROR: Load fail [missing]", "SCP\\missing.scp", nullptr},
       {"", "the choice has no target", "SCP\\t.scp", "MARK"},
   };
@@ -210,7 +211,7 @@ TEST_F(ChoiceTest, AChoiceTextTooLongForItsLabelIsLoggedAndLeavesItsRowEmpty) {
     Play({{"t.scp", std::string(c.command) + "\n" + c.block + "MARK\na:\nAT_A\nb:\nAT_B\n"}});
     ASSERT_TRUE(RunUntilState(c.state));
     const std::string log = TakeLog();
-    EXPECT_TRUE(Has(log, std::string("'") + c.command + " " + too_long + "' :　コマンド引数に問題があります。"))
+    EXPECT_TRUE(Has(log, std::string("'") + c.command + " " + too_long + SJIS("' :　コマンド引数に問題があります。")))
         << log;
     EXPECT_FALSE(Has(log, wide)) << log;
     EXPECT_EQ(adv().choice_count, 2);
@@ -294,11 +295,11 @@ TEST_F(ChoiceTest, NothingHappensWhileTheSystemMenuOrTheDialogIsOpen) {
   Tap(kDikDown);
   EXPECT_EQ(adv().ScriptState, 5);
   EXPECT_EQ(adv().choice_selection, 0);
-  adv().dialog_open = 0;
+  adv().frame_input.SetDialogOpen(false);
 }
 
 TEST_F(ChoiceTest, Screenshot) {
-  Play({{"t.scp", SelectScript({"森の小道へ,*a", "川辺の道へ,*b", "引き返す,*a"})}}, true);
+  Play({{"t.scp", SelectScript({SJIS("森の小道へ,*a"), SJIS("川辺の道へ,*b"), SJIS("引き返す,*a")})}}, true);
   ASSERT_TRUE(RunUntilState(5));
   input().SetPointer(400, 276);  // over the middle row
   host_.Frame();

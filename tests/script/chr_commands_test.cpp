@@ -9,12 +9,13 @@
 #include <vector>
 
 #include "chr_fixture.h"
+#include "platform/sjis_literal.h"
 
 namespace {
 
 using chr_test::ChrHost;
 
-constexpr char kArgError[] = "コマンド引数に問題があります。";
+constexpr const char* kArgError = SJIS("コマンド引数に問題があります。");
 
 class ChrCommandsTest : public ChrHost {
  protected:
@@ -67,7 +68,7 @@ TEST_F(ChrCommandsTest, BadArgumentsLogTheErrorLineAndChangeNothing) {
       {"@chr_setpos A,9", 1, "", false, false},
       {"@chr_show a", 1, "", false, false},
       {"@chr_hide ABC", 1, "", false, false},
-      {"@chr_swap_screen D", 1, "引数に指定できる数値は、(0-2)の間です。", false, false},
+      {"@chr_swap_screen D", 1, SJIS("引数に指定できる数値は、(0-2)の間です。"), false, false},
       {"@chr_shadow A", 1, "", true, false},
       {"@chr_shadow D,on", 1, "", false, false},
       {"@chr_move A, 2,10", 1, "'@chr_move A,'", true, false},  // a blank ends the argument
@@ -81,7 +82,7 @@ TEST_F(ChrCommandsTest, BadArgumentsLogTheErrorLineAndChangeNothing) {
     // went on: it is unknown, so it is logged when reached.
     RunOnce(std::string(c.statement) + "\n@marker\n");
     EXPECT_EQ(CountLogged(kArgError), c.error_lines);
-    EXPECT_TRUE(Logged("(SCP\\test.scp.SCP)1行目 : error : '"));
+    EXPECT_TRUE(Logged(SJIS("(SCP\\test.scp.SCP)1行目 : error : '")));
     if (c.also[0] != 0) {
       EXPECT_TRUE(Logged(c.also));
     }
@@ -311,7 +312,7 @@ TEST_F(ChrCommandsTest, EffectsEndInTheirEndState) {
       }
     }
     if (std::strstr(c.statement, "-5") != nullptr) {
-      EXPECT_TRUE(Logged("数値が異常です"));
+      EXPECT_TRUE(Logged(SJIS("数値が異常です")));
     }
   }
 }

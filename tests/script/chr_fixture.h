@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "adv_test_host.h"
-#include "app/log.h"
+#include "base/log.h"
 #include "layer_fixture.h"
 #include "pack_fixture.h"
 #include "png_writer.h"
@@ -94,14 +94,11 @@ inline void RunStory(CADV& adv) {
   if (adv.ScriptState == 0 && adv.effect_busy == 0) adv.RunScript();
 }
 
-inline const AdvScreenTable& StoryTable() {
-  static const AdvScreenTable table = [] {
-    AdvScreenTable t{};
-    t.modes[kModeStory] = {RunStory, DrawStory};
-    t.modes[kModeMemories] = {nullptr, DrawStory};
-    return t;
-  }();
-  return table;
+inline CTestScreens StoryScreens() {
+  CTestScreens screens;
+  screens.Set(kModeStory, RunStory, DrawStory);
+  screens.Set(kModeMemories, nullptr, DrawStory);
+  return screens;
 }
 
 class ChrHost : public ::testing::Test {
@@ -120,7 +117,7 @@ class ChrHost : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(OpenPack(dir_ / "chr.pkd", Members(), &gChrPack));
     ASSERT_TRUE(host_.Start());
-    adv().screen_table = &StoryTable();
+    screens_.Install(adv());
     adv().GameMode = kModeStory;
     adv().ScriptState = 0;
     gLog.Clear();
@@ -134,12 +131,7 @@ class ChrHost : public ::testing::Test {
   // Line ends are written "\n" (stored as CR LF, as in a script member);
   // the source line starts at 1.
   void Script(const std::string& text) {
-    std::string crlf;
-    for (char c : text) {
-      if (c == '\n') crlf += '\r';
-      crlf += c;
-    }
-    ASSERT_TRUE(adv().script.LoadText("SCP\\test.scp", crlf));
+    ASSERT_TRUE(adv().script.LoadText("SCP\\test.scp", CrlfScript(text)));
     adv().script.line = 1;
   }
 
@@ -174,6 +166,7 @@ class ChrHost : public ::testing::Test {
 
   TempDir dir_;
   AdvTestHost host_;
+  CTestScreens screens_ = StoryScreens();
 };
 
 }  // namespace chr_test

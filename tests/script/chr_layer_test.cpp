@@ -7,6 +7,7 @@
 
 #include "chr_fixture.h"
 #include "script/lerp_point.h"
+#include "test_screens.h"
 
 namespace {
 
@@ -219,9 +220,9 @@ void DrawLayers(CADV& adv) {
 // of it where they overlap.
 TEST_F(ChrLayerTest, CharacterOverACodedBackgroundToThePixel) {
   ASSERT_TRUE(OpenPack(dir_ / "bg.pkd", {{"BG\\coded.png", AsString(CoordinatePng(3))}}, &gBgPack));
-  AdvScreenTable table{};
-  table.modes[kModeStory] = {nullptr, DrawLayers};
-  adv().screen_table = &table;
+  CTestScreens screens;
+  screens.Set(kModeStory, nullptr, DrawLayers);
+  screens.Install(adv());
   ASSERT_TRUE(adv().SubBGLoadFromPNG("BG\\coded.png", 0));
   ASSERT_TRUE(adv().SubChrLoadFromPNG(0, 0, "CHR\\x.png"));
   ASSERT_TRUE(adv().SubChrLoadFromPNG(2, 1, "CHR\\y.png"));

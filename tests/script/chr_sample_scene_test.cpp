@@ -8,9 +8,10 @@
 #include <vector>
 
 #include "adv_test_host.h"
-#include "app/log.h"
+#include "base/log.h"
 #include "app/screenshot.h"
 #include "layer_fixture.h"
+#include "platform/sjis_literal.h"
 #include "resources/pack_file.h"
 #include "sample_characters.h"
 #include "sample_game.h"
@@ -44,8 +45,8 @@ class ChrSampleSceneTest : public ::testing::Test {
     ASSERT_TRUE(gBgPack.Open(dir_ / "game/bg.pkd"));
     ASSERT_TRUE(gChrPack.Open(dir_ / "game/chr.pkd"));
     ASSERT_TRUE(host_.Start());
-    table_.modes[kModeStory] = {RunStory, DrawStory};
-    host_.adv().screen_table = &table_;
+    screens_.Set(kModeStory, RunStory, DrawStory);
+    screens_.Install(host_.adv());
   }
 
   // Frames until the condition holds (true) or limit frames have run.
@@ -69,7 +70,7 @@ class ChrSampleSceneTest : public ::testing::Test {
 
   TempDir dir_;
   AdvTestHost host_;
-  AdvScreenTable table_{};
+  CTestScreens screens_;
 };
 
 TEST_F(ChrSampleSceneTest, CharactersEnterAtTheirPositionsAndLeave) {
@@ -120,7 +121,7 @@ TEST_F(ChrSampleSceneTest, CharactersEnterAtTheirPositionsAndLeave) {
   }
   EXPECT_FALSE([] {
     for (const std::string& line : gLog.Lines())
-      if (line.find("コマンド引数に問題があります") != std::string::npos) return true;
+      if (line.find(SJIS("コマンド引数に問題があります")) != std::string::npos) return true;
     return false;
   }());
 }

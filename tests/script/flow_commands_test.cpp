@@ -10,9 +10,10 @@
 #include <vector>
 
 #include "app/adv.h"
-#include "app/log.h"
+#include "base/log.h"
 #include "pack_fixture.h"
 #include "interpreter_fixture.h"
+#include "platform/sjis_literal.h"
 #include "script/scene_record.h"
 #include "temp_dir.h"
 
@@ -98,12 +99,12 @@ TEST_F(FlowTest, JumpGoesToLabelsBothWaysAndPassesAMissingOne) {
             "@jump *missing\n"
             "C\n"}});
   const MessageList want = {
-      "JUMP : ラベル *fwd ",
+      SJIS("JUMP : ラベル *fwd "),
       NoCommand("A"),
-      "JUMP : ラベル *back ",
+      SJIS("JUMP : ラベル *back "),
       NoCommand("B"),
-      "JUMP : ラベル *end ",
-      "ERROR : ラベル *missing はスクリプトファイル SCP\\t.scp にありません。",
+      SJIS("JUMP : ラベル *end "),
+      SJIS("ERROR : ラベル *missing はスクリプトファイル SCP\\t.scp にありません。"),
       NoCommand("C"),
   };
   EXPECT_EQ(Run(), want) << "a jump costs no frame";
@@ -142,7 +143,7 @@ TEST_F(FlowTest, EndifAloneContinuesAndCgQuitReturns) {
   // gallery's, the script's end goes back there too (the gallery's set-up
   // may log after it, there is no device here).
   MessageList second = Run();
-  const MessageList want = {NoCommand("B"), "スクリプトのEOFを検知しました。強制的に復帰します。"};
+  const MessageList want = {NoCommand("B"), SJIS("スクリプトのEOFを検知しました。強制的に復帰します。")};
   if (second.size() > want.size()) second.resize(want.size());
   EXPECT_EQ(second, want);
   EXPECT_EQ(adv().gallery_return_mode, kModeTitle);
@@ -170,12 +171,12 @@ TEST_F(FlowTest, MemoriesFlagSetsOneFlagAndRewritesDataDat) {
     const char* message;
   };
   const Case cases[] = {
-      {"1", 0, "思い出フラグ[1]を設定しました。"},
-      {"20", 19, "思い出フラグ[20]を設定しました。"},
-      {"0", -1, "@OMOIDE_FLAG_SET に指定できる数値(1-20)ではありません。 -> 0"},
-      {"21", -1, "@OMOIDE_FLAG_SET に指定できる数値(1-20)ではありません。 -> 21"},
-      {"-3", -1, "@OMOIDE_FLAG_SET に指定できる数値(1-20)ではありません。 -> -3"},
-      {"x", -1, "@OMOIDE_FLAG_SET に指定できる数値(1-20)ではありません。 -> 0"},
+      {"1", 0, SJIS("思い出フラグ[1]を設定しました。")},
+      {"20", 19, SJIS("思い出フラグ[20]を設定しました。")},
+      {"0", -1, SJIS("@OMOIDE_FLAG_SET に指定できる数値(1-20)ではありません。 -> 0")},
+      {"21", -1, SJIS("@OMOIDE_FLAG_SET に指定できる数値(1-20)ではありません。 -> 21")},
+      {"-3", -1, SJIS("@OMOIDE_FLAG_SET に指定できる数値(1-20)ではありません。 -> -3")},
+      {"x", -1, SJIS("@OMOIDE_FLAG_SET に指定できる数値(1-20)ではありません。 -> 0")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.argument);
@@ -201,7 +202,7 @@ TEST_F(FlowTest, MemoriesFlagSetsOneFlagAndRewritesDataDat) {
 }
 
 TEST_F(FlowTest, SetCommentFillsTheRecordField) {
-  const std::string so = "ソ";  // its second byte is the byte of "\"
+  const std::string so = SJIS("ソ");  // its second byte is the byte of "\"
   ASSERT_EQ(so.size(), 2u);
   ASSERT_EQ(so[1], '\\');
   struct Case {
@@ -237,14 +238,14 @@ TEST_F(FlowTest, IfRunsItsBlockOnlyForAnUnlockedPicture) {
     int unlocked;  // CG flag set beforehand, -1 none
     MessageList first_call;
   };
-  const std::string not_listed = "フラグのないファイル名です。 : cg99";
+  const std::string not_listed = SJIS("フラグのないファイル名です。 : cg99");
   const Case cases[] = {
       {"locked", "#if cg02\nA\n#endif\nB\n", 0, {NoCommand("B")}},
       {"unlocked, other case", "#if cg02\nA\n#endif\nB\n", 1, {NoCommand("A"), NoCommand("B")}},
       {"not listed", "#if cg99\nA\n#endif\nB\n", -1, {not_listed, NoCommand("A"), NoCommand("B")}},
       {"blocks do not nest", "#if cg03\n#if cg01\nA\n#endif\nB\n#endif\nC\n", 0,
        {NoCommand("B"), NoCommand("C")}},
-      {"never closed", "#if cg01\nA\n", -1, {"#ifに対応する#endifがありません。"}},
+      {"never closed", "#if cg01\nA\n", -1, {SJIS("#ifに対応する#endifがありません。")}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

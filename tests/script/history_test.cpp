@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/adv.h"
+#include "platform/sjis_literal.h"
 
 namespace {
 
@@ -72,11 +73,11 @@ TEST(History, BacklogLines) {
     std::string stored;  // in the line, or for -1 in the name
   } cases[] = {
       {"60 bytes are kept", 0, std::string(60, 'a'), std::string(60, 'a')},
-      {"61 bytes are replaced", 1, std::string(61, 'a'), "◆文字数制限オーバー◆"},
-      {"thirty double-byte characters are kept", 2, "あいうえおかきくけこあいうえおかきくけこあいうえおかきくけこ",
-       "あいうえおかきくけこあいうえおかきくけこあいうえおかきくけこ"},
-      {"a name is cut after its last whole character in 15 bytes", -1, "あいうえおかきくけこ", "あいうえおかき"},
-      {"a short name", -1, "案内役", "案内役"},
+      {"61 bytes are replaced", 1, std::string(61, 'a'), SJIS("◆文字数制限オーバー◆")},
+      {"thirty double-byte characters are kept", 2, SJIS("あいうえおかきくけこあいうえおかきくけこあいうえおかきくけこ"),
+       SJIS("あいうえおかきくけこあいうえおかきくけこあいうえおかきくけこ")},
+      {"a name is cut after its last whole character in 15 bytes", -1, SJIS("あいうえおかきくけこ"), SJIS("あいうえおかき")},
+      {"a short name", -1, SJIS("案内役"), SJIS("案内役")},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

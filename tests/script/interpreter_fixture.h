@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "app/adv.h"
-#include "app/log.h"
+#include "base/log.h"
+#include "platform/sjis_literal.h"
+#include "story_driver.h"
 #include "temp_dir.h"
 
 class InterpreterTest : public ::testing::Test {
@@ -25,14 +27,7 @@ class InterpreterTest : public ::testing::Test {
   void Load(const std::string& text) { ASSERT_TRUE(adv_->script.LoadText(kScriptName, Crlf(text))); }
 
   // Text with "\n" line ends turned into CR LF.
-  static std::string Crlf(const std::string& text) {
-    std::string crlf;
-    for (char c : text) {
-      if (c == '\n') crlf += '\r';
-      crlf += c;
-    }
-    return crlf;
-  }
+  static std::string Crlf(const std::string& text) { return CrlfScript(text); }
 
   // One call of RunScript: the lines it logged, each without its line end.
   std::vector<std::string> Run() {
@@ -75,7 +70,7 @@ class InterpreterTest : public ::testing::Test {
   }
 
   // The message of a token that is no command.
-  static std::string NoCommand(const std::string& token) { return "そのような命令はありません。(" + token + ")"; }
+  static std::string NoCommand(const std::string& token) { return SJIS("そのような命令はありません。(") + token + ")"; }
 
   CADV& adv() { return *adv_; }
   const TempDir& dir() const { return dir_; }

@@ -8,15 +8,16 @@
 #include <vector>
 
 #include "interpreter_fixture.h"
+#include "platform/sjis_literal.h"
 #include "script/script_command.h"
 
 namespace {
 
 using Lines = std::vector<std::string>;
 
-const std::string kIf = "if条件分岐";
-const std::string kTrue = "式の結果(true)";
-const std::string kFalse = "式の結果(false)";
+const std::string kIf = SJIS("if条件分岐");
+const std::string kTrue = SJIS("式の結果(true)");
+const std::string kFalse = SJIS("式の結果(false)");
 const std::string kEnd = "--";  // the end of one call of RunScript
 
 // Scripts run call by call to their end: the messages of each call and the
@@ -73,17 +74,17 @@ TEST_F(InterpreterTest, IfStatementsAndTheirBranches) {
       {"parentheses only count", 0, "if( ( 1 == 1 ) ){\nFIRST\n}\n",
        {kIf, kTrue, kEnd, NoCommand("FIRST"), NoCommand("}"), kEnd},
        {1}},
-      {"more ) than (", 0, "if( 1 == 1 ) ) ){\n}\n", {kIf, ")が多すぎます。", ")が多すぎます。", kTrue, kEnd,
+      {"more ) than (", 0, "if( 1 == 1 ) ) ){\n}\n", {kIf, SJIS(")が多すぎます。"), SJIS(")が多すぎます。"), kTrue, kEnd,
                                                       NoCommand("}"), kEnd},
        {1}},
       {"a bare 0 holds", 0, "if( 0 ){\nFIRST\n}\n", {kIf, kTrue, kEnd, NoCommand("FIRST"), NoCommand("}"), kEnd},
        {1}},
       {"a bare 1 fails", 0, "if( 1 ){\nFIRST\n}\n", {kIf, kFalse, kEnd, kEnd}, {}},
       {"a bare value other than 0 and 1: the branch runs as ordinary statements", 0, "if( 5 ){\nFIRST\n}\n",
-       {kIf, "式の評価に失敗しました。", kEnd, NoCommand("FIRST"), NoCommand("}"), kEnd},
+       {kIf, SJIS("式の評価に失敗しました。"), kEnd, NoCommand("FIRST"), NoCommand("}"), kEnd},
        {}},
       {"letters: the branch runs as ordinary statements", 0, "if( abc == 1 ){\nFIRST\n}\n",
-       {kIf, "数字以外の文字は使用できません。", kEnd, NoCommand("FIRST"), NoCommand("}"), kEnd},
+       {kIf, SJIS("数字以外の文字は使用できません。"), kEnd, NoCommand("FIRST"), NoCommand("}"), kEnd},
        {}},
       {"an unknown operator returns without a message", 0, "if( 1 != 1 ){\nFIRST\n}\n",
        {kIf, kEnd, NoCommand("FIRST"), NoCommand("}"), kEnd},
@@ -91,12 +92,12 @@ TEST_F(InterpreterTest, IfStatementsAndTheirBranches) {
       {"a condition over two lines takes its line ends in", 0, "if( 1\n== 1 ){\nFIRST\n}\n",
        {kIf, kEnd, NoCommand("FIRST"), NoCommand("}"), kEnd},
        {}},
-      {"the script ends before ){", 0, "if( 1 == 1\n", {kIf, "if( に対応する ){ が見つかりません。", kEnd}, {}},
+      {"the script ends before ){", 0, "if( 1 == 1\n", {kIf, SJIS("if( に対応する ){ が見つかりません。"), kEnd}, {}},
       {"a failing branch that is never closed", 0, "if( 1 == 2 ){\nFIRST\n",
-       {kIf, kFalse, "{に対応する}がありません。", kEnd},
+       {kIf, kFalse, SJIS("{に対応する}がありません。"), kEnd},
        {}},
       {"a second branch that is never closed", 0, "if( 0 == 0 ){\nA\n}else{\nB\n",
-       {kIf, kTrue, kEnd, NoCommand("A"), "{に対応する}がありません。", kEnd},
+       {kIf, kTrue, kEnd, NoCommand("A"), SJIS("{に対応する}がありません。"), kEnd},
        {1}},
       {"}else{ without a branch is no command", 0, "}else{\nAFTER\n", {NoCommand("}else{"), NoCommand("AFTER"), kEnd},
        {}},
@@ -117,16 +118,16 @@ TEST_F(InterpreterTest, IfLinesCarryThePositionsOfTheStream) {
     Lines lines;
   } cases[] = {
       // 0 if(, 1 1, 2 ==, 3 1, 4 ){, then the line end.
-      {"if( 1 == 1 ){\n}\n", {"[SCP\\t.scp : 1] if条件分岐", "[SCP\\t.scp : 5] 式の結果(true)"}},
-      {"if( 1 == 2 ){\n}\n", {"[SCP\\t.scp : 1] if条件分岐", "[SCP\\t.scp : 5] 式の結果(false)"}},
-      {"if( 1 == 1\n", {"[SCP\\t.scp : 1] if条件分岐", "[SCP\\t.scp : 1] if( に対応する ){ が見つかりません。"}},
-      {"if( 1 == 2 ){\n", {"[SCP\\t.scp : 1] if条件分岐", "[SCP\\t.scp : 5] 式の結果(false)",
-                           "[SCP\\t.scp : 1] {に対応する}がありません。"}},
+      {"if( 1 == 1 ){\n}\n", {SJIS("[SCP\\t.scp : 1] if条件分岐"), SJIS("[SCP\\t.scp : 5] 式の結果(true)")}},
+      {"if( 1 == 2 ){\n}\n", {SJIS("[SCP\\t.scp : 1] if条件分岐"), SJIS("[SCP\\t.scp : 5] 式の結果(false)")}},
+      {"if( 1 == 1\n", {SJIS("[SCP\\t.scp : 1] if条件分岐"), SJIS("[SCP\\t.scp : 1] if( に対応する ){ が見つかりません。")}},
+      {"if( 1 == 2 ){\n", {SJIS("[SCP\\t.scp : 1] if条件分岐"), SJIS("[SCP\\t.scp : 5] 式の結果(false)"),
+                           SJIS("[SCP\\t.scp : 1] {に対応する}がありません。")}},
       // A, then the five tokens of its line stamp: if( is token 6.
-      {"A\nif( 5 ){\n", {"[ : 0] そのような命令はありません。(A)", "[SCP\\t.scp : 7] if条件分岐",
-                         "[SCP\\t.scp : 7] 式の評価に失敗しました。"}},
-      {"if( ) ){\n", {"[SCP\\t.scp : 1] if条件分岐", "[SCP\\t.scp : 2] )が多すぎます。",
-                      "[SCP\\t.scp : 3] 式の結果(true)"}},
+      {"A\nif( 5 ){\n", {SJIS("[ : 0] そのような命令はありません。(A)"), SJIS("[SCP\\t.scp : 7] if条件分岐"),
+                         SJIS("[SCP\\t.scp : 7] 式の評価に失敗しました。")}},
+      {"if( ) ){\n", {SJIS("[SCP\\t.scp : 1] if条件分岐"), SJIS("[SCP\\t.scp : 2] )が多すぎます。"),
+                      SJIS("[SCP\\t.scp : 3] 式の結果(true)")}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.script);
@@ -190,7 +191,7 @@ TEST_F(InterpreterTest, BlocksOfCommandsEndAtTheirClosingToken) {
 }
 
 TEST_F(InterpreterTest, EndOfScriptReturnsToTheGalleryTheStoryCameFrom) {
-  const std::string kEof = "スクリプトのEOFを検知しました。強制的に復帰します。";
+  const std::string kEof = SJIS("スクリプトのEOFを検知しました。強制的に復帰します。");
   struct Case {
     int32_t return_mode;
     int32_t game_mode;    // afterwards
@@ -277,8 +278,8 @@ TEST_F(InterpreterTest, TheArgumentErrorLineNamesScriptLineCommandAndArgument) {
   Load("A\nB\n");
   Run();
   adv().LogScriptArgumentError("@battle_select", "a,b");
-  EXPECT_EQ(TakeLog(), (Lines{"[SCP\\t.scp : 3] (SCP\\t.scp.SCP)3行目 : error : '@battle_select a,b' :　"
-                              "コマンド引数に問題があります。"}));
+  EXPECT_EQ(TakeLog(), (Lines{SJIS("[SCP\\t.scp : 3] (SCP\\t.scp.SCP)3行目 : error : '@battle_select a,b' :　"
+                              "コマンド引数に問題があります。")}));
 }
 
 }  // namespace

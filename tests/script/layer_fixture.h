@@ -1,6 +1,7 @@
 // Fixtures of the layer tests: backgrounds whose colours encode their own
-// coordinates, archives holding them, and a story frame stand-in that
-// draws the layers the way the story frame does.
+// coordinates, archives holding them, a story frame stand-in that draws
+// the layers the way the story frame does, and the layer commands run as
+// the interpreter runs them (through the story driver).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -12,6 +13,8 @@
 #include "app/adv.h"
 #include "png_writer.h"
 #include "script/script_command.h"
+#include "story_driver.h"
+#include "test_screens.h"
 
 // A picture's pixel (x, y) holds R = x mod 256, G = y mod 256 and
 // B = tag << 4 | (x / 256) << 2 | y / 256, so a screen pixel names the
@@ -95,24 +98,15 @@ inline void StoryLayersFlip(CADV& adv) {
   if (adv.ScriptState == 4 && adv.effect_busy == 0) adv.ScriptState = 0;
 }
 
-inline AdvScreenTable MakeStoryLayersTable() {
-  AdvScreenTable table{};
-  table.modes[kModeStory] = {nullptr, StoryLayersFlip};
-  return table;
+// Only the story's screen, drawing the layers as above.
+inline CTestScreens StoryLayersScreens() {
+  CTestScreens screens;
+  screens.Set(kModeStory, nullptr, StoryLayersFlip);
+  return screens;
 }
 
 // Runs a command through its row of the interpreter's command table, with
 // the argument as the token after it (no argument: nothing follows).
 inline ScriptNext RunCommand(CADV& adv, const std::string& word, const std::string& argument = "") {
-  const ScriptCommandRow* row = FindScriptCommand(word);
-  if (row == nullptr || row->handler == nullptr) {
-    ADD_FAILURE() << word << " has no handler";
-    return ScriptNext::kContinue;
-  }
-  const std::string name = adv.script.GetName().empty() ? "SCP\\test.scp" : adv.script.GetName();
-  const int line = adv.script.line;
-  adv.script.LoadText(name, argument.empty() ? "@end" : argument);
-  adv.script.line = line;
-  std::string token = word;
-  return (adv.*row->handler)(token);
+  return StoryDriver(adv).Command(argument.empty() ? word : word + " " + argument);
 }

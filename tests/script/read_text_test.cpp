@@ -13,14 +13,15 @@
 #include "adv_test_host.h"
 #include "interpreter_fixture.h"
 #include "app/adv.h"
-#include "app/log.h"
-#include "resources/scramble.h"
+#include "base/log.h"
+#include "platform/sjis_literal.h"
+#include "base/scramble.h"
 #include "script/read_text.h"
 #include "temp_dir.h"
 
 namespace {
 
-const char kFailure[] = "text.datのopenに失敗しました。既読データーが失われます。";
+constexpr const char* kFailure = SJIS("text.datのopenに失敗しました。既読データーが失われます。");
 
 bool LogHas(const std::string& part) {
   for (const std::string& line : gLog.Lines())

@@ -11,8 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "app/log.h"
+#include "base/log.h"
 #include "layer_fixture.h"
+#include "platform/sjis_literal.h"
 #include "sample_game_fixture.h"
 
 namespace {
@@ -33,7 +34,7 @@ std::ostream& operator<<(std::ostream& out, const Page& p) {
 // What the story frame does with the waits of the text commands, in the
 // simplest way: every page types at once and every pause and page end is
 // clicked through in the next frame.
-struct StoryDriver {
+struct PagingStoryFrame {
   static inline std::vector<Page>* pages = nullptr;
 
   static void Proc(CADV& a) {
@@ -87,14 +88,14 @@ class SampleStory : public SampleGameTest {
   void SetUp() override {
     SampleGameTest::SetUp();
     if (HasFatalFailure()) return;
-    table_.modes[kModeStory] = {&StoryDriver::Proc, &StoryDriver::Flip};
-    host_.adv().screen_table = &table_;
-    StoryDriver::pages = &pages_;
+    screens_.Set(kModeStory, &PagingStoryFrame::Proc, &PagingStoryFrame::Flip);
+    screens_.Install(host_.adv());
+    PagingStoryFrame::pages = &pages_;
     gLog.Clear();
   }
   void TearDown() override {
     SampleGameTest::TearDown();
-    StoryDriver::pages = nullptr;
+    PagingStoryFrame::pages = nullptr;
     gLog.Clear();
   }
 
@@ -123,14 +124,14 @@ class SampleStory : public SampleGameTest {
 
   static constexpr const char* kStartup = "SCP\\startup.scp";
 
-  AdvScreenTable table_ = {};
+  CTestScreens screens_;
   std::vector<Page> pages_;
 };
 
-const Page kMina = {"ミナ", {"はじめまして、ミナです。▽", "今日はわたしも案内しますね。", ""}, 1};
-const Page kAffection = {"案内役", {"案内役の好感度が上がりました。", "", ""}, 1};
-const Page kDigits = {"ナレーション", {"丸数字も表示できます。①②③", "", ""}, 0};
-const Page kLast = {"", {"これで最初のスクリプトはおしまいです。", "", ""}, 0};
+const Page kMina = {SJIS("ミナ"), {SJIS("はじめまして、ミナです。▽"), SJIS("今日はわたしも案内しますね。"), ""}, 1};
+const Page kAffection = {SJIS("案内役"), {SJIS("案内役の好感度が上がりました。"), "", ""}, 1};
+const Page kDigits = {SJIS("ナレーション"), {SJIS("丸数字も表示できます。①②③"), "", ""}, 0};
+const Page kLast = {"", {SJIS("これで最初のスクリプトはおしまいです。"), "", ""}, 0};
 
 void Put32(std::vector<uint8_t>& b, size_t off, uint32_t v) {
   for (int i = 0; i < 4; ++i) b[off + i] = static_cast<uint8_t>(v >> (8 * i));
@@ -142,22 +143,23 @@ void PutText(std::vector<uint8_t>& b, size_t off, const std::string& text) {
 TEST_F(SampleStory, TheStartScriptShowsItsSpeakersPagesAndLeavesItsRecord) {
   const std::string log = PlayStartup();
   CADV& a = host_.adv();
-  EXPECT_TRUE(InOrder(log, {"システム変数 : $SYS[0] (0) -> (1)", "好感度変数 : $FAV[0] (0) -> (3)",
-                            "ローカル変数 : $[0] (0) -> (1)", "ローカル変数 : $[0] (1) -> (2)",
-                            "@font_load. : circled_digits.bmp", "if条件分岐", "式の結果(true)", "if条件分岐",
-                            "式の結果(true)", "好感度変数 : $FAV[0] (3) -> (4)", "if条件分岐", "式の結果(true)"}))
+  EXPECT_TRUE(InOrder(log, {SJIS("システム変数 : $SYS[0] (0) -> (1)"), SJIS("好感度変数 : $FAV[0] (0) -> (3)"),
+                            SJIS("ローカル変数 : $[0] (0) -> (1)"), SJIS("ローカル変数 : $[0] (1) -> (2)"),
+                            "@font_load. : circled_digits.bmp", SJIS("if条件分岐"), SJIS("式の結果(true)"),
+                            SJIS("if条件分岐"), SJIS("式の結果(true)"), SJIS("好感度変数 : $FAV[0] (3) -> (4)"),
+                            SJIS("if条件分岐"), SJIS("式の結果(true)")}))
       << log;
-  EXPECT_EQ(log.find("式の結果(false)"), std::string::npos) << log;
-  EXPECT_EQ(log.find("キャラ名番号"), std::string::npos) << log;
+  EXPECT_EQ(log.find(SJIS("式の結果(false)")), std::string::npos) << log;
+  EXPECT_EQ(log.find(SJIS("キャラ名番号")), std::string::npos) << log;
   EXPECT_EQ(log.find("not found"), std::string::npos) << log;
 
-  const Page welcome = {"案内役", {"サンプルゲームへようこそ。", "クリックで先へ進みます。", ""}, 1};
+  const Page welcome = {SJIS("案内役"), {SJIS("サンプルゲームへようこそ。"), SJIS("クリックで先へ進みます。"), ""}, 1};
   EXPECT_EQ(pages_, (std::vector<Page>{welcome, kMina, kAffection, kDigits, kLast}));
 
   // The backlog and the history hold the five texts.
   ASSERT_EQ(a.history_count, 5);
-  EXPECT_STREQ(a.backlog[1].name, "ミナ");
-  EXPECT_STREQ(a.backlog[1].lines[1], "今日はわたしも案内しますね。");
+  EXPECT_STREQ(a.backlog[1].name, SJIS("ミナ"));
+  EXPECT_STREQ(a.backlog[1].lines[1], SJIS("今日はわたしも案内しますね。"));
   EXPECT_EQ(a.backlog[3].name_plate, 0);
   for (int k = 0; k < 5; ++k) EXPECT_EQ(a.rollback_history[k].version, kSaveRecordVersion);
 
@@ -180,7 +182,7 @@ TEST_F(SampleStory, TheStartScriptShowsItsSpeakersPagesAndLeavesItsRecord) {
     std::string name;
     uint16_t color;
     uint8_t plate;
-  } speakers[] = {{1, "案内役", 0xFFFF, 1}, {2, "ミナ", 0x0FCE, 1}, {3, "ナレーション", 0x0CCC, 0}};
+  } speakers[] = {{1, SJIS("案内役"), 0xFFFF, 1}, {2, SJIS("ミナ"), 0x0FCE, 1}, {3, SJIS("ナレーション"), 0x0CCC, 0}};
   for (const auto& s : speakers) {
     const size_t off = 0x0CA8 + 22 * s.index;
     PutText(expected, off, s.name);
@@ -196,7 +198,7 @@ TEST_F(SampleStory, TheStartScriptShowsItsSpeakersPagesAndLeavesItsRecord) {
   Put32(expected, 0x02C0, 1);                  // and shown there
   expected[0x17A8] = 0;  // the narrator's page before the last had no name plate
   expected[0x17F8] = 1;  // rollback enabled
-  PutText(expected, 0x17F9, "序章\n案内役と");  // the slot comment set after the last text
+  PutText(expected, 0x17F9, SJIS("序章\n案内役と"));  // the slot comment set after the last text
   Put32(expected, 0x1838, 4);  // $FAV[0]
   Put32(expected, 0x185C, 2);  // $[0]
   std::vector<uint8_t> bytes(kSaveRecordSize);
@@ -207,10 +209,10 @@ TEST_F(SampleStory, TheStartScriptShowsItsSpeakersPagesAndLeavesItsRecord) {
 TEST_F(SampleStory, TheSecondStoryTakesTheOtherBranch) {
   PlayStartup();
   const std::string log = PlayStartup();
-  EXPECT_TRUE(InOrder(log, {"システム変数 : $SYS[0] (1) -> (2)", "if条件分岐", "式の結果(false)", "if条件分岐",
-                            "式の結果(true)"}))
+  EXPECT_TRUE(InOrder(log, {SJIS("システム変数 : $SYS[0] (1) -> (2)"), SJIS("if条件分岐"), SJIS("式の結果(false)"), SJIS("if条件分岐"),
+                            SJIS("式の結果(true)")}))
       << log;
-  const Page back = {"案内役", {"おかえりなさい。", "また遊びに来てくれましたね。", ""}, 1};
+  const Page back = {SJIS("案内役"), {SJIS("おかえりなさい。"), SJIS("また遊びに来てくれましたね。"), ""}, 1};
   EXPECT_EQ(pages_, (std::vector<Page>{back, kMina, kAffection, kDigits, kLast}));
 }
 

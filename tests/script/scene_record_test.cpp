@@ -1,3 +1,4 @@
+#include "platform/sjis_literal.h"
 #include "script/scene_record.h"
 
 #include <gtest/gtest.h>
@@ -220,12 +221,12 @@ TEST(RecordText, DisplayTextsCutOnACharacterBoundary) {
     size_t field;
     std::string kept;
   } cases[] = {
-      {"fits", "案内", 18, "案内"},
+      {"fits", SJIS("案内"), 18, SJIS("案内")},
       {"17 bytes of ASCII in 18", std::string(20, 'a'), 18, std::string(17, 'a')},
-      {"a double-byte character across the limit is left out", "a" + std::string("案内役案内役案内役"), 18,
-       "a" + std::string("案内役案内役案内")},
-      {"nine double-byte characters fill 18 bytes, eight are kept", "案内役案内役案内役", 18, "案内役案内役案内"},
-      {"half-width katakana are single bytes", "ｱｲｳｴｵ", 4, "ｱｲｳ"},
+      {"a double-byte character across the limit is left out", "a" + std::string(SJIS("案内役案内役案内役")), 18,
+       "a" + std::string(SJIS("案内役案内役案内"))},
+      {"nine double-byte characters fill 18 bytes, eight are kept", SJIS("案内役案内役案内役"), 18, SJIS("案内役案内役案内")},
+      {"half-width katakana are single bytes", SJIS("ｱｲｳｴｵ"), 4, SJIS("ｱｲｳ")},
       {"a lone lead byte at the end stands alone", "ab\x81", 16, "ab\x81"},
   };
   for (const Case& c : cases) {

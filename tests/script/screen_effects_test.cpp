@@ -10,8 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "app/log.h"
+#include "base/log.h"
 #include "app/screenshot.h"
+#include "platform/sjis_literal.h"
 #include "story_frame_fixture.h"
 
 namespace {
@@ -484,23 +485,23 @@ TEST_F(Effects, TheAnimationCommandsLogWhatTheyDoAndRefuseBadArguments) {
        [](CADV& a) { return a.anime_frames[6].pattern == 2 && a.anime_frames[6].wait == 2; }},
       {"@anime_set 31,-1,0", "@anime_set : No[31]Pat[-1]Wait[0]",
        [](CADV& a) { return a.anime_frames[31].pattern == -1; }},
-      {"@anime_set 7", "@anim_set failed : [引数エラー] : @anime_set 7 ", untouched},
+      {"@anime_set 7", SJIS("@anim_set failed : [引数エラー] : @anime_set 7 "), untouched},
       // Pattern 4 would be a fourth slot.
-      {"@anime_set 0,4,100", "'@anime_set 0,4,100' :　コマンド引数に問題があります。", untouched},
-      {"@anime_set 32,0,100", "'@anime_set 32,0,100' :　コマンド引数に問題があります。", untouched},
-      {"@anime_set -1,0,100", "'@anime_set -1,0,100' :　コマンド引数に問題があります。", untouched},
+      {"@anime_set 0,4,100", SJIS("'@anime_set 0,4,100' :　コマンド引数に問題があります。"), untouched},
+      {"@anime_set 32,0,100", SJIS("'@anime_set 32,0,100' :　コマンド引数に問題があります。"), untouched},
+      {"@anime_set -1,0,100", SJIS("'@anime_set -1,0,100' :　コマンド引数に問題があります。"), untouched},
       {"@anime_load 2,c0.png", "@anime_load. ANIME_NO(2) [CHR(2) BUFFER(0)] : c0.png",
        [](CADV& a) {
          return a.chr_name_cache[4] == "CHR\\c0.png" && RecordText(a.live_record.chr_names[4]) == "c0.png";
        }},
       {"@anime_load 1,missing.png", "@anime_load failed. ANIME_NO(1) [CHR(1) BUFFER(1)] : missing.png",
        [](CADV& a) { return a.chr_name_cache[3].empty() && RecordText(a.live_record.chr_names[3]).empty(); }},
-      {"@anime_load b0.png", "'@anime_load b0.png' :　コマンド引数に問題があります。", untouched},
-      {"@anime_load 4,b0.png", "'@anime_load 4,b0.png' :　コマンド引数に問題があります。", untouched},
-      {"@anime_load -1,b0.png", "'@anime_load -1,b0.png' :　コマンド引数に問題があります。", untouched},
+      {"@anime_load b0.png", SJIS("'@anime_load b0.png' :　コマンド引数に問題があります。"), untouched},
+      {"@anime_load 4,b0.png", SJIS("'@anime_load 4,b0.png' :　コマンド引数に問題があります。"), untouched},
+      {"@anime_load -1,b0.png", SJIS("'@anime_load -1,b0.png' :　コマンド引数に問題があります。"), untouched},
       // 64 bytes with its folder: more than the scene record holds.
-      {"@anime_load 0," + std::string(64, 'x'), "コマンド引数に問題があります。", untouched},
-      {"@effect_quake 500", "'@effect_quake 500' :　コマンド引数に問題があります。", untouched},
+      {"@anime_load 0," + std::string(64, 'x'), SJIS("コマンド引数に問題があります。"), untouched},
+      {"@effect_quake 500", SJIS("'@effect_quake 500' :　コマンド引数に問題があります。"), untouched},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.line);

@@ -8,7 +8,8 @@
 #include <vector>
 
 #include "app/adv_process.h"
-#include "app/settings.h"
+#include "base/settings.h"
+#include "platform/sjis_literal.h"
 #include "platform/text_convert.h"
 #include "sample_game.h"
 #include "script/read_text.h"
@@ -36,11 +37,11 @@ TEST(ScriptHeadlessTest, TheSampleStartupScriptUsesItsVariablesAndConditions) {
   // local counter raises the affection.
   const AdvRun first = RunSampleGame(game, args);
   ASSERT_EQ(first.status, 0) << first.output;
-  EXPECT_TRUE(InOrder(first.output, {"システム変数 : $SYS[0] (0) -> (1)", "好感度変数 : $FAV[0] (0) -> (3)",
-                                     "ローカル変数 : $[0] (0) -> (1)", "ローカル変数 : $[0] (1) -> (2)",
-                                     "if条件分岐", "式の結果(true)", "if条件分岐", "式の結果(true)",
-                                     "好感度変数 : $FAV[0] (3) -> (4)", "if条件分岐", "式の結果(true)"}));
-  EXPECT_EQ(first.output.find(SjisToUtf8("式の結果(false)")), std::string::npos) << first.output;
+  EXPECT_TRUE(InOrder(first.output, {SJIS("システム変数 : $SYS[0] (0) -> (1)"), SJIS("好感度変数 : $FAV[0] (0) -> (3)"),
+                                     SJIS("ローカル変数 : $[0] (0) -> (1)"), SJIS("ローカル変数 : $[0] (1) -> (2)"),
+                                     SJIS("if条件分岐"), SJIS("式の結果(true)"), SJIS("if条件分岐"), SJIS("式の結果(true)"),
+                                     SJIS("好感度変数 : $FAV[0] (3) -> (4)"), SJIS("if条件分岐"), SJIS("式の結果(true)")}));
+  EXPECT_EQ(first.output.find(SjisToUtf8(SJIS("式の結果(false)"))), std::string::npos) << first.output;
   std::string stored = ReadFileBytes(game + "/system.dat");
   ASSERT_EQ(stored.size(), kSettingsSize);
   EXPECT_EQ(SysVariable(stored, 0), 1);
@@ -48,8 +49,8 @@ TEST(ScriptHeadlessTest, TheSampleStartupScriptUsesItsVariablesAndConditions) {
   // The second: $SYS[0] was kept; the other branch runs.
   const AdvRun second = RunSampleGame(game, args);
   ASSERT_EQ(second.status, 0) << second.output;
-  EXPECT_TRUE(InOrder(second.output, {"システム変数 : $SYS[0] (1) -> (2)", "if条件分岐", "式の結果(false)",
-                                      "if条件分岐", "式の結果(true)"}));
+  EXPECT_TRUE(InOrder(second.output, {SJIS("システム変数 : $SYS[0] (1) -> (2)"), SJIS("if条件分岐"), SJIS("式の結果(false)"),
+                                      SJIS("if条件分岐"), SJIS("式の結果(true)")}));
   stored = ReadFileBytes(game + "/system.dat");
   ASSERT_EQ(stored.size(), kSettingsSize);
   EXPECT_EQ(SysVariable(stored, 0), 2);
@@ -78,17 +79,17 @@ TEST(ScriptHeadlessTest, TheSampleStoryCrossesItsScriptsAndKeepsItsReadText) {
     ParseReadText(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), &lines);
     return lines;
   };
-  const std::string no_text_dat = "text.datのopenに失敗しました。既読データーが失われます。";
+  const std::string no_text_dat = SJIS("text.datのopenに失敗しました。既読データーが失われます。");
 
   const AdvRun first = RunSampleGame(game, args);
   ASSERT_EQ(first.status, 0) << first.output;
   EXPECT_TRUE(InOrder(first.output, {no_text_dat, "Load Script [sound_scene.scp]", "BGM loaded.. [bgm01.ogg]",
-                                     "f1add.mpg[0] のムービーをオープンしました。", "BGM loaded.. [bgm03.ogg]",
-                                     "Load Script [ch01.scp]", "JUMP : ラベル *middle ",
-                                     "JUMP : ラベル *end ", "思い出フラグ[1]を設定しました。",
+                                     SJIS("f1add.mpg[0] のムービーをオープンしました。"), "BGM loaded.. [bgm03.ogg]",
+                                     "Load Script [ch01.scp]", SJIS("JUMP : ラベル *middle "),
+                                     SJIS("JUMP : ラベル *end "), SJIS("思い出フラグ[1]を設定しました。"),
                                      "Load Script [ch02.scp]", "Load Script [choices.scp]",
-                                     "JUMP : ラベル *forest ", "Load Script [choice_timed.scp]",
-                                     "JUMP : ラベル *bridge ", "Load Script [bg_scene.scp]"}));
+                                     SJIS("JUMP : ラベル *forest "), "Load Script [choice_timed.scp]",
+                                     SJIS("JUMP : ラベル *bridge "), "Load Script [bg_scene.scp]"}));
   const ReadTextLines after_first = read_text();
   for (const char* name : {"SCP\\startup.scp", "SCP\\ch01.scp", "SCP\\ch02.scp"}) {
     ASSERT_EQ(after_first.count(name), 1u) << name;

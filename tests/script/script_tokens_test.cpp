@@ -2,8 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "app/log.h"
+#include "base/log.h"
 #include "pack_fixture.h"
+#include "platform/sjis_literal.h"
 #include "temp_dir.h"
 
 namespace {
@@ -54,7 +55,7 @@ TEST(ScriptTokens, Tokenizing) {
       {"a lone LF or CR is an ordinary byte", "a\nb\rc\r\n", Join({{"a\nb\rc"}, Stamp(2)})},
       {"braces and commas stay in their token", "}else{ @text,1,v01\r\n", Join({{"}else{", "@text,1,v01"}, Stamp(2)})},
       {"a label definition", "*start\r\nstart:\r\n", Join({{"*start"}, Stamp(2), {"start:"}, Stamp(3)})},
-      {"Shift-JIS text with a 0x5C trail byte", "表示 ソ\r\n", Join({{"表示", "ソ"}, Stamp(2)})},
+      {"Shift-JIS text with a 0x5C trail byte", SJIS("表示 ソ\r\n"), Join({{SJIS("表示"), SJIS("ソ")}, Stamp(2)})},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -7,8 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "app/settings.h"
+#include "base/settings.h"
 #include "interpreter_fixture.h"
+#include "platform/sjis_literal.h"
 #include "script/script_command.h"
 
 namespace {
@@ -23,7 +24,7 @@ struct Preset {
 };
 
 TEST_F(InterpreterTest, EvalConditionReadsOperandsAndCompares) {
-  const std::string kNotDigits = "数字以外の文字は使用できません。";
+  const std::string kNotDigits = SJIS("数字以外の文字は使用できません。");
   struct Case {
     const char* what;
     std::vector<Preset> preset;
@@ -59,17 +60,17 @@ TEST_F(InterpreterTest, EvalConditionReadsOperandsAndCompares) {
       {"no such operator", {}, "1", "!=", "1", -1, {}},
       {"no <=", {}, "1", "<=", "1", -1, {}},
       {"an operand without operator before more text", {}, "1", "", "2", -1, {}},
-      {"no [", {}, "$X", "==", "0", -1, {"スクリプト変数に[がありません。", "スクリプト変数に]がありません。"}},
-      {"no ]", {}, "$[4", "==", "0", -1, {"スクリプト変数に]がありません。"}},
+      {"no [", {}, "$X", "==", "0", -1, {SJIS("スクリプト変数に[がありません。"), SJIS("スクリプト変数に]がありません。")}},
+      {"no ]", {}, "$[4", "==", "0", -1, {SJIS("スクリプト変数に]がありません。")}},
       {"an index that is not digits logs nothing", {}, "$[a]", "==", "0", -1, {}},
       {"an index that wraps below 0", {}, "$[4294967295]", "==", "0", -1,
-       {"スクリプト変数番号にマイナスの値は指定できません。"}},
+       {SJIS("スクリプト変数番号にマイナスの値は指定できません。")}},
       {"local above 100", {}, "$[101]", "==", "0", -1,
-       {"スクリプト変数番号に指定できる最大値(100)を超えた数字が使用されています。"}},
+       {SJIS("スクリプト変数番号に指定できる最大値(100)を超えた数字が使用されています。")}},
       {"$SYS above 32", {}, "$SYS[33]", "==", "0", -1,
-       {"システム変数番号に指定できる最大値(32)を超えた数字が使用されています。"}},
+       {SJIS("システム変数番号に指定できる最大値(32)を超えた数字が使用されています。")}},
       {"$FAV above 5", {}, "$FAV[6]", "==", "0", -1,
-       {"好感度変数番号に指定できる最大値(5)を超えた数字が使用されています。"}},
+       {SJIS("好感度変数番号に指定できる最大値(5)を超えた数字が使用されています。")}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -110,23 +111,23 @@ TEST_F(InterpreterTest, VariableStatements) {
     int32_t index;
     int32_t value;  // the variable afterwards
   } cases[] = {
-      {"increment continues", {}, "$SYS[3]++\nMARK", {"システム変数 : $SYS[3] (0) -> (1)", kMark}, {},
+      {"increment continues", {}, "$SYS[3]++\nMARK", {SJIS("システム変数 : $SYS[3] (0) -> (1)"), kMark}, {},
        ScriptVarKind::kSys, 3, 1},
-      {"decrement", {}, "$FAV[2]--\nMARK", {"好感度変数 : $FAV[2] (0) -> (-1)", kMark}, {}, ScriptVarKind::kFav, 2,
+      {"decrement", {}, "$FAV[2]--\nMARK", {SJIS("好感度変数 : $FAV[2] (0) -> (-1)"), kMark}, {}, ScriptVarKind::kFav, 2,
        -1},
-      {"++ is found anywhere in the token", {}, "$[7]x++\nMARK", {"ローカル変数 : $[7] (0) -> (1)", kMark}, {},
+      {"++ is found anywhere in the token", {}, "$[7]x++\nMARK", {SJIS("ローカル変数 : $[7] (0) -> (1)"), kMark}, {},
        ScriptVarKind::kLocal, 7, 1},
       {"decrement wraps around", {{ScriptVarKind::kLocal, 100, INT32_MIN}}, "$[100]--\nMARK",
-       {"ローカル変数 : $[100] (-2147483648) -> (2147483647)", kMark}, {}, ScriptVarKind::kLocal, 100, INT32_MAX},
-      {"$[] is local 0", {}, "$[]++\nMARK", {"ローカル変数 : $[0] (0) -> (1)", kMark}, {}, ScriptVarKind::kLocal, 0,
+       {SJIS("ローカル変数 : $[100] (-2147483648) -> (2147483647)"), kMark}, {}, ScriptVarKind::kLocal, 100, INT32_MAX},
+      {"$[] is local 0", {}, "$[]++\nMARK", {SJIS("ローカル変数 : $[0] (0) -> (1)"), kMark}, {}, ScriptVarKind::kLocal, 0,
        1},
-      {"any other name is local", {}, "$X[4]++\nMARK", {"ローカル変数 : $[4] (0) -> (1)", kMark}, {},
+      {"any other name is local", {}, "$X[4]++\nMARK", {SJIS("ローカル変数 : $[4] (0) -> (1)"), kMark}, {},
        ScriptVarKind::kLocal, 4, 1},
-      {"assignment returns", {{ScriptVarKind::kLocal, 10, 3}}, "$[10] = 25\nMARK", {"ローカル変数 : $[10] (3) -> (25)"},
+      {"assignment returns", {{ScriptVarKind::kLocal, 10, 3}}, "$[10] = 25\nMARK", {SJIS("ローカル変数 : $[10] (3) -> (25)")},
        {kMark}, ScriptVarKind::kLocal, 10, 25},
-      {"assigned value wraps around", {}, "$FAV[1] = 4294967297\nMARK", {"好感度変数 : $FAV[1] (0) -> (1)"}, {kMark},
+      {"assigned value wraps around", {}, "$FAV[1] = 4294967297\nMARK", {SJIS("好感度変数 : $FAV[1] (0) -> (1)")}, {kMark},
        ScriptVarKind::kFav, 1, 1},
-      {"an empty value is 0", {{ScriptVarKind::kLocal, 0, 9}}, "$[0] = \nMARK", {"ローカル変数 : $[0] (9) -> (0)"},
+      {"an empty value is 0", {{ScriptVarKind::kLocal, 0, 9}}, "$[0] = \nMARK", {SJIS("ローカル変数 : $[0] (9) -> (0)")},
        {kMark}, ScriptVarKind::kLocal, 0, 0},
       {"a minus sign leaves the variable", {{ScriptVarKind::kLocal, 10, 3}}, "$[10] = -5\nMARK", {}, {kMark},
        ScriptVarKind::kLocal, 10, 3},
@@ -136,17 +137,17 @@ TEST_F(InterpreterTest, VariableStatements) {
       {"a minus index is not digits", {}, "$[-1] = 4\nMARK", {}, {NoCommand("="), NoCommand("4"), kMark},
        ScriptVarKind::kLocal, 1, 0},
       {"above the maximum: dropped, continues", {}, "$FAV[6]++\nMARK",
-       {"好感度変数番号に指定できる最大値(5)を超えた数字が使用されています。", kMark}, {}, ScriptVarKind::kFav, 5, 0},
+       {SJIS("好感度変数番号に指定できる最大値(5)を超えた数字が使用されています。"), kMark}, {}, ScriptVarKind::kFav, 5, 0},
       {"above the maximum: the assignment still reads its tokens", {}, "$[101] = 5\nMARK",
-       {"スクリプト変数番号に指定できる最大値(100)を超えた数字が使用されています。"}, {kMark}, ScriptVarKind::kLocal, 100,
+       {SJIS("スクリプト変数番号に指定できる最大値(100)を超えた数字が使用されています。")}, {kMark}, ScriptVarKind::kLocal, 100,
        0},
       {"$SYS above 32", {}, "$SYS[33]--\nMARK",
-       {"システム変数番号に指定できる最大値(32)を超えた数字が使用されています。", kMark}, {}, ScriptVarKind::kSys, 32, 0},
+       {SJIS("システム変数番号に指定できる最大値(32)を超えた数字が使用されています。"), kMark}, {}, ScriptVarKind::kSys, 32, 0},
       {"an index that wraps below 0", {}, "$[4294967295]++\nMARK",
-       {"スクリプト変数番号にマイナスの値は指定できません。", kMark}, {}, ScriptVarKind::kLocal, 0, 0},
-      {"no [", {}, "$SYS = 3\nMARK", {"スクリプト変数に[がありません。", "スクリプト変数に]がありません。"}, {kMark},
+       {SJIS("スクリプト変数番号にマイナスの値は指定できません。"), kMark}, {}, ScriptVarKind::kLocal, 0, 0},
+      {"no [", {}, "$SYS = 3\nMARK", {SJIS("スクリプト変数に[がありません。"), SJIS("スクリプト変数に]がありません。")}, {kMark},
        ScriptVarKind::kSys, 0, 0},
-      {"no ] on an increment", {}, "$[5++\nMARK", {"スクリプト変数に]がありません。", kMark}, {}, ScriptVarKind::kLocal,
+      {"no ] on an increment", {}, "$[5++\nMARK", {SJIS("スクリプト変数に]がありません。"), kMark}, {}, ScriptVarKind::kLocal,
        5, 0},
   };
   for (const Case& c : cases) {
@@ -167,11 +168,11 @@ TEST_F(InterpreterTest, VariableLinesCarryTheScriptAndTheSourceLine) {
   Load("A\nB\n$SYS[3]++\n$[1] = 2\nif( abc == 1 ){\n");
   const Lines lines = Run();
   ASSERT_EQ(lines.size(), 4u);
-  EXPECT_EQ(lines[2], "[SCP\\t.scp : 3] システム変数 : $SYS[3] (0) -> (1)");
-  EXPECT_EQ(lines[3], "[SCP\\t.scp : 4] ローカル変数 : $[1] (0) -> (2)");
+  EXPECT_EQ(lines[2], SJIS("[SCP\\t.scp : 3] システム変数 : $SYS[3] (0) -> (1)"));
+  EXPECT_EQ(lines[3], SJIS("[SCP\\t.scp : 4] ローカル変数 : $[1] (0) -> (2)"));
   const Lines next = Run();
   ASSERT_EQ(next.size(), 2u);
-  EXPECT_EQ(next[1], "[SCP\\t.scp : 5] 数字以外の文字は使用できません。");
+  EXPECT_EQ(next[1], SJIS("[SCP\\t.scp : 5] 数字以外の文字は使用できません。"));
 }
 
 // Every $SYS change rewrites system.dat at once, with the other settings

@@ -15,6 +15,7 @@
 #include "movie/movie_opener.h"
 #include "movie/movie_player.h"
 #include "platform/platform_clock.h"
+#include "platform/sjis_literal.h"
 #include "sound/script_sound.h"
 #include "temp_dir.h"
 
@@ -114,8 +115,8 @@ class SoundCommandsTest : public InterpreterTest {
   Lines Step() { return Messages(Run()); }
 
   static std::string ArgumentError(int line, const std::string& command, const std::string& argument) {
-    return "(SCP\\t.scp.SCP)" + std::to_string(line) + "行目 : error : '" + command + " " + argument +
-           "' :　コマンド引数に問題があります。";
+    return "(SCP\\t.scp.SCP)" + std::to_string(line) + SJIS("行目 : error : '") + command + " " + argument +
+           SJIS("' :　コマンド引数に問題があります。");
   }
 
   CFixedStepClock clock_;
@@ -336,7 +337,7 @@ TEST_F(SoundCommandsTest, MovieLoadUnlocksTheGalleryMoviesAndWritesDataDat) {
     Load(std::string("@movie_load ") + c.file + "\nX\n");
     const Lines log = Step();
     if (c.flag >= 0) {
-      EXPECT_EQ(log, Lines{std::string(c.file) + "[" + std::to_string(c.flag) + "] のムービーをオープンしました。"});
+      EXPECT_EQ(log, Lines{std::string(c.file) + "[" + std::to_string(c.flag) + SJIS("] のムービーをオープンしました。")});
     } else {
       EXPECT_EQ(log, Lines{}) << "the interpreter returns";
     }

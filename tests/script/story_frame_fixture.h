@@ -1,7 +1,7 @@
 // The story frame in-process: the whole frame loop on the offscreen device
-// with a fixed 16 ms clock, the real story row of the screen table, the
-// sample message window and interface pictures, glyphs from a fake font,
-// and scripts loaded straight into the token stream. Input goes through
+// with a fixed 16 ms clock, the real story screen, the sample message
+// window and interface pictures, glyphs from a fake font given to the host,
+// and scripts loaded and run through the story driver. Input goes through
 // the virtual input source as the frame polls it.
 #pragma once
 
@@ -19,6 +19,7 @@
 #include "pack_fixture.h"
 #include "resources/pack_file.h"
 #include "sample_system_pictures.h"
+#include "story_driver.h"
 #include "temp_dir.h"
 #include "textbox_members.h"
 
@@ -38,22 +39,26 @@ inline const PackMembers& StoryFrameSystemMembers() {
 
 class StoryFrameTest : public ::testing::Test {
  protected:
-  static constexpr const char* kScriptName = "SCP\\t.scp";
+  static constexpr const char* kScriptName = StoryDriver::kScriptName;
   static constexpr uint32_t kStepMs = 16;
 
-  StoryFrameTest() : host_(kStepMs) {}
+  StoryFrameTest() : host_(Options()) {}
+
+  static HostOptions Options() {
+    HostOptions options;
+    options.step_ms = kStepMs;
+    options.glyph_source = [] { return std::make_unique<CFakeGlyphSource>(); };
+    return options;
+  }
 
   void SetUp() override {
     chdir_ = std::make_unique<ScopedChdir>(dir_.path());
     ASSERT_TRUE(OpenPack(dir_ / "system.pkd", StoryFrameSystemMembers(), &gSystemPack));
     ASSERT_TRUE(OpenPack(dir_ / "bg.pkd", {{"BG\\a.png", AsString(CoordinatePng(1))}}, &gBgPack));
     ASSERT_TRUE(host_.Start());
-    adv().textbox.SetGlyphSource(std::make_unique<CFakeGlyphSource>());
     adv().settings.text_speed = 7;
     adv().settings.auto_speed = 3;
-    // The window shown, as after @textwindow_fast show.
-    adv().window_hidden_by_script = 0;
-    adv().window_hidden_by_player = 0;
+    story_.Command("@textwindow_fast show");
     MoveTo(400, 300);
   }
 
@@ -66,27 +71,14 @@ class StoryFrameTest : public ::testing::Test {
 
   // Starts the story at a script written with "\n" line ends (stored with
   // CR LF, as the game's scripts are).
-  void Load(const std::string& text) {
-    std::string crlf;
-    for (char c : text) {
-      if (c == '\n') crlf += '\r';
-      crlf += c;
-    }
-    ASSERT_TRUE(adv().script.LoadText(kScriptName, crlf));
-    adv().GameMode = kModeStory;
-    adv().ScriptState = CADV::kScriptRun;
-  }
+  void Load(const std::string& text) { ASSERT_TRUE(story_.Load(text)); }
 
   void Frame() { host_.Frame(); }
   void Frames(int n) { host_.Frames(n); }
   // Runs frames until ScriptState is state: the frames it took, or -1 when
   // it did not come within limit frames.
   int FramesUntilState(int32_t state, int limit = 1000) {
-    for (int n = 1; n <= limit; ++n) {
-      Frame();
-      if (adv().ScriptState == state) return n;
-    }
-    return -1;
+    return story_.RunUntil([&] { return story_.State() == state; }, limit);
   }
 
   void MoveTo(int x, int y) { host_.input().SetPointer(x, y); }
@@ -106,12 +98,14 @@ class StoryFrameTest : public ::testing::Test {
   }
   void Hold(uint8_t key, bool down) { host_.input().SetKey(key, down); }
 
-  CADV& adv() { return host_.adv(); }
-  CTEXTBOX& box() { return host_.adv().textbox; }
+  CADV& adv() { return host_.game(); }
+  CTEXTBOX& box() { return host_.game().textbox; }
   AdvTestHost& host() { return host_; }
+  StoryDriver& story() { return story_; }
 
  private:
   TempDir dir_;
   std::unique_ptr<ScopedChdir> chdir_;
   AdvTestHost host_;
+  StoryDriver story_{host_};
 };

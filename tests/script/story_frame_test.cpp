@@ -7,15 +7,16 @@
 #include <string>
 #include <vector>
 
+#include "platform/sjis_literal.h"
 #include "story_frame_fixture.h"
 
 namespace {
 
 using Story = StoryFrameTest;
 
-constexpr const char* kOnePage = "@text,0\n{\nあいうえお\n}\n";
+constexpr const char* kOnePage = SJIS("@text,0\n{\nあいうえお\n}\n");
 // A pause sign in the first page; the second page closes the script.
-constexpr const char* kPausedPage = "@text,0\n{\nあい▽うえ\n}\n@text,0\n{\nか\n}\n";
+constexpr const char* kPausedPage = SJIS("@text,0\n{\nあい▽うえ\n}\n@text,0\n{\nか\n}\n");
 
 TEST_F(Story, TypingFollowsTheTextSpeed) {
   struct Row {
@@ -46,6 +47,24 @@ TEST_F(Story, TypingFollowsTheTextSpeed) {
     EXPECT_EQ(box().IsWaitIconShown(), row.state == CADV::kScriptPageDone ? 1 : 0);
     box().ShowWaitIcon(0);
   }
+}
+
+// The story as a test drives it: the text command holds the interpreter
+// in the frame it runs, the page typed at once stops at its pause sign in
+// the next and shows its text, and after a decide the rest is typed in the
+// frame after.
+TEST_F(Story, TheDriverRunsUntilThePageWaitsAndReadsIt) {
+  Load(kPausedPage);
+  EXPECT_EQ(story().RunUntilWaits(), 1);
+  EXPECT_EQ(story().State(), CADV::kScriptTyping);
+  EXPECT_EQ(FramesUntilState(CADV::kScriptPaused), 1);
+  const StoryPage page = story().Page();
+  EXPECT_EQ(page, (StoryPage{"", {SJIS("あい▽うえ"), "", ""}, false})) << page;
+  Press(kDikReturn);
+  EXPECT_EQ(story().State(), CADV::kScriptTyping);
+  EXPECT_EQ(FramesUntilState(CADV::kScriptPageDone), 1);
+  EXPECT_EQ(story().RunUntilWaits(5), 1) << "it still waits";
+  EXPECT_EQ(story().Shot().size(), 800u * 600u);
 }
 
 TEST_F(Story, ADecideCompletesThePageBeingTyped) {
@@ -108,7 +127,7 @@ TEST_F(Story, AnOpenConfirmDialogTakesTheClicksAndKeys) {
   Load(kPausedPage);
   Frames(2);
   ASSERT_EQ(adv().ScriptState, CADV::kScriptPaused);
-  adv().dialog_open = 1;
+  adv().frame_input.SetDialogOpen(true);
   Click();
   Press(kDikSpace);
   EXPECT_EQ(adv().ScriptState, CADV::kScriptPaused);
@@ -117,7 +136,7 @@ TEST_F(Story, AnOpenConfirmDialogTakesTheClicksAndKeys) {
 TEST_F(Story, CtrlPassesPausesAndPageEndsWithoutStartingTheNextVoices) {
   adv().settings.voice_on = 1;
   adv().settings.text_speed = 5;
-  Load("@text,0,v1,v2\n{\nあ▽い\n}\n@text,0\n{\nう▽え\n}\n");
+  Load(SJIS("@text,0,v1,v2\n{\nあ▽い\n}\n@text,0\n{\nう▽え\n}\n"));
   Hold(kDikLControl, true);
   Frames(12);
   // Both pages passed and the script read to its end without a click.
@@ -146,7 +165,7 @@ TEST_F(Story, TheTimedWaitCountsTheFrameTimeAndCtrlCutsItShortButNotDuringTheEnd
     SCOPED_TRACE(std::string(row.ctrl ? "Ctrl" : "no Ctrl") + (row.ending ? ", ending" : ""));
     adv().history_count = 0;
     adv().ending = row.ending ? 1 : 0;
-    Load("@wait 1000\n@text,0\n{\nあ\n}\n");
+    Load(SJIS("@wait 1000\n@text,0\n{\nあ\n}\n"));
     Hold(kDikLControl, row.ctrl);
     int frame = 0;
     while (adv().history_count == 0 && frame < 100) {
@@ -161,7 +180,7 @@ TEST_F(Story, TheTimedWaitCountsTheFrameTimeAndCtrlCutsItShortButNotDuringTheEnd
 TEST_F(Story, SkipModePassesReadTextAndStopsAtUnreadText) {
   // Three pages whose blocks close on lines 4, 8 and 12; the record says
   // the script was read up to line 9.
-  const char* script = "@text,0\n{\nあ\n}\n@text,0\n{\nい\n}\n@text,0\n{\nうえお\n}\n";
+  const char* script = SJIS("@text,0\n{\nあ\n}\n@text,0\n{\nい\n}\n@text,0\n{\nうえお\n}\n");
   struct Row {
     bool skip_unread;
     int pages;           // pages shown when the story stands still
@@ -242,7 +261,7 @@ TEST_F(Story, ThePlayerHidesAndShowsTheWindowAndTheStoryWaitsOnWhereItWas) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    Load("@def_text\n{\n1 名 0xFFF on\n}\n@text,1\n{\nあいう\n}\n");
+    Load(SJIS("@def_text\n{\n1 名 0xFFF on\n}\n@text,1\n{\nあいう\n}\n"));
     ASSERT_GT(FramesUntilState(CADV::kScriptPageDone), 0);
     ASSERT_EQ(box().IsNameWindowShown(), 1);
 
@@ -304,7 +323,7 @@ TEST_F(Story, EnterWithThePointerOffTheScreenShowsTheWindowOnlyAtAPause) {
 
     MoveTo(-40, 300);
     Press(kDikReturn);
-    ASSERT_EQ(adv().pointer_inside, 0);
+    ASSERT_FALSE(adv().frame_input.PointerInside());
     if (row.shows_when_outside) {
       EXPECT_EQ(adv().ScriptState, CADV::kScriptPlayerShow);
       continue;
@@ -453,7 +472,7 @@ TEST_F(Story, TheSkipKeyFlagFollowsCtrlAlsoWhileSomethingHoldsTheStory) {
     Load(kOnePage);
     Frames(2);
     switch (row.hold) {
-      case kDialog: adv().dialog_open = 1; break;
+      case kDialog: adv().frame_input.SetDialogOpen(true); break;
       case kMenu: adv().system_menu_open = 1; break;
       case kPanelButton: MoveTo(700, 432); break;
       case kMovie: adv().movie_playing = 1; break;
@@ -470,7 +489,7 @@ TEST_F(Story, TheSkipKeyFlagFollowsCtrlAlsoWhileSomethingHoldsTheStory) {
     if (row.hold == kPanelButton) {
       EXPECT_EQ(adv().panel_button, 1);
     }
-    adv().dialog_open = 0;
+    adv().frame_input.SetDialogOpen(false);
     adv().system_menu_open = 0;
     adv().movie_playing = 0;
     adv().ending = 0;

@@ -9,6 +9,7 @@
 
 #include "interpreter_fixture.h"
 #include "pack_fixture.h"
+#include "platform/sjis_literal.h"
 #include "sample_textbox.h"
 
 namespace {
@@ -41,7 +42,7 @@ class TextCommandTest : public InterpreterTest {
 // table, the backlog and the history share the entry, and the text counts
 // as read up to its closing line.
 TEST_F(TextCommandTest, TheTextCommandRecordsShowsAndCountsItsText) {
-  Load(
+  Load(SJIS(
       "@def_text\n"          // 1
       "{\n"                  // 2
       "1 案内役 0x0F00 off\n"  // 3
@@ -56,7 +57,7 @@ TEST_F(TextCommandTest, TheTextCommandRecordsShowsAndCountsItsText) {
       "@text,2\n"            // 12
       "{\n"
       "三行目\n"
-      "},nowait\n");         // 15
+      "},nowait\n"));        // 15
   CADV& a = adv();
   a.settings.text_speed = 3;
   a.live_record.fav[0] = 5;
@@ -69,7 +70,7 @@ TEST_F(TextCommandTest, TheTextCommandRecordsShowsAndCountsItsText) {
   EXPECT_STREQ(a.live_record.script_name, kScriptName);
   EXPECT_EQ(a.live_record.token_position, TokenIndex("@text,1,v001,v002"));
   EXPECT_EQ(a.live_record.name_plate_shown, 1);
-  EXPECT_STREQ(a.live_record.char_names[1].name, "案内役");
+  EXPECT_STREQ(a.live_record.char_names[1].name, SJIS("案内役"));
   EXPECT_EQ(a.live_record.char_names[2].color, 0x0FFF);
   EXPECT_EQ(a.live_record.rollback_enabled, 1);
   EXPECT_EQ(a.live_record.fav[0], 5) << "the variables are not the snapshot's";
@@ -77,13 +78,13 @@ TEST_F(TextCommandTest, TheTextCommandRecordsShowsAndCountsItsText) {
   EXPECT_EQ(Bytes(a.rollback_history[0]), Bytes(a.live_record));
   // The page with its speaker; the backlog entry with the plate as shown
   // with the speaker.
-  EXPECT_EQ(a.textbox.GetName(), "案内役");
+  EXPECT_EQ(a.textbox.GetName(), SJIS("案内役"));
   EXPECT_EQ(a.textbox.GetTextColor(), 0x0F00);
   EXPECT_EQ(a.textbox.IsNameWindowShown(), 0);
-  EXPECT_EQ(PageLines(), (Lines{"一行目", "二行目", ""}));
-  EXPECT_STREQ(a.backlog[0].name, "案内役");
+  EXPECT_EQ(PageLines(), (Lines{SJIS("一行目"), SJIS("二行目"), ""}));
+  EXPECT_STREQ(a.backlog[0].name, SJIS("案内役"));
   EXPECT_EQ(a.backlog[0].name_plate, 0);
-  EXPECT_EQ(BacklogLines(0), (Lines{"一行目", "二行目", ""}));
+  EXPECT_EQ(BacklogLines(0), (Lines{SJIS("一行目"), SJIS("二行目"), ""}));
   EXPECT_EQ(a.voice_queue.Name(0), "v001");
   EXPECT_EQ(a.voice_queue.Name(1), "v002");
   EXPECT_TRUE(a.voice_queue.IsPending());
@@ -104,9 +105,9 @@ TEST_F(TextCommandTest, TheTextCommandRecordsShowsAndCountsItsText) {
   EXPECT_EQ(a.voice_queue.Name(0), "");
   EXPECT_EQ(a.textbox.IsNameWindowShown(), 1);
   EXPECT_EQ(a.textbox.GetTextColor(), 0x0FFF);
-  EXPECT_STREQ(a.backlog[1].name, "少女");
+  EXPECT_STREQ(a.backlog[1].name, SJIS("少女"));
   EXPECT_EQ(a.backlog[1].name_plate, 1);
-  EXPECT_EQ(BacklogLines(1), (Lines{"三行目", "", ""}));
+  EXPECT_EQ(BacklogLines(1), (Lines{SJIS("三行目"), "", ""}));
   EXPECT_EQ(a.history_count, 2);
   EXPECT_EQ(a.text_nowait, 1);
   EXPECT_EQ(a.ReadTextLine(kScriptName), 15);
@@ -115,23 +116,23 @@ TEST_F(TextCommandTest, TheTextCommandRecordsShowsAndCountsItsText) {
 // A restore sets the stream to the recorded position and runs the text
 // command again: the same page comes back.
 TEST_F(TextCommandTest, TheRecordedPositionRunsTheSameTextAgain) {
-  Load("@def_text\n{\n4 四 0 on\n}\n@text,4\n{\n同じ行\n}\n@text,0\n{\n次の行\n}\n");
+  Load(SJIS("@def_text\n{\n4 四 0 on\n}\n@text,4\n{\n同じ行\n}\n@text,0\n{\n次の行\n}\n"));
   CADV& a = adv();
   Run();
   const SaveRecord recorded = a.live_record;
   a.ScriptState = 0;
   Run();
-  ASSERT_EQ(a.textbox.GetLine(0), "次の行");
+  ASSERT_EQ(a.textbox.GetLine(0), SJIS("次の行"));
   a.script.SetIndex(recorded.token_position);
   a.ScriptState = 0;
   Run();
-  EXPECT_EQ(a.textbox.GetName(), "四");
-  EXPECT_EQ(a.textbox.GetLine(0), "同じ行");
+  EXPECT_EQ(a.textbox.GetName(), SJIS("四"));
+  EXPECT_EQ(a.textbox.GetLine(0), SJIS("同じ行"));
   EXPECT_EQ(a.live_record.token_position, recorded.token_position);
 }
 
 TEST_F(TextCommandTest, TextBlocks) {
-  const std::string kTooMany = "テキストが3行以上設定されています。";
+  const std::string kTooMany = SJIS("テキストが3行以上設定されています。");
   struct Case {
     const char* what;
     std::string block;  // after "@text,0\n"
@@ -172,22 +173,22 @@ TEST_F(TextCommandTest, TextBlocks) {
 }
 
 TEST_F(TextCommandTest, SpeakerNumbersOutsideTheTableUseEntryZero) {
-  const std::string kRange = "キャラ名番号が(0-127)の範囲にありません";
+  const std::string kRange = SJIS("キャラ名番号が(0-127)の範囲にありません");
   struct Case {
     std::string token;
     std::string name;
     Lines messages;
   } cases[] = {
-      {"@text,5", "五", {}},
-      {"@text,127", "最後", {}},
-      {"@text,128", "零", {"@text: errror SCP\\t.scp(7行): " + kRange}},
-      {"@text,200,v001", "零", {"@text: errror SCP\\t.scp(7行): " + kRange}},
-      {"@text,-1", "零", {"@text: errror SCP\\t.scp(7行): " + kRange}},
-      {"@text,", "零", {}},
+      {"@text,5", SJIS("五"), {}},
+      {"@text,127", SJIS("最後"), {}},
+      {"@text,128", SJIS("零"), {SJIS("@text: errror SCP\\t.scp(7行): ") + kRange}},
+      {"@text,200,v001", SJIS("零"), {SJIS("@text: errror SCP\\t.scp(7行): ") + kRange}},
+      {"@text,-1", SJIS("零"), {SJIS("@text: errror SCP\\t.scp(7行): ") + kRange}},
+      {"@text,", SJIS("零"), {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.token);
-    Load("@def_text\n{\n0 零 0 on\n5 五 0 on\n127 最後 0 on\n}\n" + c.token + "\n{\nx\n}\n");
+    Load(SJIS("@def_text\n{\n0 零 0 on\n5 五 0 on\n127 最後 0 on\n}\n") + c.token + "\n{\nx\n}\n");
     adv().ScriptState = 0;
     EXPECT_EQ(Messages(Run()), c.messages);
     EXPECT_EQ(adv().textbox.GetName(), c.name);
@@ -195,7 +196,7 @@ TEST_F(TextCommandTest, SpeakerNumbersOutsideTheTableUseEntryZero) {
 }
 
 TEST_F(TextCommandTest, DefTextFillsTheNameTable) {
-  Load(
+  Load(SJIS(
       "@def_text\n"
       "{\n"
       "1 案内役 0xFFFF on \n"  // a blank at the end of the row
@@ -205,9 +206,9 @@ TEST_F(TextCommandTest, DefTextFillsTheNameTable) {
       "130 範囲外 0x0F0F on\n"  // line 7: replaces entry 0
       "4 あいうえおかきくけこ 0 x\n"
       "}\n"
-      "MARK\n");
+      "MARK\n"));
   adv().char_names[9].color = 0x1234;  // every entry starts empty
-  EXPECT_EQ(Messages(Run()), (Lines{"@def_text: errror SCP\\t.scp(7行): キャラ名番号が(0-127)の範囲にありません",
+  EXPECT_EQ(Messages(Run()), (Lines{SJIS("@def_text: errror SCP\\t.scp(7行): キャラ名番号が(0-127)の範囲にありません"),
                                     NoCommand("MARK")}))
       << "the block goes on to the next statement";
   struct Row {
@@ -216,8 +217,8 @@ TEST_F(TextCommandTest, DefTextFillsTheNameTable) {
     uint16_t color;
     uint8_t plate;
   } rows[] = {
-      {0, "範囲外", 0x0F0F, 1}, {1, "案内役", 0xFFFF, 1}, {2, "二", 0x0FFF, 0}, {3, "再", 0x0001, 1},
-      {4, "あいうえおかきく", 0x0000, 0},  // cut after the last whole character of 17 bytes
+      {0, SJIS("範囲外"), 0x0F0F, 1}, {1, SJIS("案内役"), 0xFFFF, 1}, {2, SJIS("二"), 0x0FFF, 0}, {3, SJIS("再"), 0x0001, 1},
+      {4, SJIS("あいうえおかきく"), 0x0000, 0},  // cut after the last whole character of 17 bytes
       {5, "", 0xFFFF, 0},       {9, "", 0xFFFF, 0},       {127, "", 0xFFFF, 0},
   };
   for (const Row& r : rows) {
@@ -236,18 +237,18 @@ TEST_F(TextCommandTest, DefTextFillsTheNameTable) {
 TEST_F(TextCommandTest, DefTextWithoutItsBraces) {
   // No "{": the table is emptied, the record keeps what it had, the
   // interpreter returns.
-  SetDisplayText(adv().live_record.char_names[1].name, "前");
+  SetDisplayText(adv().live_record.char_names[1].name, SJIS("前"));
   Load("@def_text\n");
   EXPECT_EQ(Messages(Run()), Lines{"not found { in @def_text"});
   EXPECT_STREQ(adv().char_names[1].name, "");
   EXPECT_EQ(adv().char_names[1].color, 0xFFFF);
-  EXPECT_STREQ(adv().live_record.char_names[1].name, "前");
+  EXPECT_STREQ(adv().live_record.char_names[1].name, SJIS("前"));
 
   // No "}": the rows read so far make the table, recorded as well.
-  Load("@def_text\n{\n1 後 0 on\n");
+  Load(SJIS("@def_text\n{\n1 後 0 on\n"));
   EXPECT_EQ(Messages(Run()), Lines{"not found } in @def_text"});
-  EXPECT_STREQ(adv().char_names[1].name, "後");
-  EXPECT_STREQ(adv().live_record.char_names[1].name, "後");
+  EXPECT_STREQ(adv().char_names[1].name, SJIS("後"));
+  EXPECT_STREQ(adv().live_record.char_names[1].name, SJIS("後"));
 }
 
 TEST_F(TextCommandTest, VoicesAfterTheSecondComma) {
@@ -313,7 +314,7 @@ TEST_F(TextCommandTest, WindowCommands) {
     a.textbox.SetAlpha(100);
     a.textbox.ShowNameWindow(1);
     a.textbox.PutText(-1);
-    a.textbox.SetLine(0, "前の行");
+    a.textbox.SetLine(0, SJIS("前の行"));
     if (c.command == "@charname_window show") a.textbox.ShowNameWindow(0);
     // Each of them returns to the frame.
     Load(c.command + "\nMARK\n");

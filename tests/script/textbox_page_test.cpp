@@ -11,14 +11,16 @@
 #include <vector>
 
 #include "adv_test_host.h"
-#include "app/log.h"
+#include "base/log.h"
 #include "app/screenshot.h"
 #include "fake_glyph_source.h"
+#include "platform/sjis_literal.h"
 #include "resources/offscreen_scene.h"
 #include "sample_textbox.h"
 #include "script/textbox.h"
 #include "temp_dir.h"
 #include "textbox_members.h"
+#include "test_screens.h"
 
 namespace {
 
@@ -56,10 +58,10 @@ TEST_F(TextboxPage, ATypedPageShowsItsWindowGlyphsNameAndWaitIcon) {
   box->SetPosition(0, 444);
   box->SetTextStyle(1);
   box->PutText(-1);
-  box->SetName("名前");
+  box->SetName(SJIS("名前"));
   box->ShowNameWindow(1);
-  box->SetLine(0, "あい▽う");
-  box->SetLine(1, "aかb");
+  box->SetLine(0, SJIS("あい▽う"));
+  box->SetLine(1, SJIS("aかb"));
   ASSERT_EQ(box->PutText(1), 2);
   box->ShowWaitIcon(1);
   ASSERT_TRUE(box->Draw(16));
@@ -160,18 +162,18 @@ TEST(TextboxInGame, TheGameObjectTypesAPageWithASpeakerName) {
 
   TypingScene scene;
   TypingScene::current = &scene;
-  AdvScreenTable table = {};
-  table.modes[kModeStory] = {&TypingScene::Proc, &TypingScene::Flip};
-  adv.screen_table = &table;
+  CTestScreens screens;
+  screens.Set(kModeStory, &TypingScene::Proc, &TypingScene::Flip);
+  screens.Install(adv);
   adv.GameMode = kModeStory;
 
   box.SetTextStyle(1);
-  box.SetName("春香");
+  box.SetName(SJIS("春香"));
   box.ShowNameWindow(1);
   box.PutText(-1);
-  box.SetLine(0, "「ねえ、今日の放課後って時間ある？」");
-  box.SetLine(1, "駅前に新しいお店ができたんだって。▽");
-  box.SetLine(2, "一緒に行ってみない？　①番の席、予約したの");
+  box.SetLine(0, SJIS("「ねえ、今日の放課後って時間ある？」"));
+  box.SetLine(1, SJIS("駅前に新しいお店ができたんだって。▽"));
+  box.SetLine(2, SJIS("一緒に行ってみない？　①番の席、予約したの"));
   ASSERT_TRUE(box.LoadGlyphTable(kSampleGlyphTable));
 
   int frames = 0;
@@ -205,7 +207,7 @@ TEST(TextboxInGame, TheGameObjectTypesAPageWithASpeakerName) {
   EXPECT_GT(white_in(76, 407, 76 + 56, 435), 60) << "name";
   EXPECT_EQ(white_in(620, 456, 780, 560), 0) << "the window's empty end";
 
-  adv.screen_table = &kAdvScreens;
+  screens.Restore();
   TypingScene::current = nullptr;
   host.Stop();
   gSystemPack.Open("");

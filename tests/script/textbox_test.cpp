@@ -11,9 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "app/log.h"
+#include "base/log.h"
 #include "fake_glyph_source.h"
 #include "pack_fixture.h"
+#include "platform/sjis_literal.h"
 #include "resources/glyph_cell.h"
 #include "resources/recording_gfx_device.h"
 #include "resources/sprite.h"
@@ -138,26 +139,26 @@ TEST_F(TextboxTest, PutTextTypesPagesAsTheLinesSay) {
     std::vector<Place> places;
     int pauses;
   } cases[] = {
-      {"2, 0 and 3 characters one at a time", {"あい", "", "うえお"}, false,
+      {"2, 0 and 3 characters one at a time", {SJIS("あい"), "", SJIS("うえお")}, false,
        {0, 0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 1, 1},
        {{0, 0}, {24, 0}, {0, 64}, {24, 64}, {48, 64}}, 1},
-      {"the whole page at once", {"あい", "う", "えお"}, false,
+      {"the whole page at once", {SJIS("あい"), SJIS("う"), SJIS("えお")}, false,
        {1, 1}, {1, 1},
        {{0, 0}, {24, 0}, {0, 32}, {0, 64}, {24, 64}}, 1},
-      {"one-byte characters count but are passed over", {"aあbいc", "", ""}, false,
+      {"one-byte characters count but are passed over", {SJIS("aあbいc"), "", ""}, false,
        {0, 0, 0}, {0, 0, 1},
        {{0, 0}, {24, 0}}, 1},
-      {"a pause sign stops typing and types as a blank", {"あい▽うえ", "か", ""}, false,
+      {"a pause sign stops typing and types as a blank", {SJIS("あい▽うえ"), SJIS("か"), ""}, false,
        {1, 1}, {2, 1},
        {{0, 0}, {24, 0}, {48, 0}, {72, 0}, {96, 0}, {0, 32}}, 2},
-      {"a pause sign stops one-glyph typing too", {"あ▽い", "", ""}, false,
+      {"a pause sign stops one-glyph typing too", {SJIS("あ▽い"), "", ""}, false,
        {0, 0, 0, 0}, {0, 2, 0, 1},
        {{0, 0}, {24, 0}, {48, 0}}, 2},
       {"an empty page is complete at once", {"", "", ""}, false,
        {0}, {1}, {}, 1},
-      {"circled digits without a table come from the font", {"①", "", ""}, false,
+      {"circled digits without a table come from the font", {SJIS("①"), "", ""}, false,
        {1}, {1}, {{0, 0}}, 1},
-      {"circled digits from the glyph table sit 8 higher", {"①あ②", "", ""}, true,
+      {"circled digits from the glyph table sit 8 higher", {SJIS("①あ②"), "", ""}, true,
        {1}, {1},
        {{0, -8}, {24, 0}, {48, -8}}, 1},
   };
@@ -179,7 +180,7 @@ TEST_F(TextboxTest, PutTextTypesPagesAsTheLinesSay) {
     EXPECT_EQ(box_->GetPauseCount(), c.pauses);
   }
   // The one-byte characters still count as characters of the line.
-  Page("aあbいc", "", "");
+  Page(SJIS("aあbいc"), "", "");
   EXPECT_EQ(box_->GetLineLength(0), 5);
 }
 
@@ -193,9 +194,9 @@ TEST_F(TextboxTest, TheWaitIconFollowsTheTyping) {
     int x, y;
   } cases[] = {
       {"a fresh page", nullptr, nullptr, -1, 0, 40, 454},
-      {"just after the glyph", "あ", "", 0, 0, 64, 454},
-      {"on the pause sign's own place", "あい▽う", "", 1, 2, 88, 454},
-      {"on the second line", "あ", "いう", 1, 1, 88, 486},
+      {"just after the glyph", SJIS("あ"), "", 0, 0, 64, 454},
+      {"on the pause sign's own place", SJIS("あい▽う"), "", 1, 2, 88, 454},
+      {"on the second line", SJIS("あ"), SJIS("いう"), 1, 1, 88, 486},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -212,8 +213,8 @@ TEST_F(TextboxTest, TheWaitIconFollowsTheTyping) {
 
 TEST_F(TextboxTest, OverLongLinesAndNamesAreReplaced) {
   std::string thirty;
-  for (int i = 0; i < 30; ++i) thirty += "あ";
-  const std::string thirty_one = thirty + "い";
+  for (int i = 0; i < 30; ++i) thirty += SJIS("あ");
+  const std::string thirty_one = thirty + SJIS("い");
   struct Case {
     int line;
     std::string text;
@@ -222,7 +223,7 @@ TEST_F(TextboxTest, OverLongLinesAndNamesAreReplaced) {
     int length;
   } lines[] = {
       {0, thirty, 0, thirty, 30},
-      {1, thirty_one, 0, "◆文字数制限オーバー◆", 11},
+      {1, thirty_one, 0, SJIS("◆文字数制限オーバー◆"), 11},
       {2, "abc" + thirty.substr(6), 0, "abc" + thirty.substr(6), 30},
   };
   for (const Case& c : lines) {
@@ -232,7 +233,7 @@ TEST_F(TextboxTest, OverLongLinesAndNamesAreReplaced) {
     EXPECT_EQ(box_->GetLineLength(c.line), c.length);
   }
   // A bad line number changes nothing.
-  for (int bad : {-1, 3}) EXPECT_EQ(box_->SetLine(bad, "あ"), -1);
+  for (int bad : {-1, 3}) EXPECT_EQ(box_->SetLine(bad, SJIS("あ")), -1);
   for (int i = 0; i < 3; ++i) EXPECT_EQ(box_->GetLine(i), lines[i].stored);
 
   struct Name {
@@ -240,8 +241,8 @@ TEST_F(TextboxTest, OverLongLinesAndNamesAreReplaced) {
     std::string stored;
     int length;
   } names[] = {
-      {"七文字の名前だ", "七文字の名前だ", 7},
-      {"八文字の名前です", "◆文字数オーバー", 8},
+      {SJIS("七文字の名前だ"), SJIS("七文字の名前だ"), 7},
+      {SJIS("八文字の名前です"), SJIS("◆文字数オーバー"), 8},
       {"", "", 0},
   };
   for (const Name& n : names) {
@@ -277,7 +278,7 @@ TEST_F(TextboxTest, GlyphsAndTheirStyleCopiesAreDrawnAtTheirPlacesAndAlphas) {
        {{27, 519, 32, 32, 0, 1}, {29, 519, 32, 32, 0, 1}, {27, 521, 32, 32, 0, 1},
         {29, 521, 32, 32, 0, 1}, {28, 520, 32, 32, 0, 0}}},
   };
-  Page("", "", "あ");
+  Page("", "", SJIS("あ"));
   ASSERT_EQ(box_->PutText(1), 1);
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "style " << c.style << " alpha " << c.alpha);
@@ -324,10 +325,10 @@ TEST_F(TextboxTest, TheNamePlateCentresNamesOfUpToEightCharacters) {
     const char* name;
     float first_x;
   } cases[] = {
-      {"春香", 76},            // ((7 - 2) x 24) div 2 + 16
-      {"あいう", 64},          // 16 + 48
-      {"七文字の名前だ", 16},
-      {"八文字の名前です", 4}, // the 8-character replacement
+      {SJIS("春香"), 76},      // ((7 - 2) x 24) div 2 + 16
+      {SJIS("あいう"), 64},    // 16 + 48
+      {SJIS("七文字の名前だ"), 16},
+      {SJIS("八文字の名前です"), 4}, // the 8-character replacement
   };
   box_->SetTextStyle(1);
   box_->ShowNameWindow(1);
@@ -356,7 +357,7 @@ TEST_F(TextboxTest, TheNamePlateCentresNamesOfUpToEightCharacters) {
 
 TEST_F(TextboxTest, TheWaitIconChangesFrameEveryThirdFrameOf16Ms) {
   box_->SetTextStyle(0);
-  Page("あい", "", "");
+  Page(SJIS("あい"), "", "");
   box_->PutText(1);
   box_->ShowWaitIcon(1);
   // Shown: frame 0, then it changes on the first frame and every third.
@@ -612,7 +613,7 @@ TEST_F(GlyphTableTest, TheSampleTableGivesTheCircledDigits) {
   // ⑤ (0x8744) is glyph 4: band 1, column 0; the cell gets its levels.
   uint16_t cell[32 * 32] = {};
   uint8_t from_table = 0;
-  box_->RenderGlyph(cell, "⑤", 0x0ABC, 0, 0, &from_table);
+  box_->RenderGlyph(cell, SJIS("⑤"), 0x0ABC, 0, 0, &from_table);
   EXPECT_EQ(from_table, 1);
   int inked = 0;
   for (int y = 0; y < 32; ++y)
@@ -623,7 +624,7 @@ TEST_F(GlyphTableTest, TheSampleTableGivesTheCircledDigits) {
     }
   EXPECT_GT(inked, 50);
   EXPECT_EQ(fake_->Requests(0x8744), 0);
-  box_->RenderGlyph(cell, "あ", 0x0ABC, 0, 0, &from_table);
+  box_->RenderGlyph(cell, SJIS("あ"), 0x0ABC, 0, 0, &from_table);
   EXPECT_EQ(from_table, 0);
 }
 
@@ -644,26 +645,26 @@ TEST_F(TextboxTest, RestoringABackupTypesThePageUpToThePauseReached) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     box_->SetTextColor(0x0F00);
-    box_->SetName("太郎");
+    box_->SetName(SJIS("太郎"));
     box_->ShowNameWindow(1);
     box_->ShowWaitIcon(1);
-    Page("あい▽うえ", "お", "");
+    Page(SJIS("あい▽うえ"), SJIS("お"), "");
     for (int mode : c.typing) box_->PutText(mode);
     box_->SaveState();
     EXPECT_EQ(box_->GetBackup().pause_count, c.pauses);
 
     // Another page, name and colour in between.
     box_->SetTextColor(0x00F0);
-    box_->SetName("花子");
+    box_->SetName(SJIS("花子"));
     box_->ShowNameWindow(0);
     box_->ShowWaitIcon(0);
-    Page("かきく", "", "");
+    Page(SJIS("かきく"), "", "");
     box_->PutText(1);
 
     box_->RestoreState();
-    EXPECT_EQ(box_->GetName(), "太郎");
-    EXPECT_EQ(box_->GetLine(0), "あい▽うえ");
-    EXPECT_EQ(box_->GetLine(1), "お");
+    EXPECT_EQ(box_->GetName(), SJIS("太郎"));
+    EXPECT_EQ(box_->GetLine(0), SJIS("あい▽うえ"));
+    EXPECT_EQ(box_->GetLine(1), SJIS("お"));
     EXPECT_EQ(box_->GetLine(2), "");
     EXPECT_EQ(box_->GetTextColor(), 0x0F00);
     EXPECT_EQ(box_->IsNameWindowShown(), 1);
@@ -674,8 +675,8 @@ TEST_F(TextboxTest, RestoringABackupTypesThePageUpToThePauseReached) {
 }
 
 TEST_F(TextboxTest, GlyphsAreRasterisedOnceWhenTyped) {
-  Page("あいう", "", "");
-  box_->SetName("えお");
+  Page(SJIS("あいう"), "", "");
+  box_->SetName(SJIS("えお"));
   box_->PutText(1);
   const int after_typing = fake_->TotalRequests();
   EXPECT_EQ(after_typing, 5);
@@ -704,7 +705,7 @@ TEST(TextboxCreate, MissingPicturesAreLoggedAndTheWindowStillWorks) {
     EXPECT_TRUE(box->GlyphTexture(i).IsCreated());
   }
   box->PutText(-1);
-  box->SetLine(0, "あ");
+  box->SetLine(0, SJIS("あ"));
   EXPECT_EQ(box->PutText(1), 1);
   EXPECT_TRUE(box->Draw(16));
   gSystemPack.Open("");

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/sjis_literal.h"
 #include "sound/sound_file.h"
 
 namespace {
@@ -65,8 +66,8 @@ TEST(SoundFileTest, NamesAndRelativePaths) {
       {"title.ogg", "title.ogg"},
       {"SOUND\\BGM\\", ""},
       // 表 is 0x95 0x5C: its trail byte is no separator.
-      {"SOUND\\BGM\\表.ogg", "表.ogg"},
-      {"SOUND\\表\\a.ogg", "a.ogg"},
+      {SJIS("SOUND\\BGM\\表.ogg"), SJIS("表.ogg")},
+      {SJIS("SOUND\\表\\a.ogg"), "a.ogg"},
   };
   for (const NameCase& c : names) EXPECT_EQ(SoundFileNameOf(c.path), c.name) << c.path;
 

@@ -4,8 +4,9 @@
 
 #include <cstdlib>
 
+#include "platform/sjis_literal.h"
 #include "resources/pack_file.h"
-#include "resources/scramble.h"
+#include "base/scramble.h"
 #include "temp_dir.h"
 
 namespace {
@@ -78,7 +79,7 @@ TEST(PackWriter, MemberNamesFromUtf8Paths) {
     std::string name;  // "" when refused
   } cases[] = {
       {"SCP/startup.scp", "SCP\\startup.scp"},
-      {"CHR/\xE8\xA1\xA8.png", "CHR\\表.png"},  // UTF-8 "表" -> Shift-JIS
+      {"CHR/\xE8\xA1\xA8.png", SJIS("CHR\\表.png")},  // UTF-8 "表" -> Shift-JIS
       {"a/\xF0\x9F\x98\x80.png", ""},            // an emoji has no Shift-JIS form
   };
   for (const Case& c : cases) {
@@ -117,7 +118,7 @@ TEST(PkdTool, PacksAndLists) {
   ASSERT_TRUE(pack.Open(dir / "in/out.pkd"));
   EXPECT_EQ(pack.GetCount(), 3);
   EXPECT_EQ(pack.GetSize("scp\\startup.scp"), 6);
-  EXPECT_EQ(pack.GetSize("CHR\\表.PNG"), 1);
+  EXPECT_EQ(pack.GetSize(SJIS("CHR\\表.PNG")), 1);
 
   ASSERT_EQ(RunTool(pkd + " list " + dir / "in/out.pkd", &out), 0) << out;
   EXPECT_EQ(out, "CHR\\\xE8\xA1\xA8.png\t1\t416\nCONFIG\\APPDATA.TXT\t3\t417\nSCP\\startup.scp\t6\t420\n");

@@ -5,7 +5,8 @@
 #include <filesystem>
 
 #include "app/app_data.h"
-#include "app/log.h"
+#include "base/log.h"
+#include "platform/sjis_literal.h"
 #include "platform/text_convert.h"
 #include "resources/pack_file.h"
 #include "script/script_tokens.h"
@@ -36,7 +37,7 @@ class SampleBuild : public ::testing::Test {
   void SetUp() override {
     src_.Write("README.md", "not part of the game");
     // Sources are UTF-8 (a literal here is Shift-JIS).
-    src_.Write("system/CONFIG/APPDATA.TXT", SjisToUtf8("APP_TITLE 題名\nLOG_PREFIX p\n"));
+    src_.Write("system/CONFIG/APPDATA.TXT", SjisToUtf8(SJIS("APP_TITLE 題名\nLOG_PREFIX p\n")));
     src_.Write("system/SCP/startup.scp", "@wait 1\r\n@text,0\n");
     src_.Write("bg/BG/sky.png", std::string("\x89PNG\r\n\x1A\n\n", 9));
     src_.Write("loose/SOUND/SE/a.wav", "RIFF\n");
@@ -54,17 +55,17 @@ TEST_F(SampleBuild, BuildsTheFourArchivesAndTheLooseFiles) {
   SampleBuildOptions o = NoRegistered();
   o.extra.push_back({"extra", [](SampleGame& game, std::string* error) {
                        return game.AddMember("chr", "CHR\\gen.png", {1, 2, 3}, error) &&
-                              game.AddText("thumb", "THUMB\\note.txt", SjisToUtf8("あ\nb"), error) &&
-                              game.WriteLoose("SOUND\\BGM\\表.ogg", {9}, error);
+                              game.AddText("thumb", "THUMB\\note.txt", SjisToUtf8(SJIS("あ\nb")), error) &&
+                              game.WriteLoose(SJIS("SOUND\\BGM\\表.ogg"), {9}, error);
                      }});
   ASSERT_TRUE(Build(o)) << error_;
   for (const char* a : {"system", "bg", "chr", "thumb"}) EXPECT_TRUE(fs::exists(out_ + "/" + a + ".pkd")) << a;
   // Texts: Shift-JIS with CR LF, existing CR LF not doubled; others unchanged.
-  EXPECT_EQ(Member(out_ + "/system.pkd", "CONFIG\\APPDATA.TXT"), "APP_TITLE 題名\r\nLOG_PREFIX p\r\n");
+  EXPECT_EQ(Member(out_ + "/system.pkd", "CONFIG\\APPDATA.TXT"), SJIS("APP_TITLE 題名\r\nLOG_PREFIX p\r\n"));
   EXPECT_EQ(Member(out_ + "/system.pkd", "SCP\\startup.scp"), "@wait 1\r\n@text,0\r\n");
   EXPECT_EQ(Member(out_ + "/bg.pkd", "BG\\sky.png"), std::string("\x89PNG\r\n\x1A\n\n", 9));
   EXPECT_EQ(Member(out_ + "/chr.pkd", "CHR\\gen.png"), "\x01\x02\x03");
-  EXPECT_EQ(Member(out_ + "/thumb.pkd", "THUMB\\note.txt"), "あ\r\nb");
+  EXPECT_EQ(Member(out_ + "/thumb.pkd", "THUMB\\note.txt"), SJIS("あ\r\nb"));
   EXPECT_EQ(ReadFileBytes(out_ + "/SOUND/SE/a.wav"), "RIFF\n");
   EXPECT_EQ(ReadFileBytes(out_ + "/SOUND/BGM/\xE8\xA1\xA8.ogg"), "\x09");
   EXPECT_FALSE(fs::exists(out_ + ".new"));

@@ -6,7 +6,7 @@
 #include "platform/stored_file.h"
 #include "platform/text_convert.h"
 #include "resources/pack_file.h"
-#include "resources/scramble.h"
+#include "base/scramble.h"
 
 namespace {
 

@@ -1,0 +1,42 @@
+// The configuration texts of the system archive: the gallery lists
+// (CONFIG\CGMODE.TXT, OMOIDEMODE.TXT, SOUNDMODE.TXT) and the application
+// data (CONFIG\APPDATA.TXT), each member holding the input, read as at
+// start-up; whatever they say, the gallery stays within its tables.
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+#include "app/adv.h"
+#include "app/app_data.h"
+#include "fuzz_support.h"
+#include "resources/pack_file.h"
+#include "screens/gallery_config.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  FuzzSetUp();
+  const std::string text(reinterpret_cast<const char*>(data), size);
+  if (FuzzOpenPack(&gSystemPack, "system.pkd",
+                   {{"CONFIG\\CGMODE.TXT", text},
+                    {"CONFIG\\OMOIDEMODE.TXT", text},
+                    {"CONFIG\\SOUNDMODE.TXT", text},
+                    {"CONFIG\\APPDATA.TXT", text}})) {
+    CADV& adv = FuzzFreshGame();
+    adv.LoadGalleryConfig();
+    if (adv.cg_count < 0 || adv.cg_count > kCgNameLimit || adv.cg_count != static_cast<int>(adv.cg_list.size()))
+      FuzzFail("the CG list is out of its flags");
+    if (adv.cg_thumbnail_count < 0 || adv.cg_thumbnail_count > kCgThumbnailLimit)
+      FuzzFail("the CG thumbnails are out of their table");
+    if (adv.memories_total < 0 || adv.memories_total > kMemoriesTotalLimit || adv.memories_per_page < 0 ||
+        adv.memories_per_page > kMemoriesPerPageLimit)
+      FuzzFail("the memories layout is out of its limits");
+    if (adv.sound_count < 0 || adv.sound_count > kSoundEntryLimit) FuzzFail("the music list is out of its table");
+    if (adv.cg_count > 0 && adv.FindCGListIndex(adv.cg_list.back().name) < 0)
+      FuzzFail("a listed CG name is not found");
+
+    if (LoadAppData(gSystemPack) &&
+        (std::strlen(gAppTitle) >= kAppTextSize || std::strlen(gLogPrefix) >= kAppTextSize))
+      FuzzFail("an application text overruns its buffer");
+  }
+  FuzzEndInput();
+  return 0;
+}

@@ -1,0 +1,31 @@
+// The interpreter on the game object: the input is the story script
+// (SCP\fuzz.scp of the system archive, so that @load and the choices may
+// come back to it), run statement by statement for a number of frames as
+// the story frame calls it. No drawing device exists: the commands that
+// need one fail as they do when a picture is missing.
+#include <cstdint>
+#include <string>
+
+#include "app/adv.h"
+#include "fuzz_support.h"
+#include "resources/pack_file.h"
+
+namespace {
+
+constexpr int kFrames = 16;
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  FuzzSetUp();
+  const std::string text(reinterpret_cast<const char*>(data), size);
+  if (FuzzOpenPack(&gSystemPack, "system.pkd", {{"SCP\\fuzz.scp", text}})) {
+    CADV& adv = FuzzFreshGame();
+    if (adv.script.Load("SCP\\fuzz.scp")) {
+      for (int frame = 0; frame < kFrames && adv.script.GetIndex() <= adv.script.GetCount(); ++frame)
+        adv.RunScript();
+    }
+  }
+  FuzzEndInput();
+  return 0;
+}

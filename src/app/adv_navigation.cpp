@@ -1,0 +1,68 @@
+// How the screens move between each other (base/navigator.h): each entry
+// as its callers ran it in their own place.
+#include <cstring>
+
+#include "app/adv.h"
+#include "sound/sound_device.h"
+
+void CADV::EnterSaveLoad(bool save, int32_t return_mode) { SaveLoad_Enter(save ? 1 : 0, return_mode); }
+
+void CADV::EnterOptions(int32_t return_mode) { OPTION_Enter(return_mode); }
+
+void CADV::EnterRollback() { ROLLBACK_Open(); }
+
+void CADV::EnterGallery(int32_t gallery_mode) {
+  switch (gallery_mode) {
+    case kModeCgGallery:
+      CGMODE_Enter();
+      break;
+    case kModeMemories:
+      OMOIDEMODE_Init();
+      break;
+    case kModeMovieGallery:
+      MOVIEMODE_Init();
+      break;
+    case kModeSoundGallery:
+      SOUNDMODE_Init();
+      break;
+    default:
+      return;
+  }
+  GameMode = gallery_mode;
+}
+
+void CADV::ReturnToGallery(int32_t gallery_mode, bool title_music_step) {
+  LeaveStory();
+  if (gallery_mode == kModeMemories) {
+    OMOIDEMODE_Init();
+  } else {
+    CGMODE_Enter();
+  }
+  GameMode = gallery_mode;
+  if (title_music_step) {
+    gallery_return_mode = kModeTitle;
+    title_state = 20;  // the title's music step
+  }
+}
+
+void CADV::ReturnToTitle(TitleReturn from) {
+  if (from == TitleReturn::kDialog) {
+    // A fast fade of the music and the voices; a voice that fades already
+    // keeps its pace, and the return's own slower voice fade does not
+    // replace this one.
+    gBgm.FadeOut(0);
+    for (int i = 0; i < kVoicePlayChannels; ++i) gVoice[i].FadeOut(0);
+    SetBGAlpha(255);
+    bg_fade_running = 0;
+    slide_pending = 0;
+    // A game started afterwards saves without the old comment.
+    std::memset(live_record.comment, 0, sizeof live_record.comment);
+  }
+  ReturnToTitle();
+}
+
+void CADV::AskConfirm(int32_t kind) {
+  if (frame_input.DialogOpen()) return;
+  dialog_kind = kind;
+  OpenConfirmDialog();
+}

@@ -1,0 +1,3 @@
+// Allowed: a folder below.
+#pragma once
+#include "platform/window.h"

@@ -1,0 +1,2 @@
+// Planted: a source outside the known folders.
+#pragma once

@@ -1,0 +1,3 @@
+// Allowed: platform/ is where the SDL headers belong.
+#pragma once
+#include <SDL.h>

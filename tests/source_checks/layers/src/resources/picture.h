@@ -1,0 +1,4 @@
+// Planted: an SDL header outside platform/.
+#pragma once
+#include <SDL.h>
+#include <vector>

@@ -1,0 +1,3 @@
+// Allowed by itself: an include of a folder below (but see script/story.h).
+#pragma once
+#include "script/story.h"

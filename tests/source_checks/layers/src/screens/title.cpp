@@ -1,0 +1,2 @@
+// Allowed: its upward include is listed.
+#include "app/game.h"

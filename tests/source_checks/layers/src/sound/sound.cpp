@@ -1,0 +1,2 @@
+// Allowed: its own folder, and a folder below through it.
+#include "sound/sound.h"
