@@ -76,6 +76,7 @@
 #include "script/scene_record.h"
 #include "script/script_command.h"
 #include "script/script_tokens.h"
+#include "script/story.h"
 #include "script/textbox.h"
 #include "sound/script_sound.h"
 #include "sound/system_sound.h"
@@ -299,6 +300,17 @@ class CADV : public INavigator {
   float menu_icon_angle = 0;       // degrees the menu icon is turned by
 
   // ---- end of interface drawing
+
+  // ==== The running story (script/story.h) ====
+  //
+  // What belongs to the running story: its wait state (ScriptState, the
+  // effect wait, the timed wait, skip and auto mode, the ending) and its
+  // screen effects. Made with the game object and kept for the whole run.
+
+  CStory& Story() { return *story_; }
+  const CStory& Story() const { return *story_; }
+
+  // ---- end of the running story
 
   // ==== Scene scalars (wait timer, ending, effect-busy, screen fade, slide) ====
 
@@ -1748,4 +1760,5 @@ class CADV : public INavigator {
   std::array<IScreen*, kGameModeCount> screens_{};
   IScreen* dialog_ = nullptr;
   std::unique_ptr<AdvMethodScreens> method_screens_;  // the game's own screens
+  std::unique_ptr<CStory> story_;                     // the running story
 };
