@@ -10,7 +10,7 @@
 bool CADV::BeginStory(const std::string& script_member, StoryStart start) {
   LeaveStory();
   GameMode = kModeStory;
-  ScriptState = kScriptRun;
+  Story().State().SetScript(CStoryState::kScriptRun);
   fade_quad.SetAlpha(255);
   const bool loaded = script.Load(script_member);
   ResetNewStory(start != StoryStart::kCgReplay);
@@ -34,10 +34,7 @@ bool CADV::BeginStory(const std::string& script_member, StoryStart start) {
   return loaded;
 }
 
-void CADV::LeaveStory() {
-  ending = 0;
-  ending_counter = 0;
-}
+void CADV::LeaveStory() { Story().State().ClearEnding(); }
 
 void CADV::ForgetStoryScene() {
   SaveRecord& r = live_record;
@@ -64,8 +61,7 @@ void CADV::ForgetStoryScene() {
 
 void CADV::EnterLoadedStory() {
   system_menu_open = 0;
-  auto_mode = 0;
-  skip_mode = 0;
+  Story().State().EndAutoAndSkip();
   textbox.PutText(-1);
   GameMode = kModeStory;
   gallery_return_mode = kModeTitle;
