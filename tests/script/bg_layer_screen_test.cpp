@@ -146,12 +146,7 @@ TEST_F(BgQuakeScreen, DisplacementMovesThePictureAndDiesAway) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("direction " + std::to_string(c.direction));
-    adv().Story().Effects().SetQuakeDirection(c.direction);
-    adv().Story().Effects().SetQuakeDuration(1000);
-    adv().Story().Effects().SetQuakeCycles(20);
-    adv().Story().Effects().SetQuakeElapsed(0);
-    adv().Story().Effects().SetQuakeRunning(true);
-    adv().Story().State().StartEffectWait();
+    RunCommand(adv(), "@effect_quake", c.direction == 1 ? "hor,1000" : "ver,1000");
     for (size_t i = 0; i < c.displacements.size(); ++i) {
       const std::vector<uint32_t> shot = FrameShot();
       const int dx = c.direction == 1 ? c.displacements[i] : 0;

@@ -78,7 +78,7 @@ TEST_F(BgLayerState, EffectSpeedSkipKeyAndEndingPaceCrossFadesAndSlides) {
     adv_->settings.effect_speed = c.effect_speed;
     adv_->Story().State().SetSkipKey(c.skip_key);
     if (c.ending) {
-      adv_->Story().State().StartEnding();
+      RunCommand(*adv_, "@ending_start");
     } else {
       adv_->Story().State().ClearEnding();
     }
@@ -156,10 +156,7 @@ TEST_F(BgLayerState, PausesHoldCrossFadeAndSlideOnly) {
     EXPECT_EQ(FramesUntilDone(), 7);
     EXPECT_EQ(adv_->live_record.bg_wave, 0);
 
-    adv_->Story().Effects().SetQuakeRunning(true);
-    adv_->Story().Effects().SetQuakeDuration(100);
-    adv_->Story().Effects().SetQuakeElapsed(0);
-    adv_->Story().State().StartEffectWait();
+    RunCommand(*adv_, "@effect_quake", "ver,100");
     EXPECT_EQ(FramesUntilDone(), 8);  // elapsed 7 x 16 = 112 >= 100 in the 8th
     pause.set(*adv_, false);
   }
@@ -286,9 +283,7 @@ TEST_F(BgLayerState, WipeFillsBandsAndSlowFramesChangeNoCellBeforeTheEnd) {
 
 TEST_F(BgLayerState, QuakeWithoutDurationEndsAtOnce) {
   for (int32_t duration : {0, -100}) {
-    adv_->Story().Effects().SetQuakeRunning(true);
-    adv_->Story().Effects().SetQuakeDuration(duration);
-    adv_->Story().State().StartEffectWait();
+    RunCommand(*adv_, "@effect_quake", "ver," + std::to_string(duration));
     StoryLayersFlip(*adv_);
     EXPECT_FALSE(adv_->Story().Effects().QuakeRunning());
     EXPECT_FALSE(adv_->Story().State().EffectBusy());

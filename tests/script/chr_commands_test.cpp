@@ -241,7 +241,7 @@ TEST_F(ChrCommandsTest, EffectDurationsBySpeedSkipKeyAndEnding) {
     adv().settings.effect_speed = c.speed;
     adv().Story().State().SetSkipKey(c.skip);
     if (c.ending) {
-      adv().Story().State().StartEnding();
+      RunCommand(adv(), "@ending_start");
     } else {
       adv().Story().State().ClearEnding();
     }

@@ -361,8 +361,7 @@ TEST_F(Effects, ANewStoryStartsWithoutTheEffectsOfTheOneBefore) {
   ASSERT_EQ(adv().Story().Effects().FadeKind(), CScreenEffects::kFadePageOut);
   ASSERT_TRUE(adv().Story().State().EffectBusy());
   ASSERT_EQ(adv().anime_running, 1);
-  adv().Story().Effects().SetQuakeRunning(true);
-  adv().Story().Effects().SetQuakeDuration(5000);
+  story().Command("@effect_quake ver,5000");
 
   adv().ResetNewStory();
   EXPECT_FALSE(adv().Story().Effects().FadeOn());

@@ -164,7 +164,7 @@ TEST_F(Story, TheTimedWaitCountsTheFrameTimeAndCtrlCutsItShortButNotDuringTheEnd
   for (const Row& row : rows) {
     SCOPED_TRACE(std::string(row.ctrl ? "Ctrl" : "no Ctrl") + (row.ending ? ", ending" : ""));
     adv().history_count = 0;
-    if (row.ending) adv().Story().State().StartEnding();
+    if (row.ending) story().Command("@ending_start");
     Load(SJIS("@wait 1000\n@text,0\n{\nあ\n}\n"));
     Hold(kDikLControl, row.ctrl);
     int frame = 0;
@@ -438,16 +438,11 @@ TEST_F(Story, AnEffectThatEndsReleasesOnlyTheEffectWait) {
       SCOPED_TRACE(std::string(effect) + " during a " + row.name);
       Load("@wait 100000\n");
       Frame();
-      adv().Story().State().StartEffectWait();
+      // The effect of 40 ms as its command starts it, then the wait the
+      // story is in meanwhile.
+      story().Command(std::string(effect) == "wave" ? "@bg_raster 0,0,40,0" : "@bg_wipe3 40");
       adv().Story().State().SetScript(row.state_before);
       adv().last_typing_result = 1;
-      adv().Story().Effects().SetEffectTimer(40);
-      if (std::string(effect) == "wave") {
-        adv().live_record.bg_wave = 1;
-      } else {
-        adv().bg_wipe_running = 1;
-        adv().Story().Effects().SetEffectRate(10);
-      }
       Frames(4);
       EXPECT_FALSE(adv().Story().State().EffectBusy());
       EXPECT_EQ(adv().Story().State().Script(), row.state_after);
@@ -478,8 +473,8 @@ TEST_F(Story, TheSkipKeyFlagFollowsCtrlAlsoWhileSomethingHoldsTheStory) {
       case kPanelButton: MoveTo(700, 432); break;
       case kMovie: adv().movie_playing = 1; break;
       case kEnding:
-        adv().Story().State().StartEnding();
-        adv().Story().State().SetScript(CStoryState::kScriptEnding);
+        story().Command("@ending_start");
+        adv().Story().State().SkipEnding();
         break;
     }
     for (bool held : {true, false, true, false}) {
@@ -503,7 +498,7 @@ TEST_F(Story, ARightClickOrEscSkipsTheEndingToBlackAndTheTitle) {
     SCOPED_TRACE(key == 0 ? "right click" : "Esc");
     Load(kOnePage);
     ASSERT_GT(FramesUntilState(CStoryState::kScriptPageDone), 0);
-    adv().Story().State().StartEnding();
+    story().Command("@ending_start");
     key != 0 ? Press(key) : Click(1);
     EXPECT_EQ(adv().Story().State().Script(), CStoryState::kScriptEnding);
     EXPECT_EQ(adv().Story().State().EndingCounter(), 64);
@@ -525,13 +520,8 @@ TEST_F(Story, ABlackOutKeepsTheScreenCoveredAndEffectsUnderItDoNotHoldTheStory) 
   Load("@bg_load a.png\n@bg_change 0\n");
   Frames(3);
   ASSERT_EQ(Decode(PixelAt(host().Shot(), 300, 200)), (Decoded{1, 300, 200}));
-  // A black-out of 500 ms, as its command starts it.
-  adv().Story().Effects().SetFadeOn(true);
-  adv().Story().Effects().SetFadeKind(CScreenEffects::kFadeBlackOut);
-  adv().Story().Effects().SetFadeRate(256.0f / 500.0f);
-  adv().Story().Effects().SetFadeTime(0);
-  adv().Story().Effects().SetFadeValue(0);
-  adv().Story().State().StartEffectWait();
+  // A black-out of 500 ms.
+  story().Command("@effect_black_out 500");
   // The value passes 255 after 500 ms (32 frames); the next frame ends the
   // wait.
   EXPECT_EQ(FramesUntilState(CStoryState::kScriptRun), 33);
@@ -549,9 +539,7 @@ TEST_F(Story, ABlackOutKeepsTheScreenCoveredAndEffectsUnderItDoNotHoldTheStory) 
   EXPECT_EQ(PixelAt(host().Shot(), 300, 200) & 0xFFFFFF, 0u);
 
   // A black-in uncovers it again.
-  adv().Story().Effects().SetFadeKind(CScreenEffects::kFadeBlackIn);
-  adv().Story().Effects().SetFadeTime(0);
-  adv().Story().Effects().SetFadeValue(0);
+  story().Command("@effect_black_in 500");
   Frames(40);
   EXPECT_FALSE(adv().Story().Effects().FadeOn());
   EXPECT_EQ(Decode(PixelAt(host().Shot(), 300, 200)), (Decoded{1, 300, 200}));
@@ -598,11 +586,8 @@ TEST_F(Story, TheQuakeStripsCoverTheEdgeThePictureLeaves) {
   };
   for (const Row row : {Row{1, 0}, Row{1, 25}, Row{0, 0}, Row{0, 25}}) {
     SCOPED_TRACE(std::to_string(row.direction) + " at " + std::to_string(row.elapsed));
-    adv().Story().Effects().SetQuakeRunning(true);
-    adv().Story().Effects().SetQuakeDirection(row.direction);
-    adv().Story().Effects().SetQuakeDuration(1000);
+    story().Command(row.direction == 1 ? "@effect_quake hor,1000" : "@effect_quake ver,1000");
     adv().Story().Effects().SetQuakeElapsed(row.elapsed);
-    adv().Story().State().StartEffectWait();
     Frame();
     const int d = row.direction == 1 ? adv().Story().Effects().QuakeDx() : adv().Story().Effects().QuakeDy();
     ASSERT_NE(d, 0);
