@@ -83,7 +83,8 @@ struct Step {
 // x 160, y 240 + 36 n (0 new game, 1 load, 2 CG, 3 memories, 4 sound,
 // 5 options, 6 quit); the save/load slots at (223, 204) and (577, 204);
 // the system menu's icons at y 428: save 304, load 432, options 560,
-// title 688; the yes button of a question at (320, 348).
+// title 688; the yes button of a question at (320, 348); the rollback
+// screen's restore button at (640, 580).
 const Step kPlaythrough[] = {
     // ---- The first start, without stored files: the opening plays to its end.
     {30, "move 400 10", "opening-0.5s"},
@@ -361,6 +362,76 @@ const Step kPlaythrough[] = {
     {20, "", "movie-gallery-after-skip"},
     {1, "key Esc", ""},
     {10, "", "title-last"},
+
+    // ---- The fifth start, in the third script: 1 saves over the first
+    // slot, which asks first; yes saves.
+    {1, "restart ch02", ""},
+    {49, "key 1", ""},
+    {31, "move 223 204", ""},
+    {4, "click left", ""},
+    {7, "", "overwrite-question"},
+    {3, "move 320 348", ""},
+    {4, "click left", ""},
+    {6, "click right", ""},
+    {20, "", "ch02-after-overwrite"},
+    {5, "key Enter", ""},
+    {47, "key Enter", ""},
+    // Enter takes the forest; the timed choice runs out and its cross-fade
+    // of a second begins. The system menu's title icon asks during the
+    // fade; yes returns to the title with the fade unfinished.
+    {53, "key Enter", ""},
+    {714, "key Backspace", ""},
+    {26, "move 688 428", ""},
+    {1, "click left", ""},
+    {2, "", "return-to-title-question-in-fade"},
+    {2, "move 320 348", ""},
+    {1, "click left", ""},
+    {9, "", "title-after-return-in-fade"},
+    // A new game from there; skip mode (3) goes on to the movie, which
+    // plays after the overwrite question in the same run.
+    {11, "move 160 240", ""},
+    {4, "click left", ""},
+    {80, "", "startup-after-return-in-fade"},
+    {10, "key 3", ""},
+    {120, "", "movie-after-overwrite"},
+
+    // ---- The sixth start: gallery replays. The CG gallery's first
+    // thumbnail again; at its second picture Page Up opens the rollback
+    // screen at the first text, whose restore button brings the first
+    // picture back; the replay plays on to its end and the gallery.
+    {1, "restart", ""},
+    {9, "key Esc", ""},
+    {12, "move 160 312", ""},
+    {4, "click left", ""},
+    {32, "move 133 204", ""},
+    {4, "click left", ""},
+    {97, "key Enter", ""},
+    {86, "key PgUp", ""},
+    {30, "", "cg-replay-rollback-screen"},
+    {1, "move 640 580", ""},
+    {4, "click left", ""},
+    {50, "", "cg-replay-rolled-back"},
+    {10, "key Enter", ""},
+    {90, "key Enter", ""},
+    {40, "", "cg-gallery-after-rolled-back-replay"},
+    // The first memory replays; 2 opens the load screen in it, and the
+    // second slot brings the characters scene back as a story of its own,
+    // with all four icons in its system menu. (Kept as found: the wait
+    // sign of the memory's page stays up while the loaded page types.)
+    {5, "key Esc", ""},
+    {7, "move 160 348", ""},
+    {4, "click left", ""},
+    {32, "move 133 204", ""},
+    {4, "click left", ""},
+    {98, "key 2", ""},
+    {20, "", "load-screen-in-memory-replay"},
+    {11, "move 577 204", ""},
+    {4, "click left", ""},
+    {25, "", "loaded-from-memory-replay"},
+    {20, "key Backspace", ""},
+    {35, "", "system-menu-after-replay-load"},
+    {10, "key Backspace", ""},
+    {30, "", ""},
 };
 
 // ---- Starts ---------------------------------------------------------------

@@ -80,6 +80,18 @@ class GalleryTest : public ::testing::Test {
   void Start(const GalleryGameSetup& setup = GalleryGameSetup{}) {
     host_.reset();
     StopEveryPlayer();
+    WriteGame(setup);
+    host_ = std::make_unique<AdvTestHost>();
+    ASSERT_TRUE(host_->Start());
+    adv().GameMode = kModeTitle;
+    input().SetPointer(400, 10);  // over nothing
+    Frames(2);
+    ASSERT_EQ(adv().title_state, 21);
+  }
+
+  // Writes system.pkd, thumb.pkd and bg.pkd of the game and opens them as
+  // the set-up reads them.
+  void WriteGame(const GalleryGameSetup& setup) {
     std::vector<std::pair<std::string, std::vector<uint8_t>>> pictures;
     std::vector<std::pair<std::string, std::vector<uint8_t>>> thumbs;
     ASSERT_TRUE(BuildSampleTitlePictures(&pictures));
@@ -108,13 +120,6 @@ class GalleryTest : public ::testing::Test {
     for (int i = 0; i < 3; ++i)
       bg.emplace_back(std::string("BG\\") + kStoryNames[i] + ".png", Png(800, 600, kStoryColours[i]));
     ASSERT_TRUE(OpenPack(game_.Dir() + "/bg.pkd", bg, &gBgPack));
-
-    host_ = std::make_unique<AdvTestHost>();
-    ASSERT_TRUE(host_->Start());
-    adv().GameMode = kModeTitle;
-    input().SetPointer(400, 10);  // over nothing
-    Frames(2);
-    ASSERT_EQ(adv().title_state, 21);
   }
 
   // Enters a gallery the way the title's menu does (its sub-state 30, 40,
