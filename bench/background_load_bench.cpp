@@ -1,45 +1,31 @@
-// Loading a background as the layer does: read an 800x600 RGBA PNG member
-// from an archive, decode it, cut it into 16x16 cells packed 256 to a
-// 256x256 tile and upload each tile into its texture. Compare with
-// BM_DecodeLibpngAlone (the same bytes decoded by libpng alone, in memory).
+// Loading a background as the layer does, the whole path: read an 800x600
+// PNG member from an archive, decode it into the 16x16 cells of the
+// background layer (256 to a 256x256 texture) and upload the eight
+// textures. Each iteration also decodes the same bytes with libpng alone
+// (in memory, plain row reads), so that vs_libpng is the ratio of the two
+// in the same run: below 1 the whole load is faster than libpng's decode
+// alone. Argument 0: a noisy RGBA picture; 1: the sample game's bg01.png.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/gfx_device.h"
 #include "resources/dynamic_texture.h"
-#include "resources/image.h"
 #include "resources/pack_file.h"
 #include "screen_png.h"
+#include "script/layer_cells.h"
 
 namespace {
 
 constexpr int kColumns = 50, kRows = 38, kTextures = 8;
 const char kMember[] = "BG\\bench.png";
 
-// Cuts the picture's top-left 800x600 pixels into the cells of the
-// background layer: cell n = 50r + c goes to texture n / 256 at tile
-// position n mod 256; the last cell row is 8 pixels high.
-bool CutAndUpload(const CImage32& picture, CImage32* tile, CDynamicTexture* textures) {
-  for (int r = 0; r < kRows; ++r) {
-    for (int c = 0; c < kColumns; ++c) {
-      const int n = kColumns * r + c, t = n % 256;
-      tile->Blit(picture, (t % 16) * 16, (t / 16) * 16, 16, r == kRows - 1 ? 8 : 16, 16 * c, 16 * r);
-      if (t == 255) {
-        if (textures[n / 256].Upload(*tile) != 0) return false;
-        tile->Fill(0);
-      }
-    }
-  }
-  return textures[kTextures - 1].Upload(*tile) == 0;
-}
-
 struct Layer {
   std::unique_ptr<CGfxDevice> device;
   CDynamicTexture textures[kTextures];
-  CImage32 picture, tile;
   std::string error;
 
   bool Make() {
@@ -48,40 +34,68 @@ struct Layer {
     for (CDynamicTexture& texture : textures) {
       if (!texture.Create(device.get(), 256, 256, GfxFormat::A8R8G8B8)) return false;
     }
-    return picture.Create(800, 600) && tile.Create(256, 256);
+    return true;
   }
 };
 
+bool LoadIntoLayer(const CPackFile& pack, Layer* layer) {
+  CLayerCells cells(kColumns, kRows, kTextures, 800, 600);
+  if (cells.Load(kMember, pack) != 0) return false;
+  cells.Upload(layer->textures);
+  return true;
+}
+
 void BM_BackgroundLoadWholePath(benchmark::State& state) {
-  bench::ScreenArchive archive(kMember);
+  const std::vector<uint8_t>& png = bench::BenchPicture(state.range(0));
+  state.SetLabel(bench::BenchPictureName(state.range(0)));
+  bench::ScreenArchive archive({kMember}, nullptr, png);
   Layer layer;
   if (!archive.ok() || !layer.Make()) {
     state.SkipWithError(("set-up failed " + layer.error).c_str());
     return;
   }
+  using Clock = std::chrono::steady_clock;
+  std::vector<uint8_t> rgba;
+  std::vector<png_bytep> rows;
+  double whole = 0, alone = 0;
   for (auto _ : state) {
-    if (layer.picture.LoadPngFromPack(kMember, archive.pack()) != 0 ||
-        !CutAndUpload(layer.picture, &layer.tile, layer.textures)) {
+    const Clock::time_point start = Clock::now();
+    const bool loaded = LoadIntoLayer(archive.pack(), &layer);
+    const Clock::time_point loaded_at = Clock::now();
+    const bool decoded = bench::DecodeWithLibpng(png, &rgba, &rows);
+    const Clock::time_point decoded_at = Clock::now();
+    if (!loaded || !decoded) {
       state.SkipWithError("load failed");
       break;
     }
-    benchmark::DoNotOptimize(layer.picture.GetPixels());
+    const double seconds = std::chrono::duration<double>(loaded_at - start).count();
+    whole += seconds;
+    alone += std::chrono::duration<double>(decoded_at - loaded_at).count();
+    state.SetIterationTime(seconds);
+  }
+  if (alone > 0) {
+    state.counters["vs_libpng"] = whole / alone;
+    state.counters["libpng_ms"] = 1000.0 * alone / static_cast<double>(state.iterations());
   }
 }
-BENCHMARK(BM_BackgroundLoadWholePath)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BackgroundLoadWholePath)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// The cutting and the uploads alone, to see their share of the whole.
+// The cutting and the uploads alone (a picture already decoded), to see
+// their share of the whole.
 void BM_BackgroundCutAndUpload(benchmark::State& state) {
   Layer layer;
-  if (!layer.Make() || layer.picture.LoadPngFromMemory(bench::ScreenPng().data(), bench::ScreenPng().size()) != 0) {
+  CImage32 picture;
+  if (!layer.Make() || picture.LoadPngFromMemory(bench::ScreenPng().data(), bench::ScreenPng().size()) != 0) {
     state.SkipWithError(("set-up failed " + layer.error).c_str());
     return;
   }
   for (auto _ : state) {
-    if (!CutAndUpload(layer.picture, &layer.tile, layer.textures)) {
-      state.SkipWithError("upload failed");
+    CLayerCells cells(kColumns, kRows, kTextures, 800, 600);
+    if (!cells.Cut(picture)) {
+      state.SkipWithError("cut failed");
       break;
     }
+    cells.Upload(layer.textures);
   }
 }
 BENCHMARK(BM_BackgroundCutAndUpload)->Unit(benchmark::kMillisecond);

@@ -1,4 +1,4 @@
-// The screen-sized test picture of the picture benchmarks and the plain
+// The screen-sized test pictures of the picture benchmarks and the plain
 // libpng decode they are measured against.
 #pragma once
 
@@ -15,6 +15,7 @@
 #include "pack_writer.h"
 #include "png_writer.h"
 #include "resources/pack_file.h"
+#include "sample_backgrounds.h"
 
 namespace bench {
 
@@ -42,12 +43,28 @@ inline const std::vector<uint8_t>& ScreenPng() {
   return png;
 }
 
-// An archive holding the screen picture under each of the member names,
-// in a temporary folder that goes away with it. It is opened with the
-// given reader (its own when none is given).
+// The sample game's first background, "BG\bg01.png", byte for byte.
+inline const std::vector<uint8_t>& SampleBackgroundPng() {
+  static const std::vector<uint8_t> png = [] {
+    std::vector<uint8_t> bytes;
+    EncodePng(MakeRgbaPicture(800, 600, DrawSampleBackground(0)), &bytes);
+    return bytes;
+  }();
+  return png;
+}
+
+// The 800x600 pictures the loading benchmarks run on, by their argument.
+inline const std::vector<uint8_t>& BenchPicture(int64_t which) { return which == 0 ? ScreenPng() : SampleBackgroundPng(); }
+inline const char* BenchPictureName(int64_t which) { return which == 0 ? "noisy RGBA" : "sample bg01"; }
+
+// An archive holding a picture (the screen picture unless another is
+// given) under each of the member names, in a temporary folder that goes
+// away with it. It is opened with the given reader (its own when none is
+// given).
 class ScreenArchive {
  public:
-  explicit ScreenArchive(const std::vector<std::string>& members, CPackFile* reader = nullptr)
+  explicit ScreenArchive(const std::vector<std::string>& members, CPackFile* reader = nullptr,
+                         const std::vector<uint8_t>& picture = ScreenPng())
       : reader_(reader != nullptr ? reader : &own_) {
     char folder[] = "/tmp/adv_bench_XXXXXX";
     if (mkdtemp(folder) == nullptr) return;
@@ -56,7 +73,7 @@ class ScreenArchive {
     PackWriter writer;
     std::string error;
     for (const std::string& member : members) {
-      if (!writer.Add(member, ScreenPng(), &error)) return;
+      if (!writer.Add(member, picture, &error)) return;
     }
     if (!writer.Write(path_, &error)) return;
     ok_ = reader_->Open(path_);

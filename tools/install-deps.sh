@@ -7,7 +7,7 @@ set -euo pipefail
 packages=(
   cmake g++ clang libclang-rt-dev make pkg-config
   libsdl2-dev libx11-dev
-  libpng-dev zlib1g-dev
+  libpng-dev zlib1g-dev libdeflate-dev
   libogg-dev libvorbis-dev
   libavformat-dev libavcodec-dev libavutil-dev libswscale-dev libswresample-dev
   libfreetype-dev libfontconfig-dev

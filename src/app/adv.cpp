@@ -2,7 +2,11 @@
 // and its dispatch to the screens.
 #include "app/adv.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include "app/directx9.h"
 #include "app/game_cursor.h"
@@ -14,6 +18,7 @@
 #include "platform/platform_clock.h"
 #include "platform/platform_window.h"
 #include "resources/pack_file.h"
+#include "resources/picture_prefetch.h"
 
 // The game's screens by GameMode, as methods of the game object; the title
 // and rollback screens have no procedure (their drawing step reads the
@@ -105,12 +110,56 @@ void CADV::LoadSystemTexture(int n) {
   texture.Upload(work_picture);
 }
 
+namespace {
+
+// The pictures the set-up loads, in its order: the message window's, the
+// system textures, the confirm dialog's, the save/load screen's, the
+// title's items, the timed choice's panel and the title's two
+// backgrounds, the option screen's. A picture left out here is decoded
+// where it is loaded.
+std::vector<CPicturePrefetch::Request> SetupPictureRequests() {
+  std::vector<CPicturePrefetch::Request> requests;
+  auto add = [&](const std::string& member, bool grey16 = false) {
+    requests.push_back({&gSystemPack, member, grey16});
+  };
+  add("textbox\\textbox_bg1.png");
+  add("textbox\\textbox_bg2.png");
+  add("textbox\\text_table1.png", true);
+  for (int n = 1; n <= CADV::kSystemTextureCount; ++n) add("SYSTEM\\systex" + std::to_string(n) + ".png");
+  add("SYSTEM\\dialog_base1.png");
+  add("CONFIG\\load.png");
+  add("CONFIG\\save.png");
+  for (int i = 0; i < CADV::kTitleItems; ++i) add("SYSTEM\\TITLE\\" + std::to_string(i) + ".png");
+  add("SYSTEM\\battle_select.png");
+  add("SYSTEM\\blank.png");
+  add("SYSTEM\\TITLE\\title.png");
+  add("CONFIG\\OPTION.png");
+  return requests;
+}
+
+}  // namespace
+
+void CADV::BeginSetupPictures() {
+  if (setup_pictures) return;
+  // A few workers: the set-up needs its pictures in order, and the drawing
+  // device's own threads share the machine.
+  const int cores = static_cast<int>(std::thread::hardware_concurrency());
+  setup_pictures = std::make_unique<CPicturePrefetch>(SetupPictureRequests(), std::clamp(cores - 1, 1, 4));
+  CPicturePrefetch::SetActive(setup_pictures.get());
+}
+
+void CADV::EndSetupPictures() {
+  if (CPicturePrefetch::Active() == setup_pictures.get()) CPicturePrefetch::SetActive(nullptr);
+  setup_pictures.reset();
+}
+
 void CutSprite(CSprite* sprite, float w, float h, CDynamicTexture* texture, float tx, float ty, float tw, float th) {
   sprite->Init(0, 0, w, h, tx / 256.0f, ty / 256.0f, (tx + tw) / 256.0f, (ty + th) / 256.0f, texture);
 }
 
 void CADV::Init(CGfxDevice* new_device) {
   device = new_device;
+  BeginSetupPictures();
 
   // The game's pointer picture, shown from now on.
   if (IPlatformWindow* window = Window()) {
@@ -132,7 +181,7 @@ void CADV::Init(CGfxDevice* new_device) {
   textbox.SetTextStyle(settings.text_style);
 
   for (int n = 1; n <= kSystemTextureCount; ++n) LoadSystemTexture(n);
-  for (CDynamicTexture& texture : title_textures) texture.Create(device, 256, 256, GfxFormat::A8R8G8B8);
+  for (int i = 0; i < kTitleTexturesInUse; ++i) title_textures[i].Create(device, 256, 256, GfxFormat::A8R8G8B8);
 
   // The set-up of the other areas, in this order: BGCHR_Init (layers),
   // ClearBacklog (history), DIALOG_Init (confirm dialog), SaveLoad_Init,
@@ -146,6 +195,7 @@ void CADV::Init(CGfxDevice* new_device) {
   SELECT_Init();
   TITLE_Init();
   OPTION_Init();
+  EndSetupPictures();
   LoadGalleryData();
 
   // The message window starts empty and opaque, hidden until a script

@@ -84,6 +84,7 @@
 
 class CDirectX9;
 class CMoviePlayer;
+class CPicturePrefetch;
 class IPlatformWindow;
 class IScreen;
 struct AdvMethodScreens;
@@ -212,6 +213,16 @@ class CADV : public INavigator {
 
   // Loads "SYSTEM\systex<n>.png" into system texture n - 1 (Init).
   void LoadSystemTexture(int n);
+
+  // Starts decoding the pictures the set-up loads on worker threads, for
+  // the set-up to take in its own order (resources/picture_prefetch.h).
+  // The start-up calls it before it makes the device; Init, when nothing
+  // has, at its start. A second call does nothing.
+  void BeginSetupPictures();
+  // Ends it: what the set-up did not take is dropped. Init calls it when
+  // its loads are done; the start-up when it fails before Init.
+  void EndSetupPictures();
+  std::unique_ptr<CPicturePrefetch> setup_pictures;
 
   CImage32 work_picture;            // set-up steps and screens decode pictures into it
   char file_name[256] = {};         // for formatting member and file names (any area)
@@ -436,7 +447,6 @@ class CADV : public INavigator {
 
   CDynamicTexture bg_textures[2 * kBgTexturesPerChannel];  // channel k: 8k .. 8k + 7
   CSprite bg_cells[2][kGridColumns][kGridRows];            // [channel][column][row]
-  CImage32 bg_pictures[2];                                  // each channel's decoded picture
   std::string bg_cache[2];                                  // member each channel's textures hold
 
   uint8_t bg_fade_running = 0;   // cross-fade
@@ -1180,6 +1190,10 @@ class CADV : public INavigator {
   static constexpr int kTitleItemRows = 3;
   static constexpr int kBattlePanelCols = 44;
   static constexpr int kBattlePanelRows = 12;
+  // The items and the panel take 864 tiles: the first four title textures.
+  // The others are never drawn and not made.
+  static constexpr int kTitleTiles = kTitleItems * kTitleItemCols * kTitleItemRows + kBattlePanelCols * kBattlePanelRows;
+  static constexpr int kTitleTexturesInUse = (kTitleTiles + 255) / 256;
 
   int32_t title_state = 0;        // the title screen's sub-state
   int32_t title_hover = 0;        // the item last under the pointer, 0..6; outlives visits elsewhere
@@ -1271,6 +1285,9 @@ class CADV : public INavigator {
   // with the log line "SYSTEM ERROR: _stat failed.->%s", when the file
   // cannot be read.
   bool SaveLoad_StatSlot(int slot);
+  // A slot found holding a game: valid, with its thumbnail texture (made
+  // the first time).
+  void SaveSlotFound(SaveSlotInfo& info);
   // Reads every slot's data file and thumbnail into save_slots: a missing
   // file leaves its summary as it was; a refused one becomes not valid
   // (label and time kept); a good one becomes valid with the full label,

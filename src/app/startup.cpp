@@ -248,6 +248,10 @@ bool StartUp(RunContext& run, int* exit_code) {
     return false;
   }
 
+  // The set-up's pictures are read and decoded on worker threads from now
+  // on, while the device is made.
+  adv.BeginSetupPictures();
+
   adv.RemoveStoredFileLeftovers();
   if (!adv.LoadSystemData()) {
     adv.SetDefaultSettings();
@@ -269,6 +273,7 @@ bool StartUp(RunContext& run, int* exit_code) {
   BeginSound(options, run.window.get());
 
   if (!gDirectX9.CreateDevice(run.window.get(), windowed)) {
+    adv.EndSetupPictures();
     ShowMessageBox(gAppTitle, SJIS(
                    "DirectX9の作成に失敗しました。\n\nDirectX9.0C 2004 Aug.以降のランタイムが\n"
                    "インストールされているか確認してください。"),

@@ -3,9 +3,14 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstring>
+#include <functional>
 #include <new>
+#include <utility>
+
+#include "resources/png_rows.h"
 
 namespace {
 
@@ -165,6 +170,13 @@ bool CPixelPicture::Allocate(int width, int height, size_t bytes_per_pixel, bool
   return true;
 }
 
+void CPixelPicture::SwapWith(CPixelPicture& other) {
+  std::swap(pixels_, other.pixels_);
+  std::swap(width_, other.width_);
+  std::swap(height_, other.height_);
+  std::swap(byte_size_, other.byte_size_);
+}
+
 void CPixelPicture::Release() {
   pixels_.reset();
   byte_size_ = 0;
@@ -172,10 +184,54 @@ void CPixelPicture::Release() {
 
 void CPixelPicture::FillWith(const uint8_t* value, size_t value_size) {
   uint8_t* p = pixels_.get();
-  for (size_t i = 0; i + value_size <= byte_size_; i += value_size) std::memcpy(p + i, value, value_size);
+  if (p == nullptr || byte_size_ < value_size) return;
+  if (std::all_of(value, value + value_size, [value](uint8_t b) { return b == value[0]; })) {
+    std::memset(p, value[0], byte_size_);  // clearing a picture, as a rule
+    return;
+  }
+  // The first pixel, then what is filled so far copied after itself.
+  std::memcpy(p, value, value_size);
+  for (size_t filled = value_size; filled < byte_size_;) {
+    const size_t n = std::min(filled, byte_size_ - filled);
+    std::memcpy(p + filled, p, n);
+    filled += n;
+  }
 }
 
+namespace {
+
+// The one-pass decoder's rows straight into a 32-bit picture.
+class PictureRows : public IPngRowSink {
+ public:
+  explicit PictureRows(std::function<uint8_t*(int, int)> allocate) : allocate_(std::move(allocate)) {}
+  bool Begin(int width, int height) override {
+    pixels_ = allocate_(width, height);
+    pitch_ = static_cast<size_t>(width) * 4;
+    width_ = static_cast<size_t>(width);
+    return pixels_ != nullptr;
+  }
+  void Row(int y, const uint8_t* pixels, int channels) override {
+    PngPixelsToBgra(pixels_ + static_cast<size_t>(y) * pitch_, pixels, width_, channels);
+  }
+
+ private:
+  std::function<uint8_t*(int, int)> allocate_;
+  uint8_t* pixels_ = nullptr;
+  size_t pitch_ = 0;
+  size_t width_ = 0;
+};
+
+}  // namespace
+
 int CPixelPicture::DecodePng(const uint8_t* data, size_t size, size_t bytes_per_pixel) {
+  if (bytes_per_pixel == 4) {
+    // The pictures of every day first; what that decoder turns down (it
+    // then has not touched the picture) is libpng's to decide.
+    PictureRows rows([this](int width, int height) {
+      return Allocate(width, height, 4, false) ? pixels_.get() : nullptr;
+    });
+    if (DecodePlainPng(data, size, &rows)) return 0;
+  }
   PngDecoder decoder(data, size);
   if (!decoder.Begin(bytes_per_pixel == 4 ? PngLayout::kBgra32 : PngLayout::kGrey16)) return -1;
   // Every byte is decoded over; only a failure zeroes the new picture.

@@ -43,6 +43,9 @@ class CPixelPicture {
   // Frees the pixels; width and height keep their values.
   void Release();
 
+  // Exchanges pixels and size with another picture of the same kind.
+  void SwapWith(CPixelPicture& other);
+
  protected:
   CPixelPicture() = default;
   ~CPixelPicture() = default;

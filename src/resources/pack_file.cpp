@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <thread>
 #include <vector>
 
@@ -154,4 +155,12 @@ int CPackFile::Read(const std::string& name, uint8_t* buffer) const {
   if (!good) return -1;
   RestoreBytes(buffer, e.size);
   return static_cast<int>(e.size);
+}
+
+int CPackFile::ReadMember(const std::string& name, std::unique_ptr<uint8_t[]>* bytes) const {
+  const int size = GetSize(name);
+  if (size < 0) return -1;
+  bytes->reset(new (std::nothrow) uint8_t[static_cast<size_t>(size) + 1]);
+  if (!*bytes) return -2;
+  return Read(name, bytes->get()) == size ? size : -1;  // unreadable counts as damaged
 }

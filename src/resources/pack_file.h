@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 
 constexpr size_t kPackHeaderSize = 8;
@@ -43,6 +44,11 @@ class CPackFile {
   // every read; failed opens are retried at once, failed seeks and short
   // reads after a pause of 100 ms (up to 10 attempts of 10 tries each).
   int Read(const std::string& name, uint8_t* buffer) const;
+  // Read into a new buffer of the member's size and one spare byte.
+  // Returns the size; -1 when the member is missing or cannot be read, -2
+  // when the buffer cannot be had. Reads of one reader may run on several
+  // threads at once.
+  int ReadMember(const std::string& name, std::unique_ptr<uint8_t[]>* bytes) const;
 
   const std::string& GetPath() const { return path_; }
   int GetCount() const { return count_; }

@@ -85,8 +85,8 @@ void CADV::SaveLoad_Init() {
 
   live_record.Clear();
   thumbnail_canvas.CreateCanvas(kThumbnailWidth, kThumbnailHeight);
-  for (int slot = 0; slot < kSaveSlotCount; ++slot)
-    save_slots[slot].thumbnail.Create(device, 256, 256, GfxFormat::X8R8G8B8);
+  // A slot's thumbnail texture is made once the slot holds a game
+  // (SaveSlotFound): an empty slot draws none.
 
   // Both pictures in 16x16 cells, the load picture's first, packed 256 to a
   // texture; the last row holds only the pictures' bottom 8 pixel rows.

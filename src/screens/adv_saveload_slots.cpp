@@ -31,8 +31,15 @@ bool CADV::SaveLoad_StatSlot(int slot) {
   }
   info.modified_time = seconds;
   info.label = SaveSlotShortLabel(SaveSlotLocalTime(seconds));
-  info.valid = 1;
+  SaveSlotFound(info);
   return true;
+}
+
+void CADV::SaveSlotFound(SaveSlotInfo& info) {
+  info.valid = 1;
+  // A texture the device cannot make has shown its message; the slot then
+  // shows no thumbnail.
+  if (!info.thumbnail.IsCreated()) info.thumbnail.Create(device, 256, 256, GfxFormat::X8R8G8B8);
 }
 
 void CADV::SaveLoad_ScanSlots() {
@@ -46,7 +53,7 @@ void CADV::SaveLoad_ScanSlots() {
       info.valid = 0;
       continue;
     }
-    info.valid = 1;
+    SaveSlotFound(info);
     int64_t seconds = 0;
     std::string path;
     if (SaveSlotFileTime(slot, &seconds, &path)) {

@@ -203,7 +203,6 @@ void CADV::BGCHR_Init() {
 }
 
 void CADV::InitBG() {
-  for (CImage32& picture : bg_pictures) picture.Create(kBgWidth, kBgHeight);
   // A texture the device cannot make has shown its message; the game goes
   // on without it.
   for (CDynamicTexture& texture : bg_textures) texture.Create(device, 256, 256, GfxFormat::A8R8G8B8);

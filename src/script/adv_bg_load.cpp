@@ -1,6 +1,6 @@
 // Loading a background picture into a channel of the background layer:
-// decode the PNG member, cut its top-left 800 x 600 pixels into the
-// channel's cells (the mapping of adv_bg_layer.cpp) and upload the eight
+// decode the PNG member straight into the channel's cells (its top-left
+// 800 x 600 pixels, the mapping of adv_bg_layer.cpp) and upload the eight
 // textures.
 #include <algorithm>
 
@@ -22,8 +22,8 @@ bool CADV::SubBGLoadFromPNG(const std::string& member, int channel) {
 
   load_stamps[0] = clock->NowMs();
   const CPackFile& pack = member.find("SYSTEM") != std::string::npos ? gSystemPack : gBgPack;
-  CImage32& picture = bg_pictures[channel];
-  if (picture.LoadPngFromPack(member, pack) < 0) {
+  CLayerCells cells(kGridColumns, kGridRows, kBgTexturesPerChannel, kBgWidth, kBgHeight);
+  if (cells.Load(member, pack) < 0) {
     LogWrite(2, SJIS("指定されたファイル ") + member + SJIS(" のロードに失敗"), "CADV::SubBGLoadFromPNG", 0);
     return false;
   }
@@ -32,16 +32,11 @@ bool CADV::SubBGLoadFromPNG(const std::string& member, int channel) {
 
   // Only the part of a smaller picture that it has is cut; the rest of the
   // layer stays transparent.
-  const int width = std::min(picture.GetWidth(), kBgWidth);
-  const int height = std::min(picture.GetHeight(), kBgHeight);
-  if (width < kBgWidth || height < kBgHeight) {
-    LogMessage(1, member + " is " + std::to_string(picture.GetWidth()) + "x" + std::to_string(picture.GetHeight()) +
+  if (cells.PictureWidth() < kBgWidth || cells.PictureHeight() < kBgHeight) {
+    LogMessage(1, member + " is " + std::to_string(cells.PictureWidth()) + "x" + std::to_string(cells.PictureHeight()) +
                       ", smaller than the 800x600 of a background; the rest stays transparent");
   }
-
-  CImage32 tile;
-  UploadLayerCells(picture, width, height, kGridColumns, kGridRows, &tile,
-                   &bg_textures[kBgTexturesPerChannel * channel], kBgTexturesPerChannel);
+  cells.Upload(&bg_textures[kBgTexturesPerChannel * channel]);
 
   load_stamps[3] = clock->NowMs();
   load_stamps[1] = load_stamps[3];

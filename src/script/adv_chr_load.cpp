@@ -22,20 +22,15 @@ bool CADV::SubChrLoadFromPNG(int slot, int buffer, const std::string& member) {
   }
 
   load_stamps[0] = GetClock()->NowMs();
-  CImage32 picture;
-  if (picture.LoadPngFromPack(member, gChrPack) < 0) {
+  CLayerCells cells(kChrColumns, kChrRows, kChrTexturesPerBuffer, kChrPictureWidth, kChrPictureHeight);
+  if (cells.Load(member, gChrPack) < 0) {
     LogWrite(2, "PNG Load failed. -> " + member, "CADV::SubChrLoadFromPNG", 0);
     return false;
   }
   chr_name_cache[g] = member;
 
   load_stamps[2] = GetClock()->NowMs();
-  // Each texture's cells are assembled in the work picture and uploaded
-  // once it is full.
-  const int width = std::min(picture.GetWidth(), static_cast<int>(kChrPictureWidth));
-  const int height = std::min(picture.GetHeight(), static_cast<int>(kChrPictureHeight));
-  UploadLayerCells(picture, width, height, kChrColumns, kChrRows, &work_picture,
-                   &chr_textures[kChrTexturesPerBuffer * g], kChrTexturesPerBuffer);
+  cells.Upload(&chr_textures[kChrTexturesPerBuffer * g]);
   load_stamps[3] = GetClock()->NowMs();
   load_stamps[1] = load_stamps[3];
   return true;

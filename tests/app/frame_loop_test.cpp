@@ -440,7 +440,9 @@ TEST_F(InitTest, SetsUpTheGameObject) {
   EXPECT_EQ(adv.white_quad.GetColor(3), 0xFFFFFFu);
   EXPECT_EQ(adv.fade_quad.GetTexture(), nullptr);
   for (const CDynamicTexture& t : adv.systex) EXPECT_TRUE(t.IsCreated());
-  for (const CDynamicTexture& t : adv.title_textures) EXPECT_TRUE(t.IsCreated());
+  // Only the title textures that its tiles fill are made.
+  for (int i = 0; i < CADV::kTitleTextureCount; ++i)
+    EXPECT_EQ(adv.title_textures[i].IsCreated(), i < 4) << "title texture " << i;
   EXPECT_EQ(adv.panel_pieces[3].GetTexture(), &adv.systex[0]);
   EXPECT_EQ(adv.wide_buttons_second[1].GetTexture(), &adv.systex[2]);
   EXPECT_EQ(host.window().CursorVisible(), true);

@@ -207,11 +207,15 @@ TEST_F(SaveLoadScreen, TheLoadScreenShowsASaveFolderFromAnotherInstallation) {
   dir_.Write("SAVE/1.bmp", ThumbnailFile());
   dir_.Write("SAVE/2.bmp", ThumbnailFile());  // a picture without its data file
   Start();
+  for (const SaveSlotInfo& info : adv().save_slots) EXPECT_FALSE(info.thumbnail.IsCreated()) << "before a scan";
   adv().SaveLoad_Enter(0, kModeTitle);
   Frame();
   EXPECT_EQ(adv().save_slots[0].valid, 1);
   EXPECT_EQ(adv().save_slots[1].valid, 0);
   EXPECT_EQ(adv().save_slots[2].valid, 0);
+  // Only a slot that holds a game has a thumbnail texture.
+  for (int slot = 0; slot < kSaveSlotCount; ++slot)
+    EXPECT_EQ(adv().save_slots[slot].thumbnail.IsCreated(), slot == 0) << "slot " << slot;
   const std::vector<uint32_t> p = host_.Shot();
   ASSERT_EQ(p.size(), 800u * 600u);
 

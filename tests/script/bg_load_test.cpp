@@ -26,6 +26,9 @@ class BgLoad : public ::testing::Test {
     chdir_ = std::make_unique<ScopedChdir>(dir_.path());
     SetClock(&clock_);
     const std::string small = AsString(SolidPng(0x102030));
+    // A real picture whose image data is damaged: its chunk's CRC fails.
+    std::string damaged = AsString(CoordinatePng(1));
+    damaged[damaged.size() / 2] = static_cast<char>(damaged[damaged.size() / 2] ^ 0x5A);
     ASSERT_TRUE(OpenPack(dir_ / "bg.pkd",
                          {{"BG\\a.png", small},
                           {"BG\\b.png", small},
@@ -33,7 +36,8 @@ class BgLoad : public ::testing::Test {
                           {"BG\\SYSTEM.png", small},
                           {"BG\\" + std::string(62, 'x') + SJIS("あ.png"), small},
                           {"BG\\" + std::string(59, 'y') + ".png", small},
-                          {"BG\\grey.png", std::string("\x89PNG not really", 15)}},
+                          {"BG\\grey.png", std::string("\x89PNG not really", 15)},
+                          {"BG\\damaged.png", damaged}},
                          &gBgPack));
     ASSERT_TRUE(OpenPack(dir_ / "system.pkd",
                          {{"SYSTEM\\blank.png", small}, {"CONFIG\\CGMODE.TXT", "a,B\r\nmissing\r\n"}},
@@ -121,7 +125,7 @@ TEST_F(BgLoad, NamesWithSystemComeFromTheSystemArchive) {
 
 TEST_F(BgLoad, AFailedLoadKeepsTheChannelCacheAndRecord) {
   RunCommand(*adv_, "@bg_load", "a.png");
-  for (const char* file : {"nothing.png", "grey.png"}) {
+  for (const char* file : {"nothing.png", "grey.png", "damaged.png"}) {
     SCOPED_TRACE(file);
     gLog.Clear();
     RunCommand(*adv_, "@bg_load", file);
