@@ -708,9 +708,9 @@ class CADV : public INavigator {
   // token stream; the layers are reset (ResetNewStory: a CG replay keeps
   // the character pictures and only hides the slots); nothing of the scene
   // before stays in the record, the backlog or the history
-  // (ForgetStoryScene). A new game returns to no gallery, has the rollback
-  // on and offers the four menu icons; a replay returns to its gallery and
-  // offers only options and the title. A missing script is the
+  // (ForgetStoryScene); the rollback is on. A new game returns to no
+  // gallery and offers the four menu icons; a replay returns to its
+  // gallery and offers only options and the title. A missing script is the
   // interpreter's to report (the stream answers "EOF"); the story starts
   // regardless. False when the script could not be loaded.
   bool BeginStory(const std::string& script_member, StoryStart start);
@@ -718,15 +718,16 @@ class CADV : public INavigator {
   bool StartNewStory(const std::string& script_member) { return BeginStory(script_member, StoryStart::kNewGame); }
   // The story is left: the ending flag of @ending_start and its fade
   // counter are cleared, so that no right click of a later story takes it
-  // for the ending skip.
+  // for the ending skip, and the wave flags of the live record, so that no
+  // wave of it goes on over the title or the next scene.
   void LeaveStory();
   // The scene record and the histories of a story that begins: the
   // record's music name, playing and looping flags, the effect channels'
-  // names and flags and the character and background picture names
-  // emptied, with the interpreter's own copies of them (bgm_file, the
-  // music and effect flags) and the effect channels' sounds (so that the
-  // record does not name them at the next text); the backlog and the
-  // rollback history empty (count 0).
+  // names and flags, the character and background picture names and the
+  // slot comment emptied, with the interpreter's own copies of them
+  // (bgm_file, the music and effect flags) and the effect channels' sounds
+  // (so that the record does not name them at the next text); the backlog
+  // and the rollback history empty (count 0).
   void ForgetStoryScene();
   // After the save/load screen has restored a slot: the system menu
   // closed, auto and skip off, the message window's page cleared, GameMode
@@ -1343,8 +1344,10 @@ class CADV : public INavigator {
   // procedure (RestoreScene): the story that ran is left (LeaveStory), the
   // record becomes the live record, the layers load its pictures anew (the
   // picture caches are emptied first) and a background channel or a
-  // character buffer it names no picture for shows nothing, its looping
-  // effects and its music start again, the script goes back to the
+  // character buffer it names no picture for shows nothing, the character
+  // buffers take the record's alphas, its looping effects and its music
+  // start again (an effect channel it names no file for is emptied), the
+  // page starts without the click-wait sign, the script goes back to the
   // "@text," token that made the record, and ScriptState 0 lets that
   // text command run again on the next story frame (it shows the text,
   // the speaker and the voice, and starts the new backlog and history).
@@ -1362,11 +1365,17 @@ class CADV : public INavigator {
   // Restores rollback history entry index (0..49; anything else does
   // nothing).
   void Rollback_Restore(int index);
-  // The common procedure, from live_record. The load variant also shows
+  // The common procedure: the record becomes the live record and the scene
+  // is made from it. The load variant also shows
   // the message window and takes the rollback switch from the record; the
   // rollback variant reads an effect file again only when its channel holds
   // another one.
-  void RestoreScene(RestoreVariant variant);
+  void RestoreScene(const SaveRecord& record, RestoreVariant variant);
+  // Its steps 5 and 6, from live_record: the music opened again (and
+  // played when the record has it playing), every effect channel stopped
+  // with its voice, loaded with the record's file or emptied when it names
+  // none, and played looped when the record has it looping.
+  void RestoreSceneSounds(RestoreVariant variant);
   // The two background and six character picture-name caches emptied, so
   // that the next load of each really loads.
   void ClearPictureCaches();

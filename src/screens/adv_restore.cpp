@@ -1,6 +1,7 @@
 // Restoring a scene from its record: a save slot read from its file, or an
-// entry of the rollback history. Both run RestoreScene on the live record;
-// the story then goes on by running the record's text command again.
+// entry of the rollback history. Both run RestoreScene with the record,
+// which becomes the live record; the story then goes on by running the
+// record's text command again.
 //
 // Every field of a record may come from a file another installation wrote
 // (or a damaged one): the indices it holds are checked before they choose
@@ -72,25 +73,25 @@ bool CADV::SaveLoad_ReadSlot(int slot) {
     if (script_sound->EffectIsPlaying(i)) script_sound->EffectFadeOut(i, 0);
     if (i < kRestoredVoices && script_sound->VoiceIsPlaying(i)) script_sound->VoiceFadeOut(i, 0);
   }
-  live_record = record;
-  RestoreScene(RestoreVariant::kLoad);
+  RestoreScene(record, RestoreVariant::kLoad);
   return true;
 }
 
 void CADV::Rollback_Restore(int index) {
   if (index < 0 || index >= kHistoryDepth) return;
   ClearPictureCaches();
-  live_record = rollback_history[index];
-  RestoreScene(RestoreVariant::kRollback);
+  RestoreScene(rollback_history[index], RestoreVariant::kRollback);
 }
 
-void CADV::RestoreScene(RestoreVariant variant) {
+void CADV::RestoreScene(const SaveRecord& record, RestoreVariant variant) {
   const bool load = variant == RestoreVariant::kLoad;
-  const SaveRecord& r = live_record;
 
-  // The scene replaces the story that ran: nothing of that one (its ending)
-  // goes on.
+  // The scene replaces the story that ran: nothing of that one (its ending,
+  // its wave) goes on. Then the record becomes the live record, and its
+  // wave flags take effect with it.
   LeaveStory();
+  live_record = record;
+  const SaveRecord& r = live_record;
 
   // 1. The background: the record's current channel, and each channel's
   // picture when the record names one. A channel it names none for shows
@@ -128,12 +129,55 @@ void CADV::RestoreScene(RestoreVariant variant) {
       } else {
         SubChrLoadFromPNG(slot, buffer, "CHR\\" + name);
       }
+      // As clear or opaque as the record's scene had it, not as the story
+      // before left the buffer (an @anime_init clears slots B and C).
+      SetChrAlpha(slot, buffer, r.chr_alpha[2 * slot + buffer]);
     }
   }
 
   // 4. The animation as recorded (the layer effects, the timed wait and
   // the effect-busy flag were cleared above).
   anime_running = r.chr_anime_running;
+
+  // 5, 6. The record's music and effect channels.
+  RestoreSceneSounds(variant);
+
+  // 7. The clickable regions: only a record whose scope flag is set brings
+  // its other fields (no command sets it, so they stay as they are).
+  click_regions.scope = r.click.scope;
+  if (r.click.scope != 0) click_regions = r.click;
+
+  // 8. The script, at the "@text," token of the text command that made the
+  // record.
+  script.Load(RecordText(r.script_name));
+  script.SetIndex(r.token_position);
+
+  // 9. A loaded scene shows the message window, whatever hid it when the
+  // slot was saved. The page typed again starts without the click-wait
+  // sign of the page that was waiting.
+  if (load) {
+    window_hidden_by_script = 0;
+    window_hidden_by_player = 0;
+    textbox.SetAlpha(255);
+  }
+  textbox.ShowWaitIcon(0);
+
+  // 10. The speakers of the record.
+  std::copy(std::begin(r.char_names), std::end(r.char_names), std::begin(char_names));
+
+  // 11. The backlog starts anew, and with its count the rollback history.
+  EmptyBacklog();
+
+  // 12. A loaded scene takes its rollback switch from the record.
+  if (load) rollback_enabled = r.rollback_enabled;
+
+  // 13. The interpreter runs on the next story frame.
+  Story().State().SetScript(CStoryState::kScriptRun);
+}
+
+void CADV::RestoreSceneSounds(RestoreVariant variant) {
+  const bool load = variant == RestoreVariant::kLoad;
+  const SaveRecord& r = live_record;
 
   // 5. The music starts again from its beginning when the record has it
   // playing (an empty name opens nothing and the music stays silent).
@@ -166,41 +210,17 @@ void CADV::RestoreScene(RestoreVariant variant) {
       se_looping[i] = 0;
     }
     const std::string name = RecordText(r.se_names[i]);
-    if (!name.empty() && (load || script_sound->EffectFileName(i) != name)) script_sound->EffectLoad(i, name);
+    if (name.empty()) {
+      // No file of the story before stays in the channel for the next
+      // record to name.
+      script_sound->EffectUnload(i);
+    } else if (load || script_sound->EffectFileName(i) != name) {
+      script_sound->EffectLoad(i, name);
+    }
     if (r.se_playing[i] != 0 && r.se_looping[i] != 0) {
       script_sound->EffectPlay(i, true);
       se_playing[i] = 1;
       se_looping[i] = 1;
     }
   }
-
-  // 7. The clickable regions: only a record whose scope flag is set brings
-  // its other fields (no command sets it, so they stay as they are).
-  click_regions.scope = r.click.scope;
-  if (r.click.scope != 0) click_regions = r.click;
-
-  // 8. The script, at the "@text," token of the text command that made the
-  // record.
-  script.Load(RecordText(r.script_name));
-  script.SetIndex(r.token_position);
-
-  // 9. A loaded scene shows the message window, whatever hid it when the
-  // slot was saved.
-  if (load) {
-    window_hidden_by_script = 0;
-    window_hidden_by_player = 0;
-    textbox.SetAlpha(255);
-  }
-
-  // 10. The speakers of the record.
-  std::copy(std::begin(r.char_names), std::end(r.char_names), std::begin(char_names));
-
-  // 11. The backlog starts anew, and with its count the rollback history.
-  EmptyBacklog();
-
-  // 12. A loaded scene takes its rollback switch from the record.
-  if (load) rollback_enabled = r.rollback_enabled;
-
-  // 13. The interpreter runs on the next story frame.
-  Story().State().SetScript(CStoryState::kScriptRun);
 }

@@ -15,12 +15,14 @@ bool CADV::BeginStory(const std::string& script_member, StoryStart start) {
   const bool loaded = script.Load(script_member);
   ResetNewStory(start != StoryStart::kCgReplay);
   ForgetStoryScene();
+  // Every story begins with its pages restorable, whatever switch the
+  // story before left.
+  rollback_enabled = 1;
   switch (start) {
     case StoryStart::kNewGame:
-      // Its end returns to no gallery; the rollback is on; the system menu
-      // offers all four icons.
+      // Its end returns to no gallery; the system menu offers all four
+      // icons.
       gallery_return_mode = kModeTitle;
-      rollback_enabled = 1;
       system_menu_layout = 1;
       break;
     case StoryStart::kCgReplay:
@@ -34,7 +36,13 @@ bool CADV::BeginStory(const std::string& script_member, StoryStart start) {
   return loaded;
 }
 
-void CADV::LeaveStory() { Story().State().ClearEnding(); }
+void CADV::LeaveStory() {
+  Story().State().ClearEnding();
+  // A wave ends with its story: the title (or the next scene) is drawn
+  // straight.
+  live_record.bg_wave = 0;
+  live_record.chr_wave = 0;
+}
 
 void CADV::ForgetStoryScene() {
   SaveRecord& r = live_record;
@@ -46,6 +54,8 @@ void CADV::ForgetStoryScene() {
   for (auto& name : r.se_names) name[0] = '\0';
   std::fill(std::begin(r.se_playing), std::end(r.se_playing), 0);
   std::fill(std::begin(r.se_looping), std::end(r.se_looping), 0);
+  // Its saves carry no comment until it sets its own.
+  std::fill(std::begin(r.comment), std::end(r.comment), '\0');
 
   // The text command copies these into the record: they go too. The
   // effect channels report their files to it, so they forget them.

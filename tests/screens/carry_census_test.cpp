@@ -467,13 +467,13 @@ const CensusRow kCensus[] = {
     // buffer from before.
     {"shown buffers", {"0,1,0", "1,0,0", "1,0,0", "1,0,0"},
      {"0,1,0", "0,1,0", "1,1,0", "0,1,0", "0,1,0", "0,1,0", "1,0,0"}},
-    // Kept as found: a restore does not bring back the alphas its record
-    // holds, so a loaded scene keeps the buffers the story before made
-    // clear (its @anime_init): the loaded animation is not drawn (below).
+    // A restore brings back the alphas its record holds, not the buffers
+    // the story before made clear (its @anime_init): the loaded animation
+    // is drawn (below).
     {"character alphas",
      {"255,255,255,255,255,255", "255,255,0,0,0,0", "255,255,0,0,0,0", "255,255,0,0,0,0"},
      {"255,255,255,255,255,255", "255,255,255,255,255,255", "255,255,255,255,255,255", "255,255,255,255,255,255",
-      "255,255,0,0,0,0", "255,255,0,0,0,0", "255,255,0,0,0,0"}},
+      "255,255,255,255,255,255", "255,255,255,255,255,255", "255,255,0,0,0,0"}},
     {"character places", {"0,0,0", "1,0,0", "1,0,0", "1,0,0"},
      {"0,0,0", "0,0,0", "0,0,0", "0,0,0", "0,0,0", "0,0,0", "1,0,0"}},
     {"characters visible", {"0,1,1", "1,0,0", "1,0,0", "1,0,0"},
@@ -484,11 +484,10 @@ const CensusRow kCensus[] = {
      {"1:a1.png", "1:a1.png", "1:a1.png", "1:a1.png", "1:a1.png", "1:a1.png", "1:b1.png"}},
     {"background channel", {"1", "1", "1", "1"}, {"1", "1", "1", "1", "1", "1", "1"}},
     {"background wave", {"0", "0", "0", "1"}, {"0", "0", "0", "0", "0", "0", "0"}},
-    // Kept as found: a load leaves the effect channels the record names no
-    // file for as they were, so the loaded story's records name the rain
-    // of the story before (not playing).
+    // A load empties the effect channels the record names no file for: the
+    // loaded story's records do not name the rain of the story before.
     {"effect files", {"-", "1:SOUND\\SE\\rain.wav", "1:SOUND\\SE\\rain.wav", "1:SOUND\\SE\\rain.wav"},
-     {"-", "-", "-", "-", "1:SOUND\\SE\\rain.wav", "1:SOUND\\SE\\rain.wav", "1:SOUND\\SE\\rain.wav"}},
+     {"-", "-", "-", "-", "-", "-", "1:SOUND\\SE\\rain.wav"}},
     {"effects playing", {"-", "1", "1", "1"}, {"-", "-", "-", "-", "-", "-", "1"}},
     {"effects looping", {"-", "1", "1", "1"}, {"-", "-", "-", "-", "-", "-", "1"}},
     {"music", {"", "one.ogg", "one.ogg", "one.ogg"}, {"", "", "", "", "", "", "one.ogg"}},
@@ -502,15 +501,14 @@ const CensusRow kCensus[] = {
     {"name plate shown", {"0", "0", "0", "0"}, {"0", "0", "0", "0", "1", "1", "0"}},
     {"movie", {"", "none.mpg", "none.mpg", "none.mpg"},
      {"none.mpg", "none.mpg", "none.mpg", "none.mpg", "", "", "none.mpg"}},
-    // Kept as found: a replay keeps the rollback switch the story before
-    // left off, so its pages cannot be restored. A rollback restore keeps
-    // the story's switch, not its entry's.
-    {"rollback switch", {"1", "1", "0", "0"}, {"1", "1", "0", "0", "1", "1", "0"}},
-    // Kept as found: @QUIT_TO_OP leaves the comment (the dialog's return
-    // clears it), so a new game or a replay after it saves under the
-    // comment of the story before until it sets its own.
+    // Every new game and replay begins with the rollback on, whatever the
+    // story before left. A rollback restore keeps the story's switch, not
+    // its entry's.
+    {"rollback switch", {"1", "1", "0", "0"}, {"1", "1", "1", "1", "1", "1", "0"}},
+    // Every new game and replay begins with no comment, also after
+    // @QUIT_TO_OP (the dialog's return clears it as well).
     {"comment", {"", "before\\nstory", "later", "later"},
-     {"", "later", "later", "later", "", "", "before\\nstory"}},
+     {"", "", "", "", "", "", "before\\nstory"}},
     {"$FAV", {"0,0,0,0,0,0", "11,12,0,0,0,16", "31,12,0,0,0,16", "31,12,0,0,0,16"},
      {"31,12,0,0,0,16", "31,12,0,0,0,16", "31,12,0,0,0,16", "31,12,0,0,0,16", "0,0,0,0,0,0", "0,0,0,0,0,0",
       "11,12,0,0,0,16"}},
@@ -544,10 +542,10 @@ const WayCase kWayCases[] = {
     {Way::kNewGameAfterQuit, "NewGameAfterQuitToTitle", Animation::kBlinking},
     {Way::kCgReplay, "CgReplay", Animation::kBlinking},
     {Way::kMemoriesReplay, "MemoriesReplay", Animation::kBlinking},
-    // Kept as found: the clear buffers of the story before (see the
-    // alphas).
-    {Way::kLoadFromTitle, "LoadFromTheTitle", Animation::kNone},
-    {Way::kLoadInStory, "LoadInTheStory", Animation::kNone},
+    // The loaded buffers as their record holds them (see the alphas), run
+    // by the frame table of the story before.
+    {Way::kLoadFromTitle, "LoadFromTheTitle", Animation::kBlinking},
+    {Way::kLoadInStory, "LoadInTheStory", Animation::kBlinking},
     {Way::kRollback, "RollbackRestore", Animation::kNone},
 };
 
@@ -594,19 +592,18 @@ TEST_P(CarryCensusWayTest, TheNextStoryHoldsWhatTheCensusFound) {
 INSTANTIATE_TEST_SUITE_P(Ways, CarryCensusWayTest, ::testing::ValuesIn(kWayCases),
                          [](const ::testing::TestParamInfo<WayCase>& info) { return std::string(info.param.name); });
 
-// Kept as found: the confirm dialog's return to the title during a wave
-// leaves the wave's flags in the record, and the title draws its picture
-// through the wave, frozen, until a story begins.
-TEST_F(CarryCensusTest, TheReturnToTheTitleDuringAWaveLeavesTheTitleWaved) {
+// The confirm dialog's return to the title during a wave ends the wave:
+// the title draws its picture straight.
+TEST_F(CarryCensusTest, TheReturnToTheTitleDuringAWaveEndsTheWave) {
   PlayTheStoryBefore();
   GoOn(Way::kNewGameAfterDialog);
   ASSERT_EQ(title_after_.size(), fresh_title_.size());
   ASSERT_FALSE(fresh_title_.empty());
-  // Rows of the picture shift sideways against the title after the fresh
-  // page's return; the menu items over it stay where they are.
+  // No row of the picture is shifted sideways against the title after the
+  // fresh page's return.
   int shifted = 0;
   for (int y = 0; y < 200; ++y) shifted += At(title_after_, 0, y) != At(fresh_title_, 0, y) ? 1 : 0;
-  EXPECT_GT(shifted, 0) << "the title picture is drawn through the wave";
+  EXPECT_EQ(shifted, 0) << "rows of the title picture drawn through the wave";
 }
 
 }  // namespace

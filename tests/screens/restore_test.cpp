@@ -24,12 +24,13 @@ std::vector<uint8_t> Bytes(const SaveRecord& record) {
 }
 
 // What every restore does with the channels it has no file for: each
-// effect channel stopped with its voice.
-Calls StopsFrom(int first_channel) {
+// effect channel stopped with its voice, and emptied.
+Calls EmptiedFrom(int first_channel) {
   Calls calls;
   for (int i = first_channel; i < 8; ++i) {
     calls.push_back("se" + std::to_string(i) + " stop");
     calls.push_back("voice" + std::to_string(i) + " stop");
+    calls.push_back("se" + std::to_string(i) + " unload");
   }
   return calls;
 }
@@ -70,11 +71,11 @@ TEST_F(RestoreTest, ARollbackEntryBringsBackItsSceneAndRunsItsTextAgain) {
 
   // The music starts again from its beginning and the rain loops again;
   // the rain is still loaded in its channel and is not read again, and the
-  // bell, which came later, is only stopped.
+  // bell, which came later, is stopped and emptied.
   EXPECT_EQ(sound_.calls,
             Join({"bgm stop", "bgm open SOUND\\BGM\\bgm01.ogg", "bgm play looped", "se0 stop", "voice0 stop",
-                  "se1 stop", "voice1 stop", "se1 play looped"},
-                 StopsFrom(2)));
+                  "se0 unload", "se1 stop", "voice1 stop", "se1 play looped"},
+                 EmptiedFrom(2)));
   EXPECT_EQ(adv().bgm_playing, 1);
   EXPECT_EQ(adv().bgm_looping, 1);
   EXPECT_EQ(adv().bgm_file, "bgm01.ogg");
@@ -108,13 +109,14 @@ TEST_F(RestoreTest, ASavedSlotBringsBackItsSceneAndShowsTheWindow) {
   ASSERT_TRUE(adv().SaveLoad_ReadSlot(3));
 
   // First the sounds of this scene fade (the bell still counts as
-  // playing), then the slot's music starts and every effect it names is
-  // loaded; the bell, played once, is not heard again.
+  // playing), then the slot's music starts, every effect it names is
+  // loaded and every other channel emptied; the bell, played once, is not
+  // heard again.
   EXPECT_EQ(sound_.calls, Join({"bgm fade 0", "voice0 fade 0", "se2 fade 0", "bgm stop",
                                 "bgm open SOUND\\BGM\\bgm02.ogg", "bgm play looped", "se0 stop", "voice0 stop",
-                                "se1 stop", "voice1 stop", "se1 load SOUND\\SE\\rain.wav", "se2 stop", "voice2 stop",
-                                "se2 load SOUND\\SE\\chime.wav"},
-                               StopsFrom(3)));
+                                "se0 unload", "se1 stop", "voice1 stop", "se1 load SOUND\\SE\\rain.wav", "se2 stop",
+                                "voice2 stop", "se2 load SOUND\\SE\\chime.wav"},
+                               EmptiedFrom(3)));
   EXPECT_EQ(adv().se_playing[2], 0);
   EXPECT_EQ(adv().se_playing[1], 0);
   EXPECT_EQ(adv().window_hidden_by_script, 0);

@@ -61,6 +61,12 @@ constexpr const char* kCharacterLater =
     "@chr_load A,ca.png\n"
     "@chr_swap_screen A\n"
     "@text,0\n{\nsomebody-here\n}\n";
+// The rain loaded after the first text, not played.
+constexpr const char* kRainLater =
+    "@textwindow show\n"
+    "@text,0\n{\nno-rain-yet\n}\n"
+    "@se_load 1,rain.wav\n"
+    "@text,0\n{\nrain-loaded\n}\n";
 constexpr const char* kMemory =
     "@textwindow show\n"
     "@text,0\n{\na-memory\n}\n";
@@ -88,6 +94,7 @@ class StorySeamsTest : public GalleryTest {
                      {"SCP\\ending.scp", Crlf(kEnding)},
                      {"SCP\\ending_quits.scp", Crlf(kEndingQuits)},
                      {"SCP\\character_later.scp", Crlf(kCharacterLater)},
+                     {"SCP\\rain_later.scp", Crlf(kRainLater)},
                      {"SCP\\OMOIDE\\01.scp", Crlf(kMemory)}};
     Start(setup);
     adv().gallery_unlock.memories[0] = 1;
@@ -153,6 +160,12 @@ class StorySeamsTest : public GalleryTest {
     ASSERT_TRUE(adv().frame_input.DialogOpen());
     ClickAt(300, 348);
     ASSERT_EQ(adv().GameMode, kModeTitle);
+  }
+
+  // The system menu's load icon.
+  void OpenLoadByMenu() {
+    OpenSystemMenu();
+    ClickAt(430, 428);
   }
 
   // The rollback screen (Page Up) restores the text before the last: its
@@ -353,6 +366,87 @@ TEST_F(StorySeamsTest, ARestoredSceneShowsNothingItsRecordDoesNotName) {
     Restart();
     scene.restore();
     EXPECT_EQ(NonBlack(LayerRows()), 0) << "the layers show nothing";
+  }
+}
+
+// An effect channel a restored record names no file for is empty, so the
+// restored story's records do not name an effect of the story before.
+TEST_F(StorySeamsTest, ARestoredSceneKeepsNoEffectItsRecordDoesNotName) {
+  const struct {
+    const char* scene;
+    std::function<void()> restore;
+  } scenes[] = {
+      {"a save without effects, loaded in a story with one",
+       [this] {
+         SaveANormalStory();
+         Begin("played");
+         PlayToPage("played-three");
+         ASSERT_EQ(adv().script_sound->EffectFileName(1), "SOUND\\SE\\rain.wav");
+         Tap(kDik2);
+         LoadFirstSlot();
+         PlayToPage("new-story-one");
+       }},
+      {"a rollback entry from before the effect's load",
+       [this] {
+         Begin("rain_later");
+         PlayToPage("rain-loaded");
+         ASSERT_EQ(adv().script_sound->EffectFileName(1), "SOUND\\SE\\rain.wav");
+         RestoreTheTextBefore();
+         PlayToPage("no-rain-yet");
+       }},
+  };
+  for (const auto& scene : scenes) {
+    SCOPED_TRACE(scene.scene);
+    Restart();
+    scene.restore();
+    EXPECT_EQ(adv().script_sound->EffectFileName(1), "");
+    EXPECT_EQ(RecordText(adv().live_record.se_names[1]), "") << "the record of the text shown again";
+  }
+}
+
+// A restored page is typed again as any page is: the click-wait sign of the
+// page that waited when it was left does not stand beside the typing; it
+// comes when the page is typed whole.
+TEST_F(StorySeamsTest, ARestoredPageTypesWithoutTheClickWaitSign) {
+  const struct {
+    const char* way;
+    std::function<void()> restore;  // from the second page back to the first
+  } ways[] = {
+      {"key 2, a slot",
+       [this] {
+         Tap(kDik2);
+         LoadFirstSlot();
+       }},
+      {"the system menu's load, a slot",
+       [this] {
+         OpenLoadByMenu();
+         LoadFirstSlot();
+       }},
+      {"the rollback screen's restore", [this] { RestoreTheTextBefore(); }},
+  };
+  for (const auto& way : ways) {
+    SCOPED_TRACE(way.way);
+    Restart();
+    SaveANormalStory();
+    Tap(kDikReturn);
+    PlayToPage("new-story-two");
+    ASSERT_EQ(adv().textbox.IsWaitIconShown(), 1) << "the page waits for the player";
+
+    way.restore();
+    int typing_frames = 0;
+    int frames_with_the_sign = 0;
+    for (int i = 0; i < 200; ++i) {
+      Frame();
+      if (adv().textbox.GetLine(0) != "new-story-one") continue;
+      if (adv().textbox.GetCurrentLine() == -1) break;
+      ++typing_frames;
+      frames_with_the_sign += adv().textbox.IsWaitIconShown() != 0 ? 1 : 0;
+    }
+    ASSERT_GT(typing_frames, 0) << "the page was typed";
+    ASSERT_EQ(adv().textbox.GetCurrentLine(), -1) << "the page was typed whole";
+    EXPECT_EQ(frames_with_the_sign, 0) << "of " << typing_frames << " typing frames";
+    Frame();
+    EXPECT_EQ(adv().textbox.IsWaitIconShown(), 1) << "the typed page waits for the player";
   }
 }
 

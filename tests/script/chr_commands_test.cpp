@@ -43,7 +43,7 @@ TEST_F(ChrCommandsTest, BadArgumentsLogTheErrorLineAndChangeNothing) {
     int error_lines;       // lines with the argument error text
     const char* also;      // a further line expected, or ""
     bool returns;          // the interpreter went back to the frame
-    bool effect_wait;      // ScriptState 4 with effect_busy
+    bool effect_wait;      // ScriptState 4 with the effect-busy flag
   } cases[] = {
       {"@chr_load A", 1, "", true, false},
       {"@chr_load D,x.png", 1, "", true, false},
