@@ -50,8 +50,7 @@ void BM_StoryFrameCrossFadingBackground(benchmark::State& state) {
     // Always half-way.
     adv->bg_fade_running = 1;
     adv->bg_fade_remaining = 500;
-    adv->ScriptState = 4;
-    adv->effect_busy = 1;
+    adv->Story().State().StartEffectWait();
     device->Clear(true, 0xFF000000u, true, 1.0f);
     device->BeginScene();
     adv->SCRIPT_Flip();

@@ -77,8 +77,7 @@ void BM_StoryFrameCrossFadingCharacters(benchmark::State& state) {
       adv.chr_second_remaining[s] = 500;
       adv.chr_out_alpha[s] = 255;
     }
-    adv.ScriptState = 4;
-    adv.effect_busy = 1;
+    adv.Story().State().StartEffectWait();
     bench.device->Clear(true, 0xFF000000u, true, 1.0f);
     bench.device->BeginScene();
     adv.SCRIPT_Flip();

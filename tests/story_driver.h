@@ -64,7 +64,7 @@ class StoryDriver {
   ::testing::AssertionResult Load(const std::string& text, const std::string& name = kScriptName) {
     if (!Game().script.LoadText(name, CrlfScript(text))) return ::testing::AssertionFailure() << "the script did not load";
     Game().GameMode = kModeStory;
-    Game().ScriptState = CADV::kScriptRun;
+    Game().Story().State().SetScript(CStoryState::kScriptRun);
     return ::testing::AssertionSuccess();
   }
 
@@ -81,10 +81,14 @@ class StoryDriver {
     }
     return -1;
   }
-  // What the story waits for (CADV::kScript*; kScriptRun: the interpreter
-  // may run), and whether it holds the interpreter at all.
-  int32_t State() const { return Game().ScriptState; }
-  bool Waits() const { return Game().ScriptState != CADV::kScriptRun || Game().wait_active != 0; }
+  // What the story waits for (its ScriptState, CStoryState::kScript*;
+  // kScriptRun: the interpreter may run), and whether it holds the
+  // interpreter at all.
+  int32_t State() const { return Game().Story().State().Script(); }
+  bool Waits() const {
+    const CStoryState& state = Game().Story().State();
+    return state.Script() != CStoryState::kScriptRun || state.TimedWaitActive();
+  }
 
   // One command line ("@bg_change 500") as the interpreter runs it: its
   // first token picks the row of the command table, the command reads the

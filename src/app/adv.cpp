@@ -52,7 +52,10 @@ struct AdvMethodScreens {
 };
 
 CADV::CADV(CDirectX9* owner)
-    : frame_input(gInput), owner_(owner), method_screens_(std::make_unique<AdvMethodScreens>(*this)) {
+    : frame_input(gInput),
+      owner_(owner),
+      method_screens_(std::make_unique<AdvMethodScreens>(*this)),
+      story_(std::make_unique<CStory>()) {
   AdvMethodScreens& s = *method_screens_;
   SetScreen(kModeOpening, &s.opening);
   SetScreen(kModeStory, &s.story);

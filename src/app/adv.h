@@ -76,6 +76,7 @@
 #include "script/scene_record.h"
 #include "script/script_command.h"
 #include "script/script_tokens.h"
+#include "script/story.h"
 #include "script/textbox.h"
 #include "sound/script_sound.h"
 #include "sound/system_sound.h"
@@ -137,7 +138,6 @@ class CADV : public INavigator {
   CGfxDevice* device = nullptr;       // all drawing goes through it
   uint32_t frame_stamp = 0;           // clock time taken between procedure and drawing step
   uint8_t loaded_window_mode = 1;     // byte 0 of system.dat as loaded (1 before any load)
-  uint8_t skip_key = 0;               // 1 while either Ctrl key is held (written by the story frame)
 
   // Which pointer picture is shown over the window.
   enum class Cursor { kSystem, kGame, kNone };
@@ -311,30 +311,23 @@ class CADV : public INavigator {
 
   // ---- end of interface drawing
 
-  // ==== Scene scalars (wait timer, ending, effect-busy, screen fade, slide) ====
+  // ==== The running story (script/story.h) ====
+  //
+  // What belongs to the running story: its wait state (ScriptState, the
+  // effect wait, the timed wait, skip and auto mode, the ending) and its
+  // screen effects. Made with the game object and kept for the whole run.
 
-  uint8_t effect_busy = 0;  // an effect runs (set with ScriptState 4, cleared by what ends it)
-  uint8_t ending = 0;       // @ending_start ran: the ending may be skipped; layer effects keep the plain rate
-  uint8_t slide_pending = 0;  // set by @bg_scroll and @bg_sync, cleared when a slide ends
-  // The screen fade of the story frame: while it is on with kind 0, 2 or 4
-  // (white in, black in, wipe in), the interpreter does not run.
-  uint8_t screen_fade_on = 0;
-  int32_t screen_fade_kind = 0;
-  // The timed wait of @wait: the story frame counts elapsed up to length.
-  uint8_t wait_active = 0;
-  int32_t wait_elapsed = 0;   // ms
-  int32_t wait_length = 0;    // ms
+  CStory& Story() { return *story_; }
+  const CStory& Story() const { return *story_; }
+
+  // ---- end of the running story
+
+  // ==== Scene scalars (typing, the window's fades and hiding) ====
+
   int32_t char_countdown = 0; // ms until the next character is typed
   int32_t last_typing_result = 0;  // the last PutText result: 0 more, 1 page done, 2 at a pause sign
   int32_t return_state = 0;   // ScriptState to go back to after the player hides or shows the window
   float window_alpha = 0;     // the message window's alpha while it fades (0..255)
-  // Skip mode: switched on by the in-game panel and off by the story
-  // frame; while it is on the sound commands stop at once instead of
-  // fading.
-  uint8_t skip_mode = 0;
-  // Auto mode: switched on by the in-game panel; off by the story frame
-  // and, unless the settings keep it, by a choice.
-  uint8_t auto_mode = 0;
 
   // ---- end of scene scalars
 
@@ -354,8 +347,8 @@ class CADV : public INavigator {
   // (src/script/adv_bg_*.cpp)
   //
   // The story frame draws the layers every frame, in this order:
-  //   quake_dx = quake_dy = 0;
-  //   if (ScriptState == 4 && quake_running) UpdateQuake();
+  //   the quake's displacement to 0, 0;
+  //   in ScriptState 4 with a quake running: UpdateQuake();
   //   UpdateBGLayer();  then the movie frame and the character layer
   //   ... the message window, the quake strips, the screen fade ...
   //   if (live_record.bg_wave || live_record.chr_wave) UpdateWave();
@@ -385,30 +378,15 @@ class CADV : public INavigator {
   void UpdateQuake();
 
   static constexpr int kLayerCell = 16;  // cell side in pixels
-  static constexpr int kGridColumns = 50;
-  static constexpr int kGridRows = 38;
+  static constexpr int kGridColumns = CScreenEffects::kGridColumns;
+  static constexpr int kGridRows = CScreenEffects::kGridRows;
 
   // Load stamps on the clock (ms): read start, read end, upload start,
   // upload end. Set by both picture loaders and the layer set-up.
   uint32_t load_stamps[4] = {};
 
-  // Effect grid: one value per cell corner point (c, r), used by the
-  // background wipe and the screen wipes and page turns.
-  float effect_grid[kGridColumns][kGridRows] = {};
-  float effect_timer = 0;           // ms left: background wipe, screen wipes, wave (its phase too)
-  float effect_rate = 0;            // grid units per ms
-  float wave_row_step = 0;          // degrees per cell row
-  float wave_target_amplitude = 0;  // pixels
-  float wave_amplitude = 0;         // thousandths of a pixel, grows while a wave runs
-  int32_t fade_value = 0;           // the screen fades' value
-
-  uint8_t quake_running = 0;
-  int32_t quake_direction = 0;  // 0 vertical, 1 horizontal
-  int32_t quake_duration = 0;   // ms
-  int32_t quake_cycles = 20;
-  int32_t quake_elapsed = 0;    // ms
-  int32_t quake_dx = 0;         // displacement of both layers at rest (pixels);
-  int32_t quake_dy = 0;         //   0, 0 at the start of every story frame
+  // The effect grid, the wave's and the quake's state are the story's
+  // screen effects (Story().Effects()).
 
   // The layer commands write their scene-record fields into live_record
   // directly: the background names as the script wrote them (without
@@ -498,7 +476,7 @@ class CADV : public INavigator {
   // (and the movie frame): UpdateChrLayer advances the running effect and
   // draws slots A, B, C in that order. Effects run one at a time (move or
   // slide, turn, cross-fade, animation fade, plain fade, in that order of
-  // precedence) and clear effect_busy when every slot is done.
+  // precedence) and clear the effect-busy flag when every slot is done.
 
   static constexpr int kChrSlots = 3;
   static constexpr int kChrBuffers = 2;
@@ -526,9 +504,9 @@ class CADV : public INavigator {
   // and the name cache stay.
   void ResetChrSlot(int slot);
   // Clears the layer-wide effect flags (move, turn, cross-fade, fade), each
-  // slot's part in them and effect_busy, so that the story waits on
-  // nothing of an earlier scene: run when a story starts and when a scene
-  // is restored.
+  // slot's part in them and the effect-busy flag, so that the story waits
+  // on nothing of an earlier scene: run when a story starts and when a
+  // scene is restored.
   void ClearChrEffects();
   // A new story: the three slots reset, the name cache emptied (so the
   // story's pictures really load) and the effects cleared.
@@ -572,7 +550,7 @@ class CADV : public INavigator {
   ScriptNext ShadowCommand(std::string& token);
   // What the fade commands share.
   ScriptNext ChrFadeCommand(std::string& token, bool fade_in);
-  // ScriptState 4 and effect_busy: the story waits for the layer.
+  // ScriptState 4 and the effect-busy flag: the story waits for the layer.
   void StartChrEffectWait();
   // Reads a command's argument that is one slot letter: the slot, or -1
   // after the argument error line.
@@ -651,10 +629,11 @@ class CADV : public INavigator {
   // (src/script/adv_effect_commands.cpp, src/script/adv_anime_commands.cpp)
   //
   // The effect commands set up the quake, the screen fade or the effect
-  // grid, start the effect wait (ScriptState 4 and effect_busy) and return
-  // to the frame; the story frame's drawing step draws them over the whole
-  // scene and ends them, the background layer moves the quake. A duration
-  // of 0 or less ends its effect in the drawing step of the same frame.
+  // grid, start the effect wait (ScriptState 4 and the effect-busy flag)
+  // and return to the frame; the story frame's drawing step draws them over
+  // the whole scene and ends them, the background layer moves the quake. A
+  // duration of 0 or less ends its effect in the drawing step of the same
+  // frame.
   //
   // Screen fade kinds and their units per duration:
   //   white in 0, white out 1 (255), black in 2, black out 3 (256),
@@ -762,8 +741,7 @@ class CADV : public INavigator {
   // ==== Script engine: interpreter, variables, read text ====
   // (src/script/adv_script_*.cpp)
 
-  CScriptTokens script;     // the running script's tokens
-  int32_t ScriptState = 0;  // what the story waits for; 0 lets the interpreter run
+  CScriptTokens script;  // the running script's tokens
 
   // The interpreter (adv_script_run.cpp): runs statements of the script
   // until one returns to the frame. The commands are the rows of
@@ -884,41 +862,18 @@ class CADV : public INavigator {
   // the panel with the message window), then the screen fade over
   // everything, and ticks the wave. All timing comes from frame_ms.
   //
-  // ScriptState values (who sets them: see each):
-  static constexpr int32_t kScriptRun = 0;             // the interpreter runs
-  static constexpr int32_t kScriptTyping = 1;          // the text command: typing
-  static constexpr int32_t kScriptPaused = 2;          // typing stopped at a pause sign
-  static constexpr int32_t kScriptPageDone = 3;        // page complete, or @keywait
-  static constexpr int32_t kScriptEffect = 4;          // an effect runs (with effect_busy)
-  static constexpr int32_t kScriptChoice = 5;          // @select
-  static constexpr int32_t kScriptPlayerHide = 10;     // the player hides the window (fade out)
-  static constexpr int32_t kScriptPlayerShow = 11;     // the player shows it again (fade in)
-  static constexpr int32_t kScriptWindowFxHide = 12;   // @textwindow_fx1/fx2 hide: cell effect
-  static constexpr int32_t kScriptWindowFxShow = 13;   // the same, show
-  static constexpr int32_t kScriptWindowFadeOut = 14;  // @textwindow hide
-  static constexpr int32_t kScriptWindowFadeIn = 15;   // @textwindow show
-  static constexpr int32_t kScriptTimedChoice = 50;    // @battle_select; also left by the layer set-up
-  static constexpr int32_t kScriptEnding = 999;        // the ending skipped: fade to black, then the title
-
-  // Screen fade kinds (screen_fade_kind): 0 white in, 1 white out, 2 black
-  // in, 3 black out, 4 wipe in, 5 wipe out, 6 page in, 7 page out.
-  static constexpr int32_t kFadeWhiteIn = 0;
-  static constexpr int32_t kFadeWhiteOut = 1;
-  static constexpr int32_t kFadeBlackIn = 2;
-  static constexpr int32_t kFadeBlackOut = 3;
-  static constexpr int32_t kFadeWipeIn = 4;
-  static constexpr int32_t kFadeWipeOut = 5;
-  static constexpr int32_t kFadePageIn = 6;
-  static constexpr int32_t kFadePageOut = 7;
+  // The story's ScriptState and its values are Story().State()
+  // (CStoryState::kScript*); the screen fade kinds are CScreenEffects's
+  // kFade*.
 
   // The drawing step of GameMode 2.
   void SCRIPT_Flip();
   // The layers as the story draws them: the background, the movie frame
   // (unless with_movie is false) and the character layer.
   void DrawStoryLayers(bool with_movie);
-  // The screen fade of step 5 (while screen_fade_on): the white or black
-  // quad of kinds 0 to 3, the effect grid of kinds 4 to 7, and their ends
-  // (an out wipe or page turn ends in a black-out with a blank scene).
+  // The screen fade of step 5 (while it is on): the white or black quad of
+  // kinds 0 to 3, the effect grid of kinds 4 to 7, and their ends (an out
+  // wipe or page turn ends in a black-out with a blank scene).
   void UpdateScreenFade();
   // The strips that cover the edge a quake exposes (ScriptState 4, after
   // the layers), drawn with the fade quad.
@@ -927,9 +882,6 @@ class CADV : public INavigator {
   // 412 < y < 444).
   bool PointerInPanelIcon() const;
 
-  int32_t ending_counter = 0;      // ScriptState 999: 4 per ms; the title follows above 300
-  float screen_fade_rate = 0;      // fade value per ms (kinds 0 to 3)
-  float screen_fade_time = 0;      // ms the fade has run (kinds 0 to 3)
   uint8_t saved_name_plate = 0;    // the name plate as shown when the player hid the window
   int32_t auto_timer = 0;          // ms waited at a pause or page end in auto mode
 
@@ -1774,4 +1726,5 @@ class CADV : public INavigator {
   std::array<IScreen*, kGameModeCount> screens_{};
   IScreen* dialog_ = nullptr;
   std::unique_ptr<AdvMethodScreens> method_screens_;  // the game's own screens
+  std::unique_ptr<CStory> story_;                     // the running story
 };

@@ -54,7 +54,7 @@ void CADV::ReturnToTitle(TitleReturn from) {
     for (int i = 0; i < kVoicePlayChannels; ++i) gVoice[i].FadeOut(0);
     SetBGAlpha(255);
     bg_fade_running = 0;
-    slide_pending = 0;
+    Story().State().SetSlidePending(false);
     // A game started afterwards saves without the old comment.
     std::memset(live_record.comment, 0, sizeof live_record.comment);
   }

@@ -27,6 +27,7 @@ void SetButtonAlpha(CSprite* pieces, bool hovered) {
 }  // namespace
 
 void CADV::CONTROLPANEL_Proc() {
+  CStoryState& state = Story().State();
   // The pointer counts as on a button only in a frame that shows the
   // buttons: a flag left from an earlier frame would hold the story with
   // nothing on the screen to move off.
@@ -45,8 +46,8 @@ void CADV::CONTROLPANEL_Proc() {
   // while the system menu is closed, no effect runs, ScriptState is below
   // 10 and not 4, and the backlog holds more than one entry. The screen
   // draws the window itself; the frame's panel work ends there.
-  if (system_menu_open == 0 && effect_busy == 0 && ScriptState < kScriptPlayerHide && ScriptState != kScriptEffect &&
-      history_count > 1) {
+  if (system_menu_open == 0 && !state.EffectBusy() && state.Script() < CStoryState::kScriptPlayerHide &&
+      state.Script() != CStoryState::kScriptEffect && history_count > 1) {
     const bool page_up = gInput.IsKeyPressed(kDikPrior);
     const bool keypad_up = gInput.IsKeyPressed(kDikNumpad9);
     if (page_up || keypad_up || gInput.GetWheel() > 0) {
@@ -56,7 +57,7 @@ void CADV::CONTROLPANEL_Proc() {
   }
 
   textbox.Draw(static_cast<int>(frame_ms));
-  if (ScriptState >= kScriptPlayerHide) return;
+  if (state.Script() >= CStoryState::kScriptPlayerHide) return;
 
   // The open system menu draws the icon as its close item and takes the
   // frame's input.
@@ -82,10 +83,10 @@ void CADV::CONTROLPANEL_Proc() {
   if (on_auto || on_skip) panel_button = 1;
   SetButtonAlpha(&panel_pieces[0], on_auto);
   SetButtonAlpha(&panel_pieces[2], on_skip);
-  panel_pieces[auto_mode != 0 ? 1 : 0].Draw(device, static_cast<float>(kAutoButton.left),
-                                            static_cast<float>(kAutoButton.top), 64, 16);
-  panel_pieces[skip_mode != 0 ? 3 : 2].Draw(device, static_cast<float>(kSkipButton.left),
-                                            static_cast<float>(kSkipButton.top), 64, 16);
+  panel_pieces[state.AutoMode() ? 1 : 0].Draw(device, static_cast<float>(kAutoButton.left),
+                                              static_cast<float>(kAutoButton.top), 64, 16);
+  panel_pieces[state.SkipMode() ? 3 : 2].Draw(device, static_cast<float>(kSkipButton.left),
+                                              static_cast<float>(kSkipButton.top), 64, 16);
 
   // The keys, in this order; a later one in the same frame wins.
   int decided = kNoItem;
@@ -104,12 +105,12 @@ void CADV::CONTROLPANEL_Proc() {
       OpenSystemMenu();
       break;
     case kAutoItem:
-      auto_mode = auto_mode != 0 ? 0 : 1;
+      state.SetAutoMode(!state.AutoMode());
       auto_timer = 0;
       break;
     case kSkipItem:
-      skip_mode = skip_mode != 0 ? 0 : 1;
-      auto_mode = 0;
+      state.SetSkipMode(!state.SkipMode());
+      state.SetAutoMode(false);
       break;
     case kSaveItem:
       EnterSaveLoad(true, kModeStory);

@@ -31,26 +31,27 @@ void CADV::ClearPictureCaches() {
 }
 
 void CADV::ClearSceneEffects() {
+  CScreenEffects& effects = Story().Effects();
+  CStoryState& state = Story().State();
   // The character layer's moves, turns, cross-fades and fades, and the
   // effect-busy flag.
   ClearChrEffects();
-  effect_busy = 0;
+  state.EndEffect();
   bg_fade_running = 0;
   bg_slide_running = 0;
   bg_wipe_running = 0;
-  slide_pending = 0;
-  quake_running = 0;
-  quake_dx = 0;
-  quake_dy = 0;
+  state.SetSlidePending(false);
+  effects.SetQuakeRunning(false);
+  effects.SetQuakeOffset(0, 0);
   // A screen fade, also a finished black-out that would keep covering the
   // restored scene.
-  screen_fade_on = 0;
-  screen_fade_kind = 0;
-  screen_fade_time = 0;
-  screen_fade_rate = 0;
-  fade_value = 0;
-  for (auto& column : effect_grid) std::fill(std::begin(column), std::end(column), 0.0f);
-  wait_active = 0;
+  effects.SetFadeOn(false);
+  effects.SetFadeKind(0);
+  effects.SetFadeTime(0);
+  effects.SetFadeRate(0);
+  effects.SetFadeValue(0);
+  for (auto& column : effects.Grid()) std::fill(std::begin(column), std::end(column), 0.0f);
+  state.EndTimedWait();
 }
 
 bool CADV::SaveLoad_ReadSlot(int slot) {
@@ -171,7 +172,7 @@ void CADV::RestoreScene(const SaveRecord& record, RestoreVariant variant) {
   if (load) rollback_enabled = r.rollback_enabled;
 
   // 13. The interpreter runs on the next story frame.
-  ScriptState = kScriptRun;
+  Story().State().SetScript(CStoryState::kScriptRun);
 }
 
 void CADV::RestoreSceneSounds(RestoreVariant variant) {

@@ -203,8 +203,7 @@ void CADV::ROLLBACK_Flip() {
               script_sound->VoiceFadeOut(i, 2);
             }
             Rollback_Restore(rollback_entry);
-            auto_mode = 0;
-            skip_mode = 0;
+            Story().State().EndAutoAndSkip();
             GameMode = kModeStory;
             return;
           }

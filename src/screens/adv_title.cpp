@@ -278,8 +278,7 @@ void CADV::ResetNewStory(bool characters) {
   textbox.ShowNameWindow(0);
   window_hidden_by_script = 1;
   window_hidden_by_player = 0;
-  auto_mode = 0;
-  skip_mode = 0;
+  Story().State().EndAutoAndSkip();
   fade_quad.Draw(device, 0, 0, kScreenWidth, kScreenHeight);
 }
 

@@ -18,7 +18,7 @@ namespace {
 // fourth number that changes nothing.
 void StartWave(CADV& adv, const std::string& command, const std::string& argument, bool characters) {
   if (!adv.SetWaveFromArgument(command, argument)) return;
-  if (adv.effect_timer <= 0) {
+  if (adv.Story().Effects().EffectTimer() <= 0) {
     // A wave without time: whatever wave runs stops now.
     adv.live_record.bg_wave = 0;
     adv.live_record.chr_wave = 0;
@@ -26,23 +26,23 @@ void StartWave(CADV& adv, const std::string& command, const std::string& argumen
   }
   adv.live_record.bg_wave = 1;
   if (characters) adv.live_record.chr_wave = 1;
-  adv.ScriptState = 4;
-  adv.effect_busy = 1;
+  adv.Story().State().StartEffectWait();
 }
 
 }  // namespace
 
 bool CADV::SetWaveFromArgument(const std::string& command, const std::string& argument) {
+  CScreenEffects& effects = Story().Effects();
   std::vector<std::string> fields;
   CSjisText().Split(argument, fields);
   if (fields.size() < 4) {
     LogScriptArgumentError(command, argument);
     return false;
   }
-  wave_row_step = static_cast<float>(ScriptDecimal(fields[0]));
-  wave_target_amplitude = static_cast<float>(ScriptDecimal(fields[1]));
-  effect_timer = static_cast<float>(ScriptDecimal(fields[2]));
-  wave_amplitude = 0;
+  effects.SetWaveRowStep(static_cast<float>(ScriptDecimal(fields[0])));
+  effects.SetWaveTargetAmplitude(static_cast<float>(ScriptDecimal(fields[1])));
+  effects.SetEffectTimer(static_cast<float>(ScriptDecimal(fields[2])));
+  effects.SetWaveAmplitude(0);
   return true;
 }
 
@@ -84,11 +84,11 @@ void CADV::BgChangeCommand(const std::string& command, const std::string& argume
   bg_fade_remaining = duration;
   bg_fade_alpha = 0;
   bg_fade_rate = 255.0f / static_cast<float>(duration);
-  effect_busy = 1;
-  ScriptState = 4;
+  Story().State().StartEffectWait();
 }
 
 void CADV::BgScrollCommand(const std::string& command, const std::string& argument) {
+  CStoryState& state = Story().State();
   const size_t comma = argument.find(',');
   if (comma == std::string::npos) {
     LogScriptArgumentError(command, argument);
@@ -112,7 +112,7 @@ void CADV::BgScrollCommand(const std::string& command, const std::string& argume
   SetBGAlpha(255);
   if (duration <= 0) {
     bg_slide_running = 0;
-    slide_pending = 0;
+    state.SetSlidePending(false);
     bg_slide_sync = 0;
     SwitchBGChannel();
     return;
@@ -122,19 +122,19 @@ void CADV::BgScrollCommand(const std::string& command, const std::string& argume
   bg_slide_speed = distance / static_cast<float>(duration);
   bg_slide_running = 1;
   bg_slide_moved = 0;
-  ScriptState = 4;
-  slide_pending = 1;
-  effect_busy = 1;
+  state.StartEffectWait();
+  state.SetSlidePending(true);
   bg_slide_sync = 1;
 }
 
 ScriptNext CADV::BgSyncCommand(std::string& token) {
+  CStoryState& state = Story().State();
   if (bg_slide_running != 0) {
-    ScriptState = 4;
+    state.SetScript(CStoryState::kScriptEffect);
     bg_slide_sync = 1;
   } else {
-    ScriptState = 0;
-    slide_pending = 1;
+    state.SetScript(CStoryState::kScriptRun);
+    state.SetSlidePending(true);
     bg_slide_sync = 0;
   }
   return ScriptNext::kReturn;
@@ -151,10 +151,9 @@ void CADV::BgWipeCommand(const std::string& command, const std::string& argument
   // The grid of the screen's three-band wipe-in: the top and bottom bands
   // go from the right edge to the left, the middle band from the left edge
   // to the right.
-  SetUpEffectGrid(kFadeWipeIn, duration);
+  SetUpEffectGrid(CScreenEffects::kFadeWipeIn, duration);
   bg_wipe_running = 1;
-  ScriptState = 4;
-  effect_busy = 1;
+  Story().State().StartEffectWait();
 }
 
 void CADV::BgRasterCommand(const std::string& command, const std::string& argument) {

@@ -54,7 +54,7 @@ void UpdateCrossFade(CADV& adv) {
     adv.bg_fade_alpha = 0;
     adv.bg_fade_remaining = 0;
     adv.bg_fade_running = 0;
-    adv.effect_busy = 0;
+    adv.Story().State().EndEffect();
     adv.SwitchBGChannel();
   } else {
     float alpha = static_cast<float>(adv.bg_fade_remaining) * adv.bg_fade_rate;
@@ -76,8 +76,9 @@ void UpdateCrossFade(CADV& adv) {
 // The wipe: the other channel opaque under the current one, whose cells
 // take the alpha of their grid values as these fall.
 void UpdateWipe(CADV& adv) {
-  const int step = static_cast<int>(static_cast<float>(adv.frame_ms) * adv.effect_rate);
-  for (auto& column : adv.effect_grid) {
+  CScreenEffects& effects = adv.Story().Effects();
+  const int step = static_cast<int>(static_cast<float>(adv.frame_ms) * effects.EffectRate());
+  for (auto& column : effects.Grid()) {
     for (float& value : column) value -= static_cast<float>(step);
   }
   const int current = adv.bg_channel;
@@ -87,17 +88,16 @@ void UpdateWipe(CADV& adv) {
   for (int r = 0; r < CADV::kGridRows; ++r) {
     for (int c = 0; c < CADV::kGridColumns; ++c) {
       CSprite& cell = adv.bg_cells[current][c][r];
-      cell.SetAlpha(static_cast<int>(adv.effect_grid[c][r]));
+      cell.SetAlpha(static_cast<int>(effects.Grid()[c][r]));
       cell.Draw(adv.device, kCell * c, kCell * r, kCell, kCell);
     }
   }
-  adv.effect_timer -= static_cast<float>(adv.frame_ms);
-  if (adv.effect_timer < 0) {
+  effects.SetEffectTimer(effects.EffectTimer() - static_cast<float>(adv.frame_ms));
+  if (effects.EffectTimer() < 0) {
     adv.bg_wipe_running = 0;
-    adv.effect_busy = 0;
     // Only the effect wait ends here: a story that meanwhile waits for
     // something else (a page under a black-out, a choice) keeps waiting.
-    if (adv.ScriptState == CADV::kScriptEffect) adv.ScriptState = CADV::kScriptRun;
+    adv.Story().State().EndEffectWait();
     adv.SwitchBGChannel();
     adv.SetBGAlpha(255);
   }
@@ -106,11 +106,12 @@ void UpdateWipe(CADV& adv) {
 // The current channel with its rows shifted sideways on a sine; each cell
 // is a free quad whose top and bottom edges follow their rows.
 void DrawWave(CADV& adv) {
-  const float phase = std::fmod(adv.effect_timer, 360.0f);
+  CScreenEffects& effects = adv.Story().Effects();
+  const float phase = std::fmod(effects.EffectTimer(), 360.0f);
   float shift[CADV::kGridRows + 1];
   for (int r = 0; r <= CADV::kGridRows; ++r) {
-    shift[r] = std::sin((static_cast<float>(r) * adv.wave_row_step + phase) * kWaveRadiansPerDegree) *
-               adv.wave_amplitude * 0.001f;
+    shift[r] = std::sin((static_cast<float>(r) * effects.WaveRowStep() + phase) * kWaveRadiansPerDegree) *
+               effects.WaveAmplitude() * 0.001f;
   }
   const int current = adv.bg_channel;
   for (int r = 0; r < CADV::kGridRows; ++r) {
@@ -125,6 +126,7 @@ void DrawWave(CADV& adv) {
 }
 
 void UpdateSlide(CADV& adv) {
+  CStoryState& state = adv.Story().State();
   const int p = static_cast<int>(adv.bg_slide_moved);
   float shown_dx = 0, shown_dy = 0, new_dx = 0, new_dy = 0;
   float distance = CADV::kBgHeight;
@@ -154,8 +156,8 @@ void UpdateSlide(CADV& adv) {
 
   if (adv.bg_slide_moved >= distance) {
     adv.bg_slide_running = 0;
-    adv.slide_pending = 0;
-    adv.effect_busy = 0;
+    state.SetSlidePending(false);
+    state.EndEffect();
     adv.SwitchBGChannel();
     return;
   }
@@ -184,7 +186,7 @@ void CADV::BGCHR_Init() {
   // screen, its name plate off; shown by neither side.
   textbox.PutText(-1);
   textbox.SetPosition(0, 444);
-  ScriptState = 50;
+  Story().State().SetScript(CStoryState::kScriptTimedChoice);
   window_hidden_by_script = 0;
   window_hidden_by_player = 0;
   textbox.ShowNameWindow(0);
@@ -236,11 +238,14 @@ void CADV::SetBGAlpha(int alpha) {
 }
 
 uint32_t CADV::LayerEffectStep() const {
-  if (ending == 0 && settings.effect_speed == 1) return frame_ms * 2;
+  if (!Story().State().Ending() && settings.effect_speed == 1) return frame_ms * 2;
   return frame_ms;
 }
 
-bool CADV::LayerEffectsFinishNow() const { return ending == 0 && (skip_key != 0 || settings.effect_speed == 2); }
+bool CADV::LayerEffectsFinishNow() const {
+  const CStoryState& state = Story().State();
+  return !state.Ending() && (state.SkipKey() || settings.effect_speed == 2);
+}
 
 void CADV::UpdateBGLayer() {
   if (movie_playing != 0) return;
@@ -258,39 +263,41 @@ void CADV::UpdateBGLayer() {
     UpdateSlide(*this);
     return;
   }
-  DrawChannel(*this, bg_channel, static_cast<float>(quake_dx), static_cast<float>(quake_dy));
+  const CScreenEffects& effects = Story().Effects();
+  DrawChannel(*this, bg_channel, static_cast<float>(effects.QuakeDx()), static_cast<float>(effects.QuakeDy()));
 }
 
 void CADV::UpdateWave() {
-  if (std::fabs(wave_amplitude) < 1000.0f * wave_target_amplitude)
-    wave_amplitude += static_cast<float>(frame_ms) * wave_target_amplitude * 0.1f;
-  effect_timer -= static_cast<float>(frame_ms);
-  if (effect_timer < 0) {
+  CScreenEffects& effects = Story().Effects();
+  if (std::fabs(effects.WaveAmplitude()) < 1000.0f * effects.WaveTargetAmplitude())
+    effects.SetWaveAmplitude(effects.WaveAmplitude() +
+                             static_cast<float>(frame_ms) * effects.WaveTargetAmplitude() * 0.1f);
+  effects.SetEffectTimer(effects.EffectTimer() - static_cast<float>(frame_ms));
+  if (effects.EffectTimer() < 0) {
     live_record.bg_wave = 0;
     live_record.chr_wave = 0;
-    effect_busy = 0;
     // As every effect's end: only the effect wait ends.
-    if (ScriptState == kScriptEffect) ScriptState = kScriptRun;
+    Story().State().EndEffectWait();
   }
 }
 
 void CADV::UpdateQuake() {
-  if (quake_running == 0) return;
-  quake_dx = 0;
-  quake_dy = 0;
+  CScreenEffects& effects = Story().Effects();
+  if (!effects.QuakeRunning()) return;
+  effects.SetQuakeOffset(0, 0);
   // A quake without a positive duration would never reach its end.
-  if (quake_duration <= 0 || quake_elapsed >= quake_duration) {
-    quake_running = 0;
-    effect_busy = 0;
+  if (effects.QuakeDuration() <= 0 || effects.QuakeElapsed() >= effects.QuakeDuration()) {
+    effects.SetQuakeRunning(false);
+    Story().State().EndEffect();
     return;
   }
-  const double t = quake_elapsed;
-  const double d = quake_duration;
-  const int displacement = static_cast<int>(8.0 * std::cos(2.0 * kPi * quake_cycles * t / d) * (1.0 - t / d));
-  if (quake_direction == 0) {
-    quake_dy = displacement;
+  const double t = effects.QuakeElapsed();
+  const double d = effects.QuakeDuration();
+  const int displacement = static_cast<int>(8.0 * std::cos(2.0 * kPi * effects.QuakeCycles() * t / d) * (1.0 - t / d));
+  if (effects.QuakeDirection() == 0) {
+    effects.SetQuakeOffset(0, displacement);
   } else {
-    quake_dx = displacement;
+    effects.SetQuakeOffset(displacement, 0);
   }
-  quake_elapsed += static_cast<int32_t>(frame_ms);
+  effects.SetQuakeElapsed(effects.QuakeElapsed() + static_cast<int32_t>(frame_ms));
 }

@@ -5,8 +5,8 @@
 //
 // Each reads the one token after the command as its argument ("," between
 // the values). A bad argument logs the script's error line and changes no
-// layer state. The effect commands end with ScriptState 4 and effect_busy
-// set; the layer's update releases them.
+// layer state. The effect commands end with ScriptState 4 and the
+// effect-busy flag set; the layer's update releases them.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -87,10 +87,7 @@ bool SlideEdge(const std::string& direction, int32_t x, bool out, int32_t* edge_
 
 }  // namespace
 
-void CADV::StartChrEffectWait() {
-  ScriptState = 4;
-  effect_busy = 1;
-}
+void CADV::StartChrEffectWait() { Story().State().StartEffectWait(); }
 
 void CADV::StartChrMove(int slot, int32_t from_x, int32_t from_y, int32_t to_x, int32_t to_y, uint32_t duration,
                         uint32_t start) {

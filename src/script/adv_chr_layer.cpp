@@ -19,13 +19,14 @@ struct ChrPace {
 };
 
 ChrPace PaceOf(const CADV& adv) {
+  const CStoryState& state = adv.Story().State();
   ChrPace p;
   p.m = static_cast<int32_t>(adv.frame_ms);
   p.e = static_cast<int32_t>(adv.LayerEffectStep());
   p.speed1 = adv.settings.effect_speed == 1;
-  p.quick = adv.skip_key != 0 || adv.settings.effect_speed == 2;
+  p.quick = state.SkipKey() || adv.settings.effect_speed == 2;
   p.hurry = adv.LayerEffectsFinishNow();
-  p.ending = adv.ending != 0;
+  p.ending = state.Ending();
   return p;
 }
 
@@ -46,9 +47,10 @@ bool IsSlotBuffer(int slot, int buffer) {
 // buffer does not exist or the slot is not visible.
 bool DrawOrigin(const CADV& adv, int slot, int buffer, int* x, int* y) {
   if (!IsSlotBuffer(slot, buffer)) return false;
-  if (adv.quake_running != 0) {
-    *x += adv.quake_dx;
-    *y += adv.quake_dy;
+  const CScreenEffects& effects = adv.Story().Effects();
+  if (effects.QuakeRunning()) {
+    *x += effects.QuakeDx();
+    *y += effects.QuakeDy();
   }
   if (adv.chr_visible[slot] == 0) return false;
   if (adv.chr_move_running == 0) *x += CADV::ChrPositionX(adv.chr_position[slot]);
@@ -114,7 +116,7 @@ void CADV::ClearChrEffects() {
   chr_turn_pending = 0;
   chr_crossfade_running = 0;
   chr_fade_running = 0;
-  effect_busy = 0;
+  Story().State().EndEffect();
   // A slot cut off in the middle of an effect would otherwise take part in
   // the next effect of that kind (and swap or empty its buffers at its end)
   // although that effect does not name it.
@@ -147,6 +149,7 @@ void CADV::SetChrAlpha(int slot, int buffer, int alpha) {
 }
 
 void CADV::DrawChrCells(int slot, int buffer, int x, int y, int alpha, float width) {
+  CScreenEffects& effects = Story().Effects();
   if (!DrawOrigin(*this, slot, buffer, &x, &y)) return;
   if (width <= 0) return;
   const int g = 2 * slot + buffer;
@@ -170,9 +173,9 @@ void CADV::DrawChrCells(int slot, int buffer, int x, int y, int alpha, float wid
 
   // The wave: each row is sheared sideways by a sine; neighbouring rows
   // share their edge offset, so they meet without gaps.
-  const float phase = std::fmod(effect_timer, 360.0f);
+  const float phase = std::fmod(effects.EffectTimer(), 360.0f);
   auto offset = [&](int k) {
-    return std::sin((static_cast<float>(k) * wave_row_step + phase) * 0.017453289f) * wave_amplitude *
+    return std::sin((static_cast<float>(k) * effects.WaveRowStep() + phase) * 0.017453289f) * effects.WaveAmplitude() *
            0.001f;
   };
   for (int r = 0; r < kChrRows; ++r) {
@@ -258,7 +261,7 @@ void CADV::UpdateChrLayer() {
     }
     if (arrived == kChrSlots) {
       chr_move_running = 0;
-      effect_busy = 0;
+      Story().State().EndEffect();
     }
     return;
   }
@@ -304,7 +307,7 @@ void CADV::UpdateChrLayer() {
     for (int s = 0; s < kChrSlots; ++s) DrawChrCells(s, buffer[s], 0, 0, 255, width[s]);
     if (done == kChrSlots) {
       chr_turn_pending = 0;
-      effect_busy = 0;
+      Story().State().EndEffect();
     }
     return;
   }
@@ -337,7 +340,7 @@ void CADV::UpdateChrLayer() {
     }
     if (done == kChrSlots) {
       chr_crossfade_running = 0;
-      effect_busy = 0;
+      Story().State().EndEffect();
     }
     return;
   }
@@ -389,7 +392,7 @@ void CADV::UpdateChrLayer() {
       }
       if (done == kChrSlots) {
         chr_fade_running = 0;
-        effect_busy = 0;
+        Story().State().EndEffect();
       }
     } else {
       DrawChrCells(0, chr_shown[0], 0, 0, AlphaArg(chr_fade_alpha[0]));
@@ -437,6 +440,6 @@ void CADV::UpdateChrLayer() {
   }
   if (done == kChrSlots) {
     chr_fade_running = 0;
-    effect_busy = 0;
+    Story().State().EndEffect();
   }
 }

@@ -2,11 +2,11 @@
 // black, the three-band wipes and the page turns.
 //
 // Each reads the one token after it, sets up its effect and starts the
-// effect wait (ScriptState 4 and effect_busy); the story frame's drawing
-// step draws the effect over the scene and ends the wait. A duration of 0
-// or less sets the effect up at its end, so that the drawing step of the
-// same frame finishes it: the story never waits on an effect that cannot
-// run out.
+// effect wait (ScriptState 4 and the effect-busy flag); the story frame's
+// drawing step draws the effect over the scene and ends the wait. A
+// duration of 0 or less sets the effect up at its end, so that the drawing
+// step of the same frame finishes it: the story never waits on an effect
+// that cannot run out.
 #include <string>
 
 #include "app/adv.h"
@@ -26,7 +26,8 @@ constexpr float kPageUnits = 1135.0f;
 // to the left, the middle band from the left to the right; a page turn
 // runs diagonally from the top-left corner.
 float GridDelay(int32_t kind, int c, int r) {
-  if (kind == CADV::kFadePageIn || kind == CADV::kFadePageOut) return 10.0f * static_cast<float>(c + r);
+  if (kind == CScreenEffects::kFadePageIn || kind == CScreenEffects::kFadePageOut)
+    return 10.0f * static_cast<float>(c + r);
   const bool outer_band = r < 12 || r >= 26;
   return 10.0f * static_cast<float>(outer_band ? 49 - c : c);
 }
@@ -34,22 +35,22 @@ float GridDelay(int32_t kind, int c, int r) {
 }  // namespace
 
 void CADV::ClearScreenEffects() {
-  screen_fade_on = 0;
-  screen_fade_kind = kFadeWhiteIn;
-  screen_fade_rate = 0;
-  screen_fade_time = 0;
-  fade_value = 0;
-  for (auto& column : effect_grid) {
+  CScreenEffects& effects = Story().Effects();
+  effects.SetFadeOn(false);
+  effects.SetFadeKind(CScreenEffects::kFadeWhiteIn);
+  effects.SetFadeRate(0);
+  effects.SetFadeTime(0);
+  effects.SetFadeValue(0);
+  for (auto& column : effects.Grid()) {
     for (float& value : column) value = 0;
   }
-  effect_timer = 0;
-  effect_rate = 0;
-  quake_running = 0;
-  quake_elapsed = 0;
-  quake_duration = 0;
-  quake_dx = 0;
-  quake_dy = 0;
-  effect_busy = 0;
+  effects.SetEffectTimer(0);
+  effects.SetEffectRate(0);
+  effects.SetQuakeRunning(false);
+  effects.SetQuakeElapsed(0);
+  effects.SetQuakeDuration(0);
+  effects.SetQuakeOffset(0, 0);
+  Story().State().EndEffect();
   fade_quad.SetAlpha(255);
   white_quad.SetAlpha(255);
   anime_running = 0;
@@ -58,28 +59,29 @@ void CADV::ClearScreenEffects() {
 }
 
 ScriptNext CADV::StartScreenFade(int32_t kind, float units) {
+  CScreenEffects& effects = Story().Effects();
   const int32_t duration = ScriptDecimal(script.NextToken());
-  screen_fade_on = 1;
-  screen_fade_kind = kind;
+  effects.SetFadeOn(true);
+  effects.SetFadeKind(kind);
   if (duration > 0) {
-    screen_fade_rate = units / static_cast<float>(duration);
-    screen_fade_time = 0;
-    fade_value = 0;
+    effects.SetFadeRate(units / static_cast<float>(duration));
+    effects.SetFadeTime(0);
+    effects.SetFadeValue(0);
   } else {
     // Already past its end: an in fade uncovers the screen, an out fade
     // covers it, both in this frame's drawing step.
-    screen_fade_rate = 1.0f;
-    screen_fade_time = 256.0f;
-    fade_value = 256;
+    effects.SetFadeRate(1.0f);
+    effects.SetFadeTime(256.0f);
+    effects.SetFadeValue(256);
   }
-  ScriptState = kScriptEffect;
-  effect_busy = 1;
+  Story().State().StartEffectWait();
   return ScriptNext::kReturn;
 }
 
 void CADV::SetUpEffectGrid(int32_t kind, int32_t duration) {
-  const bool page = kind == kFadePageIn || kind == kFadePageOut;
-  const bool fading_in = kind == kFadeWipeIn || kind == kFadePageIn;
+  CScreenEffects& effects = Story().Effects();
+  const bool page = kind == CScreenEffects::kFadePageIn || kind == CScreenEffects::kFadePageOut;
+  const bool fading_in = kind == CScreenEffects::kFadeWipeIn || kind == CScreenEffects::kFadePageIn;
   for (int c = 0; c < kGridColumns; ++c) {
     for (int r = 0; r < kGridRows; ++r) {
       const float delay = GridDelay(kind, c, r);
@@ -87,35 +89,36 @@ void CADV::SetUpEffectGrid(int32_t kind, int32_t duration) {
       // With no time to run the grid starts where it would end: wholly
       // clear (in) or wholly black (out), and the timer has run out.
       if (duration <= 0) value = fading_in ? 0.0f : 255.0f;
-      effect_grid[c][r] = value;
+      effects.Grid()[c][r] = value;
     }
   }
   if (duration > 0) {
-    effect_timer = static_cast<float>(duration);
-    effect_rate = (page ? kPageUnits : kWipeUnits) / static_cast<float>(duration);
+    effects.SetEffectTimer(static_cast<float>(duration));
+    effects.SetEffectRate((page ? kPageUnits : kWipeUnits) / static_cast<float>(duration));
   } else {
-    effect_timer = -1.0f;
-    effect_rate = 0;
+    effects.SetEffectTimer(-1.0f);
+    effects.SetEffectRate(0);
   }
 }
 
 ScriptNext CADV::StartGridEffect(int32_t kind) {
+  CScreenEffects& effects = Story().Effects();
   SetUpEffectGrid(kind, ScriptDecimal(script.NextToken()));
-  const bool fading_in = kind == kFadeWipeIn || kind == kFadePageIn;
+  const bool fading_in = kind == CScreenEffects::kFadeWipeIn || kind == CScreenEffects::kFadePageIn;
   if (fading_in) {
     // The picture that comes out is the one @bg_load put into the other
     // channel.
     SwitchBGChannel();
     if (bg_channel == 1) SetBGAlpha(255);
   }
-  screen_fade_on = 1;
-  screen_fade_kind = kind;
-  ScriptState = kScriptEffect;
-  effect_busy = 1;
+  effects.SetFadeOn(true);
+  effects.SetFadeKind(kind);
+  Story().State().StartEffectWait();
   return ScriptNext::kReturn;
 }
 
 ScriptNext CADV::EffectQuakeCommand(std::string& token) {
+  CScreenEffects& effects = Story().Effects();
   const std::string argument = script.NextToken();
   const size_t comma = argument.find(',');
   if (comma == std::string::npos) {
@@ -123,30 +126,31 @@ ScriptNext CADV::EffectQuakeCommand(std::string& token) {
     return ScriptNext::kReturn;
   }
   const std::string direction = argument.substr(0, comma);
-  if (direction == "ver") quake_direction = 0;
-  if (direction == "hor") quake_direction = 1;
+  if (direction == "ver") effects.SetQuakeDirection(0);
+  if (direction == "hor") effects.SetQuakeDirection(1);
   // Any other word shakes the way the previous quake did. A duration of 0
   // or less ends the quake at its first update.
-  quake_elapsed = 0;
-  quake_duration = ScriptDecimal(argument.substr(comma + 1));
-  quake_cycles = 20;
+  effects.SetQuakeElapsed(0);
+  effects.SetQuakeDuration(ScriptDecimal(argument.substr(comma + 1)));
+  effects.SetQuakeCycles(20);
   // Under a finished white-out or black-out the quake's wait ends at once;
   // the quake only moves while the story waits for an effect, so a quake
   // left running there would come back to shake the scene in the next
   // effect. Unseen, it ends with its wait.
-  const bool covered = screen_fade_on != 0 && (screen_fade_kind == kFadeWhiteOut || screen_fade_kind == kFadeBlackOut) &&
-                       fade_value > 255;
-  quake_running = covered ? 0 : 1;
-  ScriptState = kScriptEffect;
-  effect_busy = 1;
+  const int32_t fade_kind = effects.FadeKind();
+  const bool covered = effects.FadeOn() &&
+                       (fade_kind == CScreenEffects::kFadeWhiteOut || fade_kind == CScreenEffects::kFadeBlackOut) &&
+                       effects.FadeValue() > 255;
+  effects.SetQuakeRunning(!covered);
+  Story().State().StartEffectWait();
   return ScriptNext::kReturn;
 }
 
-ScriptNext CADV::EffectWhiteOutCommand(std::string&) { return StartScreenFade(kFadeWhiteOut, 255.0f); }
-ScriptNext CADV::EffectWhiteInCommand(std::string&) { return StartScreenFade(kFadeWhiteIn, 255.0f); }
-ScriptNext CADV::EffectBlackOutCommand(std::string&) { return StartScreenFade(kFadeBlackOut, 256.0f); }
-ScriptNext CADV::EffectBlackInCommand(std::string&) { return StartScreenFade(kFadeBlackIn, 256.0f); }
-ScriptNext CADV::EffectWipeOutCommand(std::string&) { return StartGridEffect(kFadeWipeOut); }
-ScriptNext CADV::EffectWipeInCommand(std::string&) { return StartGridEffect(kFadeWipeIn); }
-ScriptNext CADV::EffectPageOutCommand(std::string&) { return StartGridEffect(kFadePageOut); }
-ScriptNext CADV::EffectPageInCommand(std::string&) { return StartGridEffect(kFadePageIn); }
+ScriptNext CADV::EffectWhiteOutCommand(std::string&) { return StartScreenFade(CScreenEffects::kFadeWhiteOut, 255.0f); }
+ScriptNext CADV::EffectWhiteInCommand(std::string&) { return StartScreenFade(CScreenEffects::kFadeWhiteIn, 255.0f); }
+ScriptNext CADV::EffectBlackOutCommand(std::string&) { return StartScreenFade(CScreenEffects::kFadeBlackOut, 256.0f); }
+ScriptNext CADV::EffectBlackInCommand(std::string&) { return StartScreenFade(CScreenEffects::kFadeBlackIn, 256.0f); }
+ScriptNext CADV::EffectWipeOutCommand(std::string&) { return StartGridEffect(CScreenEffects::kFadeWipeOut); }
+ScriptNext CADV::EffectWipeInCommand(std::string&) { return StartGridEffect(CScreenEffects::kFadeWipeIn); }
+ScriptNext CADV::EffectPageOutCommand(std::string&) { return StartGridEffect(CScreenEffects::kFadePageOut); }
+ScriptNext CADV::EffectPageInCommand(std::string&) { return StartGridEffect(CScreenEffects::kFadePageIn); }

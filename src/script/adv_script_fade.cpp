@@ -22,36 +22,37 @@ namespace {
 int GridPointAlpha(const CADV& adv, int c, int r) {
   c = std::min(c, CADV::kGridColumns - 1);
   r = std::min(r, CADV::kGridRows - 1);
-  return static_cast<int>(adv.effect_grid[c][r]);
+  return static_cast<int>(adv.Story().Effects().Grid()[c][r]);
 }
 
 }  // namespace
 
 void CADV::UpdateScreenFade() {
+  CScreenEffects& effects = Story().Effects();
+  CStoryState& state = Story().State();
   // Fades keep the plain rate during the ending; effect speed 1 doubles it.
   const float step = static_cast<float>(LayerEffectStep());
-  const int32_t kind = screen_fade_kind;
+  const int32_t kind = effects.FadeKind();
 
-  if (kind >= kFadeWhiteIn && kind <= kFadeBlackOut) {
-    const bool fading_in = kind == kFadeWhiteIn || kind == kFadeBlackIn;
-    CSprite& quad = kind <= kFadeWhiteOut ? white_quad : fade_quad;
-    quad.SetAlpha(fading_in ? 255 - fade_value : fade_value);
+  if (kind >= CScreenEffects::kFadeWhiteIn && kind <= CScreenEffects::kFadeBlackOut) {
+    const bool fading_in = kind == CScreenEffects::kFadeWhiteIn || kind == CScreenEffects::kFadeBlackIn;
+    CSprite& quad = kind <= CScreenEffects::kFadeWhiteOut ? white_quad : fade_quad;
+    quad.SetAlpha(fading_in ? 255 - effects.FadeValue() : effects.FadeValue());
     quad.Draw(device, 0, 0, kScreenWidth, kScreenHeight);
-    if (fade_value > 255) {
-      effect_busy = 0;
-      if (ScriptState == kScriptEffect) ScriptState = kScriptRun;
-      if (fading_in) screen_fade_on = 0;
+    if (effects.FadeValue() > 255) {
+      state.EndEffectWait();
+      if (fading_in) effects.SetFadeOn(false);
     } else {
-      screen_fade_time += step;
+      effects.SetFadeTime(effects.FadeTime() + step);
     }
-    fade_value = static_cast<int32_t>(screen_fade_time * screen_fade_rate);
+    effects.SetFadeValue(static_cast<int32_t>(effects.FadeTime() * effects.FadeRate()));
     return;
   }
 
-  if (kind < kFadeWipeIn || kind > kFadePageOut) return;
-  const bool rising = kind == kFadeWipeOut || kind == kFadePageOut;
-  const float move = step * effect_rate;
-  for (auto& column : effect_grid) {
+  if (kind < CScreenEffects::kFadeWipeIn || kind > CScreenEffects::kFadePageOut) return;
+  const bool rising = kind == CScreenEffects::kFadeWipeOut || kind == CScreenEffects::kFadePageOut;
+  const float move = step * effects.EffectRate();
+  for (auto& column : effects.Grid()) {
     for (float& value : column) value += rising ? move : -move;
   }
   for (int r = 0; r < kGridRows; ++r) {
@@ -64,46 +65,46 @@ void CADV::UpdateScreenFade() {
                      kLayerCell);
     }
   }
-  if (effect_timer < 0) {
-    effect_busy = 0;
-    if (ScriptState == kScriptEffect) ScriptState = kScriptRun;
+  if (effects.EffectTimer() < 0) {
+    state.EndEffectWait();
     if (!rising) {
-      screen_fade_on = 0;
+      effects.SetFadeOn(false);
     } else {
       // The scene under the black: a blank background, every character
       // slot's shown buffer empty, the message window hidden by the script.
       SubBGLoadFromPNG("SYSTEM\\blank.png", bg_channel);
       for (int slot = 0; slot < kChrSlots; ++slot) UploadChrImage(slot, chr_shown[slot]);
       fade_quad.SetAlpha(255);
-      screen_fade_kind = kFadeBlackOut;
+      effects.SetFadeKind(CScreenEffects::kFadeBlackOut);
       // From the next frame on this is a finished black-out: it keeps the
       // screen covered until an in fade, whatever an earlier fade left in
       // the fade's time and rate (the value is worked out from them).
-      screen_fade_rate = 1.0f;
-      screen_fade_time = 256.0f;
-      fade_value = 256;
+      effects.SetFadeRate(1.0f);
+      effects.SetFadeTime(256.0f);
+      effects.SetFadeValue(256);
       window_alpha = 0.0f;
       window_hidden_by_script = 1;
       textbox.PutText(-1);
       textbox.ShowNameWindow(0);
     }
   }
-  effect_timer -= step;
+  effects.SetEffectTimer(effects.EffectTimer() - step);
 }
 
 void CADV::DrawQuakeStrips() {
-  if (quake_direction == 1) {
+  CScreenEffects& effects = Story().Effects();
+  if (effects.QuakeDirection() == 1) {
     // Horizontal: the side the picture moved away from.
-    if (quake_dx < 0) {
-      fade_quad.Draw(device, static_cast<float>(kScreenWidth + quake_dx), 0, 32, kScreenHeight);
+    if (effects.QuakeDx() < 0) {
+      fade_quad.Draw(device, static_cast<float>(kScreenWidth + effects.QuakeDx()), 0, 32, kScreenHeight);
     } else {
-      fade_quad.Draw(device, 0, 0, static_cast<float>(quake_dx), kScreenHeight);
+      fade_quad.Draw(device, 0, 0, static_cast<float>(effects.QuakeDx()), kScreenHeight);
     }
   } else {
-    if (quake_dy < 0) {
-      fade_quad.Draw(device, 0, static_cast<float>(kScreenHeight + quake_dy), kScreenWidth, 32);
+    if (effects.QuakeDy() < 0) {
+      fade_quad.Draw(device, 0, static_cast<float>(kScreenHeight + effects.QuakeDy()), kScreenWidth, 32);
     } else {
-      fade_quad.Draw(device, 0, 0, kScreenWidth, static_cast<float>(quake_dy));
+      fade_quad.Draw(device, 0, 0, kScreenWidth, static_cast<float>(effects.QuakeDy()));
     }
   }
 }

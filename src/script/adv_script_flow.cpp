@@ -38,7 +38,7 @@ ScriptNext CADV::ScriptLoadCommand(std::string& token) {
   std::string name = token;
   if (name.find(".scp") == std::string::npos) name += ".scp";
   if (LoadStoryScript("SCP\\" + name)) {
-    ScriptState = 0;
+    Story().State().SetScript(CStoryState::kScriptRun);
     LogScriptLine("Load Script [" + name + "]");
     // The new script's first tokens stand on its first line; the stream
     // keeps the last line of the old one until its first line stamp.

@@ -67,26 +67,27 @@ bool WindowShown(const CADV& adv) { return adv.window_hidden_by_script == 0 && a
 // procedure. At the end of a page (page_done) the showing decide counts
 // only while the pointer is on the screen.
 bool PlayerHidesOrShows(CADV& adv, StoryInput& input, bool page_done) {
+  CStoryState& state = adv.Story().State();
   if (input.Hide()) {
-    adv.skip_mode = 0;
-    adv.return_state = adv.ScriptState;
+    state.SetSkipMode(false);
+    adv.return_state = state.Script();
     if (adv.window_hidden_by_player != 0) {
       adv.window_alpha = 0.0f;
       adv.window_hidden_by_player = 0;
-      adv.ScriptState = CADV::kScriptPlayerShow;
+      state.SetScript(CStoryState::kScriptPlayerShow);
     } else {
       adv.window_alpha = 255.0f;
       adv.saved_name_plate = adv.textbox.IsNameWindowShown();
-      adv.ScriptState = CADV::kScriptPlayerHide;
+      state.SetScript(CStoryState::kScriptPlayerHide);
     }
     return true;
   }
   if (adv.window_hidden_by_player != 0 && (!page_done || adv.frame_input.PointerInside()) && input.Decide()) {
     gInput.ClearWheel();
-    adv.return_state = adv.ScriptState;
+    adv.return_state = state.Script();
     adv.window_alpha = 0.0f;
     adv.window_hidden_by_player = 0;
-    adv.ScriptState = CADV::kScriptPlayerShow;
+    state.SetScript(CStoryState::kScriptPlayerShow);
     return true;
   }
   return false;
@@ -96,6 +97,7 @@ bool PlayerHidesOrShows(CADV& adv, StoryInput& input, bool page_done) {
 // next pause sign) at once, otherwise one character whenever the countdown
 // has fallen below 0.
 void TypeStep(CADV& adv) {
+  CStoryState& state = adv.Story().State();
   int result = 0;
   if (adv.settings.text_speed >= 7) {
     result = adv.textbox.PutText(1);
@@ -108,24 +110,25 @@ void TypeStep(CADV& adv) {
   adv.last_typing_result = result;
   if (result == 1) {
     if (adv.text_nowait == 0) adv.textbox.ShowWaitIcon(1);
-    adv.ScriptState = CADV::kScriptPageDone;
+    state.SetScript(CStoryState::kScriptPageDone);
     adv.auto_timer = 0;
   } else if (result == 2) {
     adv.textbox.ShowWaitIcon(1);
-    adv.ScriptState = CADV::kScriptPaused;
+    state.SetScript(CStoryState::kScriptPaused);
     adv.auto_timer = 0;
   }
 }
 
 // True once auto mode has waited long enough at a pause or a page end.
 bool AutoAdvanceDue(CADV& adv) {
-  if (adv.auto_mode == 0) return false;
+  if (!adv.Story().State().AutoMode()) return false;
   adv.auto_timer += static_cast<int32_t>(adv.frame_ms);
   return adv.auto_timer > AutoAdvanceMs(adv.settings.auto_speed);
 }
 
 // ScriptState 1.
 void StoryTyping(CADV& adv, StoryInput& input) {
+  CStoryState& state = adv.Story().State();
   if (adv.voice_queue.IsPending()) adv.PlayQueuedVoice();
   if (adv.window_hidden_by_script == 0) {
     if (PlayerHidesOrShows(adv, input, false)) return;
@@ -134,11 +137,11 @@ void StoryTyping(CADV& adv, StoryInput& input) {
   }
   // A decide completes the page (or its part up to the next pause sign).
   if (input.Decide()) {
-    adv.skip_mode = 0;
+    state.SetSkipMode(false);
     const int result = adv.textbox.PutText(1);
     adv.last_typing_result = result;
-    if (result == 1) adv.ScriptState = CADV::kScriptPageDone;
-    if (result == 2) adv.ScriptState = CADV::kScriptPaused;
+    if (result == 1) state.SetScript(CStoryState::kScriptPageDone);
+    if (result == 2) state.SetScript(CStoryState::kScriptPaused);
     adv.textbox.ShowWaitIcon(1);
   }
 }
@@ -149,35 +152,37 @@ void StoryTyping(CADV& adv, StoryInput& input) {
 // would follow change nothing here: the typing stopped at a pause sign, so
 // the last typing result is 2.)
 void StoryPaused(CADV& adv, StoryInput& input) {
+  CStoryState& state = adv.Story().State();
   if (adv.window_hidden_by_script == 0 && PlayerHidesOrShows(adv, input, false)) return;
   const bool decided = input.Decide();
-  if (decided || adv.skip_key != 0) {
-    adv.skip_mode = 0;
-    adv.ScriptState = adv.last_typing_result == 1 ? CADV::kScriptRun : CADV::kScriptTyping;
+  if (decided || state.SkipKey()) {
+    state.SetSkipMode(false);
+    state.SetScript(adv.last_typing_result == 1 ? CStoryState::kScriptRun : CStoryState::kScriptTyping);
     if (decided) adv.voice_queue.SetPending();
     adv.textbox.ShowWaitIcon(0);
   } else if (AutoAdvanceDue(adv)) {
-    adv.ScriptState = adv.last_typing_result == 1 ? CADV::kScriptRun : CADV::kScriptTyping;
-    if (adv.ScriptState == CADV::kScriptTyping) adv.voice_queue.SetPending();
+    state.SetScript(adv.last_typing_result == 1 ? CStoryState::kScriptRun : CStoryState::kScriptTyping);
+    if (state.Script() == CStoryState::kScriptTyping) adv.voice_queue.SetPending();
     adv.textbox.ShowWaitIcon(0);
   }
 }
 
 // ScriptState 3: a decide, the skip key or auto mode ends the page.
 void StoryPageDone(CADV& adv, StoryInput& input) {
+  CStoryState& state = adv.Story().State();
   if (adv.window_hidden_by_script == 0 && PlayerHidesOrShows(adv, input, true)) return;
   if (adv.last_typing_result != 1) return;
   // While the player keeps the window hidden a decide does not pass the
   // page unseen (one with the pointer off the screen does not show the
   // window either).
   const bool decided = adv.window_hidden_by_player == 0 && input.Decide();
-  if (decided || adv.skip_key != 0) {
-    adv.ScriptState = CADV::kScriptRun;
+  if (decided || state.SkipKey()) {
+    state.SetScript(CStoryState::kScriptRun);
     adv.textbox.ShowWaitIcon(0);
-    adv.skip_mode = 0;
+    state.SetSkipMode(false);
     if (decided) adv.voice_queue.SetPending();
   } else if (AutoAdvanceDue(adv)) {
-    adv.ScriptState = CADV::kScriptRun;
+    state.SetScript(CStoryState::kScriptRun);
     adv.textbox.ShowWaitIcon(0);
   }
 }
@@ -195,18 +200,18 @@ void CADV::SCRIPT_Proc() {
   // voice queue and the sound commands go by it, and a value left over
   // from a frame that stopped early (the menu, the dialog, a panel button)
   // would keep skipping or cutting sounds short.
-  skip_key = (gInput.IsKeyDown(kDikLControl) || gInput.IsKeyDown(kDikRControl)) ? 1 : 0;
+  CStoryState& state = Story().State();
+  state.SetSkipKey(gInput.IsKeyDown(kDikLControl) || gInput.IsKeyDown(kDikRControl));
   StoryInput input(*this);
 
   if (window_hidden_by_script != 0 && window_hidden_by_player != 0) window_hidden_by_player = 0;
 
   // The ending may be skipped: a right click or Esc fades to black and the
   // title follows (ScriptState 999, run by the drawing step).
-  if (ending != 0) {
-    if (ScriptState == kScriptEnding) return;
+  if (state.Ending()) {
+    if (state.Script() == CStoryState::kScriptEnding) return;
     if (input.Cancel()) {
-      ScriptState = kScriptEnding;
-      ending_counter = 0;
+      state.SkipEnding();
     }
   }
 
@@ -222,33 +227,34 @@ void CADV::SCRIPT_Proc() {
   // the panel's auto or skip button hold the story: their clicks are their
   // own.
   if (system_menu_open != 0 || frame_input.DialogOpen() || panel_button != 0) return;
-  if (WindowShown(*this) && ScriptState >= kScriptTyping && ScriptState <= kScriptPageDone && PointerInPanelIcon())
+  if (WindowShown(*this) && state.Script() >= CStoryState::kScriptTyping &&
+      state.Script() <= CStoryState::kScriptPageDone && PointerInPanelIcon())
     return;
 
   // Skip mode types every page at once; the drawing step passes read text.
-  if (skip_mode != 0) {
+  if (state.SkipMode()) {
     textbox.PutText(1);
-    const bool keeps_at_choice = ScriptState == kScriptChoice && settings.skip_at_choice != 0;
-    if (!keeps_at_choice && (input.Decide() || input.Cancel())) skip_mode = 0;
+    const bool keeps_at_choice = state.Script() == CStoryState::kScriptChoice && settings.skip_at_choice != 0;
+    if (!keeps_at_choice && (input.Decide() || input.Cancel())) state.SetSkipMode(false);
   }
 
   // The held Ctrl types every page at once and passes pauses and page ends.
-  if (skip_key != 0) {
-    if (wait_active == 0) textbox.PutText(1);
-    skip_mode = 0;
+  if (state.SkipKey()) {
+    if (!state.TimedWaitActive()) textbox.PutText(1);
+    state.SetSkipMode(false);
   }
 
-  switch (ScriptState) {
-    case kScriptRun:
-      if (wait_active == 0 && effect_busy == 0 && !(slide_pending != 0 && bg_slide_sync != 0)) RunScript();
+  switch (state.Script()) {
+    case CStoryState::kScriptRun:
+      if (!state.TimedWaitActive() && !state.EffectBusy() && !(state.SlidePending() && bg_slide_sync != 0)) RunScript();
       break;
-    case kScriptTyping:
+    case CStoryState::kScriptTyping:
       StoryTyping(*this, input);
       break;
-    case kScriptPaused:
+    case CStoryState::kScriptPaused:
       StoryPaused(*this, input);
       break;
-    case kScriptPageDone:
+    case CStoryState::kScriptPageDone:
       StoryPageDone(*this, input);
       break;
     default:
@@ -263,51 +269,45 @@ void CADV::DrawStoryLayers(bool with_movie) {
 }
 
 void CADV::SCRIPT_Flip() {
+  CStoryState& state = Story().State();
+  CScreenEffects& effects = Story().Effects();
   // The timed wait of @wait; the skip key cuts it short, but not during the
   // ending.
-  if (wait_active != 0) {
-    if (skip_key != 0 && ending == 0) {
-      wait_active = 0;
-    } else {
-      wait_elapsed += static_cast<int32_t>(frame_ms);
-      if (wait_elapsed >= wait_length) wait_active = 0;
-    }
-  }
+  state.CountTimedWait(frame_ms);
 
   // With the pointer on the panel icon the text is not passed by skip mode.
   const bool on_panel_icon = WindowShown(*this) && PointerInPanelIcon();
   const bool may_pass = window_hidden_by_player == 0 && !on_panel_icon;
 
-  quake_dx = 0;
-  quake_dy = 0;
+  effects.SetQuakeOffset(0, 0);
 
   const float ms = static_cast<float>(frame_ms);
-  switch (ScriptState) {
-    case kScriptRun:
-    case kScriptTyping:
+  switch (state.Script()) {
+    case CStoryState::kScriptRun:
+    case CStoryState::kScriptTyping:
       DrawStoryLayers(true);
       CONTROLPANEL_Proc();
       break;
 
-    case kScriptPaused:
-      if (may_pass && skip_mode != 0 && IsTextRead()) {
-        ScriptState = textbox.PutText(0) == 1 ? kScriptRun : kScriptTyping;
+    case CStoryState::kScriptPaused:
+      if (may_pass && state.SkipMode() && IsTextRead()) {
+        state.SetScript(textbox.PutText(0) == 1 ? CStoryState::kScriptRun : CStoryState::kScriptTyping);
         textbox.ShowWaitIcon(0);
       }
       DrawStoryLayers(true);
       CONTROLPANEL_Proc();
       break;
 
-    case kScriptPageDone:
+    case CStoryState::kScriptPageDone:
       if (may_pass) {
         if (text_nowait != 0) {
           // A page that does not wait goes on at once; the wait icon a
           // decide may have shown goes with it, so that it does not stand
           // over the next page.
-          ScriptState = kScriptRun;
+          state.SetScript(CStoryState::kScriptRun);
           textbox.ShowWaitIcon(0);
-        } else if (skip_mode != 0 && IsTextRead()) {
-          ScriptState = kScriptRun;
+        } else if (state.SkipMode() && IsTextRead()) {
+          state.SetScript(CStoryState::kScriptRun);
           textbox.ShowWaitIcon(0);
         }
       }
@@ -315,27 +315,27 @@ void CADV::SCRIPT_Flip() {
       CONTROLPANEL_Proc();
       break;
 
-    case kScriptEffect:
+    case CStoryState::kScriptEffect:
       window_hidden_by_player = 0;
-      if (quake_running != 0) UpdateQuake();
+      if (effects.QuakeRunning()) UpdateQuake();
       DrawStoryLayers(true);
       CONTROLPANEL_Proc();
-      if (quake_running != 0) DrawQuakeStrips();
-      if (effect_busy == 0) ScriptState = kScriptRun;
+      if (effects.QuakeRunning()) DrawQuakeStrips();
+      if (!state.EffectBusy()) state.SetScript(CStoryState::kScriptRun);
       break;
 
-    case kScriptChoice:
+    case CStoryState::kScriptChoice:
       DrawStoryLayers(true);
       SELECT_Proc();
       CONTROLPANEL_Proc();
       break;
 
-    case kScriptPlayerHide:
+    case CStoryState::kScriptPlayerHide:
       window_alpha -= 2.0f * ms;
       textbox.SetAlpha(static_cast<int>(window_alpha));
       if (window_alpha < 0.0f) {
         window_alpha = 0.0f;
-        ScriptState = return_state;
+        state.SetScript(return_state);
         window_hidden_by_player = 1;
         textbox.ShowNameWindow(0);
       }
@@ -343,12 +343,12 @@ void CADV::SCRIPT_Flip() {
       CONTROLPANEL_Proc();
       break;
 
-    case kScriptPlayerShow:
+    case CStoryState::kScriptPlayerShow:
       DrawStoryLayers(false);
       window_alpha += 2.0f * ms;
       textbox.SetAlpha(static_cast<int>(window_alpha));
       if (window_alpha > 256.0f) {
-        ScriptState = return_state;
+        state.SetScript(return_state);
         window_alpha = 255.0f;
         textbox.ShowNameWindow(saved_name_plate);
         window_hidden_by_player = 0;
@@ -356,7 +356,7 @@ void CADV::SCRIPT_Flip() {
       CONTROLPANEL_Proc();
       break;
 
-    case kScriptWindowFxHide:
+    case CStoryState::kScriptWindowFxHide:
       DrawStoryLayers(false);
       CONTROLPANEL_Proc();
       // Only the window's drawing runs its effect, and the panel draws no
@@ -365,7 +365,7 @@ void CADV::SCRIPT_Flip() {
       // at once rather than hold the story for good.
       if (!WindowShown(*this)) textbox.StopWindowEffect();
       if (textbox.IsWindowEffectRunning() == 0) {
-        ScriptState = kScriptRun;
+        state.SetScript(CStoryState::kScriptRun);
         window_hidden_by_script = 1;
         window_hidden_by_player = 0;
         textbox.PutText(-1);
@@ -373,18 +373,18 @@ void CADV::SCRIPT_Flip() {
       }
       break;
 
-    case kScriptWindowFxShow:
+    case CStoryState::kScriptWindowFxShow:
       DrawStoryLayers(false);
       CONTROLPANEL_Proc();
-      if (textbox.IsWindowEffectRunning() == 0) ScriptState = kScriptRun;
+      if (textbox.IsWindowEffectRunning() == 0) state.SetScript(CStoryState::kScriptRun);
       break;
 
-    case kScriptWindowFadeOut:
+    case CStoryState::kScriptWindowFadeOut:
       window_alpha -= ms;
       textbox.SetAlpha(static_cast<int>(window_alpha));
       if (window_alpha < 0.0f) {
         window_alpha = 0.0f;
-        ScriptState = kScriptRun;
+        state.SetScript(CStoryState::kScriptRun);
         window_hidden_by_script = 1;
         window_hidden_by_player = 0;
         textbox.PutText(-1);
@@ -394,37 +394,37 @@ void CADV::SCRIPT_Flip() {
       CONTROLPANEL_Proc();
       break;
 
-    case kScriptWindowFadeIn:
+    case CStoryState::kScriptWindowFadeIn:
       DrawStoryLayers(false);
       window_alpha += ms;
       textbox.SetAlpha(static_cast<int>(window_alpha));
       if (window_alpha > 256.0f) {
         window_alpha = 255.0f;
-        ScriptState = kScriptRun;
+        state.SetScript(CStoryState::kScriptRun);
         window_hidden_by_player = 0;
       }
       CONTROLPANEL_Proc();
       break;
 
-    case kScriptTimedChoice:
+    case CStoryState::kScriptTimedChoice:
       DrawStoryLayers(true);
       BATTLESELECT_Proc();
       CONTROLPANEL_Proc();
       break;
 
-    case kScriptEnding:
+    case CStoryState::kScriptEnding:
       DrawStoryLayers(false);
-      ending_counter += 4 * static_cast<int32_t>(frame_ms);
-      fade_quad.SetAlpha(std::min(ending_counter, 255));
+      state.CountEndingFade(frame_ms);
+      fade_quad.SetAlpha(std::min(state.EndingCounter(), 255));
       fade_quad.Draw(device, 0, 0, kScreenWidth, kScreenHeight);
       // The return to the title leaves the story, the ending with it.
-      if (ending_counter > 300) ReturnToTitle(TitleReturn::kEnding);
+      if (state.EndingCounter() > 300) ReturnToTitle(TitleReturn::kEnding);
       break;
 
     default:
       break;
   }
 
-  if (screen_fade_on != 0) UpdateScreenFade();
+  if (effects.FadeOn()) UpdateScreenFade();
   if (live_record.bg_wave != 0 || live_record.chr_wave != 0) UpdateWave();
 }

@@ -37,8 +37,10 @@ void CADV::LogScriptArgumentError(const std::string& command, const std::string&
 
 void CADV::RunScript() {
   // Fading in, the story waits for the picture to appear.
-  if (screen_fade_on != 0 &&
-      (screen_fade_kind == kFadeWhiteIn || screen_fade_kind == kFadeBlackIn || screen_fade_kind == kFadeWipeIn))
+  const CScreenEffects& effects = Story().Effects();
+  const int32_t fade_kind = effects.FadeKind();
+  if (effects.FadeOn() && (fade_kind == CScreenEffects::kFadeWhiteIn || fade_kind == CScreenEffects::kFadeBlackIn ||
+                           fade_kind == CScreenEffects::kFadeWipeIn))
     return;
 
   int statements = 0;

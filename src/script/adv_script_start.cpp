@@ -10,7 +10,7 @@
 bool CADV::BeginStory(const std::string& script_member, StoryStart start) {
   LeaveStory();
   GameMode = kModeStory;
-  ScriptState = kScriptRun;
+  Story().State().SetScript(CStoryState::kScriptRun);
   fade_quad.SetAlpha(255);
   const bool loaded = script.Load(script_member);
   ResetNewStory(start != StoryStart::kCgReplay);
@@ -37,8 +37,7 @@ bool CADV::BeginStory(const std::string& script_member, StoryStart start) {
 }
 
 void CADV::LeaveStory() {
-  ending = 0;
-  ending_counter = 0;
+  Story().State().ClearEnding();
   // A wave ends with its story: the title (or the next scene) is drawn
   // straight.
   live_record.bg_wave = 0;
@@ -72,8 +71,7 @@ void CADV::ForgetStoryScene() {
 
 void CADV::EnterLoadedStory() {
   system_menu_open = 0;
-  auto_mode = 0;
-  skip_mode = 0;
+  Story().State().EndAutoAndSkip();
   textbox.PutText(-1);
   GameMode = kModeStory;
   gallery_return_mode = kModeTitle;

@@ -92,10 +92,10 @@ void CADV::OpenChoice(const std::string& command, const std::string* texts, int3
     label.SetGlyphColor(kLabelGlyphColour);
     label.Render();
   }
-  ScriptState = state;
+  Story().State().SetScript(state);
   choice_selection = 0;
-  if (settings.auto_at_choice == 0) auto_mode = 0;
-  if (settings.skip_at_choice == 0) skip_mode = 0;
+  if (settings.auto_at_choice == 0) Story().State().SetAutoMode(false);
+  if (settings.skip_at_choice == 0) Story().State().SetSkipMode(false);
   MarkTextRead(script.GetName(), script.line);
 }
 
@@ -156,7 +156,7 @@ void CADV::MoveChoiceSelection(uint32_t shown_rows) {
 }
 
 void CADV::FollowChoiceTarget(const std::string& target) {
-  ScriptState = 0;
+  Story().State().SetScript(CStoryState::kScriptRun);
   if (target.empty()) {
     // "SCP\.scp" names no script: the story goes on after the block.
     LogMessage(2, "ERROR : the choice has no target; the story goes on");

@@ -129,12 +129,13 @@ ScriptNext CADV::ScriptSeVolumeCommand(std::string& token) {
 }
 
 ScriptNext CADV::ScriptSeFadeOutCommand(std::string& token) {
+  CStoryState& state = Story().State();
   const EffectArgument argument = ReadEffectArgument(*this, token);
   const int channel = argument.channel;
   if (channel < 0) return ScriptNext::kContinue;
 
   // Skipping, nothing waits for a fade: the sound stops at once.
-  if (skip_mode != 0 || skip_key != 0) {
+  if (state.SkipMode() || state.SkipKey()) {
     script_sound->EffectStop(channel);
   } else {
     script_sound->EffectFadeOut(channel, ScriptDecimal(argument.parts.second));
@@ -165,8 +166,9 @@ ScriptNext CADV::ScriptBgmPlayCommand(std::string& token) {
 }
 
 ScriptNext CADV::ScriptBgmStopCommand(std::string&) {
+  CStoryState& state = Story().State();
   int32_t speed = ScriptDecimal(script.NextToken());
-  if (skip_mode != 0 || skip_key != 0) speed = 0;
+  if (state.SkipMode() || state.SkipKey()) speed = 0;
   switch (speed) {
     case 0:
       script_sound->MusicStop();

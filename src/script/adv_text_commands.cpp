@@ -39,7 +39,7 @@ ScriptNext CADV::ScriptRollbackOnCommand(std::string& token) {
 }
 
 ScriptNext CADV::ScriptEndingStartCommand(std::string& token) {
-  ending = 1;
+  Story().State().StartEnding();
   return ScriptNext::kReturn;
 }
 
@@ -69,16 +69,17 @@ ScriptNext CADV::ScriptTextWindowFastCommand(std::string& token) {
 // the hiding of @textwindow_fx1 also ends the player's own hiding, that of
 // @textwindow_fx2 leaves it.
 ScriptNext CADV::ScriptWindowEffectCommand(int show_kind, int hide_kind, bool hide_clears_player) {
+  CStoryState& state = Story().State();
   const std::string argument = script.NextToken();
   if (argument == "show") {
     window_hidden_by_script = 0;
     window_hidden_by_player = 0;
     textbox.StartWindowEffect(show_kind);
-    ScriptState = 13;
+    state.SetScript(CStoryState::kScriptWindowFxShow);
     gInput.ClearWheel();
   } else if (argument == "hide") {
     if (hide_clears_player) window_hidden_by_player = 0;
-    ScriptState = 12;
+    state.SetScript(CStoryState::kScriptWindowFxHide);
     textbox.StartWindowEffect(hide_kind);
   }
   return ScriptNext::kReturn;
@@ -89,14 +90,15 @@ ScriptNext CADV::ScriptTextWindowFx1Command(std::string& token) { return ScriptW
 ScriptNext CADV::ScriptTextWindowFx2Command(std::string& token) { return ScriptWindowEffectCommand(3, 2, false); }
 
 ScriptNext CADV::ScriptTextWindowCommand(std::string& token) {
+  CStoryState& state = Story().State();
   const std::string argument = script.NextToken();
   if (argument == "show") {
     window_hidden_by_script = 0;
     window_hidden_by_player = 0;
-    ScriptState = 15;
+    state.SetScript(CStoryState::kScriptWindowFadeIn);
     window_alpha = 0.0f;
   } else if (argument == "hide") {
-    ScriptState = 14;
+    state.SetScript(CStoryState::kScriptWindowFadeOut);
     window_alpha = 255.0f;
   }
   return_state = 0;
@@ -126,16 +128,14 @@ ScriptNext CADV::ScriptCharNameWindowCommand(std::string& token) {
 ScriptNext CADV::ScriptKeyWaitCommand(std::string& token) {
   text_nowait = 0;
   last_typing_result = 1;
-  ScriptState = 3;
+  Story().State().SetScript(CStoryState::kScriptPageDone);
   textbox.ShowWaitIcon(1);
   return ScriptNext::kReturn;
 }
 
 ScriptNext CADV::ScriptWaitCommand(std::string& token) {
   const std::string argument = script.NextToken();
-  wait_active = 1;
-  wait_elapsed = 0;
-  wait_length = ScriptDecimal(argument);
+  Story().State().StartTimedWait(ScriptDecimal(argument));
   return ScriptNext::kReturn;
 }
 
@@ -238,7 +238,7 @@ ScriptNext CADV::ScriptTextCommand(std::string& token) {
   }
 
   history_count += 1;
-  ScriptState = 1;
+  Story().State().SetScript(CStoryState::kScriptTyping);
   char_countdown = TextSpeedMs(settings.text_speed);
   MarkTextRead(script.GetName(), script.line);
   return ScriptNext::kReturn;

@@ -2,4 +2,6 @@
 #include "app/adv.h"
 #include "platform/game_path.h"
 
-void CADV::PlayQueuedVoice() { voice_queue.PlayQueuedVoice(VoicePlaySettingsOf(settings, skip_key, GetWorkDir())); }
+void CADV::PlayQueuedVoice() {
+  voice_queue.PlayQueuedVoice(VoicePlaySettingsOf(settings, Story().State().SkipKey(), GetWorkDir()));
+}

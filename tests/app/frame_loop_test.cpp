@@ -369,7 +369,7 @@ TEST(GameScreensTest, ModesWithoutAScreenDrawBlack) {
     host.adv().GameMode = mode;
     // A story that has not begun (no script, nothing to wait for) shows
     // nothing either.
-    host.adv().ScriptState = 0;
+    host.adv().Story().State().SetScript(0);
     EXPECT_EQ(host.Frame(), 0);
     const std::vector<uint32_t> pixels = host.Shot();
     ASSERT_EQ(pixels.size(), 800u * 600u);

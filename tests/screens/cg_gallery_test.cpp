@@ -222,11 +222,11 @@ TEST_F(CgGalleryTest, AReplayedScriptComesBackToTheGallery) {
     adv().chr_name_cache[0] = "CHR\\kept.png";
     adv().chr_visible[1] = 1;
     adv().bg_cache[1] = "BG\\old.png";
-    adv().skip_mode = 1;
-    adv().auto_mode = 1;
+    adv().Story().State().SetSkipMode(true);
+    adv().Story().State().SetAutoMode(true);
     // A black-out left over from a scene replayed before.
-    adv().screen_fade_on = 1;
-    adv().screen_fade_kind = CADV::kFadeBlackOut;
+    adv().Story().Effects().SetFadeOn(true);
+    adv().Story().Effects().SetFadeKind(CScreenEffects::kFadeBlackOut);
     adv().textbox.ShowNameWindow(1);
     input().SetPointer(CellX(c.cell) + 30, CellY(c.cell) + 30);
     input().SetButton(0, true);
@@ -237,12 +237,12 @@ TEST_F(CgGalleryTest, AReplayedScriptComesBackToTheGallery) {
     EXPECT_EQ(adv().chr_visible[1], 0);
     EXPECT_EQ(adv().chr_position[2], 0) << "set by the gallery's entry";
     EXPECT_TRUE(adv().bg_cache[0].empty() && adv().bg_cache[1].empty());
-    EXPECT_EQ(adv().skip_mode, 0);
-    EXPECT_EQ(adv().auto_mode, 0);
-    EXPECT_EQ(adv().screen_fade_on, 0);
+    EXPECT_FALSE(adv().Story().State().SkipMode());
+    EXPECT_FALSE(adv().Story().State().AutoMode());
+    EXPECT_FALSE(adv().Story().Effects().FadeOn());
     EXPECT_EQ(adv().window_hidden_by_script, 1);
     EXPECT_EQ(adv().textbox.IsNameWindowShown(), 0);
-    EXPECT_EQ(adv().ScriptState, 0);
+    EXPECT_EQ(adv().Story().State().Script(), 0);
     EXPECT_EQ(adv().system_menu_layout, 0) << "options and the title only";
 
     gLog.Clear();

@@ -19,7 +19,7 @@ class Panel : public StoryFrameTest {
     StoryFrameTest::SetUp();
     // Unread text: skip mode types it but does not pass it.
     Load(SJIS("@text,0\n{\nあいう\n}\n@text,0\n{\nかき\n}\n"));
-    ASSERT_GT(FramesUntilState(CADV::kScriptPageDone), 0);
+    ASSERT_GT(FramesUntilState(CStoryState::kScriptPageDone), 0);
   }
   // The pointer there for a frame (the panel sees it), then a click.
   void ClickAt(int x, int y) {
@@ -48,15 +48,15 @@ TEST_F(Panel, ButtonsAreHitByThePointerBoxAndTheirClicksStayWithThePanel) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(std::to_string(row.x) + ", " + std::to_string(row.y));
-    adv().auto_mode = 0;
-    adv().skip_mode = 0;
-    adv().ScriptState = CADV::kScriptPageDone;
+    adv().Story().State().SetAutoMode(false);
+    adv().Story().State().SetSkipMode(false);
+    adv().Story().State().SetScript(CStoryState::kScriptPageDone);
     adv().last_typing_result = 1;
     ClickAt(row.x, row.y);
-    EXPECT_EQ(adv().auto_mode, row.auto_mode);
-    EXPECT_EQ(adv().skip_mode, row.skip_mode);
+    EXPECT_EQ(adv().Story().State().AutoMode(), row.auto_mode);
+    EXPECT_EQ(adv().Story().State().SkipMode(), row.skip_mode);
     EXPECT_EQ(adv().panel_button, row.auto_mode | row.skip_mode);
-    EXPECT_EQ(adv().ScriptState, row.passes_page ? CADV::kScriptRun : CADV::kScriptPageDone);
+    EXPECT_EQ(adv().Story().State().Script(), row.passes_page ? CStoryState::kScriptRun : CStoryState::kScriptPageDone);
   }
 }
 
@@ -87,17 +87,17 @@ TEST_F(Panel, KeysChooseAndDecideAtOnce) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    adv().auto_mode = 0;
-    adv().skip_mode = 0;
+    adv().Story().State().SetAutoMode(false);
+    adv().Story().State().SetSkipMode(false);
     for (const std::vector<uint8_t>& keys : row.frames) {
       for (uint8_t key : keys) Hold(key, true);
       Frame();
       for (uint8_t key : keys) Hold(key, false);
       Frame();
     }
-    EXPECT_EQ(adv().auto_mode, row.auto_mode);
-    EXPECT_EQ(adv().skip_mode, row.skip_mode);
-    EXPECT_EQ(adv().ScriptState, CADV::kScriptPageDone);
+    EXPECT_EQ(adv().Story().State().AutoMode(), row.auto_mode);
+    EXPECT_EQ(adv().Story().State().SkipMode(), row.skip_mode);
+    EXPECT_EQ(adv().Story().State().Script(), CStoryState::kScriptPageDone);
   }
 }
 
@@ -114,27 +114,26 @@ TEST_F(Panel, TheKeys1And2OpenTheSaveAndLoadScreensThatReturnToTheStory) {
     EXPECT_EQ(adv().saveload_mode, row.save_mode);
     EXPECT_EQ(adv().saveload_return_mode, kModeStory);
     // The story waits where it was.
-    EXPECT_EQ(adv().ScriptState, CADV::kScriptPageDone);
+    EXPECT_EQ(adv().Story().State().Script(), CStoryState::kScriptPageDone);
   }
 }
 
 TEST_F(Panel, AutoRestartsItsTimerAndWorksWhileAnEffectRuns) {
   adv().auto_timer = 3000;
-  adv().ScriptState = CADV::kScriptEffect;
-  adv().effect_busy = 1;
+  adv().Story().State().StartEffectWait();
   Press(kDik4);
-  EXPECT_EQ(adv().auto_mode, 1);
+  EXPECT_TRUE(adv().Story().State().AutoMode());
   EXPECT_EQ(adv().auto_timer, 0);
 }
 
 TEST_F(Panel, AWindowHiddenByThePlayerHidesThePanelAndStopsItsKeys) {
   Click(1);
-  ASSERT_EQ(FramesUntilState(CADV::kScriptPageDone), 7);
+  ASSERT_EQ(FramesUntilState(CStoryState::kScriptPageDone), 7);
   ASSERT_EQ(adv().window_hidden_by_player, 1);
   Press(kDik4);
   Press(kDik3);
-  EXPECT_EQ(adv().auto_mode, 0);
-  EXPECT_EQ(adv().skip_mode, 0);
+  EXPECT_FALSE(adv().Story().State().AutoMode());
+  EXPECT_FALSE(adv().Story().State().SkipMode());
   MoveTo(700, 432);
   Frames(2);
   EXPECT_EQ(adv().panel_button, 0);
@@ -183,7 +182,7 @@ class PanelUnderAnOutWipe : public StoryFrameTest, public ::testing::WithParamIn
     // The window is shown (the fixture's start), and the wipe begins in
     // the first frame.
     Load("@effect_wipe3_out 800\n@effect_wipe3_in 160\n$[0] = 1\n");
-    ASSERT_GT(FramesUntilState(CADV::kScriptEffect, 5), 0);
+    ASSERT_GT(FramesUntilState(CStoryState::kScriptEffect, 5), 0);
     ASSERT_EQ(adv().window_hidden_by_script, 0);
   }
   bool StoryWentOn() { return *adv().ScriptVariable(ScriptVarKind::kLocal, 0) == 1; }

@@ -60,7 +60,7 @@ TEST_F(RestoreTest, ARollbackEntryBringsBackItsSceneAndRunsItsTextAgain) {
 
   // The record is the live one; the story runs from its text command.
   EXPECT_EQ(Bytes(adv().live_record), Bytes(entry));
-  EXPECT_EQ(adv().ScriptState, CADV::kScriptRun);
+  EXPECT_EQ(adv().Story().State().Script(), CStoryState::kScriptRun);
   EXPECT_EQ(adv().script.GetName(), kScene);
   EXPECT_EQ(adv().script.GetIndex(), entry.token_position);
   EXPECT_EQ(adv().script.Tokens().at(static_cast<size_t>(entry.token_position)).rfind("@text,", 0), 0u);
@@ -166,7 +166,7 @@ TEST_F(RestoreTest, ASlotThatCannotBeReadChangesNothing) {
     EXPECT_EQ(Bytes(adv().live_record), before);
     EXPECT_EQ(adv().bg_cache[adv().bg_channel], bg);
     EXPECT_EQ(adv().history_count, 2);
-    EXPECT_EQ(adv().ScriptState, CADV::kScriptPageDone);
+    EXPECT_EQ(adv().Story().State().Script(), CStoryState::kScriptPageDone);
     EXPECT_EQ(sound_.calls, Calls{});
   }
 }
@@ -185,34 +185,36 @@ TEST_F(RestoreTest, NoEffectOfTheSceneBeforeOutlivesARestore) {
   for (const bool load : {false, true}) {
     SCOPED_TRACE(load ? "load" : "rollback");
     CADV& a = adv();
-    a.ScriptState = CADV::kScriptEffect;
-    a.effect_busy = 1;
+    a.Story().State().StartEffectWait();
     a.bg_fade_running = 1;
     a.bg_slide_running = 1;
-    a.slide_pending = 1;
+    a.Story().State().SetSlidePending(true);
     a.bg_wipe_running = 1;
     a.chr_crossfade_running = 1;
     a.chr_crossfade_step[1] = 0.5f;
     a.chr_fade_running = 1;
     a.chr_move_running = 1;
     a.chr_turn_pending = 1;
-    a.quake_running = 1;
-    a.screen_fade_on = 1;
-    a.screen_fade_kind = CADV::kFadeBlackOut;
-    a.fade_value = 256;
-    a.wait_active = 1;
+    a.Story().Effects().SetQuakeRunning(true);
+    a.Story().Effects().SetFadeOn(true);
+    a.Story().Effects().SetFadeKind(CScreenEffects::kFadeBlackOut);
+    a.Story().Effects().SetFadeValue(256);
+    a.Story().State().StartTimedWait(100000);
     if (load) {
       ASSERT_TRUE(a.SaveLoad_ReadSlot(5));
     } else {
       a.Rollback_Restore(0);
     }
 
-    for (const uint8_t flag : {a.effect_busy, a.bg_fade_running, a.bg_slide_running, a.slide_pending,
-                               a.bg_wipe_running, a.chr_crossfade_running, a.chr_fade_running, a.chr_move_running,
-                               a.chr_turn_pending, a.quake_running, a.screen_fade_on, a.wait_active})
+    const CStoryState& state = a.Story().State();
+    const CScreenEffects& effects = a.Story().Effects();
+    for (const uint8_t flag :
+         {uint8_t{state.EffectBusy()}, a.bg_fade_running, a.bg_slide_running, uint8_t{state.SlidePending()},
+          a.bg_wipe_running, a.chr_crossfade_running, a.chr_fade_running, a.chr_move_running, a.chr_turn_pending,
+          uint8_t{effects.QuakeRunning()}, uint8_t{effects.FadeOn()}, uint8_t{state.TimedWaitActive()}})
       EXPECT_EQ(flag, 0);
     EXPECT_EQ(a.chr_crossfade_step[1], 0.0f);
-    EXPECT_EQ(a.ScriptState, CADV::kScriptRun);
+    EXPECT_EQ(a.Story().State().Script(), CStoryState::kScriptRun);
 
     PlayToText(1);
     EXPECT_EQ(LayerRows(), first);
@@ -241,7 +243,7 @@ TEST_F(RestoreTest, LoadingFromTheSaveScreenGoesBackToTheStory) {
   PlayToText(1);
   ASSERT_TRUE(WriteSaveSlot(3, adv().live_record));
   PlayToText(3);
-  adv().auto_mode = 1;
+  adv().Story().State().SetAutoMode(true);
   adv().gallery_return_mode = kModeCgGallery;
   adv().SaveLoad_Enter(0, kModeStory);
   Frame();
@@ -250,8 +252,8 @@ TEST_F(RestoreTest, LoadingFromTheSaveScreenGoesBackToTheStory) {
   ClickAt(407 + 100, 279 + 50);  // page 0, cell 3
   EXPECT_EQ(adv().GameMode, kModeStory);
   EXPECT_EQ(adv().gallery_return_mode, kModeTitle);
-  EXPECT_EQ(adv().auto_mode, 0);
-  EXPECT_EQ(adv().skip_mode, 0);
+  EXPECT_FALSE(adv().Story().State().AutoMode());
+  EXPECT_FALSE(adv().Story().State().SkipMode());
   EXPECT_EQ(adv().system_menu_open, 0);
   PlayToText(1);
 

@@ -159,15 +159,18 @@ class RollbackSceneTest : public ::testing::Test {
   // scene (by default the n-th).
   void PlayToText(int n, int text = 0) {
     if (text == 0) text = n;
-    for (int i = 0; i < 600 && !(adv().history_count == n && adv().ScriptState == CADV::kScriptPageDone); ++i) {
-      if (adv().ScriptState == CADV::kScriptTyping || adv().ScriptState == CADV::kScriptPageDone) {
+    for (int i = 0;
+         i < 600 && !(adv().history_count == n && adv().Story().State().Script() == CStoryState::kScriptPageDone);
+         ++i) {
+      if (adv().Story().State().Script() == CStoryState::kScriptTyping ||
+          adv().Story().State().Script() == CStoryState::kScriptPageDone) {
         Press(kDikReturn);
       } else {
         Frame();
       }
     }
     ASSERT_EQ(adv().history_count, n);
-    ASSERT_EQ(adv().ScriptState, CADV::kScriptPageDone);
+    ASSERT_EQ(adv().Story().State().Script(), CStoryState::kScriptPageDone);
     ASSERT_EQ(adv().textbox.GetLine(0), kTexts[text - 1]);
   }
 

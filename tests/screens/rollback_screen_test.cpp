@@ -86,7 +86,7 @@ TEST_F(RollbackScreenTest, OpensFromTheStoryAndLeavingPutsTheStoryBackAsItWas) {
     EXPECT_EQ(adv().textbox.GetTextColor(), 0x0FCE);
     EXPECT_EQ(adv().textbox.IsNameWindowShown(), 1);
     EXPECT_EQ(adv().textbox.IsWaitIconShown(), 1);
-    EXPECT_EQ(adv().ScriptState, CADV::kScriptPageDone);
+    EXPECT_EQ(adv().Story().State().Script(), CStoryState::kScriptPageDone);
     EXPECT_EQ(adv().history_count, 4);
   }
 
@@ -97,14 +97,10 @@ TEST_F(RollbackScreenTest, OpensFromTheStoryAndLeavingPutsTheStoryBackAsItWas) {
   } refusals[] = {
       {"the window hidden by the player", [](CADV& a) { a.window_hidden_by_player = 1; },
        [](CADV& a) { a.window_hidden_by_player = 0; }},
-      {"an effect running",
+      {"an effect running", [](CADV& a) { a.Story().State().StartEffectWait(); },
        [](CADV& a) {
-         a.ScriptState = CADV::kScriptEffect;
-         a.effect_busy = 1;
-       },
-       [](CADV& a) {
-         a.effect_busy = 0;
-         a.ScriptState = CADV::kScriptPageDone;
+         a.Story().State().EndEffect();
+         a.Story().State().SetScript(CStoryState::kScriptPageDone);
        }},
       {"the system menu open", [](CADV& a) { a.system_menu_open = 1; }, [](CADV& a) { a.system_menu_open = 0; }},
   };
@@ -166,7 +162,7 @@ TEST_F(RollbackScreenTest, PagesThroughTheOlderTextsAndLeavesPastTheNewest) {
 TEST_F(RollbackScreenTest, TheThumbFollowsADragAndTheRestoreButtonRestoresTheEntryShown) {
   OpenAtTheLastText();
   const SaveRecord first = adv().rollback_history[0];
-  adv().auto_mode = 1;
+  adv().Story().State().SetAutoMode(true);
 
   // Three entries on 63 pixels: 21 to an entry, the thumb held at its
   // middle.
@@ -189,8 +185,8 @@ TEST_F(RollbackScreenTest, TheThumbFollowsADragAndTheRestoreButtonRestoresTheEnt
   sound_.calls.clear();
   ClickAt(kRestoreX, kButtonY);
   ASSERT_EQ(adv().GameMode, kModeStory);
-  EXPECT_EQ(adv().auto_mode, 0);
-  EXPECT_EQ(adv().skip_mode, 0);
+  EXPECT_FALSE(adv().Story().State().AutoMode());
+  EXPECT_FALSE(adv().Story().State().SkipMode());
   EXPECT_EQ(*adv().ScriptVariable(ScriptVarKind::kFav, 1), 1);
   EXPECT_EQ(adv().live_record.token_position, first.token_position);
 

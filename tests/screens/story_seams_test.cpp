@@ -108,18 +108,18 @@ class StorySeamsTest : public GalleryTest {
   // player: Enter completes a page and passes it.
   void PlayToPage(const std::string& text) {
     for (int i = 0; i < 400; ++i) {
-      if (adv().GameMode == kModeStory && adv().ScriptState == CADV::kScriptPageDone &&
+      if (adv().GameMode == kModeStory && adv().Story().State().Script() == CStoryState::kScriptPageDone &&
           adv().textbox.GetLine(0) == text)
         return;
-      if (adv().GameMode == kModeStory &&
-          (adv().ScriptState == CADV::kScriptTyping || adv().ScriptState == CADV::kScriptPageDone)) {
+      if (adv().GameMode == kModeStory && (adv().Story().State().Script() == CStoryState::kScriptTyping ||
+                                           adv().Story().State().Script() == CStoryState::kScriptPageDone)) {
         Tap(kDikReturn);
       } else {
         Frame();
       }
     }
     FAIL() << "the page \"" << text << "\" never came; GameMode " << adv().GameMode << ", ScriptState "
-           << adv().ScriptState << ", line \"" << adv().textbox.GetLine(0) << "\"";
+           << adv().Story().State().Script() << ", line \"" << adv().textbox.GetLine(0) << "\"";
   }
 
   void Begin(const char* script) { ASSERT_TRUE(adv().StartNewStory(std::string("SCP\\") + script + ".scp")); }
@@ -263,12 +263,12 @@ TEST_F(StorySeamsTest, NoWayOutOfAnEndingCarriesTheEndingIntoTheNextStory) {
     SaveANormalStory();
     Begin(way.script);
     PlayToPage(way.page);
-    ASSERT_EQ(adv().ending, 1);
+    ASSERT_TRUE(adv().Story().State().Ending());
 
     way.leave();
-    EXPECT_EQ(adv().ending, 0);
+    EXPECT_FALSE(adv().Story().State().Ending());
     ClickAt(400, 200, 1);
-    EXPECT_EQ(adv().ScriptState, CADV::kScriptPlayerHide) << "the right click hides the window";
+    EXPECT_EQ(adv().Story().State().Script(), CStoryState::kScriptPlayerHide) << "the right click hides the window";
     Frames(30);
     EXPECT_EQ(adv().GameMode, kModeStory) << "the story goes on";
     EXPECT_EQ(adv().window_hidden_by_player, 1);

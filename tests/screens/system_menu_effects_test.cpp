@@ -81,7 +81,8 @@ class SampleStoryMenu : public SampleGameSuite {
   // One frame of step ms. A page that waits is passed with Space (down in
   // one frame, up in the next).
   void Frame(uint32_t step, bool pass_pages = true) {
-    const bool waiting = adv().ScriptState == CADV::kScriptPaused || adv().ScriptState == CADV::kScriptPageDone;
+    const bool waiting = adv().Story().State().Script() == CStoryState::kScriptPaused ||
+                         adv().Story().State().Script() == CStoryState::kScriptPageDone;
     space_down_ = pass_pages && waiting && !space_down_;
     host_->input().SetKey(kDikSpace, space_down_);
     host_->clock().Advance(step - kEffectStepMs);
@@ -108,8 +109,9 @@ class MenuDuringEffects : public SampleStoryMenu, public ::testing::WithParamInt
 // by the script, so no panel is drawn to notice that the pointer has gone:
 // the story must start all the same.
 TEST_F(SampleStoryMenu, ANewStoryAfterTheMenuOpenedOnAPanelButtonStarts) {
-  for (int n = 0; n < 500 && adv().ScriptState != CADV::kScriptPageDone; ++n) Frame(kEffectStepMs, false);
-  ASSERT_EQ(adv().ScriptState, CADV::kScriptPageDone);
+  for (int n = 0; n < 500 && adv().Story().State().Script() != CStoryState::kScriptPageDone; ++n)
+    Frame(kEffectStepMs, false);
+  ASSERT_EQ(adv().Story().State().Script(), CStoryState::kScriptPageDone);
   host_->input().SetPointer(650, 432);
   Frame(kEffectStepMs, false);
   ASSERT_EQ(adv().panel_button, 1);
@@ -142,7 +144,7 @@ TEST_P(MenuDuringEffects, TheStoryGoesOnAfterTheMenuAtEveryFrameOfEveryEffect) {
   bool in_effect = false;
   for (int n = 0; n < 20000 && !Ended(); ++n) {
     Frame(kEffectStepMs);
-    const bool effect = adv().ScriptState == CADV::kScriptEffect;
+    const bool effect = adv().Story().State().Script() == CStoryState::kScriptEffect;
     if (effect && !in_effect) {
       EffectSpan span;
       span.line = adv().script.line;
@@ -170,13 +172,13 @@ TEST_P(MenuDuringEffects, TheStoryGoesOnAfterTheMenuAtEveryFrameOfEveryEffect) {
       int seen = 0;
       bool was_effect = false;
       for (int n = 0; n < 2000; ++n) {
-        const bool effect = adv().ScriptState == CADV::kScriptEffect;
+        const bool effect = adv().Story().State().Script() == CStoryState::kScriptEffect;
         if (effect && !was_effect && adv().script.line == span.line && seen++ == span.occurrence) break;
         was_effect = effect;
         ASSERT_FALSE(Ended());
         Frame(kQuickStepMs);
       }
-      ASSERT_EQ(adv().ScriptState, CADV::kScriptEffect);
+      ASSERT_EQ(adv().Story().State().Script(), CStoryState::kScriptEffect);
       ASSERT_EQ(adv().script.line, span.line);
       // Its frames at 16 ms, up to frame k; Backspace in the next one.
       for (int n = 0; n < k; ++n) Frame(kEffectStepMs);

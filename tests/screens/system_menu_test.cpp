@@ -23,7 +23,7 @@ class SystemMenu : public StoryFrameTest {
   void SetUp() override {
     StoryFrameTest::SetUp();
     Load(SJIS("@text,0\n{\nあいう\n}\n@text,0\n{\nかき\n}\n"));
-    ASSERT_GT(FramesUntilState(CADV::kScriptPageDone), 0);
+    ASSERT_GT(FramesUntilState(CStoryState::kScriptPageDone), 0);
     ASSERT_EQ(box().IsWaitIconShown(), 1);
   }
 
@@ -86,7 +86,7 @@ TEST_F(SystemMenu, OpensSlidesInComesToRestAndSlidesOut) {
   EXPECT_EQ(adv().system_menu_state, 1);
   EXPECT_EQ(FramesWhile([this] { return adv().system_menu_state == 1; }), 18) << "25 frames in all";
   for (int k = 0; k < 4; ++k) EXPECT_EQ(adv().system_menu_x[k], 240.0f + 128.0f * k);
-  EXPECT_EQ(adv().ScriptState, CADV::kScriptPageDone);
+  EXPECT_EQ(adv().Story().State().Script(), CStoryState::kScriptPageDone);
 
   // The picture: the four icons at rest, the load icon lit under the
   // pointer.
@@ -115,7 +115,7 @@ TEST_F(SystemMenu, OpensSlidesInComesToRestAndSlidesOut) {
   EXPECT_EQ(FramesWhile([this] { return adv().system_menu_open != 0; }), 14);
   EXPECT_EQ(adv().system_menu_state, 0);
   EXPECT_EQ(box().IsWaitIconShown(), 1);
-  EXPECT_EQ(adv().ScriptState, CADV::kScriptPageDone) << "the Esc did not pass the page";
+  EXPECT_EQ(adv().Story().State().Script(), CStoryState::kScriptPageDone) << "the Esc did not pass the page";
   // Closed, the panel is back: Backspace opens the menu again.
   Press(kDikBack);
   EXPECT_EQ(adv().system_menu_open, 1);
@@ -126,11 +126,11 @@ TEST_F(SystemMenu, OpensSlidesInComesToRestAndSlidesOut) {
 TEST_F(SystemMenu, TheMenuIconOpensAndClosesIt) {
   ClickAt(768, 428);
   ASSERT_EQ(adv().system_menu_open, 1);
-  EXPECT_EQ(adv().ScriptState, CADV::kScriptPageDone);
+  EXPECT_EQ(adv().Story().State().Script(), CStoryState::kScriptPageDone);
   FramesWhile([this] { return adv().system_menu_state == 1; });
   Click();
   EXPECT_EQ(adv().system_menu_state, -1);
-  EXPECT_EQ(adv().ScriptState, CADV::kScriptPageDone) << "the click stays with the menu";
+  EXPECT_EQ(adv().Story().State().Script(), CStoryState::kScriptPageDone) << "the click stays with the menu";
 }
 
 // At rest the arrows step through the icons offered and the close item,
@@ -264,7 +264,7 @@ TEST_F(SystemMenu, SaveLoadAndOptionsOpenTheirScreensAndComeBackToTheOpenMenu) {
     EXPECT_EQ(adv().system_menu_open, 1);
     EXPECT_EQ(adv().system_menu_state, 0);
     EXPECT_EQ(adv().system_menu_selection, row.icon);
-    EXPECT_EQ(adv().ScriptState, CADV::kScriptPageDone);
+    EXPECT_EQ(adv().Story().State().Script(), CStoryState::kScriptPageDone);
   }
 }
 

@@ -54,7 +54,7 @@ TEST_F(TitleScreenTest, EnterOnTheFirstStartFadesIntoANewStory) {
   EXPECT_EQ(adv().fade_quad.GetAlpha(0), 253);
   host_.Frame();
   EXPECT_EQ(adv().GameMode, kModeStory);
-  EXPECT_EQ(adv().ScriptState, 0);
+  EXPECT_EQ(adv().Story().State().Script(), 0);
   EXPECT_EQ(adv().script.GetName(), "SCP\\startup.scp");
   EXPECT_EQ(adv().window_hidden_by_script, 1);
   EXPECT_EQ(adv().window_hidden_by_player, 0);

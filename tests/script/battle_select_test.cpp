@@ -90,7 +90,7 @@ TEST_F(BattleSelectClockTest, TheLastNineSegmentsBeepAndTheTimeOutSounds) {
   sounds_.calls.clear();
 
   std::vector<int32_t> beeps;  // the elapsed time each beeping frame drew with
-  while (adv().ScriptState == 50 && beeps.size() < 20) {
+  while (adv().Story().State().Script() == 50 && beeps.size() < 20) {
     const int32_t before = adv().battle_elapsed;
     host_.Frame();
     if (std::count(sounds_.calls.begin(), sounds_.calls.end(), "play 5") > static_cast<long>(beeps.size()))
@@ -103,7 +103,7 @@ TEST_F(BattleSelectClockTest, TheLastNineSegmentsBeepAndTheTimeOutSounds) {
   want.insert(want.end(), {"stop 4", "play 6"});
   EXPECT_EQ(sounds_.calls, want);
   EXPECT_EQ(adv().battle_elapsed, 10100) << "the time-out comes once the limit is passed";
-  EXPECT_EQ(adv().ScriptState, 0);
+  EXPECT_EQ(adv().Story().State().Script(), 0);
 
   // Segments that run out together beep one after another, one a frame.
   Play({{"t.scp", TimedScript(kTwoChoices, "},10,*late")}});
@@ -165,7 +165,7 @@ TEST_F(ChoiceTest, ChoicesBelowTheirThresholdAreNeitherDrawnNorPointedAt) {
   // The pointer passes over the hidden row; a click there decides nothing.
   Click(400, 268);
   EXPECT_EQ(adv().choice_selection, 0);
-  EXPECT_EQ(adv().ScriptState, 50);
+  EXPECT_EQ(adv().Story().State().Script(), 50);
   input().SetPointer(400, 300);
   host_.Frame();
   EXPECT_EQ(adv().choice_selection, 2);
@@ -175,7 +175,7 @@ TEST_F(ChoiceTest, ChoicesBelowTheirThresholdAreNeitherDrawnNorPointedAt) {
   Tap(kDikUp);
   EXPECT_EQ(adv().choice_selection, 0);
   Tap(kDikReturn);
-  EXPECT_EQ(adv().ScriptState, 0);
+  EXPECT_EQ(adv().Story().State().Script(), 0);
   EXPECT_TRUE(Has(TakeLog(), SJIS("JUMP : ラベル *a ")));
 }
 
@@ -209,11 +209,11 @@ TEST_F(ChoiceTest, TheKeysPassOverHiddenChoices) {
     }
     Tap(kDikReturn);
     if (c.decided >= 0) {
-      EXPECT_EQ(adv().ScriptState, 0);
+      EXPECT_EQ(adv().Story().State().Script(), 0);
       EXPECT_EQ(adv().choice_selection, c.decided);
       continue;
     }
-    EXPECT_EQ(adv().ScriptState, 50) << "Enter decided a hidden choice";
+    EXPECT_EQ(adv().Story().State().Script(), 50) << "Enter decided a hidden choice";
     ASSERT_TRUE(RunUntilState(0, 80));
     EXPECT_EQ(adv().choice_selection, 4);
     EXPECT_TRUE(Has(TakeLog(), SJIS("JUMP : ラベル *late ")));
@@ -241,7 +241,7 @@ TEST_F(ChoiceTest, ADecisionStopsTheTickingAndEndsTheMovieBehindThePanel) {
       Tap(kDikDown);
       Tap(kDikReturn);
     }
-    EXPECT_EQ(adv().ScriptState, 0);
+    EXPECT_EQ(adv().Story().State().Script(), 0);
     EXPECT_TRUE(Has(TakeLog(), SJIS("JUMP : ラベル *b ")));
     EXPECT_EQ(sounds_.calls, (std::vector<std::string>{"stop 4", "play 4 loop", "stop 4"}))
         << "the ticking stops at once; no time-out sound";

@@ -71,7 +71,7 @@ class BgLayerScreen : public ::testing::Test {
     ASSERT_TRUE(host_.Start());
     screens_.Install(adv());
     adv().GameMode = kModeStory;
-    adv().ScriptState = 0;
+    adv().Story().State().SetScript(0);
   }
 
   void TearDown() override {
@@ -111,7 +111,7 @@ TEST_F(BgLayerScreen, AtRestEveryPixelShowsItsOwnPlaceOfTheCurrentPicture) {
   RunCommand(adv(), "@bg_change", "0");
   shot = FrameShot();
   EXPECT_EQ(Mismatches(shot, [](int x, int y) { return Decoded{2, x, y}; }, &first), 0) << first;
-  EXPECT_EQ(adv().ScriptState, 0);
+  EXPECT_EQ(adv().Story().State().Script(), 0);
 }
 
 // A picture larger than the screen shows its top-left 800 x 600; a
@@ -146,35 +146,29 @@ TEST_F(BgQuakeScreen, DisplacementMovesThePictureAndDiesAway) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("direction " + std::to_string(c.direction));
-    adv().quake_direction = c.direction;
-    adv().quake_duration = 1000;
-    adv().quake_cycles = 20;
-    adv().quake_elapsed = 0;
-    adv().quake_running = 1;
-    adv().effect_busy = 1;
-    adv().ScriptState = 4;
+    RunCommand(adv(), "@effect_quake", c.direction == 1 ? "hor,1000" : "ver,1000");
     for (size_t i = 0; i < c.displacements.size(); ++i) {
       const std::vector<uint32_t> shot = FrameShot();
       const int dx = c.direction == 1 ? c.displacements[i] : 0;
       const int dy = c.direction == 0 ? c.displacements[i] : 0;
-      EXPECT_EQ(adv().quake_dx, dx) << "frame " << i + 1;
-      EXPECT_EQ(adv().quake_dy, dy) << "frame " << i + 1;
+      EXPECT_EQ(adv().Story().Effects().QuakeDx(), dx) << "frame " << i + 1;
+      EXPECT_EQ(adv().Story().Effects().QuakeDy(), dy) << "frame " << i + 1;
       std::string first;
       EXPECT_EQ(Mismatches(shot, [&](int x, int y) { return Moved(1, x, y, dx, dy); }, &first), 0)
           << "frame " << i + 1 << " " << first;
     }
     int frames = static_cast<int>(c.displacements.size());
-    while (adv().quake_running != 0 && frames < 200) {
+    while (adv().Story().Effects().QuakeRunning() && frames < 200) {
       host_.Frame();
       ++frames;
-      EXPECT_LE(std::abs(adv().quake_dx) + std::abs(adv().quake_dy), 8);
+      EXPECT_LE(std::abs(adv().Story().Effects().QuakeDx()) + std::abs(adv().Story().Effects().QuakeDy()), 8);
     }
     // Elapsed reaches the 1000 ms at the 64th frame (63 x 16 = 1008).
     EXPECT_EQ(frames, 64);
-    EXPECT_EQ(adv().quake_dx, 0);
-    EXPECT_EQ(adv().quake_dy, 0);
-    EXPECT_EQ(adv().effect_busy, 0);
-    EXPECT_EQ(adv().ScriptState, 0);
+    EXPECT_EQ(adv().Story().Effects().QuakeDx(), 0);
+    EXPECT_EQ(adv().Story().Effects().QuakeDy(), 0);
+    EXPECT_FALSE(adv().Story().State().EffectBusy());
+    EXPECT_EQ(adv().Story().State().Script(), 0);
   }
 }
 
@@ -198,12 +192,12 @@ TEST_F(BgLayerScreen, SlidesMoveBothPicturesUntilTheNewOneArrives) {
     const int shown_tag = adv().bg_channel == 0 ? 1 : 2;
     const int new_tag = 3 - shown_tag;
     RunCommand(adv(), "@bg_scroll", c.argument);
-    EXPECT_EQ(adv().ScriptState, 4);
+    EXPECT_EQ(adv().Story().State().Script(), 4);
     int frame = 0;
     for (int p = 0; p <= c.distance; p += 50) {
       const std::vector<uint32_t> shot = FrameShot();
       ++frame;
-      ASSERT_EQ(adv().effect_busy != 0, p < c.distance) << "after " << p << " pixels";
+      ASSERT_EQ(adv().Story().State().EffectBusy(), p < c.distance) << "after " << p << " pixels";
       if (p != 300 && p != c.distance) continue;
       std::string first;
       const auto expected = [&](int x, int y) {
@@ -213,8 +207,8 @@ TEST_F(BgLayerScreen, SlidesMoveBothPicturesUntilTheNewOneArrives) {
       EXPECT_EQ(Mismatches(shot, expected, &first), 0) << "after " << p << " pixels: " << first;
     }
     EXPECT_EQ(frame, c.distance / 50 + 1);
-    EXPECT_EQ(adv().ScriptState, 0);
-    EXPECT_EQ(adv().slide_pending, 0);
+    EXPECT_EQ(adv().Story().State().Script(), 0);
+    EXPECT_FALSE(adv().Story().State().SlidePending());
     const std::vector<uint32_t> shot = FrameShot();
     std::string first;
     EXPECT_EQ(Mismatches(shot, [&](int x, int y) { return Decoded{new_tag, x, y}; }, &first), 0) << first;
@@ -229,7 +223,7 @@ TEST_F(BgLayerScreen, CrossFadeBlendsByTimeBothWays) {
     int from_blue;
   };
   RunCommand(adv(), "@bg_change", "1000");
-  ASSERT_EQ(adv().ScriptState, 4);
+  ASSERT_EQ(adv().Story().State().Script(), 4);
   // Frame n draws with 1000 - 50 (n - 1) ms left.
   std::vector<uint32_t> shot = FrameShot();
   EXPECT_EQ(PixelAt(shot, 400, 300) & 0xFFFFFF, kRed);
@@ -237,12 +231,12 @@ TEST_F(BgLayerScreen, CrossFadeBlendsByTimeBothWays) {
   // Half time: channel 1 at alpha 127.
   EXPECT_NEAR(Red(PixelAt(shot, 10, 10)), 240 * 128 / 255, 2);
   EXPECT_NEAR(Blue(PixelAt(shot, 790, 590)), 240 * 127 / 255, 2);
-  EXPECT_EQ(adv().effect_busy, 1);
+  EXPECT_TRUE(adv().Story().State().EffectBusy());
   for (int n = 12; n <= 21; ++n) shot = FrameShot();
   EXPECT_EQ(PixelAt(shot, 400, 300) & 0xFFFFFF, kBlue);
   EXPECT_EQ(adv().bg_channel, 1);
-  EXPECT_EQ(adv().effect_busy, 0);
-  EXPECT_EQ(adv().ScriptState, 0);
+  EXPECT_FALSE(adv().Story().State().EffectBusy());
+  EXPECT_EQ(adv().Story().State().Script(), 0);
 
   // Back to channel 0: channel 1 fades out over it.
   RunCommand(adv(), "@bg_change", "1000");
@@ -261,7 +255,7 @@ TEST_F(BgLayerScreen, CrossFadeBlendsByTimeBothWays) {
 TEST_F(BgLayerScreen, WipeUncoversTheOtherPictureInBands) {
   Show("red.png", "blue.png");
   RunCommand(adv(), "@bg_wipe3", "1000");
-  ASSERT_EQ(adv().ScriptState, 4);
+  ASSERT_EQ(adv().Story().State().Script(), 4);
   // 50 ms x 0.755 = 37 grid units a frame; after 7 frames the cells of
   // value 255 are gone and those of 745 still whole.
   std::vector<uint32_t> shot;
@@ -283,7 +277,7 @@ TEST_F(BgLayerScreen, WipeUncoversTheOtherPictureInBands) {
   shot = FrameShot();
   EXPECT_EQ(adv().bg_wipe_running, 0);
   EXPECT_EQ(adv().bg_channel, 1);
-  EXPECT_EQ(adv().ScriptState, 0);
+  EXPECT_EQ(adv().Story().State().Script(), 0);
   shot = FrameShot();
   for (const Cell& cell : cells) EXPECT_EQ(PixelAt(shot, cell.c * 16 + 8, cell.r * 16 + 4) & 0xFFFFFF, kBlue);
 }
@@ -294,7 +288,7 @@ TEST_F(BgLayerScreen, WaveShiftsEachRowByItsSine) {
   Show("a.png", "b.png");
   RunCommand(adv(), "@bg_raster", "10,20,3000,0");
   ASSERT_EQ(adv().live_record.bg_wave, 1);
-  ASSERT_EQ(adv().ScriptState, 4);
+  ASSERT_EQ(adv().Story().State().Script(), 4);
   for (int n : {11, 26, 51}) {
     std::vector<uint32_t> shot;
     while (static_cast<int>(host_.clock().NowMs() - 1000) / 50 < n) shot = FrameShot();
@@ -314,9 +308,9 @@ TEST_F(BgLayerScreen, WaveShiftsEachRowByItsSine) {
   }
   // The wave ends when its 3000 ms are over, at 6 pixels.
   while (adv().live_record.bg_wave != 0 && host_.clock().NowMs() < 10000) host_.Frame();
-  EXPECT_NEAR(adv().wave_amplitude * 0.001, 6.0, 0.15);
-  EXPECT_EQ(adv().ScriptState, 0);
-  EXPECT_EQ(adv().effect_busy, 0);
+  EXPECT_NEAR(adv().Story().Effects().WaveAmplitude() * 0.001, 6.0, 0.15);
+  EXPECT_EQ(adv().Story().State().Script(), 0);
+  EXPECT_FALSE(adv().Story().State().EffectBusy());
   std::string first;
   const std::vector<uint32_t> shot = FrameShot();
   EXPECT_EQ(Mismatches(shot, [](int x, int y) { return Decoded{1, x, y}; }, &first), 0) << first;

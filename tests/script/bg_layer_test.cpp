@@ -40,7 +40,7 @@ class BgLayerState : public ::testing::Test {
   int FramesUntilDone(int limit = 1000) {
     for (int frame = 1; frame <= limit; ++frame) {
       StoryLayersFlip(*adv_);
-      if (adv_->effect_busy == 0) return frame;
+      if (!adv_->Story().State().EffectBusy()) return frame;
     }
     return -1;
   }
@@ -76,21 +76,25 @@ TEST_F(BgLayerState, EffectSpeedSkipKeyAndEndingPaceCrossFadesAndSlides) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     adv_->settings.effect_speed = c.effect_speed;
-    adv_->skip_key = c.skip_key;
-    adv_->ending = c.ending;
+    adv_->Story().State().SetSkipKey(c.skip_key);
+    if (c.ending) {
+      RunCommand(*adv_, "@ending_start");
+    } else {
+      adv_->Story().State().ClearEnding();
+    }
 
     const int channel = adv_->bg_channel;
     RunCommand(*adv_, "@bg_change", "1000");
-    EXPECT_EQ(adv_->ScriptState, 4);
+    EXPECT_EQ(adv_->Story().State().Script(), 4);
     EXPECT_EQ(FramesUntilDone(), c.cross_fade_frames);
     EXPECT_EQ(adv_->bg_channel, 1 - channel);
     EXPECT_EQ(adv_->bg_fade_running, 0);
-    EXPECT_EQ(adv_->ScriptState, 0);
+    EXPECT_EQ(adv_->Story().State().Script(), 0);
 
     RunCommand(*adv_, "@bg_scroll", "up,600");
     EXPECT_EQ(FramesUntilDone(), c.slide_frames);
     EXPECT_EQ(adv_->bg_channel, channel);
-    EXPECT_EQ(adv_->slide_pending, 0);
+    EXPECT_FALSE(adv_->Story().State().SlidePending());
   }
 }
 
@@ -152,11 +156,7 @@ TEST_F(BgLayerState, PausesHoldCrossFadeAndSlideOnly) {
     EXPECT_EQ(FramesUntilDone(), 7);
     EXPECT_EQ(adv_->live_record.bg_wave, 0);
 
-    adv_->quake_running = 1;
-    adv_->quake_duration = 100;
-    adv_->quake_elapsed = 0;
-    adv_->effect_busy = 1;
-    adv_->ScriptState = 4;
+    RunCommand(*adv_, "@effect_quake", "ver,100");
     EXPECT_EQ(FramesUntilDone(), 8);  // elapsed 7 x 16 = 112 >= 100 in the 8th
     pause.set(*adv_, false);
   }
@@ -181,8 +181,8 @@ TEST_F(BgLayerState, ZeroAndNegativeDurationsFinishAtOnce) {
     adv_->live_record.bg_wave = 1;  // a wave that was running
     adv_->live_record.chr_wave = 1;
     EXPECT_EQ(RunCommand(*adv_, c.command, c.argument), ScriptNext::kReturn);
-    EXPECT_EQ(adv_->ScriptState, 0);
-    EXPECT_EQ(adv_->effect_busy, 0);
+    EXPECT_EQ(adv_->Story().State().Script(), 0);
+    EXPECT_FALSE(adv_->Story().State().EffectBusy());
     EXPECT_EQ(adv_->bg_fade_running | adv_->bg_slide_running | adv_->bg_wipe_running, 0);
     EXPECT_EQ(adv_->bg_channel, c.changes_channel ? 1 - channel : channel);
     EXPECT_EQ(adv_->bg_cells[0][3][3].GetAlpha(0), 255);
@@ -195,11 +195,11 @@ TEST_F(BgLayerState, ZeroAndNegativeDurationsFinishAtOnce) {
       EXPECT_EQ(adv_->live_record.chr_wave, 0);
     }
     EXPECT_FALSE(std::isinf(adv_->bg_fade_rate) || std::isinf(adv_->bg_slide_speed) ||
-                 std::isinf(adv_->effect_rate));
+                 std::isinf(adv_->Story().Effects().EffectRate()));
   }
   // Two milliseconds already cross-fade.
   RunCommand(*adv_, "@bg_change", "2");
-  EXPECT_EQ(adv_->ScriptState, 4);
+  EXPECT_EQ(adv_->Story().State().Script(), 4);
   EXPECT_EQ(adv_->bg_fade_remaining, 2);
   EXPECT_EQ(FramesUntilDone(), 2);
 }
@@ -220,8 +220,8 @@ TEST_F(BgLayerState, BadArgumentsLogTheErrorLineAndChangeNothing) {
     ASSERT_EQ(gLog.Lines().size(), 1u);
     EXPECT_EQ(gLog.Lines()[0], SJIS("[SCP\\test.scp : 7] (SCP\\test.scp.SCP)7行目 : error : '") + command + " " +
                                    c.argument + SJIS("' :　コマンド引数に問題があります。\n"));
-    EXPECT_EQ(adv_->ScriptState, 0);
-    EXPECT_EQ(adv_->effect_busy, 0);
+    EXPECT_EQ(adv_->Story().State().Script(), 0);
+    EXPECT_FALSE(adv_->Story().State().EffectBusy());
     EXPECT_EQ(adv_->bg_slide_running, 0);
     EXPECT_EQ(adv_->live_record.bg_wave, 0);
     EXPECT_EQ(adv_->bg_channel, 0);
@@ -230,21 +230,21 @@ TEST_F(BgLayerState, BadArgumentsLogTheErrorLineAndChangeNothing) {
 
 TEST_F(BgLayerState, SyncWaitsForARunningSlideOnly) {
   RunCommand(*adv_, "@bg_sync");
-  EXPECT_EQ(adv_->ScriptState, 0);
-  EXPECT_EQ(adv_->slide_pending, 1);
+  EXPECT_EQ(adv_->Story().State().Script(), 0);
+  EXPECT_TRUE(adv_->Story().State().SlidePending());
   EXPECT_EQ(adv_->bg_slide_sync, 0);
 
   RunCommand(*adv_, "@bg_scroll", "down,160");
   adv_->bg_slide_sync = 0;  // as after an effect under a covered screen
-  adv_->ScriptState = 0;
+  adv_->Story().State().SetScript(0);
   RunCommand(*adv_, "@bg_sync");
-  EXPECT_EQ(adv_->ScriptState, 4);
+  EXPECT_EQ(adv_->Story().State().Script(), 4);
   EXPECT_EQ(adv_->bg_slide_sync, 1);
   EXPECT_EQ(FramesUntilDone(), 11);  // 3.75 px a ms: 16 x 3.75 x 10 = 600
-  EXPECT_EQ(adv_->slide_pending, 0);
+  EXPECT_FALSE(adv_->Story().State().SlidePending());
 
   RunCommand(*adv_, "@bg_sync");
-  EXPECT_EQ(adv_->ScriptState, 0);
+  EXPECT_EQ(adv_->Story().State().Script(), 0);
 }
 
 TEST_F(BgLayerState, SlideUpMovesZeroPointSixPixelsAMillisecond) {
@@ -259,12 +259,12 @@ TEST_F(BgLayerState, SlideUpMovesZeroPointSixPixelsAMillisecond) {
 
 TEST_F(BgLayerState, WipeFillsBandsAndSlowFramesChangeNoCellBeforeTheEnd) {
   RunCommand(*adv_, "@bg_wipe3", "1000");
-  EXPECT_FLOAT_EQ(adv_->effect_grid[0][0], 745);
-  EXPECT_FLOAT_EQ(adv_->effect_grid[49][11], 255);
-  EXPECT_FLOAT_EQ(adv_->effect_grid[0][12], 255);
-  EXPECT_FLOAT_EQ(adv_->effect_grid[49][25], 745);
-  EXPECT_FLOAT_EQ(adv_->effect_grid[10][26], 645);
-  EXPECT_FLOAT_EQ(adv_->effect_rate, 0.755f);
+  EXPECT_FLOAT_EQ(adv_->Story().Effects().Grid()[0][0], 745);
+  EXPECT_FLOAT_EQ(adv_->Story().Effects().Grid()[49][11], 255);
+  EXPECT_FLOAT_EQ(adv_->Story().Effects().Grid()[0][12], 255);
+  EXPECT_FLOAT_EQ(adv_->Story().Effects().Grid()[49][25], 745);
+  EXPECT_FLOAT_EQ(adv_->Story().Effects().Grid()[10][26], 645);
+  EXPECT_FLOAT_EQ(adv_->Story().Effects().EffectRate(), 0.755f);
   // 1 ms x 0.755 truncates to 0: nothing moves until the timer runs out.
   adv_->frame_ms = 1;
   int frames = 0;
@@ -283,15 +283,12 @@ TEST_F(BgLayerState, WipeFillsBandsAndSlowFramesChangeNoCellBeforeTheEnd) {
 
 TEST_F(BgLayerState, QuakeWithoutDurationEndsAtOnce) {
   for (int32_t duration : {0, -100}) {
-    adv_->quake_running = 1;
-    adv_->quake_duration = duration;
-    adv_->effect_busy = 1;
-    adv_->ScriptState = 4;
+    RunCommand(*adv_, "@effect_quake", "ver," + std::to_string(duration));
     StoryLayersFlip(*adv_);
-    EXPECT_EQ(adv_->quake_running, 0);
-    EXPECT_EQ(adv_->effect_busy, 0);
-    EXPECT_EQ(adv_->ScriptState, 0);
-    EXPECT_EQ(adv_->quake_dy, 0);
+    EXPECT_FALSE(adv_->Story().Effects().QuakeRunning());
+    EXPECT_FALSE(adv_->Story().State().EffectBusy());
+    EXPECT_EQ(adv_->Story().State().Script(), 0);
+    EXPECT_EQ(adv_->Story().Effects().QuakeDy(), 0);
   }
 }
 
@@ -299,8 +296,8 @@ TEST_F(BgLayerState, AllRasterWavesTheCharactersTooAndTheTickClearsBoth) {
   RunCommand(*adv_, "@all_raster", "5,-4,40,1");
   EXPECT_EQ(adv_->live_record.bg_wave, 1);
   EXPECT_EQ(adv_->live_record.chr_wave, 1);
-  EXPECT_FLOAT_EQ(adv_->wave_row_step, 5);
-  EXPECT_FLOAT_EQ(adv_->wave_target_amplitude, -4);
+  EXPECT_FLOAT_EQ(adv_->Story().Effects().WaveRowStep(), 5);
+  EXPECT_FLOAT_EQ(adv_->Story().Effects().WaveTargetAmplitude(), -4);
   EXPECT_EQ(FramesUntilDone(), 3);  // 40 - 3 x 16 < 0
   EXPECT_EQ(adv_->live_record.bg_wave, 0);
   EXPECT_EQ(adv_->live_record.chr_wave, 0);

@@ -84,11 +84,11 @@ class ChoiceTest : public ::testing::Test {
   // Frames until the story waits in ScriptState state (at most limit).
   ::testing::AssertionResult RunUntilState(int32_t state, int limit = 20) {
     for (int i = 0; i < limit; ++i) {
-      if (adv().ScriptState == state) return ::testing::AssertionSuccess();
+      if (adv().Story().State().Script() == state) return ::testing::AssertionSuccess();
       host_.Frame();
     }
-    if (adv().ScriptState == state) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "ScriptState " << adv().ScriptState << ", not " << state;
+    if (adv().Story().State().Script() == state) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "ScriptState " << adv().Story().State().Script() << ", not " << state;
   }
 
   // A key pressed for one frame, then released for one frame.

@@ -88,7 +88,7 @@ TEST_F(ChoiceTest, UpAndDownWrapAroundTheRows) {
     ASSERT_TRUE(RunUntilState(5));
     for (uint8_t key : c.keys) Tap(key);
     EXPECT_EQ(adv().choice_selection, c.selection);
-    EXPECT_EQ(adv().ScriptState, 5) << "the keys only move the selection";
+    EXPECT_EQ(adv().Story().State().Script(), 5) << "the keys only move the selection";
   }
 }
 
@@ -111,11 +111,11 @@ TEST_F(ChoiceTest, AClickDecidesOnlyOverARowAndEnterDecidesTheLastSelected) {
     Click(c.x, c.y);
     const std::string log = TakeLog();
     if (c.decided < 0) {
-      EXPECT_EQ(adv().ScriptState, 5);
+      EXPECT_EQ(adv().Story().State().Script(), 5);
       EXPECT_EQ(adv().choice_selection, 1) << "the selection stays";
       EXPECT_FALSE(Has(log, "JUMP"));
     } else {
-      EXPECT_EQ(adv().ScriptState, 0);
+      EXPECT_EQ(adv().Story().State().Script(), 0);
       EXPECT_TRUE(Has(log, c.decided == 0 ? SJIS("JUMP : ラベル *a ") : SJIS("JUMP : ラベル *b "))) << log;
     }
   }
@@ -131,7 +131,7 @@ TEST_F(ChoiceTest, AClickDecidesOnlyOverARowAndEnterDecidesTheLastSelected) {
     host_.Frame();
     if (key_after) Tap(kDikDown);
     Tap(kDikReturn);
-    EXPECT_EQ(adv().ScriptState, 0);
+    EXPECT_EQ(adv().Story().State().Script(), 0);
     EXPECT_TRUE(Has(TakeLog(), key_after ? SJIS("JUMP : ラベル *b ") : SJIS("JUMP : ラベル *a ")));
   }
 }
@@ -158,7 +158,7 @@ TEST_F(ChoiceTest, TargetsJumpToALabelOrStartAnotherScript) {
     input().SetKey(kDikReturn, true);
     host_.Frame();
     input().SetKey(kDikReturn, false);
-    EXPECT_EQ(adv().ScriptState, 0);
+    EXPECT_EQ(adv().Story().State().Script(), 0);
     const std::string log = TakeLog();
     EXPECT_TRUE(Has(log, c.log)) << log;
     EXPECT_EQ(adv().script.GetName(), c.script);
@@ -241,13 +241,13 @@ TEST_F(ChoiceTest, BlocksThatCannotBeChosenLeaveTheStoryGoingOn) {
     host_.Frame();
     const std::string log = TakeLog();
     EXPECT_TRUE(Has(log, c.log)) << log;
-    EXPECT_EQ(adv().ScriptState, 0);
+    EXPECT_EQ(adv().Story().State().Script(), 0);
     EXPECT_EQ(Has(log, "(MARK)"), c.goes_on) << log;
     EXPECT_EQ(sounds_.calls, std::vector<std::string>{}) << "no ticking";
     // No key reaches a row that does not exist.
     Tap(kDikUp);
     Tap(kDikReturn);
-    EXPECT_EQ(adv().ScriptState, 0);
+    EXPECT_EQ(adv().Story().State().Script(), 0);
   }
 }
 
@@ -270,11 +270,11 @@ TEST_F(ChoiceTest, AChoiceEndsAutoAndSkipModeUnlessKeptAndMarksTheTextRead) {
     Play({{"t.scp", "\n\n" + *c.script + "a:\n"}});
     adv().settings.auto_at_choice = c.keep_auto;
     adv().settings.skip_at_choice = c.keep_skip;
-    adv().auto_mode = 1;
-    adv().skip_mode = 1;
+    adv().Story().State().SetAutoMode(true);
+    adv().Story().State().SetSkipMode(true);
     ASSERT_TRUE(RunUntilState(c.state));
-    EXPECT_EQ(adv().auto_mode, c.keep_auto);
-    EXPECT_EQ(adv().skip_mode, c.keep_skip);
+    EXPECT_EQ(adv().Story().State().AutoMode(), c.keep_auto);
+    EXPECT_EQ(adv().Story().State().SkipMode(), c.keep_skip);
     EXPECT_EQ(adv().ReadTextLine("SCP\\t.scp"), 6) << "the line of the closing brace";
   }
 }
@@ -285,7 +285,7 @@ TEST_F(ChoiceTest, NothingHappensWhileTheSystemMenuOrTheDialogIsOpen) {
   adv().system_menu_open = 1;
   Click(400, 300);
   Tap(kDikReturn);
-  EXPECT_EQ(adv().ScriptState, 5);
+  EXPECT_EQ(adv().Story().State().Script(), 5);
   EXPECT_EQ(adv().choice_selection, 0) << "the pointer is not followed";
   adv().system_menu_open = 0;
 
@@ -293,7 +293,7 @@ TEST_F(ChoiceTest, NothingHappensWhileTheSystemMenuOrTheDialogIsOpen) {
   input().SetPointer(400, 300);
   host_.Frame();
   Tap(kDikDown);
-  EXPECT_EQ(adv().ScriptState, 5);
+  EXPECT_EQ(adv().Story().State().Script(), 5);
   EXPECT_EQ(adv().choice_selection, 0);
   adv().frame_input.SetDialogOpen(false);
 }

@@ -43,7 +43,7 @@ TEST_F(ChrCommandsTest, BadArgumentsLogTheErrorLineAndChangeNothing) {
     int error_lines;       // lines with the argument error text
     const char* also;      // a further line expected, or ""
     bool returns;          // the interpreter went back to the frame
-    bool effect_wait;      // ScriptState 4 with effect_busy
+    bool effect_wait;      // ScriptState 4 with the effect-busy flag
   } cases[] = {
       {"@chr_load A", 1, "", true, false},
       {"@chr_load D,x.png", 1, "", true, false},
@@ -76,7 +76,7 @@ TEST_F(ChrCommandsTest, BadArgumentsLogTheErrorLineAndChangeNothing) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.statement);
     adv().ResetChrForNewStory();
-    adv().ScriptState = 0;
+    adv().Story().State().SetScript(0);
     gLog.Clear();
     // A marker statement after the command shows whether the interpreter
     // went on: it is unknown, so it is logged when reached.
@@ -87,7 +87,7 @@ TEST_F(ChrCommandsTest, BadArgumentsLogTheErrorLineAndChangeNothing) {
       EXPECT_TRUE(Logged(c.also));
     }
     EXPECT_EQ(Logged("(@marker)"), !c.returns);
-    EXPECT_EQ(adv().ScriptState == 4 && adv().effect_busy == 1, c.effect_wait);
+    EXPECT_EQ(adv().Story().State().Script() == 4 && adv().Story().State().EffectBusy(), c.effect_wait);
     for (int s = 0; s < CADV::kChrSlots; ++s) {
       EXPECT_EQ(adv().chr_visible[s], 0);
       EXPECT_EQ(adv().chr_shown[s], 0);
@@ -124,7 +124,7 @@ TEST_F(ChrCommandsTest, LoadGoesIntoTheHiddenBufferAndIntoTheRecord) {
     std::memset(adv().live_record.chr_names, 0, sizeof adv().live_record.chr_names);
     RunOnce(std::string(c.statement) + "\n@marker\n");
     EXPECT_FALSE(Logged("(@marker)"));  // back to the frame, no wait
-    EXPECT_EQ(adv().ScriptState, 0);
+    EXPECT_EQ(adv().Story().State().Script(), 0);
     EXPECT_EQ(adv().chr_shown[c.slot], 0);
     EXPECT_STREQ(adv().live_record.chr_names[2 * c.slot + c.buffer], c.name);
     const std::string file = std::strchr(c.statement, ',') + 1;
@@ -171,7 +171,7 @@ TEST_F(ChrCommandsTest, MoveAndSlideDurationsAndPoints) {
     SCOPED_TRACE(c.statement);
     adv().ResetChrForNewStory();
     adv().chr_position[0] = c.from_code;
-    adv().ScriptState = 0;
+    adv().Story().State().SetScript(0);
     RunOnce(c.statement);
     EXPECT_EQ(adv().chr_move_duration[0], c.duration);
     EXPECT_EQ(adv().chr_move_from[0][0], c.from_x);
@@ -181,8 +181,8 @@ TEST_F(ChrCommandsTest, MoveAndSlideDurationsAndPoints) {
     EXPECT_EQ(adv().chr_position[0], c.position);
     EXPECT_EQ(adv().chr_move_running, 1);
     EXPECT_EQ(adv().chr_visible[0], 1);
-    EXPECT_EQ(adv().ScriptState, 4);
-    EXPECT_EQ(adv().effect_busy, 1);
+    EXPECT_EQ(adv().Story().State().Script(), 4);
+    EXPECT_TRUE(adv().Story().State().EffectBusy());
     // Slides in show the hidden buffer; moves and slides out keep it.
     const bool slide_in = std::strstr(c.statement, "slide_in") != nullptr;
     EXPECT_EQ(adv().chr_shown[0], slide_in ? 1 : 0);
@@ -239,9 +239,13 @@ TEST_F(ChrCommandsTest, EffectDurationsBySpeedSkipKeyAndEnding) {
     adv().ResetChrForNewStory();
     adv().chr_position[0] = 1;
     adv().settings.effect_speed = c.speed;
-    adv().skip_key = c.skip ? 1 : 0;
-    adv().ending = c.ending ? 1 : 0;
-    adv().ScriptState = 0;
+    adv().Story().State().SetSkipKey(c.skip);
+    if (c.ending) {
+      RunCommand(adv(), "@ending_start");
+    } else {
+      adv().Story().State().ClearEnding();
+    }
+    adv().Story().State().SetScript(0);
     Script(std::string(c.statement) + "\n@marker\n");
     EXPECT_EQ(FramesUntilIdle(), c.frames);
     EXPECT_FALSE(Logged("(@marker)"));
@@ -250,8 +254,8 @@ TEST_F(ChrCommandsTest, EffectDurationsBySpeedSkipKeyAndEnding) {
     EXPECT_TRUE(Logged("(@marker)"));
     gLog.Clear();
   }
-  adv().skip_key = 0;
-  adv().ending = 0;
+  adv().Story().State().SetSkipKey(false);
+  adv().Story().State().ClearEnding();
   adv().settings.effect_speed = 0;
 }
 
@@ -291,7 +295,7 @@ TEST_F(ChrCommandsTest, EffectsEndInTheirEndState) {
     ASSERT_TRUE(adv().SubChrLoadFromPNG(0, 1, "CHR\\z.png"));
     adv().chr_position[0] = 1;
     adv().chr_visible[0] = 1;
-    adv().ScriptState = 0;
+    adv().Story().State().SetScript(0);
     gLog.Clear();
     Script(c.statement);
     EXPECT_EQ(FramesUntilIdle(), c.frames);
@@ -404,7 +408,7 @@ TEST_F(ChrCommandsTest, ATurnClosesAndOpensOnlyItsSlots) {
   int ran = 0;
   for (const Expect& e : steps) {
     for (; ran < e.frames; ++ran) host_.Frame();
-    EXPECT_EQ(adv().effect_busy, 1);
+    EXPECT_TRUE(adv().Story().State().EffectBusy());
     check(e);
   }
   EXPECT_EQ(FramesUntilIdle(), 20 - ran);
@@ -461,8 +465,8 @@ TEST_F(ChrCommandsTest, AnimatedFadeInShowsThePattern) {
     SCOPED_TRACE(skip ? "skip key" : "plain");
     adv().ResetChrForNewStory();
     adv().chr_position[1] = 2;
-    adv().skip_key = skip ? 1 : 0;
-    adv().ScriptState = 0;
+    adv().Story().State().SetSkipKey(skip);
+    adv().Story().State().SetScript(0);
     Script("@chr_fade_in B,5000");
     adv().RunScript();
     EXPECT_EQ(adv().chr_visible[1], 1);
@@ -474,14 +478,14 @@ TEST_F(ChrCommandsTest, AnimatedFadeInShowsThePattern) {
       // Slot C follows slot B's fade: the pattern is not drawn at 255.
       EXPECT_LT(FirstCell(1, 1).GetAlpha(0), 10);
     } else {
-      EXPECT_EQ(adv().effect_busy, 1);
+      EXPECT_TRUE(adv().Story().State().EffectBusy());
       host_.Frame();
-      EXPECT_EQ(adv().effect_busy, 0);
+      EXPECT_FALSE(adv().Story().State().EffectBusy());
       EXPECT_EQ(FirstCell(1, 1).GetAlpha(0), 255);
       EXPECT_EQ(adv().chr_visible[1], 1);
     }
   }
-  adv().skip_key = 0;
+  adv().Story().State().SetSkipKey(false);
   adv().anime_running = 0;
 }
 
@@ -498,21 +502,21 @@ TEST_F(ChrCommandsTest, ImmediateCommands) {
   EXPECT_EQ(adv().chr_silhouette[2], 1);  // only "on" and "off" are words
   EXPECT_EQ(adv().chr_visible[2], 0);
   EXPECT_FALSE(Logged("(anything)"));
-  EXPECT_EQ(adv().ScriptState, 0);
+  EXPECT_EQ(adv().Story().State().Script(), 0);
 }
 
 // @chr_raster sets the wave and the record's flag, then waits.
 TEST_F(ChrCommandsTest, RasterSetsTheWave) {
-  adv().wave_amplitude = 500;
+  adv().Story().Effects().SetWaveAmplitude(500);
   Script("@chr_raster 20,4,3000,0");
   adv().RunScript();
-  EXPECT_FLOAT_EQ(adv().wave_row_step, 20);
-  EXPECT_FLOAT_EQ(adv().wave_target_amplitude, 4);
-  EXPECT_FLOAT_EQ(adv().effect_timer, 3000);
-  EXPECT_FLOAT_EQ(adv().wave_amplitude, 0);
+  EXPECT_FLOAT_EQ(adv().Story().Effects().WaveRowStep(), 20);
+  EXPECT_FLOAT_EQ(adv().Story().Effects().WaveTargetAmplitude(), 4);
+  EXPECT_FLOAT_EQ(adv().Story().Effects().EffectTimer(), 3000);
+  EXPECT_FLOAT_EQ(adv().Story().Effects().WaveAmplitude(), 0);
   EXPECT_EQ(adv().live_record.chr_wave, 1);
-  EXPECT_EQ(adv().ScriptState, 4);
-  EXPECT_EQ(adv().effect_busy, 1);
+  EXPECT_EQ(adv().Story().State().Script(), 4);
+  EXPECT_TRUE(adv().Story().State().EffectBusy());
 }
 
 // A new story waits on nothing of the previous one.
@@ -521,9 +525,9 @@ TEST_F(ChrCommandsTest, NewStoryClearsTheEffects) {
   Script("@chr_fade_in A,100000");
   adv().RunScript();
   adv().chr_move_running = adv().chr_turn_pending = adv().chr_crossfade_running = 1;
-  ASSERT_EQ(adv().effect_busy, 1);
+  ASSERT_TRUE(adv().Story().State().EffectBusy());
   adv().StartNewStory("SCP\\none.scp");
-  EXPECT_EQ(adv().effect_busy, 0);
+  EXPECT_FALSE(adv().Story().State().EffectBusy());
   EXPECT_EQ(adv().chr_fade_running, 0);
   EXPECT_EQ(adv().chr_move_running, 0);
   EXPECT_EQ(adv().chr_turn_pending, 0);

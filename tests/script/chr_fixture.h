@@ -87,11 +87,12 @@ inline void DrawStory(CADV& adv) {
   adv.fade_quad.SetAlpha(255);
   adv.fade_quad.Draw(adv.device, 0, 0, 800, 600);
   adv.UpdateChrLayer();
-  if (adv.ScriptState == 4 && adv.effect_busy == 0) adv.ScriptState = 0;
+  CStoryState& state = adv.Story().State();
+  if (state.Script() == 4 && !state.EffectBusy()) state.SetScript(0);
 }
 
 inline void RunStory(CADV& adv) {
-  if (adv.ScriptState == 0 && adv.effect_busy == 0) adv.RunScript();
+  if (adv.Story().State().Script() == 0 && !adv.Story().State().EffectBusy()) adv.RunScript();
 }
 
 inline CTestScreens StoryScreens() {
@@ -119,7 +120,7 @@ class ChrHost : public ::testing::Test {
     ASSERT_TRUE(host_.Start());
     screens_.Install(adv());
     adv().GameMode = kModeStory;
-    adv().ScriptState = 0;
+    adv().Story().State().SetScript(0);
     gLog.Clear();
   }
 
@@ -140,7 +141,7 @@ class ChrHost : public ::testing::Test {
   int FramesUntilIdle(int limit = 1000) {
     for (int n = 1; n <= limit; ++n) {
       host_.Frame();
-      if (adv().effect_busy == 0) return n;
+      if (!adv().Story().State().EffectBusy()) return n;
     }
     return -1;
   }

@@ -86,9 +86,8 @@ TEST_F(ChrLayerTest, PictureLandsAtItsPositionCodeToThePixel) {
     SCOPED_TRACE("code " + std::to_string(c.code) + " quake " + std::to_string(c.dx) + "," + std::to_string(c.dy));
     adv().chr_position[0] = c.code;
     adv().chr_visible[0] = 1;
-    adv().quake_running = (c.dx != 0 || c.dy != 0) ? 1 : 0;
-    adv().quake_dx = c.dx;
-    adv().quake_dy = c.dy;
+    adv().Story().Effects().SetQuakeRunning(c.dx != 0 || c.dy != 0);
+    adv().Story().Effects().SetQuakeOffset(c.dx, c.dy);
     host_.Frame();
     EXPECT_EQ(CheckCodedPicture(Shot(), c.left, c.dy), 0);
   }
@@ -172,9 +171,9 @@ TEST_F(ChrLayerTest, WaveShiftsEachRowBySine) {
   adv().chr_position[0] = 2;
   adv().chr_visible[0] = 1;
   adv().live_record.chr_wave = 1;
-  adv().wave_row_step = 20;
-  adv().effect_timer = 450;           // phase 90
-  adv().wave_amplitude = 8000;  // 8 pixels
+  adv().Story().Effects().SetWaveRowStep(20);
+  adv().Story().Effects().SetEffectTimer(450);     // phase 90
+  adv().Story().Effects().SetWaveAmplitude(8000);  // 8 pixels
   host_.Frame();
   const std::vector<uint32_t> shot = Shot();
   for (int r : {0, 3, 9, 14, 25, 33}) {  // rows outside the half-transparent band

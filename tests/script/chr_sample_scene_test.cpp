@@ -23,9 +23,10 @@ namespace {
 // holds it; a page of text counts as read and clicked at once, and the
 // message window's fades and effects as over.
 void RunStory(CADV& adv) {
-  if ((adv.ScriptState >= 1 && adv.ScriptState <= 3) || (adv.ScriptState >= 10 && adv.ScriptState <= 15))
-    adv.ScriptState = 0;
-  if (adv.ScriptState == 0 && adv.effect_busy == 0) adv.RunScript();
+  CStoryState& state = adv.Story().State();
+  if ((state.Script() >= 1 && state.Script() <= 3) || (state.Script() >= 10 && state.Script() <= 15))
+    state.SetScript(0);
+  if (state.Script() == 0 && !state.EffectBusy()) adv.RunScript();
 }
 
 void DrawStory(CADV& adv) { StoryLayersFlip(adv); }

@@ -60,17 +60,17 @@ TEST_F(FlowTest, LoadAddsTheExtensionUnlessTheNameHasIt) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.argument);
     Scripts({{"start.scp", std::string("A\n@load ") + c.argument + "\nB\n"}, {"ch01.scp", "C\n"}});
-    adv().ScriptState = 5;
+    adv().Story().State().SetScript(5);
     const std::string shown = std::string(c.member).substr(4);
     gLog.Clear();
     adv().RunScript();
     if (c.loads) {
       EXPECT_EQ(LineWith("Load"), "[" + std::string(c.member) + " : 2] Load Script [" + shown + "]\n");
-      EXPECT_EQ(adv().ScriptState, 0);
+      EXPECT_EQ(adv().Story().State().Script(), 0);
       EXPECT_EQ(Run(), MessageList{NoCommand("C")}) << "the new script runs from its start in the next call";
     } else {
       EXPECT_EQ(LineWith("Load"), "[" + std::string(c.member) + " : 2] ERROR: Load fail [" + shown + "]\n");
-      EXPECT_EQ(adv().ScriptState, 5);
+      EXPECT_EQ(adv().Story().State().Script(), 5);
       EXPECT_EQ(Run(), MessageList{}) << "a failed load leaves a script that has ended";
     }
     EXPECT_EQ(adv().script.GetName(), c.member);

@@ -246,7 +246,7 @@ TEST_F(InterpreterTest, AScriptThatNeverWaitsGoesBackToTheFrameAfterTheCap) {
     Load(script);
     const Lines first = Run();
     EXPECT_EQ(adv().live_record.local_vars[0], c.after_first_call);
-    EXPECT_EQ(adv().ScriptState, 0);
+    EXPECT_EQ(adv().Story().State().Script(), 0);
     const std::string cap_line = std::to_string(cap) + " statements ran without a wait; the script goes on in the next frame";
     ASSERT_FALSE(first.empty());
     EXPECT_EQ(Messages({first.back()}) == Lines{cap_line}, c.capped) << first.back();
@@ -263,8 +263,8 @@ TEST_F(InterpreterTest, NothingRunsWhileTheScreenFadesIn) {
   } cases[] = {{1, 0, false}, {1, 2, false}, {1, 4, false}, {1, 1, true}, {1, 3, true}, {0, 0, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.kind);
-    adv().screen_fade_on = c.on;
-    adv().screen_fade_kind = c.kind;
+    adv().Story().Effects().SetFadeOn(c.on);
+    adv().Story().Effects().SetFadeKind(c.kind);
     Load("A\n");
     EXPECT_EQ(Messages(Run()), c.runs ? Lines{NoCommand("A")} : Lines{});
   }

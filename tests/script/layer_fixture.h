@@ -88,14 +88,14 @@ inline int Blue(uint32_t pixel) { return static_cast<int>(pixel & 0xFF); }
 // What the story frame does with the layers each frame, for the story
 // row of a test's screen table.
 inline void StoryLayersFlip(CADV& adv) {
-  adv.quake_dx = 0;
-  adv.quake_dy = 0;
-  if (adv.ScriptState == 4 && adv.quake_running != 0) adv.UpdateQuake();
+  CStoryState& state = adv.Story().State();
+  adv.Story().Effects().SetQuakeOffset(0, 0);
+  if (state.Script() == 4 && adv.Story().Effects().QuakeRunning()) adv.UpdateQuake();
   adv.UpdateBGLayer();
   adv.MOVIEPLAY_Flip();
   adv.UpdateChrLayer();
   if (adv.live_record.bg_wave != 0 || adv.live_record.chr_wave != 0) adv.UpdateWave();
-  if (adv.ScriptState == 4 && adv.effect_busy == 0) adv.ScriptState = 0;
+  if (state.Script() == 4 && !state.EffectBusy()) state.SetScript(0);
 }
 
 // Only the story's screen, drawing the layers as above.

@@ -22,7 +22,8 @@ class SampleScenes : public SampleGameTest {
   }
 
   bool Waiting() {
-    return adv().ScriptState == CADV::kScriptPaused || adv().ScriptState == CADV::kScriptPageDone;
+    return adv().Story().State().Script() == CStoryState::kScriptPaused ||
+           adv().Story().State().Script() == CStoryState::kScriptPageDone;
   }
 
   // One frame of play: a click when the story waits for one.
@@ -46,7 +47,7 @@ TEST_F(SampleScenes, EveryScriptWithTextsSetsUpItsOwnScene) {
     ASSERT_TRUE(adv().StartNewStory(std::string("SCP\\") + name + ".scp"));
     int frames = 0;
     while (!Waiting() && ++frames < 600) host_.Frame();
-    ASSERT_TRUE(Waiting()) << "the first page never waited: ScriptState " << adv().ScriptState;
+    ASSERT_TRUE(Waiting()) << "the first page never waited: ScriptState " << adv().Story().State().Script();
     const SaveRecord& record = adv().live_record;
     EXPECT_NE(record.bg_names[record.bg_channel][0], 0) << "a save here would name no background";
     EXPECT_EQ(adv().window_hidden_by_script, 0) << "the page is not seen";

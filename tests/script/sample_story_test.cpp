@@ -38,9 +38,10 @@ struct PagingStoryFrame {
   static inline std::vector<Page>* pages = nullptr;
 
   static void Proc(CADV& a) {
-    switch (a.ScriptState) {
+    CStoryState& state = a.Story().State();
+    switch (state.Script()) {
       case 0:
-        if (a.wait_active == 0 && a.effect_busy == 0) a.RunScript();
+        if (!state.TimedWaitActive() && !state.EffectBusy()) a.RunScript();
         break;
       case 1: {
         if (a.voice_queue.IsPending()) a.PlayQueuedVoice();
@@ -50,14 +51,14 @@ struct PagingStoryFrame {
           pages->push_back({box.GetName(), {box.GetLine(0), box.GetLine(1), box.GetLine(2)}, box.IsNameWindowShown()});
         }
         if (a.text_nowait == 0 || a.last_typing_result == 2) a.textbox.ShowWaitIcon(1);
-        a.ScriptState = a.last_typing_result == 2 ? 2 : 3;
+        state.SetScript(a.last_typing_result == 2 ? 2 : 3);
         break;
       }
       case 2:  // a click after the pause sign: typing goes on, the next voice is due
       case 3:  // a click after the page: the story goes on
         a.textbox.ShowWaitIcon(0);
         a.voice_queue.SetPending();
-        a.ScriptState = a.ScriptState == 2 ? 1 : 0;
+        state.SetScript(state.Script() == 2 ? 1 : 0);
         break;
       case 15:  // the window fades in at one alpha unit per millisecond
         a.window_alpha += static_cast<float>(a.frame_ms);
@@ -65,7 +66,7 @@ struct PagingStoryFrame {
         if (a.window_alpha > 256.0f) {
           a.window_alpha = 255.0f;
           a.window_hidden_by_player = 0;
-          a.ScriptState = 0;
+          state.SetScript(0);
         }
         break;
       default:
@@ -74,10 +75,7 @@ struct PagingStoryFrame {
   }
 
   static void Flip(CADV& a) {
-    if (a.wait_active != 0) {
-      a.wait_elapsed += static_cast<int32_t>(a.frame_ms);
-      if (a.wait_elapsed >= a.wait_length) a.wait_active = 0;
-    }
+    a.Story().State().CountTimedWait(a.frame_ms);
     StoryLayersFlip(a);
     if (a.window_hidden_by_script == 0) a.textbox.Draw(static_cast<int>(a.frame_ms));
   }

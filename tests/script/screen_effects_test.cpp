@@ -63,8 +63,8 @@ class Effects : public StoryFrameTest {
     adv().ClearScreenEffects();
     Load("@bg_load " + name + "\n@bg_change 0\n@bg_load " + name + "\n");
     Frames(6);
-    ASSERT_EQ(adv().ScriptState, CADV::kScriptRun);
-    ASSERT_EQ(adv().effect_busy, 0);
+    ASSERT_EQ(adv().Story().State().Script(), CStoryState::kScriptRun);
+    ASSERT_FALSE(adv().Story().State().EffectBusy());
   }
 
   // Frames until the condition holds: the frames it took, or -1.
@@ -108,16 +108,16 @@ TEST_F(Effects, EachFadeLastsUntilItsValuePasses255) {
     ShowBackground("a.png");
     Load(std::string(row.command) + "\n$[0] = 1\n");
     Frame();
-    ASSERT_EQ(adv().ScriptState, CADV::kScriptEffect);
-    EXPECT_EQ(adv().effect_busy, 1);
-    const int frames = FramesUntilState(CADV::kScriptRun);
+    ASSERT_EQ(adv().Story().State().Script(), CStoryState::kScriptEffect);
+    EXPECT_TRUE(adv().Story().State().EffectBusy());
+    const int frames = FramesUntilState(CStoryState::kScriptRun);
     EXPECT_EQ(frames * static_cast<int>(kStepMs), row.lasts_ms);
-    EXPECT_EQ(adv().effect_busy, 0);
+    EXPECT_FALSE(adv().Story().State().EffectBusy());
     // The statement after it runs in the next frame.
     EXPECT_EQ(Local(adv(), 0), 0);
     Frame();
     EXPECT_EQ(Local(adv(), 0), 1);
-    EXPECT_EQ(adv().screen_fade_on, row.covers ? 1 : 0);
+    EXPECT_EQ(adv().Story().Effects().FadeOn(), row.covers);
     const std::vector<uint32_t> shot = host().Shot();
     for (int x : {10, 400, 790}) {
       if (row.covers) {
@@ -139,31 +139,31 @@ TEST_F(Effects, TheScreenStaysBlackBetweenABlackOutAndABlackInWhileTheEffectsUnd
       "@chr_load A,b0.png\n@chr_fade_in A,800\n"
       "@effect_black_in 500\n"
       "$[0] = 1\n");
-  ASSERT_EQ(FramesUntil([&] { return adv().fade_value > 255; }), 32);
+  ASSERT_EQ(FramesUntil([&] { return adv().Story().Effects().FadeValue() > 255; }), 32);
   Frame();
-  ASSERT_EQ(adv().ScriptState, CADV::kScriptRun);
+  ASSERT_EQ(adv().Story().State().Script(), CStoryState::kScriptRun);
 
   // Every statement up to the black-in takes one frame: each effect's wait
   // ends in the frame it starts, and nothing of the scene shows.
   int frames = 0;
-  while (adv().screen_fade_kind == CADV::kFadeBlackOut && frames < 20) {
+  while (adv().Story().Effects().FadeKind() == CScreenEffects::kFadeBlackOut && frames < 20) {
     Frame();
     ++frames;
-    if (adv().screen_fade_kind != CADV::kFadeBlackOut) break;
-    EXPECT_EQ(adv().ScriptState, CADV::kScriptRun) << "frame " << frames;
-    EXPECT_EQ(adv().effect_busy, 0) << "frame " << frames;
+    if (adv().Story().Effects().FadeKind() != CScreenEffects::kFadeBlackOut) break;
+    EXPECT_EQ(adv().Story().State().Script(), CStoryState::kScriptRun) << "frame " << frames;
+    EXPECT_FALSE(adv().Story().State().EffectBusy()) << "frame " << frames;
     const std::vector<uint32_t> shot = host().Shot();
     for (int x : {10, 400, 790}) EXPECT_EQ(Rgb(PixelAt(shot, x, 200)), 0u) << "frame " << frames << " x " << x;
   }
   EXPECT_EQ(frames, 6);
   // The quake under the black has ended with its wait.
-  EXPECT_EQ(adv().quake_running, 0);
+  EXPECT_FALSE(adv().Story().Effects().QuakeRunning());
 
   // The black-in uncovers the scene in its 500 ms, and the story goes on.
-  ASSERT_EQ(adv().screen_fade_kind, CADV::kFadeBlackIn);
+  ASSERT_EQ(adv().Story().Effects().FadeKind(), CScreenEffects::kFadeBlackIn);
   EXPECT_EQ(FramesUntil([&] { return Local(adv(), 0) == 1; }), 33);
-  EXPECT_EQ(adv().screen_fade_on, 0);
-  EXPECT_EQ(adv().quake_dx, 0);
+  EXPECT_FALSE(adv().Story().Effects().FadeOn());
+  EXPECT_EQ(adv().Story().Effects().QuakeDx(), 0);
   // The cross-fade started under the black has been finished by the layer.
   ASSERT_GT(FramesUntil([&] { return adv().bg_fade_running == 0; }), 0);
   Frame();
@@ -179,14 +179,15 @@ TEST_F(Effects, AWipeInHoldsTheInterpreterUntilItEndsWhateverEndsTheEffectWait) 
       "@chr_load A,b0.png\n@chr_fade_in A,96\n"
       "@effect_wipe3_in 800\n"
       "$[0] = 1\n");
-  ASSERT_EQ(FramesUntil([&] { return adv().screen_fade_kind == CADV::kFadeWipeIn; }, 20), 4);
+  ASSERT_EQ(FramesUntil([&] { return adv().Story().Effects().FadeKind() == CScreenEffects::kFadeWipeIn; }, 20), 4);
   bool released = false;
   int frames = 0;
-  while (adv().screen_fade_on != 0 && frames < 100) {
+  while (adv().Story().Effects().FadeOn() && frames < 100) {
     Frame();
     ++frames;
-    if (adv().screen_fade_on == 0) break;
-    released = released || (adv().ScriptState == CADV::kScriptRun && adv().effect_busy == 0);
+    if (!adv().Story().Effects().FadeOn()) break;
+    released =
+        released || (adv().Story().State().Script() == CStoryState::kScriptRun && !adv().Story().State().EffectBusy());
     EXPECT_EQ(Local(adv(), 0), 0) << "frame " << frames;
   }
   EXPECT_TRUE(released) << "the fade's end did not release the wait before the wipe ended";
@@ -197,17 +198,18 @@ TEST_F(Effects, AWipeInHoldsTheInterpreterUntilItEndsWhateverEndsTheEffectWait) 
 }
 
 TEST_F(Effects, OnlyAWhiteInABlackInOrAWipeInKeepTheInterpreterFromRunning) {
-  for (int32_t kind = CADV::kFadeWhiteIn; kind <= CADV::kFadePageOut; ++kind) {
+  for (int32_t kind = CScreenEffects::kFadeWhiteIn; kind <= CScreenEffects::kFadePageOut; ++kind) {
     SCOPED_TRACE(kind);
     Load("$[0] = 1\n");
-    adv().screen_fade_on = 1;
-    adv().screen_fade_kind = kind;
+    adv().Story().Effects().SetFadeOn(true);
+    adv().Story().Effects().SetFadeKind(kind);
     adv().RunScript();
-    const bool held = kind == CADV::kFadeWhiteIn || kind == CADV::kFadeBlackIn || kind == CADV::kFadeWipeIn;
+    const bool held = kind == CScreenEffects::kFadeWhiteIn || kind == CScreenEffects::kFadeBlackIn ||
+                      kind == CScreenEffects::kFadeWipeIn;
     EXPECT_EQ(Local(adv(), 0), held ? 0 : 1);
     *adv().ScriptVariable(ScriptVarKind::kLocal, 0) = 0;
   }
-  adv().screen_fade_on = 0;
+  adv().Story().Effects().SetFadeOn(false);
 }
 
 // The alpha a cell's quad has at (u, v) of the cell: its two triangles,
@@ -240,7 +242,7 @@ TEST_F(Effects, TheGridCellsTakeTheirFourCornerAlphasOnBothSidesOfTheDiagonal) {
     Load(std::string(row.command) + "\n");
     Frames(25);
     Save(row.shot);
-    const auto& g = adv().effect_grid;
+    const auto& g = adv().Story().Effects().Grid();
     const double tl = g[row.c][row.r], tr = g[row.c + 1][row.r], bl = g[row.c][row.r + 1],
                  br = g[row.c + 1][row.r + 1];
     EXPECT_EQ(tl, row.tl);
@@ -270,19 +272,19 @@ TEST_F(Effects, TheQuakeShakesOneWayAndTheStoryGoesOnWhenItsTimeIsOver) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.argument);
     ShowBackground("a.png");
-    adv().quake_direction = row.before;
+    adv().Story().Effects().SetQuakeDirection(row.before);
     Load(std::string("@effect_quake ") + row.argument + "\n$[0] = 1\n");
     int moved = 0, across = 0;
     const int frames = FramesUntil([&] {
-      moved += (row.direction == 1 ? adv().quake_dx : adv().quake_dy) != 0;
-      across += (row.direction == 1 ? adv().quake_dy : adv().quake_dx) != 0;
-      return adv().ScriptState == CADV::kScriptRun;
+      moved += (row.direction == 1 ? adv().Story().Effects().QuakeDx() : adv().Story().Effects().QuakeDy()) != 0;
+      across += (row.direction == 1 ? adv().Story().Effects().QuakeDy() : adv().Story().Effects().QuakeDx()) != 0;
+      return adv().Story().State().Script() == CStoryState::kScriptRun;
     });
     // 480 ms of shaking, the end seen at the update after it.
     EXPECT_EQ(frames, 31);
     EXPECT_GT(moved, 10);
     EXPECT_EQ(across, 0);
-    EXPECT_EQ(adv().quake_running, 0);
+    EXPECT_FALSE(adv().Story().Effects().QuakeRunning());
     Frame();
     EXPECT_EQ(Local(adv(), 0), 1);
     *adv().ScriptVariable(ScriptVarKind::kLocal, 0) = 0;
@@ -304,14 +306,14 @@ TEST_F(Effects, AnEffectWithoutADurationEndsInTheFrameItStarts) {
     for (const char* duration : {"0", "-40"}) {
       SCOPED_TRACE(std::string(row.command) + " " + duration);
       ShowBackground("a.png");
-      adv().screen_fade_on = 0;
+      adv().Story().Effects().SetFadeOn(false);
       const std::string command = row.command;
       Load(command + (command.ends_with(",") ? "" : " ") + duration + "\n$[0] = 1\n");
       Frame();
-      EXPECT_EQ(adv().ScriptState, CADV::kScriptRun);
-      EXPECT_EQ(adv().effect_busy, 0);
-      EXPECT_EQ(adv().quake_running, 0);
-      EXPECT_EQ(adv().screen_fade_on, row.covers ? 1 : 0);
+      EXPECT_EQ(adv().Story().State().Script(), CStoryState::kScriptRun);
+      EXPECT_FALSE(adv().Story().State().EffectBusy());
+      EXPECT_FALSE(adv().Story().Effects().QuakeRunning());
+      EXPECT_EQ(adv().Story().Effects().FadeOn(), row.covers);
       const std::vector<uint32_t> shot = host().Shot();
       for (int x : {10, 400, 790}) {
         if (row.covers) {
@@ -335,7 +337,7 @@ TEST_F(Effects, ACharacterEmptiedByAWipeOrPageOutShowsWhenLoadedAgain) {
     SCOPED_TRACE(out);
     ShowBackground("a.png");
     adv().ResetChrForNewStory();
-    adv().screen_fade_on = 0;
+    adv().Story().Effects().SetFadeOn(false);
     Load(std::string("@chr_load A,b0.png\n@chr_setpos A,1\n@chr_fade_in A,0\n") + out +
          "\n$[0] = 1\n@chr_load A,b1.png\n@chr_change A,0\n@chr_load A,b0.png\n@chr_change A,0\n"
          "@effect_wipe3_in 0\n$[0] = 2\n");
@@ -356,19 +358,18 @@ TEST_F(Effects, ANewStoryStartsWithoutTheEffectsOfTheOneBefore) {
   // An animation running, a page turn half-way and a quake shaking.
   Load("@anime_set 0,0,100\n@anime_set 1,-1,0\n@anime_start\n@effect_page_out 2000\n");
   Frames(10);
-  ASSERT_EQ(adv().screen_fade_kind, CADV::kFadePageOut);
-  ASSERT_EQ(adv().effect_busy, 1);
+  ASSERT_EQ(adv().Story().Effects().FadeKind(), CScreenEffects::kFadePageOut);
+  ASSERT_TRUE(adv().Story().State().EffectBusy());
   ASSERT_EQ(adv().anime_running, 1);
-  adv().quake_running = 1;
-  adv().quake_duration = 5000;
+  story().Command("@effect_quake ver,5000");
 
   adv().ResetNewStory();
-  EXPECT_EQ(adv().screen_fade_on, 0);
-  EXPECT_EQ(adv().effect_busy, 0);
-  EXPECT_EQ(adv().quake_running, 0);
+  EXPECT_FALSE(adv().Story().Effects().FadeOn());
+  EXPECT_FALSE(adv().Story().State().EffectBusy());
+  EXPECT_FALSE(adv().Story().Effects().QuakeRunning());
   EXPECT_EQ(adv().anime_running, 0);
-  EXPECT_EQ(adv().fade_value, 0);
-  for (const auto& column : adv().effect_grid)
+  EXPECT_EQ(adv().Story().Effects().FadeValue(), 0);
+  for (const auto& column : adv().Story().Effects().Grid())
     for (float value : column) ASSERT_EQ(value, 0.0f);
 
   // The new story's first picture shows at once, unshaken.
@@ -475,7 +476,8 @@ TEST_F(Effects, TheAnimationCommandsLogWhatTheyDoAndRefuseBadArguments) {
       if (f.pattern != 0 || f.wait != 0) return false;
     for (int g = 0; g < CADV::kChrGrids; ++g)
       if (!a.chr_name_cache[g].empty()) return false;
-    return a.quake_running == 0 && a.ScriptState == CADV::kScriptRun && a.effect_busy == 0;
+    return !a.Story().Effects().QuakeRunning() && a.Story().State().Script() == CStoryState::kScriptRun &&
+           !a.Story().State().EffectBusy();
   };
   const Row rows[] = {
       {"@anime_set 5,3,250", "@anime_set : No[5]Pat[3]Wait[250]",
@@ -508,7 +510,7 @@ TEST_F(Effects, TheAnimationCommandsLogWhatTheyDoAndRefuseBadArguments) {
     for (CADV::AnimeFrame& f : adv().anime_frames) f = CADV::AnimeFrame{};
     for (std::string& name : adv().chr_name_cache) name.clear();
     adv().live_record = SaveRecord{};
-    adv().ScriptState = CADV::kScriptRun;
+    adv().Story().State().SetScript(CStoryState::kScriptRun);
     gLog.Clear();
     Load(row.line + "\n");
     Frame();

@@ -167,8 +167,8 @@ TEST_F(SoundCommandsTest, EffectCommandsDriveTheirChannelAndKeepItsFlags) {
     if (c.preload > 0) sound_.Preload(2, "SOUND\\SE\\chime.wav", c.preload == 2);
     adv().se_playing[2] = 1;
     adv().se_looping[2] = 1;
-    adv().skip_mode = c.skip_mode;
-    adv().skip_key = c.skip_key;
+    adv().Story().State().SetSkipMode(c.skip_mode);
+    adv().Story().State().SetSkipKey(c.skip_key);
     Load(std::string(c.command) + "\nX\n");
 
     Lines log = c.log;
@@ -265,8 +265,8 @@ TEST_F(SoundCommandsTest, MusicPlaysLoopedAndStopsAtTheSpeedOrAtOnceWhenSkipping
     sound_.calls.clear();
     adv().bgm_playing = 1;
     adv().bgm_looping = 1;
-    adv().skip_mode = s.skip_mode;
-    adv().skip_key = s.skip_key;
+    adv().Story().State().SetSkipMode(s.skip_mode);
+    adv().Story().State().SetSkipKey(s.skip_key);
     Load(std::string("@bgm_stop ") + s.argument + "\nX\n");
     EXPECT_EQ(Step(), Lines{NoCommand("X")}) << "the interpreter continues";
     EXPECT_EQ(sound_.calls, s.calls);

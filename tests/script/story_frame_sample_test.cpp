@@ -67,7 +67,9 @@ class SampleStoryFrame : public ::testing::Test {
   int FramesUntilWaiting(int limit = 2000) {
     for (int n = 1; n <= limit; ++n) {
       host_.Frame();
-      if (adv().ScriptState == CADV::kScriptPaused || adv().ScriptState == CADV::kScriptPageDone) return n;
+      if (adv().Story().State().Script() == CStoryState::kScriptPaused ||
+          adv().Story().State().Script() == CStoryState::kScriptPageDone)
+        return n;
     }
     return -1;
   }
@@ -95,10 +97,10 @@ TEST_F(SampleStoryFrame, TypesItsPagesWaitsForClicksAndRunsAutoAndSkipFromThePan
   ASSERT_TRUE(adv().StartNewStory(kStartup));
   // The window fades in, then the first page types and waits.
   ASSERT_GT(FramesUntilWaiting(), 0);
-  ASSERT_EQ(adv().ScriptState, CADV::kScriptPageDone);
+  ASSERT_EQ(adv().Story().State().Script(), CStoryState::kScriptPageDone);
   EXPECT_EQ(adv().history_count, 1);
   host_.Frames(20);
-  ASSERT_EQ(adv().ScriptState, CADV::kScriptPageDone);
+  ASSERT_EQ(adv().Story().State().Script(), CStoryState::kScriptPageDone);
   Shot("story-page.png");
   const std::vector<uint32_t> shot = host_.Shot();
   // Ink on both text lines and in the name plate; the panel's two buttons
@@ -113,7 +115,7 @@ TEST_F(SampleStoryFrame, TypesItsPagesWaitsForClicksAndRunsAutoAndSkipFromThePan
   Click();
   ASSERT_GT(FramesUntilWaiting(), 0);
   EXPECT_EQ(adv().history_count, 2);
-  EXPECT_EQ(adv().ScriptState, CADV::kScriptPaused);
+  EXPECT_EQ(adv().Story().State().Script(), CStoryState::kScriptPaused);
   Shot("story-pause.png");
 
   // Auto from its button: the pause and the page end pass by themselves,
@@ -121,7 +123,7 @@ TEST_F(SampleStoryFrame, TypesItsPagesWaitsForClicksAndRunsAutoAndSkipFromThePan
   host_.input().SetPointer(700, 432);
   host_.Frame();
   Click();
-  ASSERT_EQ(adv().auto_mode, 1);
+  ASSERT_TRUE(adv().Story().State().AutoMode());
   host_.Frames(2);
   Shot("story-panel-auto.png");
   host_.input().SetPointer(400, 300);
@@ -139,13 +141,13 @@ TEST_F(SampleStoryFrame, TypesItsPagesWaitsForClicksAndRunsAutoAndSkipFromThePan
   host_.input().SetKey(kDik3, true);
   host_.Frame();
   host_.input().SetKey(kDik3, false);
-  EXPECT_EQ(adv().skip_mode, 1);
-  EXPECT_EQ(adv().auto_mode, 0);
+  EXPECT_TRUE(adv().Story().State().SkipMode());
+  EXPECT_FALSE(adv().Story().State().AutoMode());
   host_.Frames(30);
-  EXPECT_EQ(adv().ScriptState, CADV::kScriptPageDone);
-  EXPECT_EQ(adv().skip_mode, 1);
+  EXPECT_EQ(adv().Story().State().Script(), CStoryState::kScriptPageDone);
+  EXPECT_TRUE(adv().Story().State().SkipMode());
   Click();
-  EXPECT_EQ(adv().skip_mode, 0);
+  EXPECT_FALSE(adv().Story().State().SkipMode());
 
   // Clicking on reaches the next script.
   for (int i = 0; i < 20 && adv().script.GetName() == kStartup; ++i) {
@@ -157,13 +159,13 @@ TEST_F(SampleStoryFrame, TypesItsPagesWaitsForClicksAndRunsAutoAndSkipFromThePan
   // The story again: now every page is read, and skip mode passes them all
   // up to the next script.
   ASSERT_TRUE(adv().StartNewStory(kStartup));
-  adv().skip_mode = 1;
+  adv().Story().State().SetSkipMode(true);
   for (int i = 0; i < 400 && adv().script.GetName() == kStartup; ++i) host_.Frame();
   EXPECT_EQ(adv().script.GetName(), kNext);
-  EXPECT_EQ(adv().skip_mode, 1);
+  EXPECT_TRUE(adv().Story().State().SkipMode());
 
   // And once more at text speed 7, with the pointer turning the menu icon.
-  adv().skip_mode = 0;
+  adv().Story().State().SetSkipMode(false);
   adv().settings.text_speed = 7;
   ASSERT_TRUE(adv().StartNewStory(kStartup));
   ASSERT_GT(FramesUntilWaiting(), 0);

@@ -39,12 +39,12 @@ TEST_F(Story, TypingFollowsTheTextSpeed) {
     adv().settings.text_speed = row.speed;
     Load(kOnePage);
     Frame();
-    ASSERT_EQ(adv().ScriptState, CADV::kScriptTyping);
+    ASSERT_EQ(adv().Story().State().Script(), CStoryState::kScriptTyping);
     Frames(row.frames);
     EXPECT_EQ(box().GetGlyphCount(), row.glyphs);
-    EXPECT_EQ(adv().ScriptState, row.state);
+    EXPECT_EQ(adv().Story().State().Script(), row.state);
     // The wait icon comes with the end of the page.
-    EXPECT_EQ(box().IsWaitIconShown(), row.state == CADV::kScriptPageDone ? 1 : 0);
+    EXPECT_EQ(box().IsWaitIconShown(), row.state == CStoryState::kScriptPageDone ? 1 : 0);
     box().ShowWaitIcon(0);
   }
 }
@@ -56,13 +56,13 @@ TEST_F(Story, TypingFollowsTheTextSpeed) {
 TEST_F(Story, TheDriverRunsUntilThePageWaitsAndReadsIt) {
   Load(kPausedPage);
   EXPECT_EQ(story().RunUntilWaits(), 1);
-  EXPECT_EQ(story().State(), CADV::kScriptTyping);
-  EXPECT_EQ(FramesUntilState(CADV::kScriptPaused), 1);
+  EXPECT_EQ(story().State(), CStoryState::kScriptTyping);
+  EXPECT_EQ(FramesUntilState(CStoryState::kScriptPaused), 1);
   const StoryPage page = story().Page();
   EXPECT_EQ(page, (StoryPage{"", {SJIS("あい▽うえ"), "", ""}, false})) << page;
   Press(kDikReturn);
-  EXPECT_EQ(story().State(), CADV::kScriptTyping);
-  EXPECT_EQ(FramesUntilState(CADV::kScriptPageDone), 1);
+  EXPECT_EQ(story().State(), CStoryState::kScriptTyping);
+  EXPECT_EQ(FramesUntilState(CStoryState::kScriptPageDone), 1);
   EXPECT_EQ(story().RunUntilWaits(5), 1) << "it still waits";
   EXPECT_EQ(story().Shot().size(), 800u * 600u);
 }
@@ -74,13 +74,13 @@ TEST_F(Story, ADecideCompletesThePageBeingTyped) {
   ASSERT_EQ(box().GetGlyphCount(), 1);
   // Up to the pause sign at once, then the rest.
   Press(kDikReturn);
-  EXPECT_EQ(adv().ScriptState, CADV::kScriptPaused);
+  EXPECT_EQ(adv().Story().State().Script(), CStoryState::kScriptPaused);
   EXPECT_EQ(box().GetGlyphCount(), 3);
   EXPECT_EQ(box().IsWaitIconShown(), 1);
   Press(kDikReturn);
-  ASSERT_EQ(adv().ScriptState, CADV::kScriptTyping);
+  ASSERT_EQ(adv().Story().State().Script(), CStoryState::kScriptTyping);
   Press(kDikReturn);
-  EXPECT_EQ(adv().ScriptState, CADV::kScriptPageDone);
+  EXPECT_EQ(adv().Story().State().Script(), CStoryState::kScriptPageDone);
   EXPECT_EQ(box().GetGlyphCount(), 5);
 }
 
@@ -96,41 +96,41 @@ TEST_F(Story, EveryDecideGoesOnAtAPauseSignAndAtThePageEnd) {
     adv().history_count = 0;
     Load(kPausedPage);
     Frames(2);
-    ASSERT_EQ(adv().ScriptState, CADV::kScriptPaused);
+    ASSERT_EQ(adv().Story().State().Script(), CStoryState::kScriptPaused);
     EXPECT_EQ(box().GetGlyphCount(), 3);
     // The story waits at the pause sign as long as nobody decides.
     Frames(30);
-    ASSERT_EQ(adv().ScriptState, CADV::kScriptPaused);
+    ASSERT_EQ(adv().Story().State().Script(), CStoryState::kScriptPaused);
 
     decide();
-    EXPECT_EQ(adv().ScriptState, CADV::kScriptTyping);
+    EXPECT_EQ(adv().Story().State().Script(), CStoryState::kScriptTyping);
     EXPECT_EQ(box().IsWaitIconShown(), 0);
     // The next part brings the next queued voice.
     EXPECT_TRUE(adv().voice_queue.IsPending());
     Frame();
-    ASSERT_EQ(adv().ScriptState, CADV::kScriptPageDone);
+    ASSERT_EQ(adv().Story().State().Script(), CStoryState::kScriptPageDone);
     EXPECT_EQ(box().GetGlyphCount(), 5);
     Frames(30);
-    ASSERT_EQ(adv().ScriptState, CADV::kScriptPageDone);
+    ASSERT_EQ(adv().Story().State().Script(), CStoryState::kScriptPageDone);
     EXPECT_EQ(adv().history_count, 1);
 
     decide();
-    EXPECT_EQ(adv().ScriptState, CADV::kScriptRun);
+    EXPECT_EQ(adv().Story().State().Script(), CStoryState::kScriptRun);
     EXPECT_EQ(box().IsWaitIconShown(), 0);
     Frame();  // the interpreter shows the next page
     EXPECT_EQ(adv().history_count, 2);
-    EXPECT_EQ(adv().ScriptState, CADV::kScriptTyping);
+    EXPECT_EQ(adv().Story().State().Script(), CStoryState::kScriptTyping);
   }
 }
 
 TEST_F(Story, AnOpenConfirmDialogTakesTheClicksAndKeys) {
   Load(kPausedPage);
   Frames(2);
-  ASSERT_EQ(adv().ScriptState, CADV::kScriptPaused);
+  ASSERT_EQ(adv().Story().State().Script(), CStoryState::kScriptPaused);
   adv().frame_input.SetDialogOpen(true);
   Click();
   Press(kDikSpace);
-  EXPECT_EQ(adv().ScriptState, CADV::kScriptPaused);
+  EXPECT_EQ(adv().Story().State().Script(), CStoryState::kScriptPaused);
 }
 
 TEST_F(Story, CtrlPassesPausesAndPageEndsWithoutStartingTheNextVoices) {
@@ -141,16 +141,16 @@ TEST_F(Story, CtrlPassesPausesAndPageEndsWithoutStartingTheNextVoices) {
   Frames(12);
   // Both pages passed and the script read to its end without a click.
   EXPECT_EQ(adv().history_count, 2);
-  EXPECT_EQ(adv().ScriptState, CADV::kScriptRun);
+  EXPECT_EQ(adv().Story().State().Script(), CStoryState::kScriptRun);
   EXPECT_GT(adv().script.GetIndex(), adv().script.GetCount());
-  EXPECT_EQ(adv().skip_key, 1);
+  EXPECT_TRUE(adv().Story().State().SkipKey());
   // The first voice took its channel (cut off, as the story is skipped);
   // the second was never due.
   EXPECT_EQ(adv().voice_queue.Channel(), 1);
   EXPECT_FALSE(adv().voice_queue.IsPending());
   Hold(kDikLControl, false);
   Frame();
-  EXPECT_EQ(adv().skip_key, 0);
+  EXPECT_FALSE(adv().Story().State().SkipKey());
 }
 
 TEST_F(Story, TheTimedWaitCountsTheFrameTimeAndCtrlCutsItShortButNotDuringTheEnding) {
@@ -164,7 +164,7 @@ TEST_F(Story, TheTimedWaitCountsTheFrameTimeAndCtrlCutsItShortButNotDuringTheEnd
   for (const Row& row : rows) {
     SCOPED_TRACE(std::string(row.ctrl ? "Ctrl" : "no Ctrl") + (row.ending ? ", ending" : ""));
     adv().history_count = 0;
-    adv().ending = row.ending ? 1 : 0;
+    if (row.ending) story().Command("@ending_start");
     Load(SJIS("@wait 1000\n@text,0\n{\nあ\n}\n"));
     Hold(kDikLControl, row.ctrl);
     int frame = 0;
@@ -195,22 +195,22 @@ TEST_F(Story, SkipModePassesReadTextAndStopsAtUnreadText) {
     adv().ReadTextMap.clear();
     adv().MarkTextRead(kScriptName, 9);
     Load(script);
-    adv().skip_mode = 1;
+    adv().Story().State().SetSkipMode(true);
     Frames(120);
     EXPECT_EQ(adv().history_count, row.pages);
     // Skip mode types every page at once, also the one it stops at.
     EXPECT_EQ(box().GetGlyphCount(), 3);
     if (row.stops_at_page) {
-      EXPECT_EQ(adv().ScriptState, CADV::kScriptPageDone);
-      EXPECT_EQ(adv().skip_mode, 1);
+      EXPECT_EQ(adv().Story().State().Script(), CStoryState::kScriptPageDone);
+      EXPECT_TRUE(adv().Story().State().SkipMode());
       // A decide passes it and ends skip mode.
       Click();
-      EXPECT_EQ(adv().ScriptState, CADV::kScriptRun);
-      EXPECT_EQ(adv().skip_mode, 0);
+      EXPECT_EQ(adv().Story().State().Script(), CStoryState::kScriptRun);
+      EXPECT_FALSE(adv().Story().State().SkipMode());
     } else {
-      EXPECT_EQ(adv().ScriptState, CADV::kScriptRun);
+      EXPECT_EQ(adv().Story().State().Script(), CStoryState::kScriptRun);
       EXPECT_GT(adv().script.GetIndex(), adv().script.GetCount());
-      adv().skip_mode = 0;
+      adv().Story().State().SetSkipMode(false);
     }
   }
 }
@@ -219,31 +219,31 @@ TEST_F(Story, AnEscOrRightClickEndsSkipModeAndHidesTheWindow) {
   adv().settings.text_speed = 0;
   Load(kOnePage);
   Frame();
-  adv().skip_mode = 1;
+  adv().Story().State().SetSkipMode(true);
   Press(kDikEscape);
-  EXPECT_EQ(adv().skip_mode, 0);
-  EXPECT_EQ(adv().ScriptState, CADV::kScriptPlayerHide);
-  EXPECT_EQ(adv().return_state, CADV::kScriptTyping);
+  EXPECT_FALSE(adv().Story().State().SkipMode());
+  EXPECT_EQ(adv().Story().State().Script(), CStoryState::kScriptPlayerHide);
+  EXPECT_EQ(adv().return_state, CStoryState::kScriptTyping);
 }
 
 TEST_F(Story, AutoModeAtSpeed3GoesOnFourSecondsAfterAPauseOrAPageEnd) {
-  adv().auto_mode = 1;
+  adv().Story().State().SetAutoMode(true);
   adv().settings.auto_speed = 3;
   Load(kPausedPage);
-  ASSERT_GT(FramesUntilState(CADV::kScriptPaused), 0);
+  ASSERT_GT(FramesUntilState(CStoryState::kScriptPaused), 0);
   // 250 frames are 4000 ms: not past the wait yet.
   Frames(250);
-  EXPECT_EQ(adv().ScriptState, CADV::kScriptPaused);
+  EXPECT_EQ(adv().Story().State().Script(), CStoryState::kScriptPaused);
   Frame();
-  EXPECT_EQ(adv().ScriptState, CADV::kScriptTyping);
+  EXPECT_EQ(adv().Story().State().Script(), CStoryState::kScriptTyping);
   EXPECT_TRUE(adv().voice_queue.IsPending());
   EXPECT_EQ(box().IsWaitIconShown(), 0);
 
-  ASSERT_EQ(FramesUntilState(CADV::kScriptPageDone), 1);
+  ASSERT_EQ(FramesUntilState(CStoryState::kScriptPageDone), 1);
   Frames(250);
-  EXPECT_EQ(adv().ScriptState, CADV::kScriptPageDone);
+  EXPECT_EQ(adv().Story().State().Script(), CStoryState::kScriptPageDone);
   Frame();
-  EXPECT_EQ(adv().ScriptState, CADV::kScriptRun);
+  EXPECT_EQ(adv().Story().State().Script(), CStoryState::kScriptRun);
   EXPECT_EQ(box().IsWaitIconShown(), 0);
 }
 
@@ -262,30 +262,30 @@ TEST_F(Story, ThePlayerHidesAndShowsTheWindowAndTheStoryWaitsOnWhereItWas) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     Load(SJIS("@def_text\n{\n1 名 0xFFF on\n}\n@text,1\n{\nあいう\n}\n"));
-    ASSERT_GT(FramesUntilState(CADV::kScriptPageDone), 0);
+    ASSERT_GT(FramesUntilState(CStoryState::kScriptPageDone), 0);
     ASSERT_EQ(box().IsNameWindowShown(), 1);
 
     row.hide_key != 0 ? Press(row.hide_key) : Click(1);
-    EXPECT_EQ(adv().ScriptState, CADV::kScriptPlayerHide);
+    EXPECT_EQ(adv().Story().State().Script(), CStoryState::kScriptPlayerHide);
     // 2 alpha units a millisecond: below 0 in the 8th frame.
     EXPECT_EQ(box().GetAlpha(), 223);
-    EXPECT_EQ(FramesUntilState(CADV::kScriptPageDone), 7);
+    EXPECT_EQ(FramesUntilState(CStoryState::kScriptPageDone), 7);
     EXPECT_EQ(adv().window_hidden_by_player, 1);
     EXPECT_EQ(box().IsNameWindowShown(), 0);
     EXPECT_EQ(box().GetAlpha(), 0);
     // Hidden, the page is not passed by waiting.
     Frames(20);
-    EXPECT_EQ(adv().ScriptState, CADV::kScriptPageDone);
+    EXPECT_EQ(adv().Story().State().Script(), CStoryState::kScriptPageDone);
 
     row.show_key != 0 ? Press(row.show_key) : Click();
-    EXPECT_EQ(adv().ScriptState, CADV::kScriptPlayerShow);
+    EXPECT_EQ(adv().Story().State().Script(), CStoryState::kScriptPlayerShow);
     EXPECT_EQ(adv().window_hidden_by_player, 0);
     // Above 256 in the 9th frame; back to the same wait, plate and all.
-    EXPECT_EQ(FramesUntilState(CADV::kScriptPageDone), 8);
+    EXPECT_EQ(FramesUntilState(CStoryState::kScriptPageDone), 8);
     EXPECT_EQ(box().GetAlpha(), 255);
     EXPECT_EQ(box().IsNameWindowShown(), 1);
     Click();
-    EXPECT_EQ(adv().ScriptState, CADV::kScriptRun);
+    EXPECT_EQ(adv().Story().State().Script(), CStoryState::kScriptRun);
   }
 }
 
@@ -295,12 +295,12 @@ TEST_F(Story, NothingIsTypedWhileThePlayerHidesTheWindow) {
   Frames(3);
   ASSERT_EQ(box().GetGlyphCount(), 1);
   Click(1);
-  ASSERT_EQ(FramesUntilState(CADV::kScriptTyping), 7);
+  ASSERT_EQ(FramesUntilState(CStoryState::kScriptTyping), 7);
   Frames(40);
   EXPECT_EQ(box().GetGlyphCount(), 1);
-  EXPECT_EQ(adv().ScriptState, CADV::kScriptTyping);
+  EXPECT_EQ(adv().Story().State().Script(), CStoryState::kScriptTyping);
   Click();
-  ASSERT_EQ(FramesUntilState(CADV::kScriptTyping), 8);
+  ASSERT_EQ(FramesUntilState(CStoryState::kScriptTyping), 8);
   Frames(2);
   EXPECT_EQ(box().GetGlyphCount(), 2);
 }
@@ -311,7 +311,7 @@ TEST_F(Story, EnterWithThePointerOffTheScreenShowsTheWindowOnlyAtAPause) {
     int32_t state;
     bool shows_when_outside;
   };
-  const Row rows[] = {{kPausedPage, CADV::kScriptPaused, true}, {kOnePage, CADV::kScriptPageDone, false}};
+  const Row rows[] = {{kPausedPage, CStoryState::kScriptPaused, true}, {kOnePage, CStoryState::kScriptPageDone, false}};
   for (const Row& row : rows) {
     SCOPED_TRACE(row.state);
     MoveTo(400, 300);
@@ -325,16 +325,16 @@ TEST_F(Story, EnterWithThePointerOffTheScreenShowsTheWindowOnlyAtAPause) {
     Press(kDikReturn);
     ASSERT_FALSE(adv().frame_input.PointerInside());
     if (row.shows_when_outside) {
-      EXPECT_EQ(adv().ScriptState, CADV::kScriptPlayerShow);
+      EXPECT_EQ(adv().Story().State().Script(), CStoryState::kScriptPlayerShow);
       continue;
     }
     // At the end of a page it neither shows the window nor passes the
     // page unseen.
-    EXPECT_EQ(adv().ScriptState, row.state);
+    EXPECT_EQ(adv().Story().State().Script(), row.state);
     EXPECT_EQ(adv().window_hidden_by_player, 1);
     MoveTo(400, 300);
     Press(kDikReturn);
-    EXPECT_EQ(adv().ScriptState, CADV::kScriptPlayerShow);
+    EXPECT_EQ(adv().Story().State().Script(), CStoryState::kScriptPlayerShow);
   }
 }
 
@@ -350,19 +350,19 @@ TEST_F(Story, TheScriptsWindowFadesAndEffectsHoldTheStoryUntilTheyEnd) {
   // Fades run 1 alpha unit a millisecond (below 0 in the 16th frame, above
   // 256 in the 17th); the cell effects take about 0.65 s.
   const Row rows[] = {
-      {"@textwindow hide", CADV::kScriptWindowFadeOut, 16, 16, 1, 0},
-      {"@textwindow show", CADV::kScriptWindowFadeIn, 17, 17, 0, 255},
-      {"@textwindow_fx1 hide", CADV::kScriptWindowFxHide, 30, 50, 1, 255},
-      {"@textwindow_fx1 show", CADV::kScriptWindowFxShow, 30, 50, 0, 255},
-      {"@textwindow_fx2 hide", CADV::kScriptWindowFxHide, 30, 50, 1, 255},
-      {"@textwindow_fx2 show", CADV::kScriptWindowFxShow, 30, 50, 0, 255},
+      {"@textwindow hide", CStoryState::kScriptWindowFadeOut, 16, 16, 1, 0},
+      {"@textwindow show", CStoryState::kScriptWindowFadeIn, 17, 17, 0, 255},
+      {"@textwindow_fx1 hide", CStoryState::kScriptWindowFxHide, 30, 50, 1, 255},
+      {"@textwindow_fx1 show", CStoryState::kScriptWindowFxShow, 30, 50, 0, 255},
+      {"@textwindow_fx2 hide", CStoryState::kScriptWindowFxHide, 30, 50, 1, 255},
+      {"@textwindow_fx2 show", CStoryState::kScriptWindowFxShow, 30, 50, 0, 255},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.command);
     Load(std::string(row.command) + "\n");
     Frame();
-    ASSERT_EQ(adv().ScriptState, row.state);
-    const int ended = FramesUntilState(CADV::kScriptRun, 100) + 1;
+    ASSERT_EQ(adv().Story().State().Script(), row.state);
+    const int ended = FramesUntilState(CStoryState::kScriptRun, 100) + 1;
     EXPECT_GE(ended, row.frames_min);
     EXPECT_LE(ended, row.frames_max);
     EXPECT_EQ(adv().window_hidden_by_script, row.hidden_by_script);
@@ -392,9 +392,9 @@ TEST_F(Story, AWindowEffectHidingAWindowThatIsNotShownEndsAtOnce) {
     adv().window_hidden_by_player = 0;
     Load(row.script + "$[0] = 1\n@textwindow show\n$[1] = 1\n");
     if (row.hidden_by_player) {
-      ASSERT_GT(FramesUntilState(CADV::kScriptPageDone), 0);
+      ASSERT_GT(FramesUntilState(CStoryState::kScriptPageDone), 0);
       Click(1);
-      ASSERT_GT(FramesUntilState(CADV::kScriptPageDone), 0);
+      ASSERT_GT(FramesUntilState(CStoryState::kScriptPageDone), 0);
       ASSERT_EQ(adv().window_hidden_by_player, 1);
       Hold(kDikLControl, true);
       Frame();
@@ -406,13 +406,14 @@ TEST_F(Story, AWindowEffectHidingAWindowThatIsNotShownEndsAtOnce) {
       Frame();
       ++frames;
     }
-    ASSERT_EQ(*adv().ScriptVariable(ScriptVarKind::kLocal, 0), 1) << "the story waits in ScriptState " << adv().ScriptState;
+    ASSERT_EQ(*adv().ScriptVariable(ScriptVarKind::kLocal, 0), 1)
+        << "the story waits in ScriptState " << adv().Story().State().Script();
     EXPECT_LE(frames, row.hidden_by_player ? 2 : 18);
     EXPECT_EQ(adv().window_hidden_by_script, 1);
     EXPECT_EQ(adv().window_hidden_by_player, 0);
     EXPECT_EQ(box().IsWindowEffectRunning(), 0);
-    ASSERT_GT(FramesUntilState(CADV::kScriptWindowFadeIn, 5), 0);
-    ASSERT_GT(FramesUntilState(CADV::kScriptRun, 40), 0);
+    ASSERT_GT(FramesUntilState(CStoryState::kScriptWindowFadeIn, 5), 0);
+    ASSERT_GT(FramesUntilState(CStoryState::kScriptRun, 40), 0);
     Frame();
     EXPECT_EQ(*adv().ScriptVariable(ScriptVarKind::kLocal, 1), 1);
     EXPECT_EQ(box().IsWindowEffectRunning(), 0);
@@ -428,28 +429,23 @@ TEST_F(Story, AnEffectThatEndsReleasesOnlyTheEffectWait) {
     int32_t state_after;
   };
   const Row rows[] = {
-      {"effect wait", CADV::kScriptEffect, CADV::kScriptRun},
-      {"page end", CADV::kScriptPageDone, CADV::kScriptPageDone},
-      {"choice", CADV::kScriptChoice, CADV::kScriptChoice},
+      {"effect wait", CStoryState::kScriptEffect, CStoryState::kScriptRun},
+      {"page end", CStoryState::kScriptPageDone, CStoryState::kScriptPageDone},
+      {"choice", CStoryState::kScriptChoice, CStoryState::kScriptChoice},
   };
   for (const char* effect : {"background wipe", "wave"}) {
     for (const Row& row : rows) {
       SCOPED_TRACE(std::string(effect) + " during a " + row.name);
       Load("@wait 100000\n");
       Frame();
-      adv().ScriptState = row.state_before;
+      // The effect of 40 ms as its command starts it, then the wait the
+      // story is in meanwhile.
+      story().Command(std::string(effect) == "wave" ? "@bg_raster 0,0,40,0" : "@bg_wipe3 40");
+      adv().Story().State().SetScript(row.state_before);
       adv().last_typing_result = 1;
-      adv().effect_busy = 1;
-      adv().effect_timer = 40;
-      if (std::string(effect) == "wave") {
-        adv().live_record.bg_wave = 1;
-      } else {
-        adv().bg_wipe_running = 1;
-        adv().effect_rate = 10;
-      }
       Frames(4);
-      EXPECT_EQ(adv().effect_busy, 0);
-      EXPECT_EQ(adv().ScriptState, row.state_after);
+      EXPECT_FALSE(adv().Story().State().EffectBusy());
+      EXPECT_EQ(adv().Story().State().Script(), row.state_after);
       EXPECT_EQ(adv().bg_wipe_running, 0);
       EXPECT_EQ(adv().live_record.bg_wave, 0);
     }
@@ -477,14 +473,14 @@ TEST_F(Story, TheSkipKeyFlagFollowsCtrlAlsoWhileSomethingHoldsTheStory) {
       case kPanelButton: MoveTo(700, 432); break;
       case kMovie: adv().movie_playing = 1; break;
       case kEnding:
-        adv().ending = 1;
-        adv().ScriptState = CADV::kScriptEnding;
+        story().Command("@ending_start");
+        adv().Story().State().SkipEnding();
         break;
     }
     for (bool held : {true, false, true, false}) {
       Hold(kDikRControl, held);
       Frame();
-      EXPECT_EQ(adv().skip_key, held ? 1 : 0);
+      EXPECT_EQ(adv().Story().State().SkipKey(), held);
     }
     if (row.hold == kPanelButton) {
       EXPECT_EQ(adv().panel_button, 1);
@@ -492,7 +488,7 @@ TEST_F(Story, TheSkipKeyFlagFollowsCtrlAlsoWhileSomethingHoldsTheStory) {
     adv().frame_input.SetDialogOpen(false);
     adv().system_menu_open = 0;
     adv().movie_playing = 0;
-    adv().ending = 0;
+    adv().Story().State().ClearEnding();
     MoveTo(400, 300);
   }
 }
@@ -501,21 +497,21 @@ TEST_F(Story, ARightClickOrEscSkipsTheEndingToBlackAndTheTitle) {
   for (uint8_t key : {uint8_t{0}, uint8_t{kDikEscape}}) {
     SCOPED_TRACE(key == 0 ? "right click" : "Esc");
     Load(kOnePage);
-    ASSERT_GT(FramesUntilState(CADV::kScriptPageDone), 0);
-    adv().ending = 1;
+    ASSERT_GT(FramesUntilState(CStoryState::kScriptPageDone), 0);
+    story().Command("@ending_start");
     key != 0 ? Press(key) : Click(1);
-    EXPECT_EQ(adv().ScriptState, CADV::kScriptEnding);
-    EXPECT_EQ(adv().ending_counter, 64);
+    EXPECT_EQ(adv().Story().State().Script(), CStoryState::kScriptEnding);
+    EXPECT_EQ(adv().Story().State().EndingCounter(), 64);
     // 4 units a millisecond: opaque black in the 4th frame, the end in the
     // 5th (about 75 ms).
     Frames(3);
     const std::vector<uint32_t> shot = host().Shot();
     for (int y : {10, 300, 500})
       for (int x : {10, 400, 790}) EXPECT_EQ(PixelAt(shot, x, y) & 0xFFFFFF, 0u) << x << ", " << y;
-    EXPECT_EQ(adv().ending, 1);
+    EXPECT_TRUE(adv().Story().State().Ending());
     EXPECT_EQ(adv().GameMode, kModeStory);
     Frame();
-    EXPECT_EQ(adv().ending, 0);
+    EXPECT_FALSE(adv().Story().State().Ending());
     EXPECT_EQ(adv().GameMode, kModeTitle);
   }
 }
@@ -524,52 +520,42 @@ TEST_F(Story, ABlackOutKeepsTheScreenCoveredAndEffectsUnderItDoNotHoldTheStory) 
   Load("@bg_load a.png\n@bg_change 0\n");
   Frames(3);
   ASSERT_EQ(Decode(PixelAt(host().Shot(), 300, 200)), (Decoded{1, 300, 200}));
-  // A black-out of 500 ms, as its command starts it.
-  adv().screen_fade_on = 1;
-  adv().screen_fade_kind = CADV::kFadeBlackOut;
-  adv().screen_fade_rate = 256.0f / 500.0f;
-  adv().screen_fade_time = 0;
-  adv().fade_value = 0;
-  adv().ScriptState = CADV::kScriptEffect;
-  adv().effect_busy = 1;
+  // A black-out of 500 ms.
+  story().Command("@effect_black_out 500");
   // The value passes 255 after 500 ms (32 frames); the next frame ends the
   // wait.
-  EXPECT_EQ(FramesUntilState(CADV::kScriptRun), 33);
-  EXPECT_EQ(adv().effect_busy, 0);
-  EXPECT_EQ(adv().screen_fade_on, 1);
+  EXPECT_EQ(FramesUntilState(CStoryState::kScriptRun), 33);
+  EXPECT_FALSE(adv().Story().State().EffectBusy());
+  EXPECT_TRUE(adv().Story().Effects().FadeOn());
   EXPECT_EQ(PixelAt(host().Shot(), 300, 200) & 0xFFFFFF, 0u);
 
   // An effect started under it ends its wait in its first frame, and the
   // screen stays black.
-  adv().ScriptState = CADV::kScriptEffect;
-  adv().effect_busy = 1;
+  adv().Story().State().StartEffectWait();
   Frame();
-  EXPECT_EQ(adv().ScriptState, CADV::kScriptRun);
-  EXPECT_EQ(adv().effect_busy, 0);
+  EXPECT_EQ(adv().Story().State().Script(), CStoryState::kScriptRun);
+  EXPECT_FALSE(adv().Story().State().EffectBusy());
   Frames(10);
   EXPECT_EQ(PixelAt(host().Shot(), 300, 200) & 0xFFFFFF, 0u);
 
   // A black-in uncovers it again.
-  adv().screen_fade_kind = CADV::kFadeBlackIn;
-  adv().screen_fade_time = 0;
-  adv().fade_value = 0;
+  story().Command("@effect_black_in 500");
   Frames(40);
-  EXPECT_EQ(adv().screen_fade_on, 0);
+  EXPECT_FALSE(adv().Story().Effects().FadeOn());
   EXPECT_EQ(Decode(PixelAt(host().Shot(), 300, 200)), (Decoded{1, 300, 200}));
 }
 
 TEST_F(Story, AnOutWipeLeavesABlankSceneUnderABlackOut) {
   Load("@bg_load a.png\n@bg_change 0\n@textwindow_fast show\n");
   Frames(4);
-  adv().screen_fade_on = 1;
-  adv().screen_fade_kind = CADV::kFadeWipeOut;
-  adv().effect_rate = 755.0f / 160.0f;
-  adv().effect_timer = 160;
+  adv().Story().Effects().SetFadeOn(true);
+  adv().Story().Effects().SetFadeKind(CScreenEffects::kFadeWipeOut);
+  adv().Story().Effects().SetEffectRate(755.0f / 160.0f);
+  adv().Story().Effects().SetEffectTimer(160);
   for (int c = 0; c < CADV::kGridColumns; ++c)
-    for (int r = 0; r < CADV::kGridRows; ++r) adv().effect_grid[c][r] = -10.0f * (49 - c);
-  adv().fade_value = 0;  // no fade ran before
-  adv().ScriptState = CADV::kScriptEffect;
-  adv().effect_busy = 1;
+    for (int r = 0; r < CADV::kGridRows; ++r) adv().Story().Effects().Grid()[c][r] = -10.0f * (49 - c);
+  adv().Story().Effects().SetFadeValue(0);  // no fade ran before
+  adv().Story().State().StartEffectWait();
 
   // Half-way the right side is covered and the left still shows.
   Frames(5);
@@ -577,8 +563,8 @@ TEST_F(Story, AnOutWipeLeavesABlankSceneUnderABlackOut) {
   EXPECT_EQ(PixelAt(shot, 780, 200) & 0xFFFFFF, 0u);
   EXPECT_EQ(Decode(PixelAt(shot, 20, 200)).tag, 1);
 
-  EXPECT_GT(FramesUntilState(CADV::kScriptRun, 20), 0);
-  EXPECT_EQ(adv().screen_fade_kind, CADV::kFadeBlackOut);
+  EXPECT_GT(FramesUntilState(CStoryState::kScriptRun, 20), 0);
+  EXPECT_EQ(adv().Story().Effects().FadeKind(), CScreenEffects::kFadeBlackOut);
   EXPECT_EQ(adv().window_hidden_by_script, 1);
   EXPECT_EQ(adv().bg_cache[adv().bg_channel], "SYSTEM\\blank.png");
   // The black-out holds from now on, also over a picture shown under it.
@@ -586,7 +572,7 @@ TEST_F(Story, AnOutWipeLeavesABlankSceneUnderABlackOut) {
   Frames(20);
   shot = host().Shot();
   for (int x : {20, 400, 780}) EXPECT_EQ(PixelAt(shot, x, 200) & 0xFFFFFF, 0u) << x;
-  EXPECT_EQ(adv().screen_fade_on, 1);
+  EXPECT_TRUE(adv().Story().Effects().FadeOn());
 }
 
 TEST_F(Story, TheQuakeStripsCoverTheEdgeThePictureLeaves) {
@@ -600,14 +586,10 @@ TEST_F(Story, TheQuakeStripsCoverTheEdgeThePictureLeaves) {
   };
   for (const Row row : {Row{1, 0}, Row{1, 25}, Row{0, 0}, Row{0, 25}}) {
     SCOPED_TRACE(std::to_string(row.direction) + " at " + std::to_string(row.elapsed));
-    adv().quake_running = 1;
-    adv().quake_direction = row.direction;
-    adv().quake_duration = 1000;
-    adv().quake_elapsed = row.elapsed;
-    adv().ScriptState = CADV::kScriptEffect;
-    adv().effect_busy = 1;
+    story().Command(row.direction == 1 ? "@effect_quake hor,1000" : "@effect_quake ver,1000");
+    adv().Story().Effects().SetQuakeElapsed(row.elapsed);
     Frame();
-    const int d = row.direction == 1 ? adv().quake_dx : adv().quake_dy;
+    const int d = row.direction == 1 ? adv().Story().Effects().QuakeDx() : adv().Story().Effects().QuakeDy();
     ASSERT_NE(d, 0);
     const std::vector<uint32_t> shot = host().Shot();
     // The strip: (0, 0) to d for a positive shift, the 32 pixels before the

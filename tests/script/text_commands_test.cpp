@@ -90,13 +90,13 @@ TEST_F(TextCommandTest, TheTextCommandRecordsShowsAndCountsItsText) {
   EXPECT_TRUE(a.voice_queue.IsPending());
   EXPECT_EQ(a.voice_queue.Cursor(), 0);
   EXPECT_EQ(a.history_count, 1);
-  EXPECT_EQ(a.ScriptState, 1);
+  EXPECT_EQ(a.Story().State().Script(), 1);
   EXPECT_EQ(a.char_countdown, 66);
   EXPECT_EQ(a.text_nowait, 0);
   EXPECT_EQ(a.ReadTextLine(kScriptName), 11);
 
   // The next text: the queue is emptied, the plate follows the speaker.
-  a.ScriptState = 0;
+  a.Story().State().SetScript(0);
   EXPECT_EQ(Messages(Run()), Lines{});
   EXPECT_EQ(a.live_record.token_position, TokenIndex("@text,2"));
   EXPECT_EQ(a.live_record.name_plate_shown, 0);
@@ -120,11 +120,11 @@ TEST_F(TextCommandTest, TheRecordedPositionRunsTheSameTextAgain) {
   CADV& a = adv();
   Run();
   const SaveRecord recorded = a.live_record;
-  a.ScriptState = 0;
+  a.Story().State().SetScript(0);
   Run();
   ASSERT_EQ(a.textbox.GetLine(0), SJIS("次の行"));
   a.script.SetIndex(recorded.token_position);
-  a.ScriptState = 0;
+  a.Story().State().SetScript(0);
   Run();
   EXPECT_EQ(a.textbox.GetName(), SJIS("四"));
   EXPECT_EQ(a.textbox.GetLine(0), SJIS("同じ行"));
@@ -160,13 +160,13 @@ TEST_F(TextCommandTest, TextBlocks) {
     SCOPED_TRACE(c.what);
     CADV& a = adv();
     a.ClearBacklog();
-    a.ScriptState = 0;
+    a.Story().State().SetScript(0);
     a.text_nowait = 0;
     Load("@text,0\n" + c.block);
     EXPECT_EQ(Messages(Run()), c.messages);
     EXPECT_EQ(PageLines(), c.page);
     EXPECT_EQ(BacklogLines(0), c.backlog);
-    EXPECT_EQ(a.ScriptState, c.state);
+    EXPECT_EQ(a.Story().State().Script(), c.state);
     EXPECT_EQ(a.history_count, c.count);
     EXPECT_EQ(a.text_nowait, c.nowait);
   }
@@ -189,7 +189,7 @@ TEST_F(TextCommandTest, SpeakerNumbersOutsideTheTableUseEntryZero) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.token);
     Load(SJIS("@def_text\n{\n0 零 0 on\n5 五 0 on\n127 最後 0 on\n}\n") + c.token + "\n{\nx\n}\n");
-    adv().ScriptState = 0;
+    adv().Story().State().SetScript(0);
     EXPECT_EQ(Messages(Run()), c.messages);
     EXPECT_EQ(adv().textbox.GetName(), c.name);
   }
@@ -265,9 +265,9 @@ TEST_F(TextCommandTest, VoicesAfterTheSecondComma) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.token);
     Load("@text,1,old\n{\n}\n" + c.token + "\n{\n}\n");
-    adv().ScriptState = 0;
+    adv().Story().State().SetScript(0);
     Run();
-    adv().ScriptState = 0;
+    adv().Story().State().SetScript(0);
     Run();
     EXPECT_EQ((Lines{adv().voice_queue.Name(0), adv().voice_queue.Name(1), adv().voice_queue.Name(2)}), c.names);
   }
@@ -306,7 +306,7 @@ TEST_F(TextCommandTest, WindowCommands) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.command);
     CADV& a = adv();
-    a.ScriptState = 0;
+    a.Story().State().SetScript(0);
     a.window_hidden_by_script = 1;
     a.window_hidden_by_player = 1;
     a.window_alpha = 77;
@@ -319,7 +319,7 @@ TEST_F(TextCommandTest, WindowCommands) {
     // Each of them returns to the frame.
     Load(c.command + "\nMARK\n");
     EXPECT_EQ(Messages(Run()), Lines{});
-    EXPECT_EQ(a.ScriptState, c.state);
+    EXPECT_EQ(a.Story().State().Script(), c.state);
     EXPECT_EQ(a.window_hidden_by_script, c.by_script);
     EXPECT_EQ(a.window_hidden_by_player, c.by_player);
     EXPECT_EQ(a.textbox.GetAlpha(), c.alpha);
@@ -342,28 +342,30 @@ TEST_F(TextCommandTest, WindowCommands) {
 TEST_F(TextCommandTest, WaitsAndFlags) {
   CADV& a = adv();
   a.text_nowait = 1;
-  a.wait_elapsed = 5;
+  // A timed wait of 5 ms that has run out: its count stands at 5.
+  a.Story().State().StartTimedWait(5);
+  a.Story().State().CountTimedWait(5);
   Load("@keywait\n@wait 1000\n@wait abc\n@rollback_off\n@rollback_on\n@rollback_off\n@ending_start\n@exit\n");
 
   EXPECT_EQ(Messages(Run()), Lines{});
   EXPECT_EQ(a.text_nowait, 0);
   EXPECT_EQ(a.last_typing_result, 1);
-  EXPECT_EQ(a.ScriptState, 3);
+  EXPECT_EQ(a.Story().State().Script(), 3);
   EXPECT_EQ(a.textbox.IsWaitIconShown(), 1);
 
   EXPECT_EQ(Messages(Run()), Lines{});
-  EXPECT_EQ(a.wait_active, 1);
-  EXPECT_EQ(a.wait_elapsed, 0);
-  EXPECT_EQ(a.wait_length, 1000);
+  EXPECT_TRUE(a.Story().State().TimedWaitActive());
+  EXPECT_EQ(a.Story().State().TimedWaitElapsed(), 0);
+  EXPECT_EQ(a.Story().State().TimedWaitLength(), 1000);
   EXPECT_EQ(Messages(Run()), Lines{});
-  EXPECT_EQ(a.wait_length, 0) << "a length that is no number";
+  EXPECT_EQ(a.Story().State().TimedWaitLength(), 0) << "a length that is no number";
 
   // The rollback switches go on to the next statement; @ending_start
   // returns after them.
   EXPECT_EQ(Messages(Run()), Lines{});
   EXPECT_EQ(a.rollback_enabled, 0);
   EXPECT_EQ(a.live_record.rollback_enabled, 0);
-  EXPECT_EQ(a.ending, 1);
+  EXPECT_TRUE(a.Story().State().Ending());
 
   EXPECT_EQ(Messages(Run()), Lines{"Starting QUIZ MODE"});
 }

@@ -1,0 +1,4 @@
+#include "script/story.h"
+
+CStory::CStory() = default;
+CStory::~CStory() = default;
