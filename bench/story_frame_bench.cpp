@@ -146,8 +146,8 @@ void BM_StoryFrame(benchmark::State& state) {
     // Always half-way through the cross-fade.
     adv.bg_fade_running = 1;
     adv.bg_fade_remaining = 500;
-    adv.effect_busy = 1;
-    adv.ScriptState = CADV::kScriptPageDone;
+    adv.Story().State().StartEffectWait();
+    adv.Story().State().SetScript(CStoryState::kScriptPageDone);
     device->Clear(true, 0xFF000000u, true, 1.0f);
     device->BeginScene();
     adv.SCRIPT_Flip();

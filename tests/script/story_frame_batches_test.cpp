@@ -46,7 +46,7 @@ class StoryFrameBatches : public SampleGameTest {
     a.textbox.PutText(1);
     a.textbox.SetName(FullLine(0).substr(0, 8));
     a.textbox.ShowNameWindow(1);
-    a.ScriptState = CADV::kScriptPageDone;
+    a.Story().State().SetScript(CStoryState::kScriptPageDone);
     EXPECT_EQ(a.textbox.GetGlyphCount(), CTEXTBOX::kMaxGlyphs);
     host_.Frames(2);
     EXPECT_EQ(a.bg_fade_running, 1) << "the cross-fade still runs";
