@@ -7,20 +7,20 @@
 #include <memory>
 #include <vector>
 
-#include "app/adv.h"
+#include "script/scene_history.h"
 
 namespace {
 
 void BM_PushRollbackFullHistory(benchmark::State& state) {
-  auto adv = std::make_unique<CADV>();
-  adv->history_count = CADV::kHistoryDepth;
+  auto history = std::make_unique<CSceneHistory>();
+  for (int k = 0; k < CSceneHistory::kHistoryDepth; ++k) history->CountText();
   for (auto _ : state) {
-    adv->live_record.token_position += 1;
-    adv->PushRollback();
-    adv->AddBacklogText(-1, "name");
-    adv->AddBacklogText(0, "text");
-    adv->history_count += 1;
-    benchmark::DoNotOptimize(adv->rollback_history[CADV::kHistoryDepth - 1].token_position);
+    history->Live().token_position += 1;
+    history->PushRollback();
+    history->AddBacklogText(-1, "name");
+    history->AddBacklogText(0, "text");
+    history->CountText();
+    benchmark::DoNotOptimize(history->Entry(CSceneHistory::kHistoryDepth - 1).token_position);
   }
 }
 BENCHMARK(BM_PushRollbackFullHistory);

@@ -888,53 +888,21 @@ class CADV : public INavigator {
   // ---- end of story frame
 
   // ==== Text and history: scene record, backlog, rollback ====
-  // (src/script/adv_history.cpp; the text and window commands in
+  // (src/script/adv_history.cpp; the history itself: Story().History(),
+  // script/scene_history.h; the text and window commands in
   // src/script/adv_text_commands.cpp)
-  //
-  // The live record is the story's state as a save slot holds it. The text
-  // command copies the scene into it (SnapshotScene), pushes a copy into
-  // the rollback history (PushRollback), starts a backlog entry with the
-  // speaker (AddBacklogText(-1, name)), adds its lines (AddBacklogText(i,
-  // line)) and then counts the entry (history_count + 1). History and
-  // backlog share that count: entry k of one belongs to entry k of the
-  // other, 0 the oldest; once 50 are held, each new text drops the oldest
-  // of both. Commands that own a field of the record (pictures, waves,
-  // movie, comment, $FAV, $[ ]) write it into live_record directly.
 
-  static constexpr int kHistoryDepth = 50;
-
-  // Copies the live scene into live_record: layers, script name and the
-  // position of the "@text," token just read, the character-name table,
-  // the name plate as shown now, the clickable-region state, music and
-  // effect channels with their playing and looping flags, the rollback
+  // Copies the live scene into the live record: layers, script name and
+  // the position of the "@text," token just read, the character-name
+  // table, the name plate as shown now, the clickable-region state, music
+  // and effect channels with their playing and looping flags, the rollback
   // flag.
   void SnapshotScene();
-  // Copies live_record into the history entry history_count; with 50
-  // entries held the oldest is dropped first and the copy becomes entry 49.
-  // The count is not changed.
-  void PushRollback();
-  // line -1 starts the backlog entry history_count with the speaker name
-  // and the name plate as shown (with 50 held the oldest is dropped first
-  // and the count becomes 49); lines 0..2 set its text lines (over 60
-  // bytes: "◆文字数制限オーバー◆"); other lines do nothing.
-  void AddBacklogText(int32_t line, const std::string& text);
   // Count 0, every backlog entry emptied, the rollback screen's icons set
   // up (CADV::Init).
   void ClearBacklog();
-  // Count 0 and every backlog entry emptied: the backlog and, by the
-  // shared count, the rollback history start anew.
-  void EmptyBacklog();
 
-  SaveRecord live_record;                       // version 1000, zero until the story fills it
-  SaveRecord rollback_history[kHistoryDepth];   // 0 the oldest
-  BacklogEntry backlog[kHistoryDepth];          // 0 the oldest
-  int32_t history_count = 0;                    // texts recorded, 0..50 (49 during a text command)
   CSprite rollback_icons[2];                    // 16x16 from systex1, drawn by the rollback screen
-
-  CharNameEntry char_names[kCharNameCount];     // @def_text; zero until the first one
-  uint8_t rollback_enabled = 1;                 // @rollback_on / @rollback_off; into the record at each text
-  int32_t text_nowait = 0;                      // 1 when the last text block ended with "},nowait"
-  ClickRegionState click_regions;               // carried into the record; no command sets it
 
   // The text and window commands (rows of the command table).
   ScriptNext ScriptRollbackOffCommand(std::string& token);     // @rollback_off
@@ -1354,7 +1322,7 @@ class CADV : public INavigator {
   // No effect, fade or wait of the scene before is left running. The
   // callers switch auto and skip off and set GameMode 2 themselves.
 
-  enum class RestoreVariant { kLoad, kRollback };
+  using RestoreVariant = ::RestoreVariant;
 
   // Reads slot's file (SAVE\<slot>.dat) and restores it: false, with
   // nothing changed, when the file is missing, or (with the log line

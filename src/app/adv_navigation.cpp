@@ -56,7 +56,7 @@ void CADV::ReturnToTitle(TitleReturn from) {
     bg_fade_running = 0;
     Story().State().SetSlidePending(false);
     // A game started afterwards saves without the old comment.
-    std::memset(live_record.comment, 0, sizeof live_record.comment);
+    std::memset(Story().History().Live().comment, 0, sizeof Story().History().Live().comment);
   }
   ReturnToTitle();
 }

@@ -47,7 +47,7 @@ void CADV::CONTROLPANEL_Proc() {
   // 10 and not 4, and the backlog holds more than one entry. The screen
   // draws the window itself; the frame's panel work ends there.
   if (system_menu_open == 0 && !state.EffectBusy() && state.Script() < CStoryState::kScriptPlayerHide &&
-      state.Script() != CStoryState::kScriptEffect && history_count > 1) {
+      state.Script() != CStoryState::kScriptEffect && Story().History().Count() > 1) {
     const bool page_up = gInput.IsKeyPressed(kDikPrior);
     const bool keypad_up = gInput.IsKeyPressed(kDikNumpad9);
     if (page_up || keypad_up || gInput.GetWheel() > 0) {

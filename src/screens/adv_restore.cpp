@@ -78,9 +78,9 @@ bool CADV::SaveLoad_ReadSlot(int slot) {
 }
 
 void CADV::Rollback_Restore(int index) {
-  if (index < 0 || index >= kHistoryDepth) return;
+  if (index < 0 || index >= CSceneHistory::kHistoryDepth) return;
   ClearPictureCaches();
-  RestoreScene(rollback_history[index], RestoreVariant::kRollback);
+  RestoreScene(Story().History().Entry(index), RestoreVariant::kRollback);
 }
 
 void CADV::RestoreScene(const SaveRecord& record, RestoreVariant variant) {
@@ -90,8 +90,9 @@ void CADV::RestoreScene(const SaveRecord& record, RestoreVariant variant) {
   // its wave) goes on. Then the record becomes the live record, and its
   // wave flags take effect with it.
   LeaveStory();
-  live_record = record;
-  const SaveRecord& r = live_record;
+  CSceneHistory& history = Story().History();
+  history.Live() = record;
+  const SaveRecord& r = history.Live();
 
   // 1. The background: the record's current channel, and each channel's
   // picture when the record names one. A channel it names none for shows
@@ -144,8 +145,7 @@ void CADV::RestoreScene(const SaveRecord& record, RestoreVariant variant) {
 
   // 7. The clickable regions: only a record whose scope flag is set brings
   // its other fields (no command sets it, so they stay as they are).
-  click_regions.scope = r.click.scope;
-  if (r.click.scope != 0) click_regions = r.click;
+  history.RestoreClickRegions(r.click);
 
   // 8. The script, at the "@text," token of the text command that made the
   // record.
@@ -162,14 +162,10 @@ void CADV::RestoreScene(const SaveRecord& record, RestoreVariant variant) {
   }
   textbox.ShowWaitIcon(0);
 
-  // 10. The speakers of the record.
-  std::copy(std::begin(r.char_names), std::end(r.char_names), std::begin(char_names));
-
-  // 11. The backlog starts anew, and with its count the rollback history.
-  EmptyBacklog();
-
-  // 12. A loaded scene takes its rollback switch from the record.
-  if (load) rollback_enabled = r.rollback_enabled;
+  // 10. The speakers of the record. 11. The backlog starts anew, and with
+  // its count the rollback history. 12. A loaded scene takes its rollback
+  // switch from the record.
+  history.RestoreFrom(r, variant);
 
   // 13. The interpreter runs on the next story frame.
   Story().State().SetScript(CStoryState::kScriptRun);
@@ -177,7 +173,7 @@ void CADV::RestoreScene(const SaveRecord& record, RestoreVariant variant) {
 
 void CADV::RestoreSceneSounds(RestoreVariant variant) {
   const bool load = variant == RestoreVariant::kLoad;
-  const SaveRecord& r = live_record;
+  const SaveRecord& r = Story().History().Live();
 
   // 5. The music starts again from its beginning when the record has it
   // playing (an empty name opens nothing and the music stays silent).

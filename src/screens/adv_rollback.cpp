@@ -50,12 +50,12 @@ bool Inside(int32_t low, int32_t value, int32_t high) { return low < value && va
 }  // namespace
 
 bool CADV::RollbackEntryRestorable() const {
-  return rollback_entry >= 0 && rollback_entry < kHistoryDepth && rollback_history[rollback_entry].rollback_enabled != 0;
+  return rollback_entry >= 0 && rollback_entry < CSceneHistory::kHistoryDepth && Story().History().Entry(rollback_entry).rollback_enabled != 0;
 }
 
 void CADV::ShowRollbackEntry(int32_t n) {
-  if (n < 0 || n >= kHistoryDepth) return;
-  const BacklogEntry& entry = backlog[n];
+  if (n < 0 || n >= CSceneHistory::kHistoryDepth) return;
+  const BacklogEntry& entry = Story().History().Backlog(n);
   textbox.PutText(-1);
   textbox.ShowNameWindow(entry.name_plate);
   textbox.SetName(RecordText(entry.name));
@@ -66,10 +66,10 @@ void CADV::ShowRollbackEntry(int32_t n) {
 }
 
 void CADV::ROLLBACK_Open() {
-  if (history_count < 2) return;
+  if (Story().History().Count() < 2) return;
   textbox.SaveState();
   textbox.PutText(-1);
-  rollback_entry = history_count - 2;
+  rollback_entry = Story().History().Count() - 2;
   textbox.SetTextColor(kRollbackTextColour);
   ShowRollbackEntry(rollback_entry);
   textbox.ShowWaitIcon(0);
@@ -152,7 +152,7 @@ void CADV::ROLLBACK_Flip() {
 
     // 7. The scroll bar: with the left button held in it, the thumb follows
     // the pointer.
-    const int32_t count = history_count;
+    const int32_t count = Story().History().Count();
     if (!over_button && count > 2 && Inside(kDragLeft, frame_input.PointerX(), kDragRight) &&
         Inside(kDragTop, frame_input.PointerY(), kDragBottom)) {
       dragged = true;
@@ -252,10 +252,10 @@ void CADV::ROLLBACK_Flip() {
   arrow.Draw(device, static_cast<float>(kUpArrow.left), static_cast<float>(kUpArrow.top), 16, 16);
   arrow.SetColor(rollback_selection == kRollbackDownArrow ? kLitTint : kPlainTint);
   arrow.DrawRotated(device, static_cast<float>(kDownArrow.left), static_cast<float>(kDownArrow.top), 16, 16, 180);
-  if (history_count > 2) {
+  if (Story().History().Count() > 2) {
     CSprite& thumb = rollback_icons[0];
     thumb.SetColor(dragged ? kLitTint : kPlainTint);
-    const float y = 462.0f + 55.0f * static_cast<float>(rollback_entry) / static_cast<float>(history_count - 2);
+    const float y = 462.0f + 55.0f * static_cast<float>(rollback_entry) / static_cast<float>(Story().History().Count() - 2);
     thumb.Draw(device, kTrackX, y, 16, 16);
   }
 }

@@ -83,7 +83,7 @@ void CADV::SaveLoad_Init() {
   slot_panel.InitUntextured(0, 0, 8, 8);
   slot_panel.SetAlpha(kPanelAlpha);
 
-  live_record.Clear();
+  Story().History().Live().Clear();
   thumbnail_canvas.CreateCanvas(kThumbnailWidth, kThumbnailHeight);
   // A slot's thumbnail texture is made once the slot holds a game
   // (SaveSlotFound): an empty slot draws none.

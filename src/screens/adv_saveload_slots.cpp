@@ -6,7 +6,7 @@
 #include "base/log.h"
 #include "platform/game_path.h"
 
-bool CADV::SaveLoad_WriteSlot(int slot) { return WriteSaveSlot(slot, live_record); }
+bool CADV::SaveLoad_WriteSlot(int slot) { return WriteSaveSlot(slot, Story().History().Live()); }
 
 bool CADV::SaveThumbnail(const std::string& path, bool blank, const std::vector<uint32_t>* screen) {
   if (!thumbnail_canvas.CreateCanvas(kThumbnailWidth, kThumbnailHeight)) return false;

@@ -120,7 +120,7 @@ ScriptNext CADV::AnimeLoadCommand(std::string& token) {
     std::snprintf(line, sizeof line, "@anime_load. ANIME_NO(%d) [CHR(%d) BUFFER(%d)] : %s", static_cast<int>(number),
                   slot, buffer, file.c_str());
     LogScriptLine(line, 0);
-    SetRecordName(live_record.chr_names[2 * slot + buffer], file);
+    SetRecordName(Story().History().Live().chr_names[2 * slot + buffer], file);
   } else {
     std::snprintf(line, sizeof line, "@anime_load failed. ANIME_NO(%d) [CHR(%d) BUFFER(%d)] : %s",
                   static_cast<int>(number), slot, buffer, file.c_str());

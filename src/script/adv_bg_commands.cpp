@@ -20,12 +20,12 @@ void StartWave(CADV& adv, const std::string& command, const std::string& argumen
   if (!adv.SetWaveFromArgument(command, argument)) return;
   if (adv.Story().Effects().EffectTimer() <= 0) {
     // A wave without time: whatever wave runs stops now.
-    adv.live_record.bg_wave = 0;
-    adv.live_record.chr_wave = 0;
+    adv.Story().History().Live().bg_wave = 0;
+    adv.Story().History().Live().chr_wave = 0;
     return;
   }
-  adv.live_record.bg_wave = 1;
-  if (characters) adv.live_record.chr_wave = 1;
+  adv.Story().History().Live().bg_wave = 1;
+  if (characters) adv.Story().History().Live().chr_wave = 1;
   adv.Story().State().StartEffectWait();
 }
 
@@ -61,7 +61,7 @@ void CADV::BgLoadCommand(const std::string& command, const std::string& file) {
                  std::to_string(static_cast<int32_t>(load_stamps[1] - load_stamps[0])) + "ms/VRAM " +
                  std::to_string(static_cast<int32_t>(load_stamps[3] - load_stamps[2])) + "ms)",
              script.GetName(), script.line);
-    SetRecordName(live_record.bg_names[channel], file);
+    SetRecordName(Story().History().Live().bg_names[channel], file);
   } else {
     LogWrite(2, "@bg_load failed. channel" + channel_text + " : " + file, script.GetName(), script.line);
   }

@@ -199,7 +199,7 @@ void CADV::BGCHR_Init() {
   const float vs[4] = {1, 1, 0, 0};
   for (int i = 0; i < 4; ++i) movie_quad[i] = SpriteVertex{xs[i], ys[i], gSpriteZ, 1.0f, 0xFFFFFFFFu, 0, us[i], vs[i]};
 
-  rollback_enabled = 1;
+  Story().History().SetRollbackEnabled(true);
 }
 
 void CADV::InitBG() {
@@ -255,7 +255,7 @@ void CADV::UpdateBGLayer() {
     return;
   }
   if (bg_wipe_running != 0) UpdateWipe(*this);
-  if (live_record.bg_wave != 0) {
+  if (Story().History().Live().bg_wave != 0) {
     DrawWave(*this);
     return;
   }
@@ -274,8 +274,8 @@ void CADV::UpdateWave() {
                              static_cast<float>(frame_ms) * effects.WaveTargetAmplitude() * 0.1f);
   effects.SetEffectTimer(effects.EffectTimer() - static_cast<float>(frame_ms));
   if (effects.EffectTimer() < 0) {
-    live_record.bg_wave = 0;
-    live_record.chr_wave = 0;
+    Story().History().Live().bg_wave = 0;
+    Story().History().Live().chr_wave = 0;
     // As every effect's end: only the effect wait ends.
     Story().State().EndEffectWait();
   }

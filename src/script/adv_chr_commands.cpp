@@ -129,7 +129,7 @@ ScriptNext CADV::ChrLoadCommand(std::string& token) {
                   file.c_str(), static_cast<int>(load_stamps[1] - load_stamps[0]),
                   static_cast<int>(load_stamps[3] - load_stamps[2]));
     LogScriptLine(line, 0);
-    SetRecordName(live_record.chr_names[2 * slot + buffer], file);
+    SetRecordName(Story().History().Live().chr_names[2 * slot + buffer], file);
   } else {
     std::snprintf(line, sizeof line, "@chr_load failed. no(%d) channel(%d) : %s", slot, buffer, file.c_str());
     LogScriptLine(line, 2);
@@ -296,7 +296,7 @@ ScriptNext CADV::ChrTurnCommand(std::string& token) {
 ScriptNext CADV::ChrRasterCommand(std::string& token) {
   // The fourth number, the rate, is required but changes nothing.
   if (!SetWaveFromArgument(token, script.NextToken())) return ScriptNext::kContinue;
-  live_record.chr_wave = 1;
+  Story().History().Live().chr_wave = 1;
   StartChrEffectWait();
   return ScriptNext::kReturn;
 }

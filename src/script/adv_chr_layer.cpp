@@ -158,7 +158,7 @@ void CADV::DrawChrCells(int slot, int buffer, int x, int y, int alpha, float wid
   // The left edge of column c, narrowed toward the centre line.
   auto column_x = [&](int c) { return centre + (static_cast<float>(16 * c) - kChrPictureWidth / 2.0f) * width; };
 
-  if (live_record.chr_wave == 0) {
+  if (Story().History().Live().chr_wave == 0) {
     // Row by row: one texture stays bound for 8 rows of cells.
     for (int r = 0; r < kChrRows; ++r) {
       const float top = static_cast<float>(16 * r + y);
@@ -217,7 +217,7 @@ void CADV::UploadChrImage(int slot, int buffer) {
   // must load it again, and a scene saved from here on must not bring it
   // back.
   chr_name_cache[g].clear();
-  std::memset(live_record.chr_names[g], 0, sizeof live_record.chr_names[g]);
+  std::memset(Story().History().Live().chr_names[g], 0, sizeof Story().History().Live().chr_names[g]);
 }
 
 void CADV::UpdateChrLayer() {

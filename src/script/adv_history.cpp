@@ -4,6 +4,7 @@
 
 #include "app/adv.h"
 #include "platform/sjis_literal.h"
+#include "script/scene_history.h"
 
 namespace {
 
@@ -21,7 +22,8 @@ void DropOldest(Entry (&entries)[N]) {
 }  // namespace
 
 void CADV::SnapshotScene() {
-  SaveRecord& r = live_record;
+  CSceneHistory& history = Story().History();
+  SaveRecord& r = history.Live();
 
   // The layers' display state: the current background channel; each
   // character slot's position code, shown buffer and visible flag, each
@@ -39,11 +41,8 @@ void CADV::SnapshotScene() {
   // The scripts' names fit (@load refuses longer ones); one that does not
   // is left out rather than cut into another name.
   if (!SetRecordName(r.script_name, script.GetName())) r.script_name[0] = '\0';
-  std::copy(std::begin(char_names), std::end(char_names), std::begin(r.char_names));
   r.name_plate_shown = textbox.IsNameWindowShown();
   r.token_position = script.GetIndex() - 1;
-
-  r.click = click_regions;
 
   // The music as @bgm_play named it (the player keeps only the part after
   // the last "\", which would reopen another file) and the effects as
@@ -58,35 +57,42 @@ void CADV::SnapshotScene() {
     r.se_looping[i] = se_looping[i];
   }
 
-  r.rollback_enabled = rollback_enabled;
+  // The speakers, the clickable regions and the rollback switch.
+  history.CopyInto(r);
 }
 
-void CADV::PushRollback() {
-  int32_t index = history_count;
+void CSceneHistory::CopyInto(SaveRecord& r) const {
+  std::copy(std::begin(char_names_), std::end(char_names_), std::begin(r.char_names));
+  r.click = click_regions_;
+  r.rollback_enabled = rollback_enabled_;
+}
+
+void CSceneHistory::PushRollback() {
+  int32_t index = history_count_;
   if (index >= kHistoryDepth) {
-    DropOldest(rollback_history);
+    DropOldest(rollback_history_);
     index = kHistoryDepth - 1;
   }
   if (index < 0) index = 0;
-  rollback_history[index] = live_record;
+  rollback_history_[index] = live_record_;
 }
 
-void CADV::AddBacklogText(int32_t line, const std::string& text) {
+void CSceneHistory::AddBacklogText(int32_t line, const std::string& text, bool name_plate) {
   if (line == -1) {
-    if (history_count >= kHistoryDepth) {
-      DropOldest(backlog);
-      BacklogEntry& last = backlog[kHistoryDepth - 1];
+    if (history_count_ >= kHistoryDepth) {
+      DropOldest(backlog_);
+      BacklogEntry& last = backlog_[kHistoryDepth - 1];
       for (char* l : {last.lines[0], last.lines[1], last.lines[2]}) l[0] = '\0';
-      history_count = kHistoryDepth - 1;
+      history_count_ = kHistoryDepth - 1;
     }
-    if (history_count < 0) history_count = 0;
-    BacklogEntry& entry = backlog[history_count];
-    entry.name_plate = textbox.IsNameWindowShown();
+    if (history_count_ < 0) history_count_ = 0;
+    BacklogEntry& entry = backlog_[history_count_];
+    entry.name_plate = name_plate ? 1 : 0;
     SetDisplayText(entry.name, text);
     return;
   }
-  if (line < 0 || line > 2 || history_count < 0 || history_count >= kHistoryDepth) return;
-  char* field = backlog[history_count].lines[line];
+  if (line < 0 || line > 2 || history_count_ < 0 || history_count_ >= kHistoryDepth) return;
+  char* field = backlog_[history_count_].lines[line];
   if (text.size() > kBacklogLineMax) {
     SetDisplayText(field, kBacklogLineBytes, kBacklogOverflow);
   } else {
@@ -94,16 +100,32 @@ void CADV::AddBacklogText(int32_t line, const std::string& text) {
   }
 }
 
-void CADV::EmptyBacklog() {
-  history_count = 0;
-  for (BacklogEntry& entry : backlog) {
+void CSceneHistory::EmptyBacklog() {
+  history_count_ = 0;
+  for (BacklogEntry& entry : backlog_) {
     for (char* l : {entry.lines[0], entry.lines[1], entry.lines[2], entry.name}) l[0] = '\0';
     entry.name_plate = 0;
   }
 }
 
 void CADV::ClearBacklog() {
-  EmptyBacklog();
+  Story().History().EmptyBacklog();
   CutSprite(&rollback_icons[0], 16, 16, &systex[0], 240, 192, 16, 16);
   CutSprite(&rollback_icons[1], 16, 16, &systex[0], 224, 192, 16, 16);
+}
+
+void CSceneHistory::RestoreClickRegions(const ClickRegionState& click) {
+  click_regions_.scope = click.scope;
+  if (click.scope != 0) click_regions_ = click;
+}
+
+void CSceneHistory::RestoreFrom(const SaveRecord& r, RestoreVariant variant) {
+  // 10. The speakers of the record.
+  std::copy(std::begin(r.char_names), std::end(r.char_names), std::begin(char_names_));
+
+  // 11. The backlog starts anew, and with its count the rollback history.
+  EmptyBacklog();
+
+  // 12. A loaded scene takes its rollback switch from the record.
+  if (variant == RestoreVariant::kLoad) rollback_enabled_ = r.rollback_enabled;
 }

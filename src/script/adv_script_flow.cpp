@@ -100,7 +100,7 @@ ScriptNext CADV::ScriptSetCommentCommand(std::string& token) {
       comment[i] = '\n';
     }
   }
-  SetDisplayText(live_record.comment, comment);
+  SetDisplayText(Story().History().Live().comment, comment);
   return ScriptNext::kReturn;
 }
 

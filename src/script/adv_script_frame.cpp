@@ -109,7 +109,7 @@ void TypeStep(CADV& adv) {
   }
   adv.last_typing_result = result;
   if (result == 1) {
-    if (adv.text_nowait == 0) adv.textbox.ShowWaitIcon(1);
+    if (adv.Story().History().TextNowait() == 0) adv.textbox.ShowWaitIcon(1);
     state.SetScript(CStoryState::kScriptPageDone);
     adv.auto_timer = 0;
   } else if (result == 2) {
@@ -300,7 +300,7 @@ void CADV::SCRIPT_Flip() {
 
     case CStoryState::kScriptPageDone:
       if (may_pass) {
-        if (text_nowait != 0) {
+        if (Story().History().TextNowait() != 0) {
           // A page that does not wait goes on at once; the wait icon a
           // decide may have shown goes with it, so that it does not stand
           // over the next page.
@@ -426,5 +426,5 @@ void CADV::SCRIPT_Flip() {
   }
 
   if (effects.FadeOn()) UpdateScreenFade();
-  if (live_record.bg_wave != 0 || live_record.chr_wave != 0) UpdateWave();
+  if (Story().History().Live().bg_wave != 0 || Story().History().Live().chr_wave != 0) UpdateWave();
 }

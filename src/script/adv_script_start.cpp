@@ -17,7 +17,7 @@ bool CADV::BeginStory(const std::string& script_member, StoryStart start) {
   ForgetStoryScene();
   // Every story begins with its pages restorable, whatever switch the
   // story before left.
-  rollback_enabled = 1;
+  Story().History().SetRollbackEnabled(true);
   switch (start) {
     case StoryStart::kNewGame:
       // Its end returns to no gallery; the system menu offers all four
@@ -40,12 +40,12 @@ void CADV::LeaveStory() {
   Story().State().ClearEnding();
   // A wave ends with its story: the title (or the next scene) is drawn
   // straight.
-  live_record.bg_wave = 0;
-  live_record.chr_wave = 0;
+  Story().History().Live().bg_wave = 0;
+  Story().History().Live().chr_wave = 0;
 }
 
 void CADV::ForgetStoryScene() {
-  SaveRecord& r = live_record;
+  SaveRecord& r = Story().History().Live();
   for (auto& name : r.chr_names) name[0] = '\0';
   for (auto& name : r.bg_names) name[0] = '\0';
   r.bgm_name[0] = '\0';
@@ -66,7 +66,7 @@ void CADV::ForgetStoryScene() {
   std::fill(std::begin(se_looping), std::end(se_looping), 0);
   for (int i = 0; i < kSeRecordChannels; ++i) script_sound->EffectUnload(i);
 
-  EmptyBacklog();
+  Story().History().EmptyBacklog();
 }
 
 void CADV::EnterLoadedStory() {

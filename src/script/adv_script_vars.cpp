@@ -94,11 +94,11 @@ int32_t* CADV::ScriptVariable(ScriptVarKind kind, int32_t index) {
     case ScriptVarKind::kSys:
       return &settings.sys[index];
     case ScriptVarKind::kFav:
-      return &live_record.fav[index];
+      return &Story().History().Live().fav[index];
     case ScriptVarKind::kLocal:
       break;
   }
-  return &live_record.local_vars[index];
+  return &Story().History().Live().local_vars[index];
 }
 
 namespace {

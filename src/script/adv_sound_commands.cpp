@@ -205,7 +205,7 @@ ScriptNext CADV::ScriptMovieLoadCommand(std::string& token) {
   OpenMoviePlayer("MOVIE\\" + file);
 
   // The record keeps the name, found or not.
-  SetRecordName(live_record.movie_name, file);
+  SetRecordName(Story().History().Live().movie_name, file);
 
   SaveGalleryData();
   return ScriptNext::kReturn;

@@ -27,14 +27,14 @@ std::string RangeMessage(const char* command, const std::string& script_name, in
 }  // namespace
 
 ScriptNext CADV::ScriptRollbackOffCommand(std::string& token) {
-  rollback_enabled = 0;
-  live_record.rollback_enabled = 0;
+  Story().History().SetRollbackEnabled(false);
+  Story().History().Live().rollback_enabled = 0;
   return ScriptNext::kContinue;
 }
 
 ScriptNext CADV::ScriptRollbackOnCommand(std::string& token) {
-  rollback_enabled = 1;
-  live_record.rollback_enabled = 1;
+  Story().History().SetRollbackEnabled(true);
+  Story().History().Live().rollback_enabled = 1;
   return ScriptNext::kContinue;
 }
 
@@ -126,7 +126,7 @@ ScriptNext CADV::ScriptCharNameWindowCommand(std::string& token) {
 }
 
 ScriptNext CADV::ScriptKeyWaitCommand(std::string& token) {
-  text_nowait = 0;
+  Story().History().SetTextNowait(0);
   last_typing_result = 1;
   Story().State().SetScript(CStoryState::kScriptPageDone);
   textbox.ShowWaitIcon(1);
@@ -150,7 +150,7 @@ ScriptNext CADV::ScriptFontLoadCommand(std::string& token) {
 }
 
 ScriptNext CADV::ScriptDefTextCommand(std::string& token) {
-  for (CharNameEntry& entry : char_names) entry = CharNameEntry::Empty();
+  for (CharNameEntry& entry : Story().History().CharNames()) entry = CharNameEntry::Empty();
   if (!SeekScriptLabel("{")) {
     LogMessage(2, "not found { in @def_text");
     return ScriptNext::kReturn;
@@ -173,18 +173,18 @@ ScriptNext CADV::ScriptDefTextCommand(std::string& token) {
       LogMessage(2, RangeMessage("@def_text", script.GetName(), script.line));
       index = 0;
     }
-    CharNameEntry& entry = char_names[index];
+    CharNameEntry& entry = Story().History().CharNames()[index];
     SetDisplayText(entry.name, name);
     entry.color = HexColour(colour);
     entry.name_plate = (flag == "on" || flag == "ON" || flag == "On") ? 1 : 0;
   }
-  std::copy(std::begin(char_names), std::end(char_names), std::begin(live_record.char_names));
+  std::copy(std::begin(Story().History().CharNames()), std::end(Story().History().CharNames()), std::begin(Story().History().Live().char_names));
   return ScriptNext::kContinue;
 }
 
 ScriptNext CADV::ScriptTextCommand(std::string& token) {
   SnapshotScene();
-  PushRollback();
+  Story().History().PushRollback();
 
   voice_queue.Reset();
   textbox.PutText(-1);
@@ -201,13 +201,13 @@ ScriptNext CADV::ScriptTextCommand(std::string& token) {
     LogMessage(2, RangeMessage("@text", script.GetName(), script.line));
     index = 0;
   }
-  const CharNameEntry& speaker = char_names[index];
+  const CharNameEntry& speaker = Story().History().CharNames()[index];
   const std::string speaker_name = RecordText(speaker.name);
   textbox.PutText(-1);
   textbox.SetTextColor(speaker.color);
   textbox.SetName(speaker_name);
   textbox.ShowNameWindow(speaker.name_plate);
-  AddBacklogText(-1, speaker_name);
+  Story().History().AddBacklogText(-1, speaker_name, textbox.IsNameWindowShown());
 
   if (!SeekScriptLabel("{")) {
     LogMessage(2, "not found { in @text");
@@ -225,19 +225,19 @@ ScriptNext CADV::ScriptTextCommand(std::string& token) {
       return ScriptNext::kReturn;
     }
     if (line_token == "}" || line_token == "},nowait") {
-      text_nowait = line_token == "}" ? 0 : 1;
+      Story().History().SetTextNowait(line_token == "}" ? 0 : 1);
       break;
     }
     if (line < 3) {
       textbox.SetLine(line, line_token);
-      AddBacklogText(line, line_token);
+      Story().History().AddBacklogText(line, line_token);
     } else {
       LogScriptLine(SJIS("テキストが3行以上設定されています。"), 2);
     }
     ++line;
   }
 
-  history_count += 1;
+  Story().History().CountText();
   Story().State().SetScript(CStoryState::kScriptTyping);
   char_countdown = TextSpeedMs(settings.text_speed);
   MarkTextRead(script.GetName(), script.line);

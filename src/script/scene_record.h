@@ -72,6 +72,10 @@ constexpr size_t kSpeakerNameBytes = 18;    // character-name table entry
 constexpr size_t kMovieNameBytes = 78;
 constexpr size_t kCommentBytes = 63;
 
+// How a scene is restored from its record: a save slot loaded, or an entry
+// of the rollback history.
+enum class RestoreVariant { kLoad, kRollback };
+
 // One row of the character-name table.
 struct CharNameEntry {
   char name[kSpeakerNameBytes] = {};

@@ -2,10 +2,11 @@
 // object makes one when it is built and keeps it; the story's areas reach
 // it through CADV::Story().
 //
-// It holds so far the story's wait state (CStoryState) and the state of
-// its screen effects (CScreenEffects).
+// It holds so far the story's wait state (CStoryState), the state of its
+// screen effects (CScreenEffects) and its scene history (CSceneHistory).
 #pragma once
 
+#include "script/scene_history.h"
 #include "script/screen_effects.h"
 #include "script/story_state.h"
 
@@ -22,8 +23,12 @@ class CStory {
   // The screen fade, the effect grid, the wave and the quake.
   CScreenEffects& Effects() { return effects_; }
   const CScreenEffects& Effects() const { return effects_; }
+  // The live scene record, the rollback history and the backlog.
+  CSceneHistory& History() { return history_; }
+  const CSceneHistory& History() const { return history_; }
 
  private:
   CStoryState state_;
   CScreenEffects effects_;
+  CSceneHistory history_;
 };

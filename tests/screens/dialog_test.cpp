@@ -185,7 +185,7 @@ TEST_F(DialogTest, YesToReturningShowsTheTitle) {
   ASSERT_TRUE(gVoice[0].Play(false));
   adv().bg_fade_running = 1;
   adv().Story().State().SetSlidePending(true);
-  std::memcpy(adv().live_record.comment, "chapter one", 12);
+  std::memcpy(adv().Story().History().Live().comment, "chapter one", 12);
   adv().bg_cells[1][4][4].SetAlpha(10);
   adv().frame_input.SetDialogOpen(true);
   adv().dialog_kind = CADV::kDialogReturnToTitle;
@@ -202,7 +202,7 @@ TEST_F(DialogTest, YesToReturningShowsTheTitle) {
   EXPECT_EQ(adv().bg_fade_running, 0);
   EXPECT_FALSE(adv().Story().State().SlidePending());
   EXPECT_EQ(adv().bg_cells[1][4][4].GetAlpha(0), 255);
-  for (char c : adv().live_record.comment) ASSERT_EQ(c, 0) << "the slot comment is cleared";
+  for (char c : adv().Story().History().Live().comment) ASSERT_EQ(c, 0) << "the slot comment is cleared";
   EXPECT_EQ(adv().bg_cache[0], "SYSTEM\\TITLE\\title.png");
   input().SetKey(kDikReturn, false);
   host_.Frame();

@@ -114,7 +114,7 @@ TEST_F(MemoriesGalleryTest, AnUnlockedMemoryReplaysAsANewStoryAndComesBack) {
   adv().gallery_unlock.memories[0] = 1;
   adv().chr_name_cache[2] = "CHR\\old.png";
   adv().chr_visible[0] = 1;
-  adv().rollback_enabled = 0;
+  adv().Story().History().SetRollbackEnabled(false);
   input().SetKey(kDikReturn, true);
   Frame();
   input().SetKey(kDikReturn, false);
@@ -123,7 +123,7 @@ TEST_F(MemoriesGalleryTest, AnUnlockedMemoryReplaysAsANewStoryAndComesBack) {
   EXPECT_EQ(adv().gallery_return_mode, kModeMemories);
   EXPECT_TRUE(adv().chr_name_cache[2].empty()) << "the full reset of a new story";
   EXPECT_EQ(adv().chr_visible[0], 0);
-  EXPECT_EQ(adv().rollback_enabled, 1) << "a replay begins with its pages restorable";
+  EXPECT_EQ(adv().Story().History().RollbackEnabled(), 1) << "a replay begins with its pages restorable";
   EXPECT_EQ(adv().window_hidden_by_script, 1);
   EXPECT_EQ(adv().system_menu_layout, 0) << "options and the title only";
 

@@ -50,7 +50,7 @@ TEST_F(RestoreTest, ARollbackEntryBringsBackItsSceneAndRunsItsTextAgain) {
   StartScene();
   PlayToText(1);
   const std::vector<uint32_t> first = LayerRows();
-  const SaveRecord entry = adv().rollback_history[0];
+  const SaveRecord entry = adv().Story().History().Entry(0);
 
   PlayToText(4);
   ASSERT_NE(LayerRows(), first);
@@ -59,15 +59,15 @@ TEST_F(RestoreTest, ARollbackEntryBringsBackItsSceneAndRunsItsTextAgain) {
   adv().Rollback_Restore(0);
 
   // The record is the live one; the story runs from its text command.
-  EXPECT_EQ(Bytes(adv().live_record), Bytes(entry));
+  EXPECT_EQ(Bytes(adv().Story().History().Live()), Bytes(entry));
   EXPECT_EQ(adv().Story().State().Script(), CStoryState::kScriptRun);
   EXPECT_EQ(adv().script.GetName(), kScene);
   EXPECT_EQ(adv().script.GetIndex(), entry.token_position);
   EXPECT_EQ(adv().script.Tokens().at(static_cast<size_t>(entry.token_position)).rfind("@text,", 0), 0u);
   EXPECT_EQ(Fav1(), 1);
-  EXPECT_EQ(adv().history_count, 0);
-  for (const BacklogEntry& e : adv().backlog)
-    for (const auto& line : e.lines) EXPECT_EQ(line[0], '\0');
+  EXPECT_EQ(adv().Story().History().Count(), 0);
+  for (int i = 0; i < CSceneHistory::kHistoryDepth; ++i)
+    for (const auto& line : adv().Story().History().Backlog(i).lines) EXPECT_EQ(line[0], '\0');
 
   // The music starts again from its beginning and the rain loops again;
   // the rain is still loaded in its channel and is not read again, and the
@@ -87,23 +87,23 @@ TEST_F(RestoreTest, ARollbackEntryBringsBackItsSceneAndRunsItsTextAgain) {
   // the backlog and the history start with it.
   PlayToText(1);
   EXPECT_EQ(LayerRows(), first);
-  EXPECT_STREQ(adv().backlog[0].lines[0], kTexts[0]);
+  EXPECT_STREQ(adv().Story().History().Backlog(0).lines[0], kTexts[0]);
   EXPECT_EQ(adv().textbox.GetName(), SJIS("案内役"));
-  EXPECT_EQ(adv().rollback_history[0].token_position, entry.token_position);
+  EXPECT_EQ(adv().Story().History().Entry(0).token_position, entry.token_position);
 }
 
 TEST_F(RestoreTest, ASavedSlotBringsBackItsSceneAndShowsTheWindow) {
   StartScene();
   PlayToText(2);
   const std::vector<uint32_t> second = LayerRows();
-  ASSERT_TRUE(WriteSaveSlot(3, adv().live_record));
+  ASSERT_TRUE(WriteSaveSlot(3, adv().Story().History().Live()));
 
   PlayToText(4);
   // What the slot must override: a window the script hid, the rollback
   // switched off, a voice still speaking.
   adv().window_hidden_by_script = 1;
   adv().textbox.SetAlpha(0);
-  adv().rollback_enabled = 0;
+  adv().Story().History().SetRollbackEnabled(false);
   sound_.voice_playing[0] = true;
   sound_.calls.clear();
   ASSERT_TRUE(adv().SaveLoad_ReadSlot(3));
@@ -122,12 +122,12 @@ TEST_F(RestoreTest, ASavedSlotBringsBackItsSceneAndShowsTheWindow) {
   EXPECT_EQ(adv().window_hidden_by_script, 0);
   EXPECT_EQ(adv().window_hidden_by_player, 0);
   EXPECT_EQ(adv().textbox.GetAlpha(), 255);
-  EXPECT_EQ(adv().rollback_enabled, 1);
+  EXPECT_EQ(adv().Story().History().RollbackEnabled(), 1);
   EXPECT_EQ(Fav1(), 2);
 
   PlayToText(1, 2);
   EXPECT_EQ(LayerRows(), second);
-  EXPECT_STREQ(adv().backlog[0].lines[0], kTexts[1]);
+  EXPECT_STREQ(adv().Story().History().Backlog(0).lines[0], kTexts[1]);
   EXPECT_EQ(adv().textbox.GetName(), SJIS("ミナ"));
 }
 
@@ -137,7 +137,7 @@ TEST_F(RestoreTest, ASlotThatCannotBeReadChangesNothing) {
   ASSERT_TRUE(MakeSaveFolder());
   std::string good(kSaveRecordSize, '\0');
   {
-    const std::vector<uint8_t> bytes = Bytes(adv().live_record);
+    const std::vector<uint8_t> bytes = Bytes(adv().Story().History().Live());
     good.assign(bytes.begin(), bytes.end());
   }
   std::string other_version = good;
@@ -156,16 +156,16 @@ TEST_F(RestoreTest, ASlotThatCannotBeReadChangesNothing) {
     SCOPED_TRACE(c.what);
     std::filesystem::remove(game_ + "/SAVE/4.dat");
     if (c.write) std::ofstream(game_ + "/SAVE/4.dat", std::ios::binary) << c.bytes;
-    const std::vector<uint8_t> before = Bytes(adv().live_record);
+    const std::vector<uint8_t> before = Bytes(adv().Story().History().Live());
     const std::string bg = adv().bg_cache[adv().bg_channel];
     sound_.calls.clear();
     gLog.Clear();
 
     EXPECT_FALSE(adv().SaveLoad_ReadSlot(4));
     EXPECT_EQ(LogHas("Savedata version info is Different this version."), c.logged);
-    EXPECT_EQ(Bytes(adv().live_record), before);
+    EXPECT_EQ(Bytes(adv().Story().History().Live()), before);
     EXPECT_EQ(adv().bg_cache[adv().bg_channel], bg);
-    EXPECT_EQ(adv().history_count, 2);
+    EXPECT_EQ(adv().Story().History().Count(), 2);
     EXPECT_EQ(adv().Story().State().Script(), CStoryState::kScriptPageDone);
     EXPECT_EQ(sound_.calls, Calls{});
   }
@@ -179,7 +179,7 @@ TEST_F(RestoreTest, NoEffectOfTheSceneBeforeOutlivesARestore) {
   StartScene();
   PlayToText(1);
   const std::vector<uint32_t> first = LayerRows();
-  ASSERT_TRUE(WriteSaveSlot(5, adv().live_record));
+  ASSERT_TRUE(WriteSaveSlot(5, adv().Story().History().Live()));
   PlayToText(4);
 
   for (const bool load : {false, true}) {
@@ -227,12 +227,15 @@ TEST_F(RestoreTest, NoEffectOfTheSceneBeforeOutlivesARestore) {
 TEST_F(RestoreTest, ADamagedRecordChoosesTheFirstChannelAndBuffer) {
   StartScene();
   PlayToText(2);
-  SaveRecord& entry = adv().rollback_history[0];
+  // History entry 0 as a damaged one would hold it, restored as
+  // Rollback_Restore(0) restores the entry.
+  SaveRecord entry = adv().Story().History().Entry(0);
   entry.bg_channel = 7;
   entry.chr_shown_buffer[0] = 9;
   entry.chr_shown_buffer[1] = -1;
   entry.chr_shown_buffer[2] = 2;
-  adv().Rollback_Restore(0);
+  adv().ClearPictureCaches();
+  adv().RestoreScene(entry, CADV::RestoreVariant::kRollback);
   EXPECT_EQ(adv().bg_channel, 0);
   for (int slot = 0; slot < 3; ++slot) EXPECT_EQ(adv().chr_shown[slot], 0) << slot;
   PlayToText(1);
@@ -241,7 +244,7 @@ TEST_F(RestoreTest, ADamagedRecordChoosesTheFirstChannelAndBuffer) {
 TEST_F(RestoreTest, LoadingFromTheSaveScreenGoesBackToTheStory) {
   StartScene();
   PlayToText(1);
-  ASSERT_TRUE(WriteSaveSlot(3, adv().live_record));
+  ASSERT_TRUE(WriteSaveSlot(3, adv().Story().History().Live()));
   PlayToText(3);
   adv().Story().State().SetAutoMode(true);
   adv().gallery_return_mode = kModeCgGallery;

@@ -160,7 +160,7 @@ class RollbackSceneTest : public ::testing::Test {
   void PlayToText(int n, int text = 0) {
     if (text == 0) text = n;
     for (int i = 0;
-         i < 600 && !(adv().history_count == n && adv().Story().State().Script() == CStoryState::kScriptPageDone);
+         i < 600 && !(adv().Story().History().Count() == n && adv().Story().State().Script() == CStoryState::kScriptPageDone);
          ++i) {
       if (adv().Story().State().Script() == CStoryState::kScriptTyping ||
           adv().Story().State().Script() == CStoryState::kScriptPageDone) {
@@ -169,7 +169,7 @@ class RollbackSceneTest : public ::testing::Test {
         Frame();
       }
     }
-    ASSERT_EQ(adv().history_count, n);
+    ASSERT_EQ(adv().Story().History().Count(), n);
     ASSERT_EQ(adv().Story().State().Script(), CStoryState::kScriptPageDone);
     ASSERT_EQ(adv().textbox.GetLine(0), kTexts[text - 1]);
   }

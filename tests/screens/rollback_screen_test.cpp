@@ -87,7 +87,7 @@ TEST_F(RollbackScreenTest, OpensFromTheStoryAndLeavingPutsTheStoryBackAsItWas) {
     EXPECT_EQ(adv().textbox.IsNameWindowShown(), 1);
     EXPECT_EQ(adv().textbox.IsWaitIconShown(), 1);
     EXPECT_EQ(adv().Story().State().Script(), CStoryState::kScriptPageDone);
-    EXPECT_EQ(adv().history_count, 4);
+    EXPECT_EQ(adv().Story().History().Count(), 4);
   }
 
   // Where the panel does not let the story into the screen.
@@ -161,7 +161,7 @@ TEST_F(RollbackScreenTest, PagesThroughTheOlderTextsAndLeavesPastTheNewest) {
 
 TEST_F(RollbackScreenTest, TheThumbFollowsADragAndTheRestoreButtonRestoresTheEntryShown) {
   OpenAtTheLastText();
-  const SaveRecord first = adv().rollback_history[0];
+  const SaveRecord first = adv().Story().History().Entry(0);
   adv().Story().State().SetAutoMode(true);
 
   // Three entries on 63 pixels: 21 to an entry, the thumb held at its
@@ -188,7 +188,7 @@ TEST_F(RollbackScreenTest, TheThumbFollowsADragAndTheRestoreButtonRestoresTheEnt
   EXPECT_FALSE(adv().Story().State().AutoMode());
   EXPECT_FALSE(adv().Story().State().SkipMode());
   EXPECT_EQ(*adv().ScriptVariable(ScriptVarKind::kFav, 1), 1);
-  EXPECT_EQ(adv().live_record.token_position, first.token_position);
+  EXPECT_EQ(adv().Story().History().Live().token_position, first.token_position);
 
   // The scene's sounds fade before the entry replaces them: the music and
   // the bell at once, the voices slowly.
@@ -203,7 +203,7 @@ TEST_F(RollbackScreenTest, TheThumbFollowsADragAndTheRestoreButtonRestoresTheEnt
 
 TEST_F(RollbackScreenTest, AnEntryRecordedWithTheRollbackOffCannotBeRestored) {
   OpenAtTheLastText();
-  ASSERT_EQ(adv().rollback_history[2].rollback_enabled, 0);
+  ASSERT_EQ(adv().Story().History().Entry(2).rollback_enabled, 0);
 
   // Neither drawn nor chosen by the pointer; the Left arrow chooses it, but
   // Enter then decides nothing.
@@ -218,7 +218,7 @@ TEST_F(RollbackScreenTest, AnEntryRecordedWithTheRollbackOffCannotBeRestored) {
   Press(kDikReturn);
   ClickAt(kRestoreX, kButtonY);
   EXPECT_EQ(adv().GameMode, kModeRollback);
-  EXPECT_EQ(adv().history_count, 4);
+  EXPECT_EQ(adv().Story().History().Count(), 4);
   EXPECT_EQ(*adv().ScriptVariable(ScriptVarKind::kFav, 1), 4);
 
   // The entry before may be returned to: its button is there, lit under

@@ -320,7 +320,7 @@ TEST_F(SaveSlotTest, AScanFillsTheSummariesAndKeepsWhatItCannotRead) {
 
 TEST_F(SaveSlotTest, ASavedSlotGetsItsShortLabelOrTheStatLogLine) {
   auto adv = std::make_unique<CADV>();
-  SetDisplayText(adv->live_record.comment, "saved");
+  SetDisplayText(adv->Story().History().Live().comment, "saved");
   ASSERT_TRUE(adv->SaveLoad_WriteSlot(9));
   SetFileTime("SAVE/9.dat", kWednesday);
   ASSERT_TRUE(adv->SaveLoad_StatSlot(9));

@@ -262,8 +262,8 @@ TEST_F(SaveLoadScreen, TheLoadScreenShowsASaveFolderFromAnotherInstallation) {
 TEST_F(SaveLoadScreen, ASaveFromTheStoryCapturesTheLayersInsideTheDrawingStep) {
   Start();
   EnterSaveFromStory();
-  SetDisplayText(adv().live_record.comment, "the cafe");
-  SetRecordName(adv().live_record.bg_names[0], "story.png");
+  SetDisplayText(adv().Story().History().Live().comment, "the cafe");
+  SetRecordName(adv().Story().History().Live().bg_names[0], "story.png");
   Frame();
   EXPECT_EQ(FrameCalls(), (FrameLog{"clear", "begin", "end", "present"}));
 
@@ -276,7 +276,7 @@ TEST_F(SaveLoadScreen, ASaveFromTheStoryCapturesTheLayersInsideTheDrawingStep) {
   host_.input().SetButton(0, false);
 
   uint8_t record[kSaveRecordSize];
-  adv().live_record.Serialize(record);
+  adv().Story().History().Live().Serialize(record);
   EXPECT_EQ(ReadFileBytes(dir_ / "SAVE/2.dat"), std::string(reinterpret_cast<char*>(record), sizeof record));
   const std::string bmp = ReadFileBytes(dir_ / "SAVE/2.bmp");
   ASSERT_EQ(bmp.size(), 76857u);
@@ -413,7 +413,7 @@ TEST_F(SaveLoadScreen, OverwritingAValidSlotAsksFirstWhenTheSettingSaysSo) {
   dir_.Write("SAVE/0.dat", SlotFile(1000, "first"));
   Start();
   EnterSaveFromStory();
-  SetDisplayText(adv().live_record.comment, "second");
+  SetDisplayText(adv().Story().History().Live().comment, "second");
   Frame();
   const std::string first = ReadFileBytes(dir_ / "SAVE/0.dat");
   const auto saved_comment = [&] { return ReadFileBytes(dir_ / "SAVE/0.dat").substr(0x17F9, 6); };
@@ -450,7 +450,7 @@ TEST_F(SaveLoadScreen, OverwritingAValidSlotAsksFirstWhenTheSettingSaysSo) {
 
   // With the setting off the slot is overwritten at once.
   adv().settings.confirm_overwrite = 0;
-  SetDisplayText(adv().live_record.comment, "third!");
+  SetDisplayText(adv().Story().History().Live().comment, "third!");
   ClickAt(kCells[0].left + 50, kCells[0].top + 50);
   EXPECT_EQ(adv().saveload_question_open, 0);
   EXPECT_EQ(saved_comment(), "third!");

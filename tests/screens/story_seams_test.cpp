@@ -299,8 +299,8 @@ TEST_F(StorySeamsTest, ANewStoryBeginsWithoutTheHistoryOrTheScenesOfTheStoryBefo
     Restart();
     Begin("played");
     PlayToPage("played-three");
-    const SaveRecord& r = adv().live_record;
-    ASSERT_EQ(adv().history_count, 3);
+    const SaveRecord& r = adv().Story().History().Live();
+    ASSERT_EQ(adv().Story().History().Count(), 3);
     ASSERT_EQ(RecordText(r.bgm_name), "one.ogg");
     ASSERT_EQ(r.bgm_playing, 1);
     ASSERT_EQ(RecordText(r.se_names[1]), "SOUND\\SE\\rain.wav");
@@ -310,9 +310,9 @@ TEST_F(StorySeamsTest, ANewStoryBeginsWithoutTheHistoryOrTheScenesOfTheStoryBefo
 
     ReturnToTitleByMenu();
     start.begin();
-    EXPECT_EQ(adv().history_count, 1) << "only the new text is recorded";
-    EXPECT_EQ(RecordText(adv().backlog[0].lines[0]), adv().textbox.GetLine(0));
-    EXPECT_EQ(RecordText(adv().rollback_history[0].script_name), adv().script.GetName());
+    EXPECT_EQ(adv().Story().History().Count(), 1) << "only the new text is recorded";
+    EXPECT_EQ(RecordText(adv().Story().History().Backlog(0).lines[0]), adv().textbox.GetLine(0));
+    EXPECT_EQ(RecordText(adv().Story().History().Entry(0).script_name), adv().script.GetName());
     EXPECT_EQ(RecordText(r.bgm_name), "");
     EXPECT_EQ(r.bgm_playing, 0);
     EXPECT_EQ(r.bgm_looping, 0);
@@ -400,7 +400,7 @@ TEST_F(StorySeamsTest, ARestoredSceneKeepsNoEffectItsRecordDoesNotName) {
     Restart();
     scene.restore();
     EXPECT_EQ(adv().script_sound->EffectFileName(1), "");
-    EXPECT_EQ(RecordText(adv().live_record.se_names[1]), "") << "the record of the text shown again";
+    EXPECT_EQ(RecordText(adv().Story().History().Live().se_names[1]), "") << "the record of the text shown again";
   }
 }
 

@@ -133,9 +133,9 @@ TEST_F(SampleStoryMenu, ANewStoryAfterTheMenuOpenedOnAPanelButtonStarts) {
   // The title's new game, with the pointer moved away.
   host_->input().SetPointer(400, 300);
   ASSERT_TRUE(adv().StartNewStory(kScene));
-  const int pages = adv().history_count;
-  for (int n = 0; n < 200 && adv().history_count == pages; ++n) Frame(kQuickStepMs);
-  EXPECT_GT(adv().history_count, pages) << "the new story stands at token " << adv().script.GetIndex();
+  const int pages = adv().Story().History().Count();
+  for (int n = 0; n < 200 && adv().Story().History().Count() == pages; ++n) Frame(kQuickStepMs);
+  EXPECT_GT(adv().Story().History().Count(), pages) << "the new story stands at token " << adv().script.GetIndex();
 }
 
 TEST_P(MenuDuringEffects, TheStoryGoesOnAfterTheMenuAtEveryFrameOfEveryEffect) {
@@ -182,7 +182,7 @@ TEST_P(MenuDuringEffects, TheStoryGoesOnAfterTheMenuAtEveryFrameOfEveryEffect) {
       ASSERT_EQ(adv().script.line, span.line);
       // Its frames at 16 ms, up to frame k; Backspace in the next one.
       for (int n = 0; n < k; ++n) Frame(kEffectStepMs);
-      const int pages = adv().history_count;
+      const int pages = adv().Story().History().Count();
       Tap(kDikBack, kEffectStepMs);
       // Where the script has hidden the window (under the white and black
       // fades) the panel is not there and the menu does not open.
@@ -199,8 +199,8 @@ TEST_P(MenuDuringEffects, TheStoryGoesOnAfterTheMenuAtEveryFrameOfEveryEffect) {
       }
 
       // The story goes on to its next page.
-      for (int n = 0; n < 200 && adv().history_count == pages && !Ended(); ++n) Frame(kQuickStepMs);
-      ASSERT_GT(adv().history_count, pages) << "the story stands still at line " << adv().script.line;
+      for (int n = 0; n < 200 && adv().Story().History().Count() == pages && !Ended(); ++n) Frame(kQuickStepMs);
+      ASSERT_GT(adv().Story().History().Count(), pages) << "the story stands still at line " << adv().script.line;
     }
   }
   // Most effects of the scene run with the window shown.

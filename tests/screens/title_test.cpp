@@ -39,7 +39,7 @@ TEST_F(TitleScreenTest, EnterOnTheFirstStartFadesIntoANewStory) {
   adv().window_hidden_by_player = 1;
   adv().textbox.SetAlpha(10);
   adv().textbox.ShowNameWindow(1);
-  adv().rollback_enabled = 0;
+  adv().Story().History().SetRollbackEnabled(false);
 
   input().SetKey(kDikReturn, true);
   host_.Frame();
@@ -61,7 +61,7 @@ TEST_F(TitleScreenTest, EnterOnTheFirstStartFadesIntoANewStory) {
   EXPECT_EQ(adv().system_menu_open, 0);
   EXPECT_EQ(adv().fade_quad.GetAlpha(0), 255);
   EXPECT_EQ(adv().gallery_return_mode, kModeTitle) << "the story's end returns to no gallery";
-  EXPECT_EQ(adv().rollback_enabled, 1);
+  EXPECT_EQ(adv().Story().History().RollbackEnabled(), 1);
   EXPECT_EQ(adv().textbox.GetAlpha(), 255);
   EXPECT_EQ(adv().textbox.IsNameWindowShown(), 0);
   EXPECT_EQ(adv().bg_fade_running, 0);

@@ -287,7 +287,7 @@ TEST_F(BgLayerScreen, WipeUncoversTheOtherPictureInBands) {
 TEST_F(BgLayerScreen, WaveShiftsEachRowByItsSine) {
   Show("a.png", "b.png");
   RunCommand(adv(), "@bg_raster", "10,20,3000,0");
-  ASSERT_EQ(adv().live_record.bg_wave, 1);
+  ASSERT_EQ(adv().Story().History().Live().bg_wave, 1);
   ASSERT_EQ(adv().Story().State().Script(), 4);
   for (int n : {11, 26, 51}) {
     std::vector<uint32_t> shot;
@@ -307,7 +307,7 @@ TEST_F(BgLayerScreen, WaveShiftsEachRowByItsSine) {
     }
   }
   // The wave ends when its 3000 ms are over, at 6 pixels.
-  while (adv().live_record.bg_wave != 0 && host_.clock().NowMs() < 10000) host_.Frame();
+  while (adv().Story().History().Live().bg_wave != 0 && host_.clock().NowMs() < 10000) host_.Frame();
   EXPECT_NEAR(adv().Story().Effects().WaveAmplitude() * 0.001, 6.0, 0.15);
   EXPECT_EQ(adv().Story().State().Script(), 0);
   EXPECT_FALSE(adv().Story().State().EffectBusy());

@@ -154,7 +154,7 @@ TEST_F(BgLayerState, PausesHoldCrossFadeAndSlideOnly) {
 
     RunCommand(*adv_, "@bg_raster", "10,20,100,0");
     EXPECT_EQ(FramesUntilDone(), 7);
-    EXPECT_EQ(adv_->live_record.bg_wave, 0);
+    EXPECT_EQ(adv_->Story().History().Live().bg_wave, 0);
 
     RunCommand(*adv_, "@effect_quake", "ver,100");
     EXPECT_EQ(FramesUntilDone(), 8);  // elapsed 7 x 16 = 112 >= 100 in the 8th
@@ -178,8 +178,8 @@ TEST_F(BgLayerState, ZeroAndNegativeDurationsFinishAtOnce) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.command) + " " + c.argument);
     const int channel = adv_->bg_channel;
-    adv_->live_record.bg_wave = 1;  // a wave that was running
-    adv_->live_record.chr_wave = 1;
+    adv_->Story().History().Live().bg_wave = 1;  // a wave that was running
+    adv_->Story().History().Live().chr_wave = 1;
     EXPECT_EQ(RunCommand(*adv_, c.command, c.argument), ScriptNext::kReturn);
     EXPECT_EQ(adv_->Story().State().Script(), 0);
     EXPECT_FALSE(adv_->Story().State().EffectBusy());
@@ -188,11 +188,11 @@ TEST_F(BgLayerState, ZeroAndNegativeDurationsFinishAtOnce) {
     EXPECT_EQ(adv_->bg_cells[0][3][3].GetAlpha(0), 255);
     if (c.changes_channel) {
       EXPECT_EQ(adv_->bg_cells[1][3][3].GetAlpha(0), 255);
-      adv_->live_record.bg_wave = 0;
-      adv_->live_record.chr_wave = 0;
+      adv_->Story().History().Live().bg_wave = 0;
+      adv_->Story().History().Live().chr_wave = 0;
     } else {
-      EXPECT_EQ(adv_->live_record.bg_wave, 0);
-      EXPECT_EQ(adv_->live_record.chr_wave, 0);
+      EXPECT_EQ(adv_->Story().History().Live().bg_wave, 0);
+      EXPECT_EQ(adv_->Story().History().Live().chr_wave, 0);
     }
     EXPECT_FALSE(std::isinf(adv_->bg_fade_rate) || std::isinf(adv_->bg_slide_speed) ||
                  std::isinf(adv_->Story().Effects().EffectRate()));
@@ -223,7 +223,7 @@ TEST_F(BgLayerState, BadArgumentsLogTheErrorLineAndChangeNothing) {
     EXPECT_EQ(adv_->Story().State().Script(), 0);
     EXPECT_FALSE(adv_->Story().State().EffectBusy());
     EXPECT_EQ(adv_->bg_slide_running, 0);
-    EXPECT_EQ(adv_->live_record.bg_wave, 0);
+    EXPECT_EQ(adv_->Story().History().Live().bg_wave, 0);
     EXPECT_EQ(adv_->bg_channel, 0);
   }
 }
@@ -294,16 +294,16 @@ TEST_F(BgLayerState, QuakeWithoutDurationEndsAtOnce) {
 
 TEST_F(BgLayerState, AllRasterWavesTheCharactersTooAndTheTickClearsBoth) {
   RunCommand(*adv_, "@all_raster", "5,-4,40,1");
-  EXPECT_EQ(adv_->live_record.bg_wave, 1);
-  EXPECT_EQ(adv_->live_record.chr_wave, 1);
+  EXPECT_EQ(adv_->Story().History().Live().bg_wave, 1);
+  EXPECT_EQ(adv_->Story().History().Live().chr_wave, 1);
   EXPECT_FLOAT_EQ(adv_->Story().Effects().WaveRowStep(), 5);
   EXPECT_FLOAT_EQ(adv_->Story().Effects().WaveTargetAmplitude(), -4);
   EXPECT_EQ(FramesUntilDone(), 3);  // 40 - 3 x 16 < 0
-  EXPECT_EQ(adv_->live_record.bg_wave, 0);
-  EXPECT_EQ(adv_->live_record.chr_wave, 0);
+  EXPECT_EQ(adv_->Story().History().Live().bg_wave, 0);
+  EXPECT_EQ(adv_->Story().History().Live().chr_wave, 0);
 
   RunCommand(*adv_, "@bg_raster", "5,4,400,1");
-  EXPECT_EQ(adv_->live_record.chr_wave, 0);
+  EXPECT_EQ(adv_->Story().History().Live().chr_wave, 0);
 }
 
 }  // namespace

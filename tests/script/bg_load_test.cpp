@@ -68,19 +68,19 @@ class BgLoad : public ::testing::Test {
 TEST_F(BgLoad, LoadGoesToTheHiddenChannelWithItsLogLinesAndRecordName) {
   RunCommand(*adv_, "@bg_load", "a.png");
   EXPECT_EQ(adv_->bg_cache[1], "BG\\a.png");
-  EXPECT_STREQ(adv_->live_record.bg_names[1], "a.png");
+  EXPECT_STREQ(adv_->Story().History().Live().bg_names[1], "a.png");
   EXPECT_EQ(Log(), (std::vector<std::string>{"[ : 0] @bg_load load time. 0\n",
                                               "[SCP\\test.scp : 3] @bg_load. channel1 : a.png (DISK 0ms/VRAM 0ms)\n"}));
   // A second load replaces the first in the same channel.
   RunCommand(*adv_, "@bg_load", "b.png");
   EXPECT_EQ(adv_->bg_cache[1], "BG\\b.png");
-  EXPECT_STREQ(adv_->live_record.bg_names[1], "b.png");
+  EXPECT_STREQ(adv_->Story().History().Live().bg_names[1], "b.png");
   EXPECT_EQ(adv_->bg_cache[0], "");
   // Once channel 1 is shown, the next load goes to channel 0.
   RunCommand(*adv_, "@bg_change", "0");
   RunCommand(*adv_, "@bg_load", "red.png");
   EXPECT_EQ(adv_->bg_cache[0], "BG\\red.png");
-  EXPECT_STREQ(adv_->live_record.bg_names[0], "red.png");
+  EXPECT_STREQ(adv_->Story().History().Live().bg_names[0], "red.png");
 }
 
 TEST_F(BgLoad, TheStoryLoadsAPictureItsChannelHoldsOnlyOnce) {
@@ -134,7 +134,7 @@ TEST_F(BgLoad, AFailedLoadKeepsTheChannelCacheAndRecord) {
                          SJIS("[CADV::SubBGLoadFromPNG : 0] 指定されたファイル BG\\") + name + SJIS(" のロードに失敗\n"),
                          "[SCP\\test.scp : 3] @bg_load failed. channel1 : " + name + "\n"}));
     EXPECT_EQ(adv_->bg_cache[1], "BG\\a.png");
-    EXPECT_STREQ(adv_->live_record.bg_names[1], "a.png");
+    EXPECT_STREQ(adv_->Story().History().Live().bg_names[1], "a.png");
   }
   // The picture it still holds is a cache hit.
   gLog.Clear();
@@ -176,7 +176,7 @@ TEST_F(BgLoad, ANameTooLongForTheRecordIsABadArgument) {
   const std::string longest = std::string(59, 'y') + ".png";
   RunCommand(*adv_, "@bg_load", longest);
   EXPECT_EQ(adv_->bg_cache[1], "BG\\" + longest);
-  EXPECT_EQ(std::string(adv_->live_record.bg_names[1]), longest);
+  EXPECT_EQ(std::string(adv_->Story().History().Live().bg_names[1]), longest);
 
   const std::string too_long = std::string(62, 'x') + SJIS("あ.png");
   gLog.Clear();
@@ -184,7 +184,7 @@ TEST_F(BgLoad, ANameTooLongForTheRecordIsABadArgument) {
   EXPECT_EQ(Log(), (std::vector<std::string>{SJIS("[SCP\\test.scp : 3] (SCP\\test.scp.SCP)3行目 : error : '@bg_load ") +
                                               too_long + SJIS("' :　コマンド引数に問題があります。\n")}));
   EXPECT_EQ(adv_->bg_cache[1], "BG\\" + longest) << "nothing loaded";
-  EXPECT_EQ(std::string(adv_->live_record.bg_names[1]), longest) << "nothing recorded";
+  EXPECT_EQ(std::string(adv_->Story().History().Live().bg_names[1]), longest) << "nothing recorded";
 }
 
 }  // namespace

@@ -95,7 +95,7 @@ TEST_F(ChrCommandsTest, BadArgumentsLogTheErrorLineAndChangeNothing) {
       EXPECT_EQ(adv().chr_silhouette[s], 1);
     }
     EXPECT_EQ(adv().chr_move_running, 0);
-    EXPECT_EQ(adv().live_record.chr_wave, 0);
+    EXPECT_EQ(adv().Story().History().Live().chr_wave, 0);
     EXPECT_EQ(adv().chr_name_cache[1], "");
     if (c.effect_wait) {
       // Nothing to do: the first update releases the story.
@@ -121,12 +121,12 @@ TEST_F(ChrCommandsTest, LoadGoesIntoTheHiddenBufferAndIntoTheRecord) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.statement);
     gLog.Clear();
-    std::memset(adv().live_record.chr_names, 0, sizeof adv().live_record.chr_names);
+    std::memset(adv().Story().History().Live().chr_names, 0, sizeof adv().Story().History().Live().chr_names);
     RunOnce(std::string(c.statement) + "\n@marker\n");
     EXPECT_FALSE(Logged("(@marker)"));  // back to the frame, no wait
     EXPECT_EQ(adv().Story().State().Script(), 0);
     EXPECT_EQ(adv().chr_shown[c.slot], 0);
-    EXPECT_STREQ(adv().live_record.chr_names[2 * c.slot + c.buffer], c.name);
+    EXPECT_STREQ(adv().Story().History().Live().chr_names[2 * c.slot + c.buffer], c.name);
     const std::string file = std::strchr(c.statement, ',') + 1;
     char want[256];
     if (c.loaded) {
@@ -336,14 +336,14 @@ TEST_F(ChrCommandsTest, APictureReloadedAfterASlideOutShows) {
   // Buffer 0 held z.png and was emptied and shown.
   EXPECT_EQ(adv().chr_shown[0], 0);
   EXPECT_EQ(adv().chr_name_cache[0], "");
-  EXPECT_STREQ(adv().live_record.chr_names[0], "");
+  EXPECT_STREQ(adv().Story().History().Live().chr_names[0], "");
   EXPECT_EQ(At(Shot(), 300, 300), chr_test::kBackdrop);
 
   gLog.Clear();
   run_to("@marker2");
   EXPECT_FALSE(Logged("@chr_load PNG load cache."));
   EXPECT_EQ(adv().chr_shown[0], 0);
-  EXPECT_STREQ(adv().live_record.chr_names[0], "z.png");
+  EXPECT_STREQ(adv().Story().History().Live().chr_names[0], "z.png");
   host_.Frame();
   const std::vector<uint32_t> shot = Shot();
   EXPECT_EQ(At(shot, 300, 300), 0x20C020u);
@@ -514,7 +514,7 @@ TEST_F(ChrCommandsTest, RasterSetsTheWave) {
   EXPECT_FLOAT_EQ(adv().Story().Effects().WaveTargetAmplitude(), 4);
   EXPECT_FLOAT_EQ(adv().Story().Effects().EffectTimer(), 3000);
   EXPECT_FLOAT_EQ(adv().Story().Effects().WaveAmplitude(), 0);
-  EXPECT_EQ(adv().live_record.chr_wave, 1);
+  EXPECT_EQ(adv().Story().History().Live().chr_wave, 1);
   EXPECT_EQ(adv().Story().State().Script(), 4);
   EXPECT_TRUE(adv().Story().State().EffectBusy());
 }
@@ -550,7 +550,7 @@ TEST_F(ChrCommandsTest, RecordFieldsAtTheirOffsets) {
   adv().anime_running = 1;
   adv().SnapshotScene();
   uint8_t bytes[kSaveRecordSize];
-  adv().live_record.Serialize(bytes);
+  adv().Story().History().Live().Serialize(bytes);
   auto i32 = [&](size_t at) {
     return static_cast<int32_t>(bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 |
                                 static_cast<uint32_t>(bytes[at + 3]) << 24);

@@ -170,7 +170,7 @@ TEST_F(ChrLayerTest, WaveShiftsEachRowBySine) {
   ASSERT_TRUE(adv().SubChrLoadFromPNG(0, 0, "CHR\\x.png"));
   adv().chr_position[0] = 2;
   adv().chr_visible[0] = 1;
-  adv().live_record.chr_wave = 1;
+  adv().Story().History().Live().chr_wave = 1;
   adv().Story().Effects().SetWaveRowStep(20);
   adv().Story().Effects().SetEffectTimer(450);     // phase 90
   adv().Story().Effects().SetWaveAmplitude(8000);  // 8 pixels

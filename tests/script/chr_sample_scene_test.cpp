@@ -116,7 +116,7 @@ TEST_F(ChrSampleSceneTest, CharactersEnterAtTheirPositionsAndLeave) {
   ASSERT_TRUE(RunUntil([](CADV& a) { return a.chr_move_to[0][0] == -512 && a.chr_move_running == 0; }));
   shot = Shot("6_end");
   EXPECT_EQ(adv.chr_visible[1], 0);
-  EXPECT_EQ(adv.live_record.chr_wave, 0);
+  EXPECT_EQ(adv.Story().History().Live().chr_wave, 0);
   for (int x : {100, 300, 500, 700}) {
     for (int c = 0; c < 3; ++c) EXPECT_NE(At(shot, x, 160), CharacterColour(c, 256, 160)) << x;
   }

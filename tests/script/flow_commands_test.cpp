@@ -218,11 +218,11 @@ TEST_F(FlowTest, SetCommentFillsTheRecordField) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.argument);
     Scripts({{"t.scp", "@SET_COMMENT " + c.argument + "\nA\n"}});
-    std::memset(adv().live_record.comment, 'z', sizeof adv().live_record.comment);
-    adv().live_record.fav[0] = 7;
+    std::memset(adv().Story().History().Live().comment, 'z', sizeof adv().Story().History().Live().comment);
+    adv().Story().History().Live().fav[0] = 7;
     EXPECT_EQ(Run(), MessageList{}) << "the command returns";
     uint8_t bytes[kSaveRecordSize];
-    adv().live_record.Serialize(bytes);
+    adv().Story().History().Live().Serialize(bytes);
     std::string want = c.comment;
     want.resize(63, '\0');
     EXPECT_EQ(std::string(bytes + 0x17F9, bytes + 0x17F9 + 63), want);

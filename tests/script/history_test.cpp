@@ -1,67 +1,66 @@
-// The rollback history and the backlog, on a game object without a device.
+// The rollback history and the backlog of the scene history.
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 
-#include "app/adv.h"
 #include "platform/sjis_literal.h"
+#include "script/scene_history.h"
 
 namespace {
 
 // What the text command does with the history for text number k: the
 // record, the speaker, the lines, then the count.
-void AddText(CADV& adv, int k, int lines) {
-  adv.live_record.token_position = k;
-  adv.PushRollback();
-  adv.AddBacklogText(-1, "name" + std::to_string(k));
-  for (int i = 0; i < lines; ++i) adv.AddBacklogText(i, "text" + std::to_string(k) + "-" + std::to_string(i));
-  adv.history_count += 1;
+void AddText(CSceneHistory& history, int k, int lines) {
+  history.Live().token_position = k;
+  history.PushRollback();
+  history.AddBacklogText(-1, "name" + std::to_string(k), k % 2 == 1);
+  for (int i = 0; i < lines; ++i) history.AddBacklogText(i, "text" + std::to_string(k) + "-" + std::to_string(i));
+  history.CountText();
 }
 
 TEST(History, HistoryAndBacklogKeepTheLastFiftyTexts) {
-  auto adv = std::make_unique<CADV>();
-  adv->ClearBacklog();
-  for (int k = 1; k <= 50; ++k) AddText(*adv, k, 3);
-  EXPECT_EQ(adv->history_count, 50);
+  auto history = std::make_unique<CSceneHistory>();
+  for (int k = 1; k <= 50; ++k) AddText(*history, k, 3);
+  EXPECT_EQ(history->Count(), 50);
   for (int e = 0; e < 50; ++e) {
-    EXPECT_EQ(adv->rollback_history[e].token_position, e + 1);
-    EXPECT_STREQ(adv->backlog[e].name, ("name" + std::to_string(e + 1)).c_str());
+    EXPECT_EQ(history->Entry(e).token_position, e + 1);
+    EXPECT_STREQ(history->Backlog(e).name, ("name" + std::to_string(e + 1)).c_str());
+    EXPECT_EQ(history->Backlog(e).name_plate, e % 2 == 0 ? 1 : 0) << "the plate as shown with its text";
   }
 
   // The 51st drops the first of both; its one line leaves the slot it
   // reuses without the older second and third lines.
-  AddText(*adv, 51, 1);
-  EXPECT_EQ(adv->history_count, 50);
+  AddText(*history, 51, 1);
+  EXPECT_EQ(history->Count(), 50);
   for (int e = 0; e < 50; ++e) {
     SCOPED_TRACE(e);
-    EXPECT_EQ(adv->rollback_history[e].token_position, e + 2);
-    EXPECT_STREQ(adv->backlog[e].name, ("name" + std::to_string(e + 2)).c_str());
-    EXPECT_STREQ(adv->backlog[e].lines[0], ("text" + std::to_string(e + 2) + "-0").c_str());
+    EXPECT_EQ(history->Entry(e).token_position, e + 2);
+    EXPECT_STREQ(history->Backlog(e).name, ("name" + std::to_string(e + 2)).c_str());
+    EXPECT_STREQ(history->Backlog(e).lines[0], ("text" + std::to_string(e + 2) + "-0").c_str());
   }
-  EXPECT_STREQ(adv->backlog[48].lines[2], "text50-2");
-  EXPECT_STREQ(adv->backlog[49].lines[1], "");
-  EXPECT_STREQ(adv->backlog[49].lines[2], "");
+  EXPECT_STREQ(history->Backlog(48).lines[2], "text50-2");
+  EXPECT_STREQ(history->Backlog(49).lines[1], "");
+  EXPECT_STREQ(history->Backlog(49).lines[2], "");
 
-  AddText(*adv, 52, 0);
-  EXPECT_EQ(adv->rollback_history[49].token_position, 52);
-  EXPECT_EQ(adv->rollback_history[0].token_position, 3);
-  EXPECT_STREQ(adv->backlog[49].lines[0], "");
+  AddText(*history, 52, 0);
+  EXPECT_EQ(history->Entry(49).token_position, 52);
+  EXPECT_EQ(history->Entry(0).token_position, 3);
+  EXPECT_STREQ(history->Backlog(49).lines[0], "");
 }
 
 TEST(History, PushRollbackCopiesTheWholeRecordWithoutCounting) {
-  auto adv = std::make_unique<CADV>();
-  adv->ClearBacklog();
-  adv->live_record.fav[0] = 9;
-  adv->live_record.local_vars[100] = -4;
-  SetRecordName(adv->live_record.script_name, "SCP\\a.scp");
-  adv->history_count = 7;
-  adv->PushRollback();
-  EXPECT_EQ(adv->history_count, 7);
+  auto history = std::make_unique<CSceneHistory>();
+  history->Live().fav[0] = 9;
+  history->Live().local_vars[100] = -4;
+  SetRecordName(history->Live().script_name, "SCP\\a.scp");
+  for (int k = 0; k < 7; ++k) history->CountText();
+  history->PushRollback();
+  EXPECT_EQ(history->Count(), 7);
   std::vector<uint8_t> live(kSaveRecordSize);
   std::vector<uint8_t> pushed(kSaveRecordSize);
-  adv->live_record.Serialize(live.data());
-  adv->rollback_history[7].Serialize(pushed.data());
+  history->Live().Serialize(live.data());
+  history->Entry(7).Serialize(pushed.data());
   EXPECT_EQ(pushed, live);
 }
 
@@ -81,29 +80,27 @@ TEST(History, BacklogLines) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    auto adv = std::make_unique<CADV>();
-    adv->ClearBacklog();
-    adv->history_count = 3;
-    adv->AddBacklogText(c.line, c.text);
-    const BacklogEntry& e = adv->backlog[3];
+    auto history = std::make_unique<CSceneHistory>();
+    for (int k = 0; k < 3; ++k) history->CountText();
+    history->AddBacklogText(c.line, c.text);
+    const BacklogEntry& e = history->Backlog(3);
     EXPECT_EQ(RecordText(c.line < 0 ? e.name : e.lines[c.line], c.line < 0 ? kBacklogNameBytes : kBacklogLineBytes),
               c.stored);
   }
 
   // A line above 2 goes nowhere.
-  auto adv = std::make_unique<CADV>();
-  adv->ClearBacklog();
-  adv->AddBacklogText(3, "x");
-  for (const char* l : adv->backlog[0].lines) EXPECT_STREQ(l, "");
+  auto history = std::make_unique<CSceneHistory>();
+  history->AddBacklogText(3, "x");
+  for (const char* l : history->Backlog(0).lines) EXPECT_STREQ(l, "");
 }
 
-TEST(History, ClearBacklogEmptiesEveryEntry) {
-  auto adv = std::make_unique<CADV>();
-  adv->ClearBacklog();
-  for (int k = 1; k <= 60; ++k) AddText(*adv, k, 3);
-  adv->ClearBacklog();
-  EXPECT_EQ(adv->history_count, 0);
-  for (const BacklogEntry& e : adv->backlog) {
+TEST(History, EmptyBacklogEmptiesEveryEntry) {
+  auto history = std::make_unique<CSceneHistory>();
+  for (int k = 1; k <= 60; ++k) AddText(*history, k, 3);
+  history->EmptyBacklog();
+  EXPECT_EQ(history->Count(), 0);
+  for (int i = 0; i < CSceneHistory::kHistoryDepth; ++i) {
+    const BacklogEntry& e = history->Backlog(i);
     EXPECT_STREQ(e.name, "");
     for (const char* l : e.lines) EXPECT_STREQ(l, "");
     EXPECT_EQ(e.name_plate, 0);

@@ -105,7 +105,7 @@ TEST_F(InterpreterTest, IfStatementsAndTheirBranches) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     adv().IfStack.clear();
-    adv().live_record.local_vars[0] = c.local0;
+    adv().Story().History().Live().local_vars[0] = c.local0;
     Load(c.script);
     EXPECT_EQ(RunToEnd(), c.messages);
     EXPECT_EQ(adv().IfStack, c.if_stack);
@@ -240,18 +240,18 @@ TEST_F(InterpreterTest, AScriptThatNeverWaitsGoesBackToTheFrameAfterTheCap) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.increments);
-    adv().live_record.local_vars[0] = 0;
+    adv().Story().History().Live().local_vars[0] = 0;
     std::string script;
     for (int i = 0; i < c.increments; ++i) script += "$[0]++\n";
     Load(script);
     const Lines first = Run();
-    EXPECT_EQ(adv().live_record.local_vars[0], c.after_first_call);
+    EXPECT_EQ(adv().Story().History().Live().local_vars[0], c.after_first_call);
     EXPECT_EQ(adv().Story().State().Script(), 0);
     const std::string cap_line = std::to_string(cap) + " statements ran without a wait; the script goes on in the next frame";
     ASSERT_FALSE(first.empty());
     EXPECT_EQ(Messages({first.back()}) == Lines{cap_line}, c.capped) << first.back();
     Run();
-    EXPECT_EQ(adv().live_record.local_vars[0], c.increments) << "the rest runs in the next call";
+    EXPECT_EQ(adv().Story().History().Live().local_vars[0], c.increments) << "the rest runs in the next call";
   }
 }
 

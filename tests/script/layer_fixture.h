@@ -94,7 +94,7 @@ inline void StoryLayersFlip(CADV& adv) {
   adv.UpdateBGLayer();
   adv.MOVIEPLAY_Flip();
   adv.UpdateChrLayer();
-  if (adv.live_record.bg_wave != 0 || adv.live_record.chr_wave != 0) adv.UpdateWave();
+  if (adv.Story().History().Live().bg_wave != 0 || adv.Story().History().Live().chr_wave != 0) adv.UpdateWave();
   if (state.Script() == 4 && !state.EffectBusy()) state.SetScript(0);
 }
 

@@ -48,7 +48,7 @@ TEST_F(SampleScenes, EveryScriptWithTextsSetsUpItsOwnScene) {
     int frames = 0;
     while (!Waiting() && ++frames < 600) host_.Frame();
     ASSERT_TRUE(Waiting()) << "the first page never waited: ScriptState " << adv().Story().State().Script();
-    const SaveRecord& record = adv().live_record;
+    const SaveRecord& record = adv().Story().History().Live();
     EXPECT_NE(record.bg_names[record.bg_channel][0], 0) << "a save here would name no background";
     EXPECT_EQ(adv().window_hidden_by_script, 0) << "the page is not seen";
     EXPECT_EQ(adv().textbox.GetAlpha(), 255);
@@ -68,16 +68,16 @@ TEST_F(SampleScenes, TheEffectsSceneDoesNotShowTheCharactersScenesLastPage) {
   ASSERT_EQ(adv().script.GetName(), "SCP\\effects.scp");
   const std::string last_line = adv().textbox.GetLine(0);
   ASSERT_FALSE(last_line.empty());
-  const int32_t texts = adv().history_count;
+  const int32_t texts = adv().Story().History().Count();
 
   int shown = 0;
-  for (frames = 0; adv().history_count == texts && frames < 2000; ++frames) {
+  for (frames = 0; adv().Story().History().Count() == texts && frames < 2000; ++frames) {
     Play();
-    if (adv().history_count != texts) break;
+    if (adv().Story().History().Count() != texts) break;
     const bool drawn = adv().window_hidden_by_script == 0 && adv().textbox.GetAlpha() > 0;
     if (drawn && adv().textbox.GetGlyphCount() > 0 && adv().textbox.GetLine(0) == last_line) ++shown;
   }
-  EXPECT_GT(adv().history_count, texts) << "the effects scene's first page never came";
+  EXPECT_GT(adv().Story().History().Count(), texts) << "the effects scene's first page never came";
   EXPECT_EQ(shown, 0) << "frames that drew the characters scene's last page";
 }
 

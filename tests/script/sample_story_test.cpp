@@ -50,7 +50,7 @@ struct PagingStoryFrame {
           const CTEXTBOX& box = a.textbox;
           pages->push_back({box.GetName(), {box.GetLine(0), box.GetLine(1), box.GetLine(2)}, box.IsNameWindowShown()});
         }
-        if (a.text_nowait == 0 || a.last_typing_result == 2) a.textbox.ShowWaitIcon(1);
+        if (a.Story().History().TextNowait() == 0 || a.last_typing_result == 2) a.textbox.ShowWaitIcon(1);
         state.SetScript(a.last_typing_result == 2 ? 2 : 3);
         break;
       }
@@ -155,11 +155,11 @@ TEST_F(SampleStory, TheStartScriptShowsItsSpeakersPagesAndLeavesItsRecord) {
   EXPECT_EQ(pages_, (std::vector<Page>{welcome, kMina, kAffection, kDigits, kLast}));
 
   // The backlog and the history hold the five texts.
-  ASSERT_EQ(a.history_count, 5);
-  EXPECT_STREQ(a.backlog[1].name, SJIS("ミナ"));
-  EXPECT_STREQ(a.backlog[1].lines[1], SJIS("今日はわたしも案内しますね。"));
-  EXPECT_EQ(a.backlog[3].name_plate, 0);
-  for (int k = 0; k < 5; ++k) EXPECT_EQ(a.rollback_history[k].version, kSaveRecordVersion);
+  ASSERT_EQ(a.Story().History().Count(), 5);
+  EXPECT_STREQ(a.Story().History().Backlog(1).name, SJIS("ミナ"));
+  EXPECT_STREQ(a.Story().History().Backlog(1).lines[1], SJIS("今日はわたしも案内しますね。"));
+  EXPECT_EQ(a.Story().History().Backlog(3).name_plate, 0);
+  for (int k = 0; k < 5; ++k) EXPECT_EQ(a.Story().History().Entry(k).version, kSaveRecordVersion);
 
   // The live record after the last text, byte for byte at its offsets.
   CScriptTokens startup;
@@ -200,7 +200,7 @@ TEST_F(SampleStory, TheStartScriptShowsItsSpeakersPagesAndLeavesItsRecord) {
   Put32(expected, 0x1838, 4);  // $FAV[0]
   Put32(expected, 0x185C, 2);  // $[0]
   std::vector<uint8_t> bytes(kSaveRecordSize);
-  a.live_record.Serialize(bytes.data());
+  a.Story().History().Live().Serialize(bytes.data());
   for (size_t i = 0; i < kSaveRecordSize; ++i) EXPECT_EQ(bytes[i], expected[i]) << "offset 0x" << std::hex << i;
 }
 

@@ -344,9 +344,9 @@ TEST_F(Effects, ACharacterEmptiedByAWipeOrPageOutShowsWhenLoadedAgain) {
     ASSERT_GT(FramesUntil([&] { return Local(adv(), 0) == 1; }, 20), 0);
     EXPECT_EQ(adv().chr_shown[0], 1);
     EXPECT_EQ(adv().chr_name_cache[1], "");
-    EXPECT_STREQ(adv().live_record.chr_names[1], "");
+    EXPECT_STREQ(adv().Story().History().Live().chr_names[1], "");
     ASSERT_GT(FramesUntil([&] { return Local(adv(), 0) == 2; }, 20), 0);
-    EXPECT_STREQ(adv().live_record.chr_names[1], "b0.png");
+    EXPECT_STREQ(adv().Story().History().Live().chr_names[1], "b0.png");
     Frame();
     EXPECT_EQ(Decode(PixelAt(host().Shot(), 300, 200)), (Decoded{3, 300, 200}));
     *adv().ScriptVariable(ScriptVarKind::kLocal, 0) = 0;
@@ -494,10 +494,10 @@ TEST_F(Effects, TheAnimationCommandsLogWhatTheyDoAndRefuseBadArguments) {
       {"@anime_set -1,0,100", SJIS("'@anime_set -1,0,100' :　コマンド引数に問題があります。"), untouched},
       {"@anime_load 2,c0.png", "@anime_load. ANIME_NO(2) [CHR(2) BUFFER(0)] : c0.png",
        [](CADV& a) {
-         return a.chr_name_cache[4] == "CHR\\c0.png" && RecordText(a.live_record.chr_names[4]) == "c0.png";
+         return a.chr_name_cache[4] == "CHR\\c0.png" && RecordText(a.Story().History().Live().chr_names[4]) == "c0.png";
        }},
       {"@anime_load 1,missing.png", "@anime_load failed. ANIME_NO(1) [CHR(1) BUFFER(1)] : missing.png",
-       [](CADV& a) { return a.chr_name_cache[3].empty() && RecordText(a.live_record.chr_names[3]).empty(); }},
+       [](CADV& a) { return a.chr_name_cache[3].empty() && RecordText(a.Story().History().Live().chr_names[3]).empty(); }},
       {"@anime_load b0.png", SJIS("'@anime_load b0.png' :　コマンド引数に問題があります。"), untouched},
       {"@anime_load 4,b0.png", SJIS("'@anime_load 4,b0.png' :　コマンド引数に問題があります。"), untouched},
       {"@anime_load -1,b0.png", SJIS("'@anime_load -1,b0.png' :　コマンド引数に問題があります。"), untouched},
@@ -509,7 +509,7 @@ TEST_F(Effects, TheAnimationCommandsLogWhatTheyDoAndRefuseBadArguments) {
     SCOPED_TRACE(row.line);
     for (CADV::AnimeFrame& f : adv().anime_frames) f = CADV::AnimeFrame{};
     for (std::string& name : adv().chr_name_cache) name.clear();
-    adv().live_record = SaveRecord{};
+    adv().Story().History().Live() = SaveRecord{};
     adv().Story().State().SetScript(CStoryState::kScriptRun);
     gLog.Clear();
     Load(row.line + "\n");

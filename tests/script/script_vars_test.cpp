@@ -154,8 +154,8 @@ TEST_F(InterpreterTest, VariableStatements) {
     SCOPED_TRACE(c.what);
     CADV& a = adv();
     for (int i = 0; i <= kSysVarMax; ++i) a.settings.sys[i] = 0;
-    for (int32_t& v : a.live_record.fav) v = 0;
-    for (int32_t& v : a.live_record.local_vars) v = 0;
+    for (int32_t& v : a.Story().History().Live().fav) v = 0;
+    for (int32_t& v : a.Story().History().Live().local_vars) v = 0;
     for (const Preset& p : c.preset) *a.ScriptVariable(p.kind, p.index) = p.value;
     Load(c.script);
     EXPECT_EQ(Messages(Run()), c.first_call);
@@ -210,9 +210,9 @@ TEST_F(InterpreterTest, FavAndLocalChangesLeaveSystemDatAlone) {
   Load("$FAV[0]++\n$[0]++\n$[1] = 3\n");
   RunToEnd();
   EXPECT_FALSE(std::filesystem::exists(dir() / "system.dat"));
-  EXPECT_EQ(adv().live_record.fav[0], 1);
-  EXPECT_EQ(adv().live_record.local_vars[0], 1);
-  EXPECT_EQ(adv().live_record.local_vars[1], 3);
+  EXPECT_EQ(adv().Story().History().Live().fav[0], 1);
+  EXPECT_EQ(adv().Story().History().Live().local_vars[0], 1);
+  EXPECT_EQ(adv().Story().History().Live().local_vars[1], 3);
 }
 
 }  // namespace

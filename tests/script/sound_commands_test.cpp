@@ -215,7 +215,7 @@ TEST_F(SoundCommandsTest, BadChannelsAndNamesTooLongForTheRecordChangeNothing) {
     EXPECT_EQ(sound_.calls, Lines{"se0 level 100"}) << "no other player is touched";
     EXPECT_EQ(movies_.opened, Lines{});
     EXPECT_EQ(adv().bgm_playing + adv().bgm_file.size(), 0u);
-    EXPECT_EQ(RecordText(adv().live_record.movie_name), "");
+    EXPECT_EQ(RecordText(adv().Story().History().Live().movie_name), "");
     EXPECT_EQ(ReadFileBytes(dir() / "data.dat"), "") << "data.dat is not written";
   }
 
@@ -227,7 +227,7 @@ TEST_F(SoundCommandsTest, BadChannelsAndNamesTooLongForTheRecordChangeNothing) {
   EXPECT_EQ(sound_.calls, (Lines{"se7 play looped", "se2 load SOUND\\SE\\" + effect_fits, "bgm stop",
                                  "bgm open SOUND\\BGM\\" + std::string(63, 'b'), "bgm play looped"}));
   EXPECT_EQ(adv().se_looping[7], 1);
-  EXPECT_EQ(RecordText(adv().live_record.movie_name), std::string(77, 'm'));
+  EXPECT_EQ(RecordText(adv().Story().History().Live().movie_name), std::string(77, 'm'));
 }
 
 TEST_F(SoundCommandsTest, MusicPlaysLoopedAndStopsAtTheSpeedOrAtOnceWhenSkipping) {
@@ -287,7 +287,7 @@ TEST_F(SoundCommandsTest, TheRecordTakesTheSoundStateAtItsOffsets) {
   for (int call = 0; call < 6; ++call) Step();
   adv().SnapshotScene();
   uint8_t bytes[kSaveRecordSize];
-  adv().live_record.Serialize(bytes);
+  adv().Story().History().Live().Serialize(bytes);
   auto text = [&](size_t offset) { return std::string(reinterpret_cast<const char*>(bytes + offset)); };
 
   EXPECT_EQ(text(0x0A2D + 3 * 64), "SOUND\\SE\\rain.wav");
@@ -310,7 +310,7 @@ TEST_F(SoundCommandsTest, TheRecordTakesTheSoundStateAtItsOffsets) {
   Load("@se_fade_out 3,0\n@bgm_stop 4\n");
   Step();
   adv().SnapshotScene();
-  adv().live_record.Serialize(bytes);
+  adv().Story().History().Live().Serialize(bytes);
   EXPECT_EQ(bytes[0x0C2D + 3], 0);
   EXPECT_EQ(bytes[0x0C35 + 3], 0);
   EXPECT_EQ(bytes[0x0CA0], 0);
@@ -349,7 +349,7 @@ TEST_F(SoundCommandsTest, MovieLoadUnlocksTheGalleryMoviesAndWritesDataDat) {
     }
     EXPECT_EQ(movies_.opened, Lines{});
     EXPECT_EQ(adv().movie_player, nullptr);
-    EXPECT_EQ(RecordText(adv().live_record.movie_name), c.file) << "the record names it, found or not";
+    EXPECT_EQ(RecordText(adv().Story().History().Live().movie_name), c.file) << "the record names it, found or not";
   }
 }
 
@@ -381,7 +381,7 @@ TEST_F(SoundCommandsTest, MovieLoadPlayAndStopKeepOnePlayer) {
   EXPECT_EQ(movies_.opened, (Lines{"MOVIE\\a.mpg at 50", "MOVIE\\b.mpg at 50"})) << "at the movie level's percentage";
   ASSERT_NE(adv().movie_player, nullptr);
   EXPECT_EQ(adv().movie_player.get(), movies_.players.back()) << "one player, the second one";
-  EXPECT_EQ(RecordText(adv().live_record.movie_name), "b.mpg");
+  EXPECT_EQ(RecordText(adv().Story().History().Live().movie_name), "b.mpg");
 
   CMoviePlayer* loaded = adv().movie_player.get();
   Step();
@@ -391,7 +391,7 @@ TEST_F(SoundCommandsTest, MovieLoadPlayAndStopKeepOnePlayer) {
   Step();
   EXPECT_EQ(movies_.opened.size(), 2u) << "a missing file is not opened";
   EXPECT_EQ(adv().movie_player.get(), loaded);
-  EXPECT_EQ(RecordText(adv().live_record.movie_name), "gone.mpg");
+  EXPECT_EQ(RecordText(adv().Story().History().Live().movie_name), "gone.mpg");
 
   adv().movie_finished = 1;
   Step();

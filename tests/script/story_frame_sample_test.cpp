@@ -98,7 +98,7 @@ TEST_F(SampleStoryFrame, TypesItsPagesWaitsForClicksAndRunsAutoAndSkipFromThePan
   // The window fades in, then the first page types and waits.
   ASSERT_GT(FramesUntilWaiting(), 0);
   ASSERT_EQ(adv().Story().State().Script(), CStoryState::kScriptPageDone);
-  EXPECT_EQ(adv().history_count, 1);
+  EXPECT_EQ(adv().Story().History().Count(), 1);
   host_.Frames(20);
   ASSERT_EQ(adv().Story().State().Script(), CStoryState::kScriptPageDone);
   Shot("story-page.png");
@@ -114,7 +114,7 @@ TEST_F(SampleStoryFrame, TypesItsPagesWaitsForClicksAndRunsAutoAndSkipFromThePan
   // A click passes the page; the next one stops at its pause sign.
   Click();
   ASSERT_GT(FramesUntilWaiting(), 0);
-  EXPECT_EQ(adv().history_count, 2);
+  EXPECT_EQ(adv().Story().History().Count(), 2);
   EXPECT_EQ(adv().Story().State().Script(), CStoryState::kScriptPaused);
   Shot("story-pause.png");
 
@@ -127,13 +127,13 @@ TEST_F(SampleStoryFrame, TypesItsPagesWaitsForClicksAndRunsAutoAndSkipFromThePan
   host_.Frames(2);
   Shot("story-panel-auto.png");
   host_.input().SetPointer(400, 300);
-  const int32_t before_auto = adv().history_count;
+  const int32_t before_auto = adv().Story().History().Count();
   int waited = 0;
-  while (adv().history_count == before_auto && waited < 400) {
+  while (adv().Story().History().Count() == before_auto && waited < 400) {
     host_.Frame();
     ++waited;
   }
-  EXPECT_EQ(adv().history_count, before_auto + 1);
+  EXPECT_EQ(adv().Story().History().Count(), before_auto + 1);
   EXPECT_GT(waited, 2 * 62);
 
   // Skip from its key (auto goes off): the new page is typed at once, but

@@ -93,7 +93,7 @@ TEST_F(Story, EveryDecideGoesOnAtAPauseSignAndAtThePageEnd) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     const auto decide = [&] { row.key != 0 ? Press(row.key) : Click(); };
-    adv().history_count = 0;
+    adv().Story().History().EmptyBacklog();
     Load(kPausedPage);
     Frames(2);
     ASSERT_EQ(adv().Story().State().Script(), CStoryState::kScriptPaused);
@@ -112,13 +112,13 @@ TEST_F(Story, EveryDecideGoesOnAtAPauseSignAndAtThePageEnd) {
     EXPECT_EQ(box().GetGlyphCount(), 5);
     Frames(30);
     ASSERT_EQ(adv().Story().State().Script(), CStoryState::kScriptPageDone);
-    EXPECT_EQ(adv().history_count, 1);
+    EXPECT_EQ(adv().Story().History().Count(), 1);
 
     decide();
     EXPECT_EQ(adv().Story().State().Script(), CStoryState::kScriptRun);
     EXPECT_EQ(box().IsWaitIconShown(), 0);
     Frame();  // the interpreter shows the next page
-    EXPECT_EQ(adv().history_count, 2);
+    EXPECT_EQ(adv().Story().History().Count(), 2);
     EXPECT_EQ(adv().Story().State().Script(), CStoryState::kScriptTyping);
   }
 }
@@ -140,7 +140,7 @@ TEST_F(Story, CtrlPassesPausesAndPageEndsWithoutStartingTheNextVoices) {
   Hold(kDikLControl, true);
   Frames(12);
   // Both pages passed and the script read to its end without a click.
-  EXPECT_EQ(adv().history_count, 2);
+  EXPECT_EQ(adv().Story().History().Count(), 2);
   EXPECT_EQ(adv().Story().State().Script(), CStoryState::kScriptRun);
   EXPECT_GT(adv().script.GetIndex(), adv().script.GetCount());
   EXPECT_TRUE(adv().Story().State().SkipKey());
@@ -163,12 +163,12 @@ TEST_F(Story, TheTimedWaitCountsTheFrameTimeAndCtrlCutsItShortButNotDuringTheEnd
   const Row rows[] = {{false, false, 64}, {true, false, 2}, {true, true, 64}};
   for (const Row& row : rows) {
     SCOPED_TRACE(std::string(row.ctrl ? "Ctrl" : "no Ctrl") + (row.ending ? ", ending" : ""));
-    adv().history_count = 0;
+    adv().Story().History().EmptyBacklog();
     if (row.ending) story().Command("@ending_start");
     Load(SJIS("@wait 1000\n@text,0\n{\nあ\n}\n"));
     Hold(kDikLControl, row.ctrl);
     int frame = 0;
-    while (adv().history_count == 0 && frame < 100) {
+    while (adv().Story().History().Count() == 0 && frame < 100) {
       Frame();
       ++frame;
     }
@@ -191,13 +191,13 @@ TEST_F(Story, SkipModePassesReadTextAndStopsAtUnreadText) {
     SCOPED_TRACE(row.skip_unread ? "skip also unread text" : "read text only");
     adv().settings.skip_unread = row.skip_unread ? 1 : 0;
     adv().settings.text_speed = 0;
-    adv().history_count = 0;
+    adv().Story().History().EmptyBacklog();
     adv().ReadTextMap.clear();
     adv().MarkTextRead(kScriptName, 9);
     Load(script);
     adv().Story().State().SetSkipMode(true);
     Frames(120);
-    EXPECT_EQ(adv().history_count, row.pages);
+    EXPECT_EQ(adv().Story().History().Count(), row.pages);
     // Skip mode types every page at once, also the one it stops at.
     EXPECT_EQ(box().GetGlyphCount(), 3);
     if (row.stops_at_page) {
@@ -447,7 +447,7 @@ TEST_F(Story, AnEffectThatEndsReleasesOnlyTheEffectWait) {
       EXPECT_FALSE(adv().Story().State().EffectBusy());
       EXPECT_EQ(adv().Story().State().Script(), row.state_after);
       EXPECT_EQ(adv().bg_wipe_running, 0);
-      EXPECT_EQ(adv().live_record.bg_wave, 0);
+      EXPECT_EQ(adv().Story().History().Live().bg_wave, 0);
     }
   }
 }

@@ -32,7 +32,7 @@ class TextCommandTest : public InterpreterTest {
     return {adv().textbox.GetLine(0), adv().textbox.GetLine(1), adv().textbox.GetLine(2)};
   }
   std::vector<std::string> BacklogLines(int entry) {
-    const BacklogEntry& e = adv().backlog[entry];
+    const BacklogEntry& e = adv().Story().History().Backlog(entry);
     return {e.lines[0], e.lines[1], e.lines[2]};
   }
 };
@@ -60,56 +60,56 @@ TEST_F(TextCommandTest, TheTextCommandRecordsShowsAndCountsItsText) {
       "},nowait\n"));        // 15
   CADV& a = adv();
   a.settings.text_speed = 3;
-  a.live_record.fav[0] = 5;
-  a.live_record.local_vars[100] = 6;
+  a.Story().History().Live().fav[0] = 5;
+  a.Story().History().Live().local_vars[100] = 6;
   EXPECT_EQ(Messages(Run()), Lines{});  // @def_text goes on to @charname_window, which returns
   ASSERT_EQ(a.textbox.IsNameWindowShown(), 1);
 
   EXPECT_EQ(Messages(Run()), Lines{});
   // The record as it was when the command came: the name plate still shown.
-  EXPECT_STREQ(a.live_record.script_name, kScriptName);
-  EXPECT_EQ(a.live_record.token_position, TokenIndex("@text,1,v001,v002"));
-  EXPECT_EQ(a.live_record.name_plate_shown, 1);
-  EXPECT_STREQ(a.live_record.char_names[1].name, SJIS("案内役"));
-  EXPECT_EQ(a.live_record.char_names[2].color, 0x0FFF);
-  EXPECT_EQ(a.live_record.rollback_enabled, 1);
-  EXPECT_EQ(a.live_record.fav[0], 5) << "the variables are not the snapshot's";
-  EXPECT_EQ(a.live_record.local_vars[100], 6);
-  EXPECT_EQ(Bytes(a.rollback_history[0]), Bytes(a.live_record));
+  EXPECT_STREQ(a.Story().History().Live().script_name, kScriptName);
+  EXPECT_EQ(a.Story().History().Live().token_position, TokenIndex("@text,1,v001,v002"));
+  EXPECT_EQ(a.Story().History().Live().name_plate_shown, 1);
+  EXPECT_STREQ(a.Story().History().Live().char_names[1].name, SJIS("案内役"));
+  EXPECT_EQ(a.Story().History().Live().char_names[2].color, 0x0FFF);
+  EXPECT_EQ(a.Story().History().Live().rollback_enabled, 1);
+  EXPECT_EQ(a.Story().History().Live().fav[0], 5) << "the variables are not the snapshot's";
+  EXPECT_EQ(a.Story().History().Live().local_vars[100], 6);
+  EXPECT_EQ(Bytes(a.Story().History().Entry(0)), Bytes(a.Story().History().Live()));
   // The page with its speaker; the backlog entry with the plate as shown
   // with the speaker.
   EXPECT_EQ(a.textbox.GetName(), SJIS("案内役"));
   EXPECT_EQ(a.textbox.GetTextColor(), 0x0F00);
   EXPECT_EQ(a.textbox.IsNameWindowShown(), 0);
   EXPECT_EQ(PageLines(), (Lines{SJIS("一行目"), SJIS("二行目"), ""}));
-  EXPECT_STREQ(a.backlog[0].name, SJIS("案内役"));
-  EXPECT_EQ(a.backlog[0].name_plate, 0);
+  EXPECT_STREQ(a.Story().History().Backlog(0).name, SJIS("案内役"));
+  EXPECT_EQ(a.Story().History().Backlog(0).name_plate, 0);
   EXPECT_EQ(BacklogLines(0), (Lines{SJIS("一行目"), SJIS("二行目"), ""}));
   EXPECT_EQ(a.voice_queue.Name(0), "v001");
   EXPECT_EQ(a.voice_queue.Name(1), "v002");
   EXPECT_TRUE(a.voice_queue.IsPending());
   EXPECT_EQ(a.voice_queue.Cursor(), 0);
-  EXPECT_EQ(a.history_count, 1);
+  EXPECT_EQ(a.Story().History().Count(), 1);
   EXPECT_EQ(a.Story().State().Script(), 1);
   EXPECT_EQ(a.char_countdown, 66);
-  EXPECT_EQ(a.text_nowait, 0);
+  EXPECT_EQ(a.Story().History().TextNowait(), 0);
   EXPECT_EQ(a.ReadTextLine(kScriptName), 11);
 
   // The next text: the queue is emptied, the plate follows the speaker.
   a.Story().State().SetScript(0);
   EXPECT_EQ(Messages(Run()), Lines{});
-  EXPECT_EQ(a.live_record.token_position, TokenIndex("@text,2"));
-  EXPECT_EQ(a.live_record.name_plate_shown, 0);
-  EXPECT_EQ(a.rollback_history[1].token_position, TokenIndex("@text,2"));
-  EXPECT_EQ(a.rollback_history[0].token_position, TokenIndex("@text,1,v001,v002"));
+  EXPECT_EQ(a.Story().History().Live().token_position, TokenIndex("@text,2"));
+  EXPECT_EQ(a.Story().History().Live().name_plate_shown, 0);
+  EXPECT_EQ(a.Story().History().Entry(1).token_position, TokenIndex("@text,2"));
+  EXPECT_EQ(a.Story().History().Entry(0).token_position, TokenIndex("@text,1,v001,v002"));
   EXPECT_EQ(a.voice_queue.Name(0), "");
   EXPECT_EQ(a.textbox.IsNameWindowShown(), 1);
   EXPECT_EQ(a.textbox.GetTextColor(), 0x0FFF);
-  EXPECT_STREQ(a.backlog[1].name, SJIS("少女"));
-  EXPECT_EQ(a.backlog[1].name_plate, 1);
+  EXPECT_STREQ(a.Story().History().Backlog(1).name, SJIS("少女"));
+  EXPECT_EQ(a.Story().History().Backlog(1).name_plate, 1);
   EXPECT_EQ(BacklogLines(1), (Lines{SJIS("三行目"), "", ""}));
-  EXPECT_EQ(a.history_count, 2);
-  EXPECT_EQ(a.text_nowait, 1);
+  EXPECT_EQ(a.Story().History().Count(), 2);
+  EXPECT_EQ(a.Story().History().TextNowait(), 1);
   EXPECT_EQ(a.ReadTextLine(kScriptName), 15);
 }
 
@@ -119,7 +119,7 @@ TEST_F(TextCommandTest, TheRecordedPositionRunsTheSameTextAgain) {
   Load(SJIS("@def_text\n{\n4 四 0 on\n}\n@text,4\n{\n同じ行\n}\n@text,0\n{\n次の行\n}\n"));
   CADV& a = adv();
   Run();
-  const SaveRecord recorded = a.live_record;
+  const SaveRecord recorded = a.Story().History().Live();
   a.Story().State().SetScript(0);
   Run();
   ASSERT_EQ(a.textbox.GetLine(0), SJIS("次の行"));
@@ -128,7 +128,7 @@ TEST_F(TextCommandTest, TheRecordedPositionRunsTheSameTextAgain) {
   Run();
   EXPECT_EQ(a.textbox.GetName(), SJIS("四"));
   EXPECT_EQ(a.textbox.GetLine(0), SJIS("同じ行"));
-  EXPECT_EQ(a.live_record.token_position, recorded.token_position);
+  EXPECT_EQ(a.Story().History().Live().token_position, recorded.token_position);
 }
 
 TEST_F(TextCommandTest, TextBlocks) {
@@ -161,14 +161,14 @@ TEST_F(TextCommandTest, TextBlocks) {
     CADV& a = adv();
     a.ClearBacklog();
     a.Story().State().SetScript(0);
-    a.text_nowait = 0;
+    a.Story().History().SetTextNowait(0);
     Load("@text,0\n" + c.block);
     EXPECT_EQ(Messages(Run()), c.messages);
     EXPECT_EQ(PageLines(), c.page);
     EXPECT_EQ(BacklogLines(0), c.backlog);
     EXPECT_EQ(a.Story().State().Script(), c.state);
-    EXPECT_EQ(a.history_count, c.count);
-    EXPECT_EQ(a.text_nowait, c.nowait);
+    EXPECT_EQ(a.Story().History().Count(), c.count);
+    EXPECT_EQ(a.Story().History().TextNowait(), c.nowait);
   }
 }
 
@@ -207,7 +207,7 @@ TEST_F(TextCommandTest, DefTextFillsTheNameTable) {
       "4 あいうえおかきくけこ 0 x\n"
       "}\n"
       "MARK\n"));
-  adv().char_names[9].color = 0x1234;  // every entry starts empty
+  adv().Story().History().CharNames()[9].color = 0x1234;  // every entry starts empty
   EXPECT_EQ(Messages(Run()), (Lines{SJIS("@def_text: errror SCP\\t.scp(7行): キャラ名番号が(0-127)の範囲にありません"),
                                     NoCommand("MARK")}))
       << "the block goes on to the next statement";
@@ -223,11 +223,11 @@ TEST_F(TextCommandTest, DefTextFillsTheNameTable) {
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.index);
-    const CharNameEntry& e = adv().char_names[r.index];
+    const CharNameEntry& e = adv().Story().History().CharNames()[r.index];
     EXPECT_STREQ(e.name, r.name);
     EXPECT_EQ(e.color, r.color);
     EXPECT_EQ(e.name_plate, r.plate);
-    const CharNameEntry& recorded = adv().live_record.char_names[r.index];
+    const CharNameEntry& recorded = adv().Story().History().Live().char_names[r.index];
     EXPECT_STREQ(recorded.name, r.name);
     EXPECT_EQ(recorded.color, r.color);
     EXPECT_EQ(recorded.name_plate, r.plate);
@@ -237,18 +237,18 @@ TEST_F(TextCommandTest, DefTextFillsTheNameTable) {
 TEST_F(TextCommandTest, DefTextWithoutItsBraces) {
   // No "{": the table is emptied, the record keeps what it had, the
   // interpreter returns.
-  SetDisplayText(adv().live_record.char_names[1].name, SJIS("前"));
+  SetDisplayText(adv().Story().History().Live().char_names[1].name, SJIS("前"));
   Load("@def_text\n");
   EXPECT_EQ(Messages(Run()), Lines{"not found { in @def_text"});
-  EXPECT_STREQ(adv().char_names[1].name, "");
-  EXPECT_EQ(adv().char_names[1].color, 0xFFFF);
-  EXPECT_STREQ(adv().live_record.char_names[1].name, SJIS("前"));
+  EXPECT_STREQ(adv().Story().History().CharNames()[1].name, "");
+  EXPECT_EQ(adv().Story().History().CharNames()[1].color, 0xFFFF);
+  EXPECT_STREQ(adv().Story().History().Live().char_names[1].name, SJIS("前"));
 
   // No "}": the rows read so far make the table, recorded as well.
   Load(SJIS("@def_text\n{\n1 後 0 on\n"));
   EXPECT_EQ(Messages(Run()), Lines{"not found } in @def_text"});
-  EXPECT_STREQ(adv().char_names[1].name, SJIS("後"));
-  EXPECT_STREQ(adv().live_record.char_names[1].name, SJIS("後"));
+  EXPECT_STREQ(adv().Story().History().CharNames()[1].name, SJIS("後"));
+  EXPECT_STREQ(adv().Story().History().Live().char_names[1].name, SJIS("後"));
 }
 
 TEST_F(TextCommandTest, VoicesAfterTheSecondComma) {
@@ -341,14 +341,14 @@ TEST_F(TextCommandTest, WindowCommands) {
 
 TEST_F(TextCommandTest, WaitsAndFlags) {
   CADV& a = adv();
-  a.text_nowait = 1;
+  a.Story().History().SetTextNowait(1);
   // A timed wait of 5 ms that has run out: its count stands at 5.
   a.Story().State().StartTimedWait(5);
   a.Story().State().CountTimedWait(5);
   Load("@keywait\n@wait 1000\n@wait abc\n@rollback_off\n@rollback_on\n@rollback_off\n@ending_start\n@exit\n");
 
   EXPECT_EQ(Messages(Run()), Lines{});
-  EXPECT_EQ(a.text_nowait, 0);
+  EXPECT_EQ(a.Story().History().TextNowait(), 0);
   EXPECT_EQ(a.last_typing_result, 1);
   EXPECT_EQ(a.Story().State().Script(), 3);
   EXPECT_EQ(a.textbox.IsWaitIconShown(), 1);
@@ -363,8 +363,8 @@ TEST_F(TextCommandTest, WaitsAndFlags) {
   // The rollback switches go on to the next statement; @ending_start
   // returns after them.
   EXPECT_EQ(Messages(Run()), Lines{});
-  EXPECT_EQ(a.rollback_enabled, 0);
-  EXPECT_EQ(a.live_record.rollback_enabled, 0);
+  EXPECT_EQ(a.Story().History().RollbackEnabled(), 0);
+  EXPECT_EQ(a.Story().History().Live().rollback_enabled, 0);
   EXPECT_TRUE(a.Story().State().Ending());
 
   EXPECT_EQ(Messages(Run()), Lines{"Starting QUIZ MODE"});
