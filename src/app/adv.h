@@ -80,7 +80,6 @@
 #include "script/textbox.h"
 #include "sound/script_sound.h"
 #include "sound/system_sound.h"
-#include "sound/voice_queue.h"
 
 class CDirectX9;
 class CMoviePlayer;
@@ -725,7 +724,7 @@ class CADV : public INavigator {
   // record's music name, playing and looping flags, the effect channels'
   // names and flags, the character and background picture names and the
   // slot comment emptied, with the interpreter's own copies of them
-  // (bgm_file, the music and effect flags) and the effect channels' sounds
+  // (the story's sound state: the music name and flags) and the effect channels' sounds
   // (so that the record does not name them at the next text); the backlog
   // and the rollback history empty (count 0).
   void ForgetStoryScene();
@@ -927,51 +926,26 @@ class CADV : public INavigator {
   // ---- end of text and history
 
   // ==== Sound and voice ====
+  // (the story's sound state: Story().Sound(), script/script_sound_state.h)
 
-  // The voice names of the current text, played one per part as it types:
-  // the text command resets and fills it, the story frame plays it.
-  CVoiceQueue voice_queue;
-  // The story frame, while a text types (ScriptState 1) and
-  // voice_queue.IsPending(): starts the next queued voice with the voice
-  // settings, the skip key and the game directory (src/sound/adv_voice.cpp).
-  void PlayQueuedVoice();
+  // The command-table handler of a sound command of the story's sound
+  // state.
+  template <ScriptNext (CScriptSoundState::*Command)(std::string& token)>
+  ScriptNext SoundCommand(std::string& token) {
+    return (Story().Sound().*Command)(token);
+  }
 
-  // The sound commands' own flags (they follow the commands, not the
-  // players), copied into the record at each text.
-  uint8_t bgm_playing = 0;
-  uint8_t bgm_looping = 0;
-  uint8_t se_playing[kSeRecordChannels] = {};
-  uint8_t se_looping[kSeRecordChannels] = {};
-
-  // The script's sound and movie commands (src/script/adv_sound_commands.cpp;
-  // rows of the command table). Effects play on channels 0..7 of gSe from
-  // "SOUND\SE\<file>", the music on gBgm from "SOUND\BGM\<file>"
-  // (looped), movies from "MOVIE\<file>". A channel outside 0..7, or a
-  // name the scene record cannot hold whole, is a bad argument (the
-  // script's error line; nothing changes). While skip mode
-  // is on or the skip key is held, @se_fade_out and @bgm_stop stop at
-  // once instead of fading.
-  ScriptNext ScriptSeLoadCommand(std::string& token);     // @se_load channel,file
-  ScriptNext ScriptSePlayCommand(std::string& token);     // @se_play channel
-  ScriptNext ScriptSeLoopCommand(std::string& token);     // @se_loop channel
-  ScriptNext ScriptSeStopCommand(std::string& token);     // @se_stop channel
-  ScriptNext ScriptSeVolumeCommand(std::string& token);   // @se_volume channel,level
-  ScriptNext ScriptSeFadeOutCommand(std::string& token);  // @se_fade_out channel,speed
-  ScriptNext ScriptBgmPlayCommand(std::string& token);    // @bgm_play file
-  ScriptNext ScriptBgmStopCommand(std::string& token);    // @bgm_stop speed
+  // The script's movie commands (src/script/adv_sound_commands.cpp; rows
+  // of the command table), movies from "MOVIE\<file>"; a name the scene
+  // record cannot hold whole is a bad argument.
   // @movie_load sets the movie flag of "f1add.mpg" .. "f9add.mpg" (flag
   // 0..8, exact names) and writes data.dat, found or not; it keeps the name
-  // in live_record.movie_name.
+  // in the live record's movie_name.
   ScriptNext ScriptMovieLoadCommand(std::string& token);  // @movie_load file
   ScriptNext ScriptMoviePlayCommand(std::string& token);  // @movie_play
   ScriptNext ScriptMovieStopCommand(std::string& token);  // @movie_stop
 
-  // The argument of the last @bgm_play exactly as the script gave it (the
-  // player keeps only the part after the last "\"): the record's music
-  // name, so that a restored scene reopens the same file. A restore sets
-  // it from the record it plays.
-  std::string bgm_file;
-  // The players the commands drive (a test may point it at its own).
+  // The players the sound commands drive (a test may point it at its own).
   IScriptSoundPlayers* script_sound = &GlobalScriptSoundPlayers();
 
   // ---- end of sound and voice
@@ -1339,11 +1313,6 @@ class CADV : public INavigator {
   // rollback variant reads an effect file again only when its channel holds
   // another one.
   void RestoreScene(const SaveRecord& record, RestoreVariant variant);
-  // Its steps 5 and 6, from live_record: the music opened again (and
-  // played when the record has it playing), every effect channel stopped
-  // with its voice, loaded with the record's file or emptied when it names
-  // none, and played looped when the record has it looping.
-  void RestoreSceneSounds(RestoreVariant variant);
   // The two background and six character picture-name caches emptied, so
   // that the next load of each really loads.
   void ClearPictureCaches();

@@ -13,6 +13,7 @@
 #include "app/adv.h"
 #include "base/log.h"
 #include "screens/save_slot.h"
+#include "script/script_sound_state.h"
 
 namespace {
 
@@ -141,7 +142,7 @@ void CADV::RestoreScene(const SaveRecord& record, RestoreVariant variant) {
   anime_running = r.chr_anime_running;
 
   // 5, 6. The record's music and effect channels.
-  RestoreSceneSounds(variant);
+  Story().Sound().RestoreFrom(r, variant);
 
   // 7. The clickable regions: only a record whose scope flag is set brings
   // its other fields (no command sets it, so they stay as they are).
@@ -171,52 +172,52 @@ void CADV::RestoreScene(const SaveRecord& record, RestoreVariant variant) {
   Story().State().SetScript(CStoryState::kScriptRun);
 }
 
-void CADV::RestoreSceneSounds(RestoreVariant variant) {
+void CScriptSoundState::RestoreFrom(const SaveRecord& r, RestoreVariant variant) {
   const bool load = variant == RestoreVariant::kLoad;
-  const SaveRecord& r = Story().History().Live();
+  IScriptSoundPlayers& players = Players();
 
   // 5. The music starts again from its beginning when the record has it
   // playing (an empty name opens nothing and the music stays silent).
   if (load) {
-    bgm_playing = 0;
-    bgm_looping = 0;
-    std::fill(std::begin(se_playing), std::end(se_playing), 0);
-    std::fill(std::begin(se_looping), std::end(se_looping), 0);
+    bgm_playing_ = 0;
+    bgm_looping_ = 0;
+    std::fill(std::begin(se_playing_), std::end(se_playing_), 0);
+    std::fill(std::begin(se_looping_), std::end(se_looping_), 0);
   }
-  script_sound->MusicStop();
-  bgm_file = RecordText(r.bgm_name);
-  script_sound->MusicOpen("SOUND\\BGM\\" + bgm_file);
+  players.MusicStop();
+  bgm_file_ = RecordText(r.bgm_name);
+  players.MusicOpen("SOUND\\BGM\\" + bgm_file_);
   if (r.bgm_playing != 0) {
-    script_sound->MusicPlay(r.bgm_looping != 0);
-    bgm_playing = r.bgm_playing;
-    bgm_looping = r.bgm_looping;
+    players.MusicPlay(r.bgm_looping != 0);
+    bgm_playing_ = r.bgm_playing;
+    bgm_looping_ = r.bgm_looping;
   } else if (!load) {
-    bgm_playing = 0;
-    bgm_looping = 0;
+    bgm_playing_ = 0;
+    bgm_looping_ = 0;
   }
 
   // 6. The effect channels: every one stopped with its voice, the recorded
   // files loaded, and the looping ones started again. A sound that played
   // once is not heard again.
   for (int i = 0; i < kSeRecordChannels; ++i) {
-    script_sound->EffectStop(i);
-    if (i < kRestoredVoices) script_sound->VoiceStop(i);
+    players.EffectStop(i);
+    if (i < kRestoredVoices) players.VoiceStop(i);
     if (!load) {
-      se_playing[i] = 0;
-      se_looping[i] = 0;
+      se_playing_[i] = 0;
+      se_looping_[i] = 0;
     }
     const std::string name = RecordText(r.se_names[i]);
     if (name.empty()) {
       // No file of the story before stays in the channel for the next
       // record to name.
-      script_sound->EffectUnload(i);
-    } else if (load || script_sound->EffectFileName(i) != name) {
-      script_sound->EffectLoad(i, name);
+      players.EffectUnload(i);
+    } else if (load || players.EffectFileName(i) != name) {
+      players.EffectLoad(i, name);
     }
     if (r.se_playing[i] != 0 && r.se_looping[i] != 0) {
-      script_sound->EffectPlay(i, true);
-      se_playing[i] = 1;
-      se_looping[i] = 1;
+      players.EffectPlay(i, true);
+      se_playing_[i] = 1;
+      se_looping_[i] = 1;
     }
   }
 }

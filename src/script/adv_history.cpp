@@ -44,18 +44,8 @@ void CADV::SnapshotScene() {
   r.name_plate_shown = textbox.IsNameWindowShown();
   r.token_position = script.GetIndex() - 1;
 
-  // The music as @bgm_play named it (the player keeps only the part after
-  // the last "\", which would reopen another file) and the effects as
-  // their players report them; a name too long for its field leaves the
-  // field empty rather than naming another file.
-  if (!SetRecordName(r.bgm_name, bgm_file)) r.bgm_name[0] = '\0';
-  r.bgm_playing = bgm_playing;
-  r.bgm_looping = bgm_looping;
-  for (int i = 0; i < kSeRecordChannels; ++i) {
-    if (!SetRecordName(r.se_names[i], script_sound->EffectFileName(i))) r.se_names[i][0] = '\0';
-    r.se_playing[i] = se_playing[i];
-    r.se_looping[i] = se_looping[i];
-  }
+  // The music and the effect channels.
+  Story().Sound().CopyInto(r);
 
   // The speakers, the clickable regions and the rollback switch.
   history.CopyInto(r);

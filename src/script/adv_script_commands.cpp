@@ -138,21 +138,21 @@ const ScriptCommandRow kScriptCommands[] = {
 
     // Sound, flow and movie commands; CG-flag blocks and the CG gallery return.
 
-    {"@se_load", kWord, kOneToken, kReturns, &CADV::ScriptSeLoadCommand},  // channel,file
+    {"@se_load", kWord, kOneToken, kReturns, &CADV::SoundCommand<&CScriptSoundState::ScriptSeLoadCommand>},  // channel,file
 
-    {"@se_play", kWord, kOneToken, kContinues, &CADV::ScriptSePlayCommand},  // channel
+    {"@se_play", kWord, kOneToken, kContinues, &CADV::SoundCommand<&CScriptSoundState::ScriptSePlayCommand>},  // channel
 
-    {"@se_loop", kWord, kOneToken, kContinues, &CADV::ScriptSeLoopCommand},  // channel
+    {"@se_loop", kWord, kOneToken, kContinues, &CADV::SoundCommand<&CScriptSoundState::ScriptSeLoopCommand>},  // channel
 
-    {"@se_stop", kWord, kOneToken, kContinues, &CADV::ScriptSeStopCommand},  // channel
+    {"@se_stop", kWord, kOneToken, kContinues, &CADV::SoundCommand<&CScriptSoundState::ScriptSeStopCommand>},  // channel
 
-    {"@se_volume", kWord, kOneToken, kContinues, &CADV::ScriptSeVolumeCommand},  // channel,level
+    {"@se_volume", kWord, kOneToken, kContinues, &CADV::SoundCommand<&CScriptSoundState::ScriptSeVolumeCommand>},  // channel,level
 
-    {"@se_fade_out", kWord, kOneToken, kContinues, &CADV::ScriptSeFadeOutCommand},  // channel,speed
+    {"@se_fade_out", kWord, kOneToken, kContinues, &CADV::SoundCommand<&CScriptSoundState::ScriptSeFadeOutCommand>},  // channel,speed
 
-    {"@bgm_play", kWord, kOneToken, kReturns, &CADV::ScriptBgmPlayCommand},  // file
+    {"@bgm_play", kWord, kOneToken, kReturns, &CADV::SoundCommand<&CScriptSoundState::ScriptBgmPlayCommand>},  // file
 
-    {"@bgm_stop", kWord, kOneToken, kContinues, &CADV::ScriptBgmStopCommand},  // speed
+    {"@bgm_stop", kWord, kOneToken, kContinues, &CADV::SoundCommand<&CScriptSoundState::ScriptBgmStopCommand>},  // speed
 
     {"@load", kWord, kOneToken, kReturns, &CADV::ScriptLoadCommand},  // script name
 

@@ -129,7 +129,7 @@ bool AutoAdvanceDue(CADV& adv) {
 // ScriptState 1.
 void StoryTyping(CADV& adv, StoryInput& input) {
   CStoryState& state = adv.Story().State();
-  if (adv.voice_queue.IsPending()) adv.PlayQueuedVoice();
+  if (adv.Story().Sound().Voices().IsPending()) adv.Story().Sound().PlayQueuedVoice();
   if (adv.window_hidden_by_script == 0) {
     if (PlayerHidesOrShows(adv, input, false)) return;
     // While the player has hidden the window nothing is typed.
@@ -158,11 +158,11 @@ void StoryPaused(CADV& adv, StoryInput& input) {
   if (decided || state.SkipKey()) {
     state.SetSkipMode(false);
     state.SetScript(adv.last_typing_result == 1 ? CStoryState::kScriptRun : CStoryState::kScriptTyping);
-    if (decided) adv.voice_queue.SetPending();
+    if (decided) adv.Story().Sound().Voices().SetPending();
     adv.textbox.ShowWaitIcon(0);
   } else if (AutoAdvanceDue(adv)) {
     state.SetScript(adv.last_typing_result == 1 ? CStoryState::kScriptRun : CStoryState::kScriptTyping);
-    if (state.Script() == CStoryState::kScriptTyping) adv.voice_queue.SetPending();
+    if (state.Script() == CStoryState::kScriptTyping) adv.Story().Sound().Voices().SetPending();
     adv.textbox.ShowWaitIcon(0);
   }
 }
@@ -180,7 +180,7 @@ void StoryPageDone(CADV& adv, StoryInput& input) {
     state.SetScript(CStoryState::kScriptRun);
     adv.textbox.ShowWaitIcon(0);
     state.SetSkipMode(false);
-    if (decided) adv.voice_queue.SetPending();
+    if (decided) adv.Story().Sound().Voices().SetPending();
   } else if (AutoAdvanceDue(adv)) {
     state.SetScript(CStoryState::kScriptRun);
     adv.textbox.ShowWaitIcon(0);

@@ -57,14 +57,8 @@ void CADV::ForgetStoryScene() {
   // Its saves carry no comment until it sets its own.
   std::fill(std::begin(r.comment), std::end(r.comment), '\0');
 
-  // The text command copies these into the record: they go too. The
-  // effect channels report their files to it, so they forget them.
-  bgm_file.clear();
-  bgm_playing = 0;
-  bgm_looping = 0;
-  std::fill(std::begin(se_playing), std::end(se_playing), 0);
-  std::fill(std::begin(se_looping), std::end(se_looping), 0);
-  for (int i = 0; i < kSeRecordChannels; ++i) script_sound->EffectUnload(i);
+  // The text command copies the sound state into the record: it goes too.
+  Story().Sound().Forget();
 
   Story().History().EmptyBacklog();
 }

@@ -1,17 +1,21 @@
-// The script's sound and movie commands: effect channels, the music and
+// The script's sound and movie commands and the story's sound state: effect channels, the music and
 // the story's movies. The commands keep their own playing and looping
 // flags for the music and effect channels 0..7 (the text command copies
 // them into the scene record): the flags follow the commands, not the
 // players, so a sound that ends by itself stays "playing" until a command
 // stops it.
+#include <algorithm>
+#include <iterator>
 #include <string>
 
 #include "app/adv.h"
 #include "base/log.h"
 #include "movie/movie_player.h"
+#include "platform/game_path.h"
 #include "platform/platform_clock.h"
 #include "platform/sjis_literal.h"
 #include "script/script_number.h"
+#include "script/script_sound_state.h"
 
 namespace {
 
@@ -54,8 +58,13 @@ EffectArgument ReadEffectArgument(CADV& adv, const std::string& command) {
 
 }  // namespace
 
-ScriptNext CADV::ScriptSeLoadCommand(std::string& token) {
-  const EffectArgument argument = ReadEffectArgument(*this, token);
+CScriptSoundState::CScriptSoundState(CADV& adv, CStoryState& state) : adv_(adv), state_(state) {}
+
+IScriptSoundPlayers& CScriptSoundState::Players() const { return *adv_.script_sound; }
+
+ScriptNext CScriptSoundState::ScriptSeLoadCommand(std::string& token) {
+  IScriptSoundPlayers& players = Players();
+  const EffectArgument argument = ReadEffectArgument(adv_, token);
   const int channel = argument.channel;
   if (channel < 0) return ScriptNext::kReturn;
 
@@ -64,127 +73,153 @@ ScriptNext CADV::ScriptSeLoadCommand(std::string& token) {
   const std::string& file = argument.parts.second;
   const std::string path = "SOUND\\SE\\" + file;
   if (path.size() >= kRecordNameBytes) {
-    LogScriptArgumentError(token, argument.text);
+    adv_.LogScriptArgumentError(token, argument.text);
     return ScriptNext::kReturn;
   }
 
   const uint32_t start = GetClock()->NowMs();
-  if (script_sound->EffectIsPlaying(channel)) script_sound->EffectStop(channel);
-  if (!script_sound->EffectLoad(channel, path)) {
-    LogScriptLine("@se_load failed. " + file, 2);
+  if (players.EffectIsPlaying(channel)) players.EffectStop(channel);
+  if (!players.EffectLoad(channel, path)) {
+    adv_.LogScriptLine("@se_load failed. " + file, 2);
   } else {
     const int32_t ms = static_cast<int32_t>(GetClock()->NowMs() - start);
-    LogScriptLine("SE loaded.. [" + file + "](DISK " + std::to_string(ms) + "ms)");
+    adv_.LogScriptLine("SE loaded.. [" + file + "](DISK " + std::to_string(ms) + "ms)");
   }
   // Loading changes no flag: the channel plays only after @se_play or
   // @se_loop.
   return ScriptNext::kReturn;
 }
 
-namespace {
-
 // @se_play and @se_loop: the flags are set whether or not anything
 // played, so a restored scene starts the sound the script asked for.
-ScriptNext PlayEffect(CADV& adv, const std::string& command, bool loop) {
-  const EffectArgument argument = ReadEffectArgument(adv, command);
+ScriptNext CScriptSoundState::PlayEffect(const std::string& command, bool loop) {
+  IScriptSoundPlayers& players = Players();
+  const EffectArgument argument = ReadEffectArgument(adv_, command);
   const int channel = argument.channel;
   if (channel < 0) return ScriptNext::kContinue;
 
-  if (adv.script_sound->EffectIsPlaying(channel)) adv.script_sound->EffectStop(channel);
-  if (adv.script_sound->EffectPlay(channel, loop)) {
-    adv.LogScriptLine(command + " " + argument.text);
+  if (players.EffectIsPlaying(channel)) players.EffectStop(channel);
+  if (players.EffectPlay(channel, loop)) {
+    adv_.LogScriptLine(command + " " + argument.text);
   } else {
-    adv.LogScriptLine(command + " failed. " + argument.text, 2);
+    adv_.LogScriptLine(command + " failed. " + argument.text, 2);
   }
-  adv.se_playing[channel] = 1;
-  adv.se_looping[channel] = loop ? 1 : 0;
+  se_playing_[channel] = 1;
+  se_looping_[channel] = loop ? 1 : 0;
   return ScriptNext::kContinue;
 }
 
-}  // namespace
+ScriptNext CScriptSoundState::ScriptSePlayCommand(std::string& token) { return PlayEffect(token, false); }
 
-ScriptNext CADV::ScriptSePlayCommand(std::string& token) { return PlayEffect(*this, token, false); }
+ScriptNext CScriptSoundState::ScriptSeLoopCommand(std::string& token) { return PlayEffect(token, true); }
 
-ScriptNext CADV::ScriptSeLoopCommand(std::string& token) { return PlayEffect(*this, token, true); }
-
-ScriptNext CADV::ScriptSeStopCommand(std::string& token) {
-  const EffectArgument argument = ReadEffectArgument(*this, token);
+ScriptNext CScriptSoundState::ScriptSeStopCommand(std::string& token) {
+  const EffectArgument argument = ReadEffectArgument(adv_, token);
   const int channel = argument.channel;
   if (channel < 0) return ScriptNext::kContinue;
 
-  script_sound->EffectStop(channel);
-  LogScriptLine("@se_stop " + argument.text);
-  se_playing[channel] = 0;
-  se_looping[channel] = 0;
+  Players().EffectStop(channel);
+  adv_.LogScriptLine("@se_stop " + argument.text);
+  se_playing_[channel] = 0;
+  se_looping_[channel] = 0;
   return ScriptNext::kContinue;
 }
 
-ScriptNext CADV::ScriptSeVolumeCommand(std::string& token) {
-  const EffectArgument argument = ReadEffectArgument(*this, token);
+ScriptNext CScriptSoundState::ScriptSeVolumeCommand(std::string& token) {
+  const EffectArgument argument = ReadEffectArgument(adv_, token);
   const int channel = argument.channel;
   if (channel < 0) return ScriptNext::kContinue;
 
-  script_sound->EffectSetLevel(channel, ScriptDecimal(argument.parts.second));
+  Players().EffectSetLevel(channel, ScriptDecimal(argument.parts.second));
   return ScriptNext::kContinue;
 }
 
-ScriptNext CADV::ScriptSeFadeOutCommand(std::string& token) {
-  CStoryState& state = Story().State();
-  const EffectArgument argument = ReadEffectArgument(*this, token);
+ScriptNext CScriptSoundState::ScriptSeFadeOutCommand(std::string& token) {
+  const EffectArgument argument = ReadEffectArgument(adv_, token);
   const int channel = argument.channel;
   if (channel < 0) return ScriptNext::kContinue;
 
   // Skipping, nothing waits for a fade: the sound stops at once.
-  if (state.SkipMode() || state.SkipKey()) {
-    script_sound->EffectStop(channel);
+  if (state_.SkipMode() || state_.SkipKey()) {
+    Players().EffectStop(channel);
   } else {
-    script_sound->EffectFadeOut(channel, ScriptDecimal(argument.parts.second));
+    Players().EffectFadeOut(channel, ScriptDecimal(argument.parts.second));
   }
-  se_playing[channel] = 0;
-  se_looping[channel] = 0;
+  se_playing_[channel] = 0;
+  se_looping_[channel] = 0;
   return ScriptNext::kContinue;
 }
 
-ScriptNext CADV::ScriptBgmPlayCommand(std::string& token) {
-  const std::string file = script.NextToken();
+ScriptNext CScriptSoundState::ScriptBgmPlayCommand(std::string& token) {
+  IScriptSoundPlayers& players = Players();
+  const std::string file = adv_.script.NextToken();
   if (file.size() >= kRecordNameBytes) {
-    LogScriptArgumentError(token, file);
+    adv_.LogScriptArgumentError(token, file);
     return ScriptNext::kReturn;
   }
   const uint32_t start = GetClock()->NowMs();
-  script_sound->MusicStop();
+  players.MusicStop();
   // A file that does not open leaves nothing to play; the flags are set
   // all the same.
-  script_sound->MusicOpen("SOUND\\BGM\\" + file);
+  players.MusicOpen("SOUND\\BGM\\" + file);
   const int32_t ms = static_cast<int32_t>(GetClock()->NowMs() - start);
-  LogScriptLine("BGM loaded.. [" + file + "](DISK " + std::to_string(ms) + "ms)");
-  script_sound->MusicPlay(true);
-  bgm_file = file;
-  bgm_playing = 1;
-  bgm_looping = 1;
+  adv_.LogScriptLine("BGM loaded.. [" + file + "](DISK " + std::to_string(ms) + "ms)");
+  players.MusicPlay(true);
+  bgm_file_ = file;
+  bgm_playing_ = 1;
+  bgm_looping_ = 1;
   return ScriptNext::kReturn;
 }
 
-ScriptNext CADV::ScriptBgmStopCommand(std::string&) {
-  CStoryState& state = Story().State();
-  int32_t speed = ScriptDecimal(script.NextToken());
-  if (state.SkipMode() || state.SkipKey()) speed = 0;
+ScriptNext CScriptSoundState::ScriptBgmStopCommand(std::string&) {
+  int32_t speed = ScriptDecimal(adv_.script.NextToken());
+  if (state_.SkipMode() || state_.SkipKey()) speed = 0;
   switch (speed) {
     case 0:
-      script_sound->MusicStop();
+      Players().MusicStop();
       break;
     case 1:
     case 2:
     case 3:
-      script_sound->MusicFadeOut(speed - 1);
+      Players().MusicFadeOut(speed - 1);
       break;
     default:
       // Stops nothing; the flags are cleared all the same.
       break;
   }
-  bgm_playing = 0;
-  bgm_looping = 0;
+  bgm_playing_ = 0;
+  bgm_looping_ = 0;
   return ScriptNext::kContinue;
+}
+
+void CScriptSoundState::PlayQueuedVoice() {
+  voice_queue_.PlayQueuedVoice(VoicePlaySettingsOf(adv_.settings, state_.SkipKey(), GetWorkDir()));
+}
+
+void CScriptSoundState::CopyInto(SaveRecord& r) const {
+  // The music as @bgm_play named it (the player keeps only the part after
+  // the last "\", which would reopen another file) and the effects as
+  // their players report them; a name too long for its field leaves the
+  // field empty rather than naming another file.
+  if (!SetRecordName(r.bgm_name, bgm_file_)) r.bgm_name[0] = '\0';
+  r.bgm_playing = bgm_playing_;
+  r.bgm_looping = bgm_looping_;
+  for (int i = 0; i < kSeRecordChannels; ++i) {
+    if (!SetRecordName(r.se_names[i], Players().EffectFileName(i))) r.se_names[i][0] = '\0';
+    r.se_playing[i] = se_playing_[i];
+    r.se_looping[i] = se_looping_[i];
+  }
+}
+
+void CScriptSoundState::Forget() {
+  // The text command copies these into the record: they go too. The
+  // effect channels report their files to it, so they forget them.
+  bgm_file_.clear();
+  bgm_playing_ = 0;
+  bgm_looping_ = 0;
+  std::fill(std::begin(se_playing_), std::end(se_playing_), 0);
+  std::fill(std::begin(se_looping_), std::end(se_looping_), 0);
+  for (int i = 0; i < kSeRecordChannels; ++i) Players().EffectUnload(i);
 }
 
 ScriptNext CADV::ScriptMovieLoadCommand(std::string& token) {

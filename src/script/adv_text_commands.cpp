@@ -186,7 +186,7 @@ ScriptNext CADV::ScriptTextCommand(std::string& token) {
   SnapshotScene();
   Story().History().PushRollback();
 
-  voice_queue.Reset();
+  Story().Sound().Voices().Reset();
   textbox.PutText(-1);
 
   // "@text,<number>" or "@text,<number>,<voice>,<voice>...".
@@ -194,7 +194,7 @@ ScriptNext CADV::ScriptTextCommand(std::string& token) {
   const size_t first = token.find(',');
   const size_t second = first == std::string::npos ? std::string::npos : token.find(',', first + 1);
   if (first != std::string::npos) number = token.substr(first + 1, second == std::string::npos ? std::string::npos : second - first - 1);
-  if (second != std::string::npos) voice_queue.FillVoices(token.substr(second + 1));
+  if (second != std::string::npos) Story().Sound().Voices().FillVoices(token.substr(second + 1));
 
   int32_t index = ScriptDecimal(number);
   if (index < 0 || index >= kCharNameCount) {

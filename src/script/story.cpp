@@ -1,4 +1,4 @@
 #include "script/story.h"
 
-CStory::CStory() = default;
+CStory::CStory(CADV& adv) : sound_(adv, state_) {}
 CStory::~CStory() = default;

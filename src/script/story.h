@@ -3,16 +3,22 @@
 // it through CADV::Story().
 //
 // It holds so far the story's wait state (CStoryState), the state of its
-// screen effects (CScreenEffects) and its scene history (CSceneHistory).
+// screen effects (CScreenEffects), its scene history (CSceneHistory) and
+// its sound (CScriptSoundState).
 #pragma once
 
 #include "script/scene_history.h"
 #include "script/screen_effects.h"
+#include "script/script_sound_state.h"
 #include "script/story_state.h"
+
+class CADV;
 
 class CStory {
  public:
-  CStory();
+  // adv: the game object, which the areas not yet of their own are still
+  // part of.
+  explicit CStory(CADV& adv);
   ~CStory();
   CStory(const CStory&) = delete;
   CStory& operator=(const CStory&) = delete;
@@ -26,9 +32,13 @@ class CStory {
   // The live scene record, the rollback history and the backlog.
   CSceneHistory& History() { return history_; }
   const CSceneHistory& History() const { return history_; }
+  // The music, the effect channels' flags and the voice queue.
+  CScriptSoundState& Sound() { return sound_; }
+  const CScriptSoundState& Sound() const { return sound_; }
 
  private:
   CStoryState state_;
   CScreenEffects effects_;
   CSceneHistory history_;
+  CScriptSoundState sound_;
 };

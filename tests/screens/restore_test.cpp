@@ -76,12 +76,12 @@ TEST_F(RestoreTest, ARollbackEntryBringsBackItsSceneAndRunsItsTextAgain) {
             Join({"bgm stop", "bgm open SOUND\\BGM\\bgm01.ogg", "bgm play looped", "se0 stop", "voice0 stop",
                   "se0 unload", "se1 stop", "voice1 stop", "se1 play looped"},
                  EmptiedFrom(2)));
-  EXPECT_EQ(adv().bgm_playing, 1);
-  EXPECT_EQ(adv().bgm_looping, 1);
-  EXPECT_EQ(adv().bgm_file, "bgm01.ogg");
-  EXPECT_EQ(adv().se_playing[1], 1);
-  EXPECT_EQ(adv().se_looping[1], 1);
-  EXPECT_EQ(adv().se_playing[2], 0);
+  EXPECT_EQ(adv().Story().Sound().MusicPlaying(), 1);
+  EXPECT_EQ(adv().Story().Sound().MusicLooping(), 1);
+  EXPECT_EQ(adv().Story().Sound().MusicName(), "bgm01.ogg");
+  EXPECT_EQ(adv().Story().Sound().EffectPlaying(1), 1);
+  EXPECT_EQ(adv().Story().Sound().EffectLooping(1), 1);
+  EXPECT_EQ(adv().Story().Sound().EffectPlaying(2), 0);
 
   // The text command runs again: the same page over the same layers, and
   // the backlog and the history start with it.
@@ -117,8 +117,8 @@ TEST_F(RestoreTest, ASavedSlotBringsBackItsSceneAndShowsTheWindow) {
                                 "se0 unload", "se1 stop", "voice1 stop", "se1 load SOUND\\SE\\rain.wav", "se2 stop",
                                 "voice2 stop", "se2 load SOUND\\SE\\chime.wav"},
                                EmptiedFrom(3)));
-  EXPECT_EQ(adv().se_playing[2], 0);
-  EXPECT_EQ(adv().se_playing[1], 0);
+  EXPECT_EQ(adv().Story().Sound().EffectPlaying(2), 0);
+  EXPECT_EQ(adv().Story().Sound().EffectPlaying(1), 0);
   EXPECT_EQ(adv().window_hidden_by_script, 0);
   EXPECT_EQ(adv().window_hidden_by_player, 0);
   EXPECT_EQ(adv().textbox.GetAlpha(), 255);

@@ -316,7 +316,7 @@ TEST_F(StorySeamsTest, ANewStoryBeginsWithoutTheHistoryOrTheScenesOfTheStoryBefo
     EXPECT_EQ(RecordText(r.bgm_name), "");
     EXPECT_EQ(r.bgm_playing, 0);
     EXPECT_EQ(r.bgm_looping, 0);
-    EXPECT_EQ(adv().bgm_file, "");
+    EXPECT_EQ(adv().Story().Sound().MusicName(), "");
     for (int i = 0; i < kSeRecordChannels; ++i) {
       EXPECT_EQ(RecordText(r.se_names[i]), "") << "effect " << i;
       EXPECT_EQ(r.se_playing[i], 0) << "effect " << i;

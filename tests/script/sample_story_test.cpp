@@ -44,7 +44,7 @@ struct PagingStoryFrame {
         if (!state.TimedWaitActive() && !state.EffectBusy()) a.RunScript();
         break;
       case 1: {
-        if (a.voice_queue.IsPending()) a.PlayQueuedVoice();
+        if (a.Story().Sound().Voices().IsPending()) a.Story().Sound().PlayQueuedVoice();
         a.last_typing_result = a.textbox.PutText(1);
         if (a.last_typing_result == 1) {
           const CTEXTBOX& box = a.textbox;
@@ -57,7 +57,7 @@ struct PagingStoryFrame {
       case 2:  // a click after the pause sign: typing goes on, the next voice is due
       case 3:  // a click after the page: the story goes on
         a.textbox.ShowWaitIcon(0);
-        a.voice_queue.SetPending();
+        a.Story().Sound().Voices().SetPending();
         state.SetScript(state.Script() == 2 ? 1 : 0);
         break;
       case 15:  // the window fades in at one alpha unit per millisecond

@@ -161,12 +161,13 @@ TEST_F(SoundCommandsTest, EffectCommandsDriveTheirChannelAndKeepItsFlags) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
+    // Channel 2's flags as a loop leaves them.
+    Load("@se_loop 2\n");
+    Step();
     sound_ = RecordingSound(&clock_);
     sound_.files = {"SOUND\\SE\\chime.wav"};
     sound_.disk_ms = 12;
     if (c.preload > 0) sound_.Preload(2, "SOUND\\SE\\chime.wav", c.preload == 2);
-    adv().se_playing[2] = 1;
-    adv().se_looping[2] = 1;
     adv().Story().State().SetSkipMode(c.skip_mode);
     adv().Story().State().SetSkipKey(c.skip_key);
     Load(std::string(c.command) + "\nX\n");
@@ -175,9 +176,9 @@ TEST_F(SoundCommandsTest, EffectCommandsDriveTheirChannelAndKeepItsFlags) {
     if (c.continues) log.push_back(NoCommand("X"));
     EXPECT_EQ(Step(), log);
     EXPECT_EQ(sound_.calls, c.calls);
-    EXPECT_EQ(adv().se_playing[2], c.playing);
-    EXPECT_EQ(adv().se_looping[2], c.looping);
-    for (int other : {0, 1, 3, 7}) EXPECT_EQ(adv().se_playing[other] + adv().se_looping[other], 0) << other;
+    EXPECT_EQ(adv().Story().Sound().EffectPlaying(2), c.playing);
+    EXPECT_EQ(adv().Story().Sound().EffectLooping(2), c.looping);
+    for (int other : {0, 1, 3, 7}) EXPECT_EQ(adv().Story().Sound().EffectPlaying(other) + adv().Story().Sound().EffectLooping(other), 0) << other;
   }
 }
 
@@ -214,7 +215,7 @@ TEST_F(SoundCommandsTest, BadChannelsAndNamesTooLongForTheRecordChangeNothing) {
     EXPECT_EQ(Step(), log);
     EXPECT_EQ(sound_.calls, Lines{"se0 level 100"}) << "no other player is touched";
     EXPECT_EQ(movies_.opened, Lines{});
-    EXPECT_EQ(adv().bgm_playing + adv().bgm_file.size(), 0u);
+    EXPECT_EQ(adv().Story().Sound().MusicPlaying() + adv().Story().Sound().MusicName().size(), 0u);
     EXPECT_EQ(RecordText(adv().Story().History().Live().movie_name), "");
     EXPECT_EQ(ReadFileBytes(dir() / "data.dat"), "") << "data.dat is not written";
   }
@@ -226,7 +227,7 @@ TEST_F(SoundCommandsTest, BadChannelsAndNamesTooLongForTheRecordChangeNothing) {
   for (int call = 0; call < 4; ++call) Step();
   EXPECT_EQ(sound_.calls, (Lines{"se7 play looped", "se2 load SOUND\\SE\\" + effect_fits, "bgm stop",
                                  "bgm open SOUND\\BGM\\" + std::string(63, 'b'), "bgm play looped"}));
-  EXPECT_EQ(adv().se_looping[7], 1);
+  EXPECT_EQ(adv().Story().Sound().EffectLooping(7), 1);
   EXPECT_EQ(RecordText(adv().Story().History().Live().movie_name), std::string(77, 'm'));
 }
 
@@ -236,18 +237,19 @@ TEST_F(SoundCommandsTest, MusicPlaysLoopedAndStopsAtTheSpeedOrAtOnceWhenSkipping
   Load("@bgm_play sub\\night.ogg\nX\n");
   EXPECT_EQ(Step(), Lines{"BGM loaded.. [sub\\night.ogg](DISK 7ms)"}) << "the interpreter returns";
   EXPECT_EQ(sound_.calls, (Lines{"bgm stop", "bgm open SOUND\\BGM\\sub\\night.ogg", "bgm play looped"}));
-  EXPECT_EQ(adv().bgm_playing, 1);
-  EXPECT_EQ(adv().bgm_looping, 1);
-  EXPECT_EQ(adv().bgm_file, "sub\\night.ogg");
+  EXPECT_EQ(adv().Story().Sound().MusicPlaying(), 1);
+  EXPECT_EQ(adv().Story().Sound().MusicLooping(), 1);
+  EXPECT_EQ(adv().Story().Sound().MusicName(), "sub\\night.ogg");
 
   // A file that does not open: nothing plays, the flags are set all the
   // same.
+  Load("@bgm_stop 0\n");
+  Step();
   sound_.calls.clear();
-  adv().bgm_playing = 0;
   Load("@bgm_play gone.ogg\n");
   EXPECT_EQ(Step(), Lines{"BGM loaded.. [gone.ogg](DISK 7ms)"});
   EXPECT_EQ(sound_.calls, (Lines{"bgm stop", "bgm open SOUND\\BGM\\gone.ogg", "bgm play looped"}));
-  EXPECT_EQ(adv().bgm_playing, 1);
+  EXPECT_EQ(adv().Story().Sound().MusicPlaying(), 1);
 
   struct Stop {
     const char* argument;
@@ -262,16 +264,19 @@ TEST_F(SoundCommandsTest, MusicPlaysLoopedAndStopsAtTheSpeedOrAtOnceWhenSkipping
   };
   for (const Stop& s : stops) {
     SCOPED_TRACE(std::string(s.argument) + (s.skip_mode ? " in skip mode" : "") + (s.skip_key ? " with Ctrl" : ""));
+    // The flags as @bgm_play leaves them.
+    adv().Story().State().SetSkipMode(false);
+    adv().Story().State().SetSkipKey(false);
+    Load("@bgm_play gone.ogg\n");
+    Step();
     sound_.calls.clear();
-    adv().bgm_playing = 1;
-    adv().bgm_looping = 1;
     adv().Story().State().SetSkipMode(s.skip_mode);
     adv().Story().State().SetSkipKey(s.skip_key);
     Load(std::string("@bgm_stop ") + s.argument + "\nX\n");
     EXPECT_EQ(Step(), Lines{NoCommand("X")}) << "the interpreter continues";
     EXPECT_EQ(sound_.calls, s.calls);
-    EXPECT_EQ(adv().bgm_playing, 0) << "the flags clear whatever was stopped";
-    EXPECT_EQ(adv().bgm_looping, 0);
+    EXPECT_EQ(adv().Story().Sound().MusicPlaying(), 0) << "the flags clear whatever was stopped";
+    EXPECT_EQ(adv().Story().Sound().MusicLooping(), 0);
   }
 }
 

@@ -106,7 +106,7 @@ TEST_F(Story, EveryDecideGoesOnAtAPauseSignAndAtThePageEnd) {
     EXPECT_EQ(adv().Story().State().Script(), CStoryState::kScriptTyping);
     EXPECT_EQ(box().IsWaitIconShown(), 0);
     // The next part brings the next queued voice.
-    EXPECT_TRUE(adv().voice_queue.IsPending());
+    EXPECT_TRUE(adv().Story().Sound().Voices().IsPending());
     Frame();
     ASSERT_EQ(adv().Story().State().Script(), CStoryState::kScriptPageDone);
     EXPECT_EQ(box().GetGlyphCount(), 5);
@@ -146,8 +146,8 @@ TEST_F(Story, CtrlPassesPausesAndPageEndsWithoutStartingTheNextVoices) {
   EXPECT_TRUE(adv().Story().State().SkipKey());
   // The first voice took its channel (cut off, as the story is skipped);
   // the second was never due.
-  EXPECT_EQ(adv().voice_queue.Channel(), 1);
-  EXPECT_FALSE(adv().voice_queue.IsPending());
+  EXPECT_EQ(adv().Story().Sound().Voices().Channel(), 1);
+  EXPECT_FALSE(adv().Story().Sound().Voices().IsPending());
   Hold(kDikLControl, false);
   Frame();
   EXPECT_FALSE(adv().Story().State().SkipKey());
@@ -236,7 +236,7 @@ TEST_F(Story, AutoModeAtSpeed3GoesOnFourSecondsAfterAPauseOrAPageEnd) {
   EXPECT_EQ(adv().Story().State().Script(), CStoryState::kScriptPaused);
   Frame();
   EXPECT_EQ(adv().Story().State().Script(), CStoryState::kScriptTyping);
-  EXPECT_TRUE(adv().voice_queue.IsPending());
+  EXPECT_TRUE(adv().Story().Sound().Voices().IsPending());
   EXPECT_EQ(box().IsWaitIconShown(), 0);
 
   ASSERT_EQ(FramesUntilState(CStoryState::kScriptPageDone), 1);

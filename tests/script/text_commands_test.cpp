@@ -85,10 +85,10 @@ TEST_F(TextCommandTest, TheTextCommandRecordsShowsAndCountsItsText) {
   EXPECT_STREQ(a.Story().History().Backlog(0).name, SJIS("案内役"));
   EXPECT_EQ(a.Story().History().Backlog(0).name_plate, 0);
   EXPECT_EQ(BacklogLines(0), (Lines{SJIS("一行目"), SJIS("二行目"), ""}));
-  EXPECT_EQ(a.voice_queue.Name(0), "v001");
-  EXPECT_EQ(a.voice_queue.Name(1), "v002");
-  EXPECT_TRUE(a.voice_queue.IsPending());
-  EXPECT_EQ(a.voice_queue.Cursor(), 0);
+  EXPECT_EQ(a.Story().Sound().Voices().Name(0), "v001");
+  EXPECT_EQ(a.Story().Sound().Voices().Name(1), "v002");
+  EXPECT_TRUE(a.Story().Sound().Voices().IsPending());
+  EXPECT_EQ(a.Story().Sound().Voices().Cursor(), 0);
   EXPECT_EQ(a.Story().History().Count(), 1);
   EXPECT_EQ(a.Story().State().Script(), 1);
   EXPECT_EQ(a.char_countdown, 66);
@@ -102,7 +102,7 @@ TEST_F(TextCommandTest, TheTextCommandRecordsShowsAndCountsItsText) {
   EXPECT_EQ(a.Story().History().Live().name_plate_shown, 0);
   EXPECT_EQ(a.Story().History().Entry(1).token_position, TokenIndex("@text,2"));
   EXPECT_EQ(a.Story().History().Entry(0).token_position, TokenIndex("@text,1,v001,v002"));
-  EXPECT_EQ(a.voice_queue.Name(0), "");
+  EXPECT_EQ(a.Story().Sound().Voices().Name(0), "");
   EXPECT_EQ(a.textbox.IsNameWindowShown(), 1);
   EXPECT_EQ(a.textbox.GetTextColor(), 0x0FFF);
   EXPECT_STREQ(a.Story().History().Backlog(1).name, SJIS("少女"));
@@ -269,7 +269,7 @@ TEST_F(TextCommandTest, VoicesAfterTheSecondComma) {
     Run();
     adv().Story().State().SetScript(0);
     Run();
-    EXPECT_EQ((Lines{adv().voice_queue.Name(0), adv().voice_queue.Name(1), adv().voice_queue.Name(2)}), c.names);
+    EXPECT_EQ((Lines{adv().Story().Sound().Voices().Name(0), adv().Story().Sound().Voices().Name(1), adv().Story().Sound().Voices().Name(2)}), c.names);
   }
 }
 
