@@ -951,85 +951,26 @@ class CADV : public INavigator {
   // ---- end of sound and voice
 
   // ==== Choices ====
-  // (src/script/adv_select.cpp: @select and the choice box;
-  // src/script/adv_battle_select.cpp: @battle_select and its panel)
-  //
-  // @select reads up to four "text,target" lines of its block, renders the
-  // texts into choice_labels and waits in ScriptState 5; @battle_select
-  // reads up to four "text,target,threshold" lines and the closing
-  // "},seconds,target" and waits in ScriptState 50. The story's drawing
-  // step then runs SELECT_Proc or BATTLESELECT_Proc every frame, after the
-  // layers and before the panel: it draws the choice over the scene,
-  // follows the pointer and the Up/Down keys (wrapping), and on a decision
-  // follows the chosen target ("*label": a jump in the running script;
-  // anything else: the script "SCP\<target>.scp" from its start) and sets
-  // ScriptState 0. A block without any choice line is passed over with a
-  // log line: the story goes on after it.
+  // (the choices themselves: Story().Choices(), script/choices.h; the
+  // labels' and gauge's set-up in src/script/adv_select.cpp)
 
   // Sets up the four labels (the message window's glyph table for the
   // circled digits) and the gauge cells of the timed choice (Init, after
   // the dialog's set-up has made the interface texture).
   void SELECT_Init();
-  // One frame of the open choice (ScriptState 5).
-  void SELECT_Proc();
-  // One frame of the open timed choice (ScriptState 50).
-  void BATTLESELECT_Proc();
-  // The command-table handlers.
-  ScriptNext ScriptSelectCommand(std::string& token);        // @select
-  ScriptNext ScriptBattleSelectCommand(std::string& token);  // @battle_select
-
-  // Steps the two choices share (adv_select.cpp). Renders the stored
-  // texts into the labels and opens the choice: the given ScriptState,
-  // selection 0, auto and skip mode off unless the settings keep them at a
-  // choice, the running script read up to here. A text the label refuses
-  // (64 characters or more) leaves its row empty and is logged with the
-  // command's argument error line.
-  void OpenChoice(const std::string& command, const std::string* texts, int32_t count, int32_t state);
-  // Up moves the selection one row up (from the first to the last), Down
-  // one row down (from the last to the first), over choice_count rows,
-  // passing over the rows whose bit (1 << row) is clear in shown_rows; with
-  // no row shown the selection stays.
-  void MoveChoiceSelection(uint32_t shown_rows = ~0u);
-  // Moves the script to a choice's target and sets ScriptState 0. A label
-  // the script lacks, a script that cannot be loaded and an empty target
-  // are logged; the first and the last leave the story after the block.
-  void FollowChoiceTarget(const std::string& target);
-
-  static constexpr int kChoiceMax = 4;
-  static constexpr int kChoiceRowWidth = 512;
-  static constexpr int kChoiceRowHeight = 28;
-  static constexpr int kBattleSegments = 30;
-
-  struct SelectChoices {
-    std::string texts[kChoiceMax];
-    std::string targets[kChoiceMax];
-  };
-  struct BattleSelectChoices {
-    std::string texts[kChoiceMax];
-    // A choice is shown while its threshold is not below $[99].
-    int32_t thresholds[kChoiceMax] = {};
-    int32_t time_limit = 0;  // ms
-    // 0..3 the choices', 4 the time-out target.
-    std::string targets[kChoiceMax + 1];
-  };
+  // The command-table handler of a command of the story's choices.
+  template <ScriptNext (CChoices::*Command)(std::string& token)>
+  ScriptNext ChoiceCommand(std::string& token) {
+    return (Story().Choices().*Command)(token);
+  }
 
   // One per row; also the timed choice's.
-  CGlyphText choice_labels[kChoiceMax];
-  int32_t choice_selection = 0;  // 0..count - 1; 4 for the timed choice's time-out
-  int32_t choice_count = 4;      // rows of the open choice
-  int32_t choice_box_x = 144;
-  int32_t choice_box_y = 172;
-  SelectChoices SelectData;
+  CGlyphText choice_labels[CChoices::kChoiceMax];
   // The timed choice's gauge cells from the interface texture: elapsed
   // (224, 208), remaining (240, 208, drawn additively), 16x16 each.
   CSprite gauge_cells[2];
-
-  BattleSelectChoices BattleSelectData;
-  float battle_pulse_phase = 0;    // degrees
-  int32_t battle_elapsed = 0;      // ms
-  int32_t battle_last_beep = 0;    // the last segment that beeped
-  // The ticking (4), beep (5) and time-out (6) sounds (a test may point it
-  // at its own).
+  // The ticking (4), beep (5) and time-out (6) sounds of the timed choice
+  // (a test may point it at its own).
   ISystemSoundPlayers* system_sound = &GlobalSystemSoundPlayers();
 
   // ---- end of choices

@@ -9,7 +9,9 @@
 #include "app/adv.h"
 #include "base/log.h"
 #include "resources/sjis_text.h"
+#include "script/choices.h"
 #include "script/script_number.h"
+#include "script/story_state.h"
 
 namespace {
 
@@ -25,7 +27,7 @@ constexpr uint32_t kHighlightOutline = 0xFF6060;
 constexpr int kGaugeLeft = 186;
 constexpr int kGaugePitch = 10;
 constexpr int kGaugeTop = 191;
-constexpr int kTimeOut = CADV::kChoiceMax;  // the selection of the time-out target
+constexpr int kTimeOut = CChoices::kChoiceMax;  // the selection of the time-out target
 
 // The interface sounds of the timed choice.
 constexpr int kTickingSound = 4;
@@ -51,23 +53,23 @@ int32_t SecondsToMs(const std::string& seconds) {
 
 // The rows of the stored choices that are shown (bit 1 << row): those
 // whose threshold is not below the local variable $[99].
-uint32_t ShownRows(CADV& adv) {
-  const int32_t count = adv.choice_count < CADV::kChoiceMax ? adv.choice_count : CADV::kChoiceMax;
+uint32_t ShownRows(CADV& adv, int32_t choice_count, const CChoices::BattleSelectChoices& data) {
+  const int32_t count = choice_count < CChoices::kChoiceMax ? choice_count : CChoices::kChoiceMax;
   const int32_t* variable = adv.ScriptVariable(ScriptVarKind::kLocal, 99);
   const int32_t value = variable != nullptr ? *variable : 0;
   uint32_t rows = 0;
   for (int32_t i = 0; i < count; ++i)
-    if (adv.BattleSelectData.thresholds[i] >= value) rows |= 1u << i;
+    if (data.thresholds[i] >= value) rows |= 1u << i;
   return rows;
 }
 
-bool IsShownRow(uint32_t rows, int32_t row) { return row >= 0 && row < CADV::kChoiceMax && (rows >> row & 1u) != 0; }
+bool IsShownRow(uint32_t rows, int32_t row) { return row >= 0 && row < CChoices::kChoiceMax && (rows >> row & 1u) != 0; }
 
 }  // namespace
 
-ScriptNext CADV::ScriptBattleSelectCommand(std::string& token) {
+ScriptNext CChoices::ScriptBattleSelectCommand(std::string& token) {
   const std::string command = token;
-  if (!SeekScriptLabel("{")) {
+  if (!adv_.SeekScriptLabel("{")) {
     LogMessage(2, "not found { in @battle_select");
     return ScriptNext::kReturn;
   }
@@ -75,7 +77,7 @@ ScriptNext CADV::ScriptBattleSelectCommand(std::string& token) {
   std::vector<std::string> fields;
   int32_t count = 0;
   for (;;) {
-    token = script.NextToken();
+    token = adv_.script.NextToken();
     if (token == "EOF") {
       LogMessage(2, "not found } in @battle_select");
       return ScriptNext::kReturn;
@@ -84,79 +86,79 @@ ScriptNext CADV::ScriptBattleSelectCommand(std::string& token) {
     if (token == "\n") continue;
     sjis.Split(token, fields);
     if (fields.size() < 3) {
-      LogScriptArgumentError(command, token);
+      adv_.LogScriptArgumentError(command, token);
       continue;
     }
     // A fifth and later choice line is passed over.
     if (count >= kChoiceMax) continue;
-    BattleSelectData.texts[count] = fields[0];
-    BattleSelectData.targets[count] = fields[1];
-    BattleSelectData.thresholds[count] = ScriptDecimal(fields[2]);
+    battle_select_data_.texts[count] = fields[0];
+    battle_select_data_.targets[count] = fields[1];
+    battle_select_data_.thresholds[count] = ScriptDecimal(fields[2]);
     ++count;
   }
 
   // The closing "},seconds,target": a part left out reads as 0 seconds or
   // no target.
   sjis.Split(token.substr(2), fields);
-  BattleSelectData.time_limit = SecondsToMs(fields[0]);
-  BattleSelectData.targets[kTimeOut] = fields.size() > 1 ? fields[1] : std::string();
+  battle_select_data_.time_limit = SecondsToMs(fields[0]);
+  battle_select_data_.targets[kTimeOut] = fields.size() > 1 ? fields[1] : std::string();
 
   if (count == 0) {
     // Nothing could be chosen: the story goes on after the block.
-    LogScriptLine("@battle_select: the block holds no choice; the story goes on", 2);
+    adv_.LogScriptLine("@battle_select: the block holds no choice; the story goes on", 2);
     return ScriptNext::kReturn;
   }
-  battle_pulse_phase = 0;
-  battle_elapsed = 0;
-  battle_last_beep = 0;
-  system_sound->Stop(kTickingSound);
-  system_sound->Play(kTickingSound, true);
-  OpenChoice(command, BattleSelectData.texts, count, 50);
+  battle_pulse_phase_ = 0;
+  battle_elapsed_ = 0;
+  battle_last_beep_ = 0;
+  adv_.system_sound->Stop(kTickingSound);
+  adv_.system_sound->Play(kTickingSound, true);
+  OpenChoice(command, battle_select_data_.texts, count, 50);
   // The selection starts on the first shown row, so that a decision at
   // once never takes a hidden choice.
-  const uint32_t shown = ShownRows(*this);
+  const uint32_t shown = ShownRows(adv_, choice_count_, battle_select_data_);
   for (int32_t i = 0; i < count; ++i) {
     if (IsShownRow(shown, i)) {
-      choice_selection = i;
+      choice_selection_ = i;
       break;
     }
   }
   return ScriptNext::kReturn;
 }
 
-void CADV::BATTLESELECT_Proc() {
-  if (system_menu_open != 0) return;
+void CChoices::BATTLESELECT_Proc() {
+  if (adv_.system_menu_open != 0) return;
 
-  const int32_t count = choice_count < kChoiceMax ? choice_count : kChoiceMax;
-  const uint32_t shown = ShownRows(*this);
+  const int32_t count = choice_count_ < kChoiceMax ? choice_count_ : kChoiceMax;
+  const uint32_t shown = ShownRows(adv_, choice_count_, battle_select_data_);
   auto available = [&](int32_t i) { return IsShownRow(shown, i); };
 
   bool over_choice = false;
-  if (!frame_input.DialogOpen() && kBandLeft < frame_input.PointerX() && frame_input.PointerX() < kBandRight) {
+  if (!adv_.frame_input.DialogOpen() && kBandLeft < adv_.frame_input.PointerX() && adv_.frame_input.PointerX() < kBandRight) {
     for (int32_t i = 0; i < count; ++i) {
       const int32_t top = kRowTop + kRowPitch * i;
-      if (available(i) && top < frame_input.PointerY() && frame_input.PointerY() < top + kRowPitch) {
-        choice_selection = i;
+      if (available(i) && top < adv_.frame_input.PointerY() && adv_.frame_input.PointerY() < top + kRowPitch) {
+        choice_selection_ = i;
         over_choice = true;
       }
     }
   }
 
-  for (int c = 0; c < kBattlePanelCols; ++c) {
-    for (int r = 0; r < kBattlePanelRows; ++r)
-      battle_panel_sprites[c][r].Draw(device, static_cast<float>(kPanelLeft + 16 * c),
+  for (int c = 0; c < CADV::kBattlePanelCols; ++c) {
+    for (int r = 0; r < CADV::kBattlePanelRows; ++r)
+      adv_.battle_panel_sprites[c][r].Draw(adv_.device, static_cast<float>(kPanelLeft + 16 * c),
                                       static_cast<float>(kPanelTop + 16 * r), 16, 16);
   }
 
   // The highlight pulses between alpha 64 and 192, a turn every 1.2 s.
-  battle_pulse_phase += 0.3f * static_cast<float>(frame_ms);
-  if (battle_pulse_phase > 360.0f) battle_pulse_phase = std::fmod(battle_pulse_phase, 360.0f);
-  const int s = static_cast<int>(std::sin(battle_pulse_phase * 0.017453289f) * -64.0f);
+  battle_pulse_phase_ += 0.3f * static_cast<float>(adv_.frame_ms);
+  if (battle_pulse_phase_ > 360.0f) battle_pulse_phase_ = std::fmod(battle_pulse_phase_, 360.0f);
+  const int s = static_cast<int>(std::sin(battle_pulse_phase_ * 0.017453289f) * -64.0f);
   const int alpha = 128 - s;
   // Only a shown row is highlighted (with no row shown, none is).
-  if (available(choice_selection)) {
-    const float top = static_cast<float>(kRowTop - 2 + kRowPitch * choice_selection);
-    FillRectColor(kBandLeft, top, kBandRight - kBandLeft, 30, kHighlightFill, alpha / 2);
+  if (available(choice_selection_)) {
+    const float top = static_cast<float>(kRowTop - 2 + kRowPitch * choice_selection_);
+    adv_.FillRectColor(kBandLeft, top, kBandRight - kBandLeft, 30, kHighlightFill, alpha / 2);
     const LinePoint outline[5] = {
         {static_cast<float>(kBandLeft), top},
         {static_cast<float>(kBandRight), top},
@@ -164,14 +166,14 @@ void CADV::BATTLESELECT_Proc() {
         {static_cast<float>(kBandLeft), top + 30},
         {static_cast<float>(kBandLeft), top},
     };
-    line.Draw(device, outline, 5, static_cast<uint32_t>(alpha) << 24 | kHighlightOutline,
-              static_cast<int>(frame_ms));
+    adv_.line.Draw(adv_.device, outline, 5, static_cast<uint32_t>(alpha) << 24 | kHighlightOutline,
+              static_cast<int>(adv_.frame_ms));
   }
 
   gLastSpriteTexture = nullptr;
   for (int32_t i = 0; i < count; ++i) {
     if (!available(i)) continue;
-    CGlyphText& label = choice_labels[i];
+    CGlyphText& label = adv_.choice_labels[i];
     label.SetPosition(kLabelCentre - label.GetWidth() / 2, kRowTop + kRowPitch * i);
     label.SetAlpha(255);
     label.SetColor(0xFFFFFF);
@@ -181,40 +183,40 @@ void CADV::BATTLESELECT_Proc() {
   bool beeped = false;
   for (int i = 0; i < kBattleSegments; ++i) {
     const uint32_t colour = SegmentColour(i);
-    gauge_cells[0].SetColor(colour);
-    gauge_cells[1].SetColor(colour);
+    adv_.gauge_cells[0].SetColor(colour);
+    adv_.gauge_cells[1].SetColor(colour);
     const float x = static_cast<float>(kGaugeLeft + kGaugePitch * i);
-    if (static_cast<int64_t>(BattleSelectData.time_limit) * i / kBattleSegments < battle_elapsed) {
-      gauge_cells[0].Draw(device, x, kGaugeTop, 16, 16);
-      if (i >= kFirstBeepingSegment && i > battle_last_beep && !beeped) {
-        battle_last_beep = i;
+    if (static_cast<int64_t>(battle_select_data_.time_limit) * i / kBattleSegments < battle_elapsed_) {
+      adv_.gauge_cells[0].Draw(adv_.device, x, kGaugeTop, 16, 16);
+      if (i >= kFirstBeepingSegment && i > battle_last_beep_ && !beeped) {
+        battle_last_beep_ = i;
         beeped = true;
-        system_sound->Stop(kBeepSound);
-        system_sound->Play(kBeepSound, false);
+        adv_.system_sound->Stop(kBeepSound);
+        adv_.system_sound->Play(kBeepSound, false);
       }
     } else {
-      gauge_cells[1].SetAlpha(128);
-      gauge_cells[1].Draw(device, x, kGaugeTop, 16, 16);
+      adv_.gauge_cells[1].SetAlpha(128);
+      adv_.gauge_cells[1].Draw(adv_.device, x, kGaugeTop, 16, 16);
     }
   }
-  battle_elapsed += static_cast<int32_t>(frame_ms);
+  battle_elapsed_ += static_cast<int32_t>(adv_.frame_ms);
 
   // The keys pass over hidden rows; a hidden row is never decided, so
   // with no row shown only the time-out decides.
   MoveChoiceSelection(shown);
-  bool decided = frame_input.PointerOrKeyDecided(over_choice) && available(choice_selection);
-  const bool timed_out = battle_elapsed > BattleSelectData.time_limit;
+  bool decided = adv_.frame_input.PointerOrKeyDecided(over_choice) && available(choice_selection_);
+  const bool timed_out = battle_elapsed_ > battle_select_data_.time_limit;
   if (timed_out) {
-    choice_selection = kTimeOut;
+    choice_selection_ = kTimeOut;
     decided = true;
   }
-  if (!decided || choice_selection < 0 || choice_selection > kTimeOut) return;
+  if (!decided || choice_selection_ < 0 || choice_selection_ > kTimeOut) return;
 
-  system_sound->Stop(kTickingSound);
-  if (timed_out) system_sound->Play(kTimeOutSound, false);
-  FollowChoiceTarget(BattleSelectData.targets[choice_selection]);
+  adv_.system_sound->Stop(kTickingSound);
+  if (timed_out) adv_.system_sound->Play(kTimeOutSound, false);
+  FollowChoiceTarget(battle_select_data_.targets[choice_selection_]);
   // A movie behind the panel ends with the choice: its picture and its
   // sound stop together.
-  DeleteMoviePlayer();
-  movie_playing = 0;
+  adv_.DeleteMoviePlayer();
+  adv_.movie_playing = 0;
 }

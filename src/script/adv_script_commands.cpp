@@ -54,9 +54,9 @@ const ScriptCommandRow kScriptCommands[] = {
 
     {"@wait", kWord, kOneToken, kReturns, &CADV::ScriptWaitCommand},  // milliseconds
 
-    {"@select", kWord, kBlock, kReturns, &CADV::ScriptSelectCommand},  // block of choices
+    {"@select", kWord, kBlock, kReturns, &CADV::ChoiceCommand<&CChoices::ScriptSelectCommand>},  // block of choices
 
-    {"@battle_select", kWord, kBlock, kReturns, &CADV::ScriptBattleSelectCommand},  // block of choices
+    {"@battle_select", kWord, kBlock, kReturns, &CADV::ChoiceCommand<&CChoices::ScriptBattleSelectCommand>},  // block of choices
 
     // Background, character, animation and screen-effect commands.
 

@@ -326,7 +326,7 @@ void CADV::SCRIPT_Flip() {
 
     case CStoryState::kScriptChoice:
       DrawStoryLayers(true);
-      SELECT_Proc();
+      Story().Choices().SELECT_Proc();
       CONTROLPANEL_Proc();
       break;
 
@@ -408,7 +408,7 @@ void CADV::SCRIPT_Flip() {
 
     case CStoryState::kScriptTimedChoice:
       DrawStoryLayers(true);
-      BATTLESELECT_Proc();
+      Story().Choices().BATTLESELECT_Proc();
       CONTROLPANEL_Proc();
       break;
 

@@ -7,11 +7,12 @@
 #include "base/input_devices.h"
 #include "base/log.h"
 #include "platform/sjis_literal.h"
+#include "script/choices.h"
 
 namespace {
 
 // The rows' offsets from the box's top by the number of choices.
-constexpr int kRowOffsets[CADV::kChoiceMax][CADV::kChoiceMax] = {
+constexpr int kRowOffsets[CChoices::kChoiceMax][CChoices::kChoiceMax] = {
     {90, 0, 0, 0},
     {60, 120, 0, 0},
     {30, 90, 150, 0},
@@ -35,29 +36,28 @@ void CADV::SELECT_Init() {
     label.Init();
     label.SetCustomGlyphTable(textbox.GetGlyphTable());
   }
-  const char* const kPlaceholders[kChoiceMax] = {SJIS("選択肢①"), SJIS("選択肢②"), SJIS("選択肢③"), SJIS("選択肢④")};
-  for (int i = 0; i < kChoiceMax; ++i) {
+  const char* const kPlaceholders[CChoices::kChoiceMax] = {SJIS("選択肢①"), SJIS("選択肢②"), SJIS("選択肢③"), SJIS("選択肢④")};
+  for (int i = 0; i < CChoices::kChoiceMax; ++i) {
     choice_labels[i].SetText(kPlaceholders[i]);
     choice_labels[i].Render();
   }
-  choice_box_x = 144;
-  choice_box_y = 172;
-  choice_count = kChoiceMax;
 
   CutSprite(&gauge_cells[0], 16, 16, &interface_texture, 224, 208, 16, 16);
   CutSprite(&gauge_cells[1], 16, 16, &interface_texture, 240, 208, 16, 16);
   gauge_cells[1].SetBlendMode(2);
 }
 
-ScriptNext CADV::ScriptSelectCommand(std::string& token) {
+CChoices::CChoices(CADV& adv, CStoryState& state) : adv_(adv), state_(state) {}
+
+ScriptNext CChoices::ScriptSelectCommand(std::string& token) {
   const std::string command = token;
-  if (!SeekScriptLabel("{")) {
+  if (!adv_.SeekScriptLabel("{")) {
     LogMessage(2, "not found { in @select");
     return ScriptNext::kReturn;
   }
   int32_t count = 0;
   for (;;) {
-    token = script.NextToken();
+    token = adv_.script.NextToken();
     if (token == "EOF") {
       LogMessage(2, "not found } in @select");
       return ScriptNext::kReturn;
@@ -67,78 +67,78 @@ ScriptNext CADV::ScriptSelectCommand(std::string& token) {
     if (token == "\n" || comma == std::string::npos) continue;
     // A fifth and later choice line is passed over.
     if (count >= kChoiceMax) continue;
-    SelectData.texts[count] = token.substr(0, comma);
-    SelectData.targets[count] = token.substr(comma + 1);
+    select_data_.texts[count] = token.substr(0, comma);
+    select_data_.targets[count] = token.substr(comma + 1);
     ++count;
   }
   if (count == 0) {
     // Nothing could be chosen: the story goes on after the block.
-    LogScriptLine("@select: the block holds no choice; the story goes on", 2);
+    adv_.LogScriptLine("@select: the block holds no choice; the story goes on", 2);
     return ScriptNext::kReturn;
   }
-  OpenChoice(command, SelectData.texts, count, 5);
+  OpenChoice(command, select_data_.texts, count, 5);
   return ScriptNext::kReturn;
 }
 
-void CADV::OpenChoice(const std::string& command, const std::string* texts, int32_t count, int32_t state) {
-  choice_count = count;
+void CChoices::OpenChoice(const std::string& command, const std::string* texts, int32_t count, int32_t state) {
+  choice_count_ = count;
   for (int32_t i = 0; i < count; ++i) {
-    CGlyphText& label = choice_labels[i];
+    CGlyphText& label = adv_.choice_labels[i];
     // The message window may have loaded its glyph table since the set-up.
-    label.SetCustomGlyphTable(textbox.GetGlyphTable());
+    label.SetCustomGlyphTable(adv_.textbox.GetGlyphTable());
     // A text of 64 characters or more is refused: the row shows nothing,
     // and the script's author learns why.
-    if (label.SetText(texts[i]) != 0) LogScriptArgumentError(command, texts[i]);
+    if (label.SetText(texts[i]) != 0) adv_.LogScriptArgumentError(command, texts[i]);
     label.SetGlyphColor(kLabelGlyphColour);
     label.Render();
   }
-  Story().State().SetScript(state);
-  choice_selection = 0;
-  if (settings.auto_at_choice == 0) Story().State().SetAutoMode(false);
-  if (settings.skip_at_choice == 0) Story().State().SetSkipMode(false);
-  MarkTextRead(script.GetName(), script.line);
+  state_.SetScript(state);
+  choice_selection_ = 0;
+  if (adv_.settings.auto_at_choice == 0) state_.SetAutoMode(false);
+  if (adv_.settings.skip_at_choice == 0) state_.SetSkipMode(false);
+  adv_.MarkTextRead(adv_.script.GetName(), adv_.script.line);
 }
 
-void CADV::SELECT_Proc() {
-  if (system_menu_open != 0) return;
+void CChoices::SELECT_Proc() {
+  if (adv_.system_menu_open != 0) return;
 
-  const int32_t count = choice_count < kChoiceMax ? choice_count : kChoiceMax;
+  const int32_t count = choice_count_ < kChoiceMax ? choice_count_ : kChoiceMax;
   bool over_choice = false;
-  const int32_t pointer_x = frame_input.PointerX();
-  if (!frame_input.DialogOpen() && choice_box_x < pointer_x && pointer_x < choice_box_x + kChoiceRowWidth) {
+  const int32_t pointer_x = adv_.frame_input.PointerX();
+  if (!adv_.frame_input.DialogOpen() && choice_box_x_ < pointer_x && pointer_x < choice_box_x_ + kChoiceRowWidth) {
     for (int32_t i = 0; i < count; ++i) {
-      const int32_t top = choice_box_y + RowOffset(count, i);
-      if (top < frame_input.PointerY() && frame_input.PointerY() < top + kChoiceRowHeight) {
-        choice_selection = i;
+      const int32_t top = choice_box_y_ + RowOffset(count, i);
+      if (top < adv_.frame_input.PointerY() && adv_.frame_input.PointerY() < top + kChoiceRowHeight) {
+        choice_selection_ = i;
         over_choice = true;
       }
     }
   }
 
   for (int32_t i = 0; i < count; ++i) {
-    const bool selected = i == choice_selection;
-    const int32_t y = choice_box_y + RowOffset(count, i);
-    DrawFrameBoxBordered(static_cast<float>(choice_box_x), static_cast<float>(y), kChoiceRowWidth,
+    const bool selected = i == choice_selection_;
+    const int32_t y = choice_box_y_ + RowOffset(count, i);
+    adv_.DrawFrameBoxBordered(static_cast<float>(choice_box_x_), static_cast<float>(y), kChoiceRowWidth,
                          kChoiceRowHeight, selected ? kSelectedFill : kRowFill,
                          selected ? kSelectedBorder : kRowBorder);
-    CGlyphText& label = choice_labels[i];
-    label.SetPosition(choice_box_x + (kChoiceRowWidth - label.GetWidth()) / 2, y);
+    CGlyphText& label = adv_.choice_labels[i];
+    label.SetPosition(choice_box_x_ + (kChoiceRowWidth - label.GetWidth()) / 2, y);
     label.SetAlpha(selected ? kSelectedLabelAlpha : kRowLabelAlpha);
     label.SetColor(0xFFFFFF);
     label.Draw();
   }
 
-  if (frame_input.DialogOpen()) return;
+  if (adv_.frame_input.DialogOpen()) return;
   MoveChoiceSelection();
-  if (frame_input.PointerOrKeyDecided(over_choice) && choice_selection >= 0 && choice_selection < count)
-    FollowChoiceTarget(SelectData.targets[choice_selection]);
+  if (adv_.frame_input.PointerOrKeyDecided(over_choice) && choice_selection_ >= 0 && choice_selection_ < count)
+    FollowChoiceTarget(select_data_.targets[choice_selection_]);
 }
 
-void CADV::MoveChoiceSelection(uint32_t shown_rows) {
-  const int32_t count = choice_count < kChoiceMax ? choice_count : kChoiceMax;
+void CChoices::MoveChoiceSelection(uint32_t shown_rows) {
+  const int32_t count = choice_count_ < kChoiceMax ? choice_count_ : kChoiceMax;
   if (count <= 0) return;
   auto step = [&](bool up) {
-    int32_t row = choice_selection;
+    int32_t row = choice_selection_;
     for (int32_t n = 0; n < count; ++n) {
       if (up) {
         row = row <= 0 ? count - 1 : row - 1;
@@ -146,7 +146,7 @@ void CADV::MoveChoiceSelection(uint32_t shown_rows) {
         row = row >= count - 1 ? 0 : row + 1;
       }
       if ((shown_rows >> row & 1u) != 0) {
-        choice_selection = row;
+        choice_selection_ = row;
         return;
       }
     }
@@ -155,25 +155,25 @@ void CADV::MoveChoiceSelection(uint32_t shown_rows) {
   if (gInput.IsKeyPressed(kDikDown)) step(false);
 }
 
-void CADV::FollowChoiceTarget(const std::string& target) {
-  Story().State().SetScript(CStoryState::kScriptRun);
+void CChoices::FollowChoiceTarget(const std::string& target) {
+  state_.SetScript(CStoryState::kScriptRun);
   if (target.empty()) {
     // "SCP\.scp" names no script: the story goes on after the block.
     LogMessage(2, "ERROR : the choice has no target; the story goes on");
     return;
   }
   if (target[0] == '*') {
-    if (script.FindLabel(target) == 0) {
+    if (adv_.script.FindLabel(target) == 0) {
       LogMessage(0, SJIS("JUMP : ラベル ") + target + " ");
     } else {
-      LogMessage(2, SJIS("ERROR : ラベル ") + target + SJIS(" はスクリプトファイル ") + script.GetName() + SJIS(" にありません。"));
+      LogMessage(2, SJIS("ERROR : ラベル ") + target + SJIS(" はスクリプトファイル ") + adv_.script.GetName() + SJIS(" にありません。"));
     }
     return;
   }
-  if (LoadStoryScript("SCP\\" + target + ".scp")) {
+  if (adv_.LoadStoryScript("SCP\\" + target + ".scp")) {
     LogMessage(1, "Load Script [" + target + "]");
     // The new script starts on its first line.
-    script.line = 1;
+    adv_.script.line = 1;
   } else {
     LogMessage(2, "ERROR: Load fail [" + target + "]");
   }

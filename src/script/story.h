@@ -3,10 +3,11 @@
 // it through CADV::Story().
 //
 // It holds so far the story's wait state (CStoryState), the state of its
-// screen effects (CScreenEffects), its scene history (CSceneHistory) and
-// its sound (CScriptSoundState).
+// screen effects (CScreenEffects), its scene history (CSceneHistory), its
+// sound (CScriptSoundState) and its choices (CChoices).
 #pragma once
 
+#include "script/choices.h"
 #include "script/scene_history.h"
 #include "script/screen_effects.h"
 #include "script/script_sound_state.h"
@@ -35,10 +36,14 @@ class CStory {
   // The music, the effect channels' flags and the voice queue.
   CScriptSoundState& Sound() { return sound_; }
   const CScriptSoundState& Sound() const { return sound_; }
+  // @select and @battle_select.
+  CChoices& Choices() { return choices_; }
+  const CChoices& Choices() const { return choices_; }
 
  private:
   CStoryState state_;
   CScreenEffects effects_;
   CSceneHistory history_;
   CScriptSoundState sound_;
+  CChoices choices_;
 };

@@ -52,25 +52,40 @@ std::vector<bool> FirstOfThirty(int n) {
   return v;
 }
 
-TEST_F(ChoiceTest, SegmentsRunOutAtTheirShareOfTheTimeLimit) {
+// A clock of 1 ms a frame: the gauge can be seen at any time of the choice.
+class BattleSelectFineClockTest : public ChoiceTest {
+ protected:
+  BattleSelectFineClockTest() : ChoiceTest(1) {}
+
+  // Runs frames until the next one draws the gauge with elapsed ms: each
+  // frame draws with the time before its own milliseconds, so one frame
+  // takes the missing ones.
+  void RunToElapsed(int32_t elapsed) {
+    const int32_t missing = elapsed - adv().Story().Choices().BattleElapsed();
+    ASSERT_GE(missing, 0);
+    if (missing > 0) {
+      host_.clock().Advance(static_cast<uint32_t>(missing - 1));
+      host_.Frame();
+    }
+    ASSERT_EQ(adv().Story().Choices().BattleElapsed(), elapsed);
+  }
+};
+
+TEST_F(BattleSelectFineClockTest, SegmentsRunOutAtTheirShareOfTheTimeLimit) {
   Play({{"t.scp", TimedScript(kTwoChoices, "},10,*late")}});
   ASSERT_TRUE(RunUntilState(50, 1));
-  EXPECT_EQ(adv().BattleSelectData.time_limit, 10000);
-  // The frame that opened the choice drew it with nothing elapsed; the
-  // next shows the first segment run out.
+  EXPECT_EQ(adv().Story().Choices().BattleSelect().time_limit, 10000);
+  // The frame that opened the choice drew it with nothing elapsed.
   EXPECT_EQ(ElapsedSegments(host_.Shot()), FirstOfThirty(0)) << "the opening frame";
-  host_.Frame();
-  EXPECT_EQ(ElapsedSegments(host_.Shot()), FirstOfThirty(1)) << "after the first frame";
 
   // Segment i is elapsed once more than 10000 i / 30 ms have passed.
   const struct {
     int32_t elapsed;
     int segments;
-  } cases[] = {{0, 0}, {1, 1}, {333, 1}, {334, 2}, {4999, 15}, {5000, 15}, {5001, 16}, {9666, 29}, {9667, 30}};
+  } cases[] = {{1, 1}, {333, 1}, {334, 2}, {4999, 15}, {5000, 15}, {5001, 16}, {9666, 29}, {9667, 30}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.elapsed);
-    adv().battle_elapsed = c.elapsed;
-    adv().battle_last_beep = 30;  // no beeps here
+    RunToElapsed(c.elapsed);
     host_.Frame();
     EXPECT_EQ(ElapsedSegments(host_.Shot()), FirstOfThirty(c.segments));
   }
@@ -91,7 +106,7 @@ TEST_F(BattleSelectClockTest, TheLastNineSegmentsBeepAndTheTimeOutSounds) {
 
   std::vector<int32_t> beeps;  // the elapsed time each beeping frame drew with
   while (adv().Story().State().Script() == 50 && beeps.size() < 20) {
-    const int32_t before = adv().battle_elapsed;
+    const int32_t before = adv().Story().Choices().BattleElapsed();
     host_.Frame();
     if (std::count(sounds_.calls.begin(), sounds_.calls.end(), "play 5") > static_cast<long>(beeps.size()))
       beeps.push_back(before);
@@ -102,18 +117,23 @@ TEST_F(BattleSelectClockTest, TheLastNineSegmentsBeepAndTheTimeOutSounds) {
   for (int i = 21; i <= 29; ++i) want.insert(want.end(), {"stop 5", "play 5"});
   want.insert(want.end(), {"stop 4", "play 6"});
   EXPECT_EQ(sounds_.calls, want);
-  EXPECT_EQ(adv().battle_elapsed, 10100) << "the time-out comes once the limit is passed";
+  EXPECT_EQ(adv().Story().Choices().BattleElapsed(), 10100) << "the time-out comes once the limit is passed";
   EXPECT_EQ(adv().Story().State().Script(), 0);
 
   // Segments that run out together beep one after another, one a frame.
   Play({{"t.scp", TimedScript(kTwoChoices, "},10,*late")}});
   ASSERT_TRUE(RunUntilState(50, 1));
   sounds_.calls.clear();
-  adv().battle_elapsed = 9800;
+  // One frame takes the time up to 9800 ms (drawing with 100), the next
+  // draws with 9800.
+  host_.clock().Advance(9800 - 100 - 100);
   host_.Frame();
-  EXPECT_EQ(adv().battle_last_beep, 21);
+  ASSERT_EQ(adv().Story().Choices().BattleElapsed(), 9800);
+  EXPECT_EQ(adv().Story().Choices().BattleLastBeep(), 0);
   host_.Frame();
-  EXPECT_EQ(adv().battle_last_beep, 22);
+  EXPECT_EQ(adv().Story().Choices().BattleLastBeep(), 21);
+  host_.Frame();
+  EXPECT_EQ(adv().Story().Choices().BattleLastBeep(), 22);
 }
 
 TEST_F(ChoiceTest, TheTimeOutTakesTheFifthTarget) {
@@ -136,7 +156,7 @@ TEST_F(ChoiceTest, TheTimeOutTakesTheFifthTarget) {
     Play({{"t.scp", TimedScript(kTwoChoices, c.closing)}, {"other.scp", "OTHER_START\n"}});
     host_.Frame();  // the choice opens (and, without a limit, times out)
     ASSERT_TRUE(RunUntilState(0, 80));
-    EXPECT_EQ(adv().choice_selection, 4);
+    EXPECT_EQ(adv().Story().Choices().Selection(), 4);
     EXPECT_EQ(sounds_.calls.back(), "play 6");
     EXPECT_EQ(adv().script.GetName(), c.script);
     host_.Frame();
@@ -164,16 +184,16 @@ TEST_F(ChoiceTest, ChoicesBelowTheirThresholdAreNeitherDrawnNorPointedAt) {
 
   // The pointer passes over the hidden row; a click there decides nothing.
   Click(400, 268);
-  EXPECT_EQ(adv().choice_selection, 0);
+  EXPECT_EQ(adv().Story().Choices().Selection(), 0);
   EXPECT_EQ(adv().Story().State().Script(), 50);
   input().SetPointer(400, 300);
   host_.Frame();
-  EXPECT_EQ(adv().choice_selection, 2);
+  EXPECT_EQ(adv().Story().Choices().Selection(), 2);
 
   // Nor do the keys reach it.
   input().SetPointer(10, 10);
   Tap(kDikUp);
-  EXPECT_EQ(adv().choice_selection, 0);
+  EXPECT_EQ(adv().Story().Choices().Selection(), 0);
   Tap(kDikReturn);
   EXPECT_EQ(adv().Story().State().Script(), 0);
   EXPECT_TRUE(Has(TakeLog(), SJIS("JUMP : ラベル *a ")));
@@ -202,20 +222,20 @@ TEST_F(ChoiceTest, TheKeysPassOverHiddenChoices) {
     input().SetPointer(10, 10);
     Play({{"t.scp", "$[99] = 5\n" + TimedScript(c.lines, "},1,*late")}});
     ASSERT_TRUE(RunUntilState(50));
-    EXPECT_EQ(adv().choice_selection, c.start);
+    EXPECT_EQ(adv().Story().Choices().Selection(), c.start);
     for (const auto& [key, selection] : c.keys) {
       Tap(key);
-      EXPECT_EQ(adv().choice_selection, selection);
+      EXPECT_EQ(adv().Story().Choices().Selection(), selection);
     }
     Tap(kDikReturn);
     if (c.decided >= 0) {
       EXPECT_EQ(adv().Story().State().Script(), 0);
-      EXPECT_EQ(adv().choice_selection, c.decided);
+      EXPECT_EQ(adv().Story().Choices().Selection(), c.decided);
       continue;
     }
     EXPECT_EQ(adv().Story().State().Script(), 50) << "Enter decided a hidden choice";
     ASSERT_TRUE(RunUntilState(0, 80));
-    EXPECT_EQ(adv().choice_selection, 4);
+    EXPECT_EQ(adv().Story().Choices().Selection(), 4);
     EXPECT_TRUE(Has(TakeLog(), SJIS("JUMP : ラベル *late ")));
   }
 }
@@ -255,8 +275,8 @@ TEST_F(ChoiceTest, TimedChoiceLinesAndClosingToken) {
       {"one,*a,3", "short,*a", "two,other,-2", "three,*b,x", "four,*a,1", "five,*b,1"}, "},7,*late,extra");
   Play({{"t.scp", script}});
   ASSERT_TRUE(RunUntilState(50));
-  const CADV::BattleSelectChoices& d = adv().BattleSelectData;
-  EXPECT_EQ(adv().choice_count, 4);
+  const CChoices::BattleSelectChoices& d = adv().Story().Choices().BattleSelect();
+  EXPECT_EQ(adv().Story().Choices().Count(), 4);
   EXPECT_EQ(d.texts[0], "one");
   EXPECT_EQ(d.texts[1], "two");
   EXPECT_EQ(d.thresholds[1], -2);
@@ -275,7 +295,7 @@ TEST_F(ChoiceTest, TimedChoiceScreenshot) {
   ASSERT_TRUE(RunUntilState(50, 1));
   input().SetPointer(400, 266);  // over the second row
   host_.Frames(20);               // 320 ms of 10 s: the first segment has run out
-  EXPECT_EQ(adv().choice_selection, 1);
+  EXPECT_EQ(adv().Story().Choices().Selection(), 1);
   const std::vector<uint32_t> shot = host_.Shot();
   std::string error;
   EXPECT_TRUE(WriteScreenshotPng(ADV_BINARY_DIR "/choice-timed.png", shot, kScreenWidth, kScreenHeight, &error))

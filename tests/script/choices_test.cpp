@@ -48,7 +48,7 @@ TEST_F(ChoiceTest, RowsStandAtTheirPlacesForEachCount) {
     ASSERT_TRUE(RunUntilState(5));
     input().SetPointer(10, 10);
     host_.Frame();
-    ASSERT_EQ(adv().choice_count, c.count);
+    ASSERT_EQ(adv().Story().Choices().Count(), c.count);
     const std::vector<uint32_t> shot = host_.Shot();
     for (int i = 0; i < c.count; ++i) {
       const int y = c.ys[i];
@@ -87,7 +87,7 @@ TEST_F(ChoiceTest, UpAndDownWrapAroundTheRows) {
     input().SetPointer(10, 10);
     ASSERT_TRUE(RunUntilState(5));
     for (uint8_t key : c.keys) Tap(key);
-    EXPECT_EQ(adv().choice_selection, c.selection);
+    EXPECT_EQ(adv().Story().Choices().Selection(), c.selection);
     EXPECT_EQ(adv().Story().State().Script(), 5) << "the keys only move the selection";
   }
 }
@@ -112,7 +112,7 @@ TEST_F(ChoiceTest, AClickDecidesOnlyOverARowAndEnterDecidesTheLastSelected) {
     const std::string log = TakeLog();
     if (c.decided < 0) {
       EXPECT_EQ(adv().Story().State().Script(), 5);
-      EXPECT_EQ(adv().choice_selection, 1) << "the selection stays";
+      EXPECT_EQ(adv().Story().Choices().Selection(), 1) << "the selection stays";
       EXPECT_FALSE(Has(log, "JUMP"));
     } else {
       EXPECT_EQ(adv().Story().State().Script(), 0);
@@ -178,17 +178,17 @@ TEST_F(ChoiceTest, TargetsJumpToALabelOrStartAnotherScript) {
 TEST_F(ChoiceTest, TheBlockKeepsFourChoicesAndPassesOverOtherTokens) {
   Play({{"t.scp", SelectScript({"one,*a", "no comma here", "two,*b", "three,x,y", "four,*a", "five,*b"})}});
   ASSERT_TRUE(RunUntilState(5));
-  EXPECT_EQ(adv().choice_count, 4);
+  EXPECT_EQ(adv().Story().Choices().Count(), 4);
   const std::string texts[] = {"one", "two", "three", "four"};
   const std::string targets[] = {"*a", "*b", "x,y", "*a"};
   for (int i = 0; i < 4; ++i) {
-    EXPECT_EQ(adv().SelectData.texts[i], texts[i]);
-    EXPECT_EQ(adv().SelectData.targets[i], targets[i]) << "everything after the first comma";
+    EXPECT_EQ(adv().Story().Choices().Select().texts[i], texts[i]);
+    EXPECT_EQ(adv().Story().Choices().Select().targets[i], targets[i]) << "everything after the first comma";
     EXPECT_EQ(adv().choice_labels[i].GetText(), texts[i]);
   }
   // The fifth line is not a row: Up from the first goes to the fourth.
   Tap(kDikUp);
-  EXPECT_EQ(adv().choice_selection, 3);
+  EXPECT_EQ(adv().Story().Choices().Selection(), 3);
 }
 
 // A choice text of 64 characters or more is refused by its label: its row
@@ -214,7 +214,7 @@ TEST_F(ChoiceTest, AChoiceTextTooLongForItsLabelIsLoggedAndLeavesItsRowEmpty) {
     EXPECT_TRUE(Has(log, std::string("'") + c.command + " " + too_long + SJIS("' :　コマンド引数に問題があります。")))
         << log;
     EXPECT_FALSE(Has(log, wide)) << log;
-    EXPECT_EQ(adv().choice_count, 2);
+    EXPECT_EQ(adv().Story().Choices().Count(), 2);
     EXPECT_EQ(adv().choice_labels[0].GetCount(), -1);
     EXPECT_EQ(adv().choice_labels[1].GetCount(), 63);
   }
@@ -286,7 +286,7 @@ TEST_F(ChoiceTest, NothingHappensWhileTheSystemMenuOrTheDialogIsOpen) {
   Click(400, 300);
   Tap(kDikReturn);
   EXPECT_EQ(adv().Story().State().Script(), 5);
-  EXPECT_EQ(adv().choice_selection, 0) << "the pointer is not followed";
+  EXPECT_EQ(adv().Story().Choices().Selection(), 0) << "the pointer is not followed";
   adv().system_menu_open = 0;
 
   adv().OpenConfirmDialog();
@@ -294,7 +294,7 @@ TEST_F(ChoiceTest, NothingHappensWhileTheSystemMenuOrTheDialogIsOpen) {
   host_.Frame();
   Tap(kDikDown);
   EXPECT_EQ(adv().Story().State().Script(), 5);
-  EXPECT_EQ(adv().choice_selection, 0);
+  EXPECT_EQ(adv().Story().Choices().Selection(), 0);
   adv().frame_input.SetDialogOpen(false);
 }
 
@@ -303,7 +303,7 @@ TEST_F(ChoiceTest, Screenshot) {
   ASSERT_TRUE(RunUntilState(5));
   input().SetPointer(400, 276);  // over the middle row
   host_.Frame();
-  EXPECT_EQ(adv().choice_selection, 1);
+  EXPECT_EQ(adv().Story().Choices().Selection(), 1);
   const std::vector<uint32_t> shot = host_.Shot();
   std::string error;
   EXPECT_TRUE(WriteScreenshotPng(ADV_BINARY_DIR "/choice-select.png", shot, kScreenWidth, kScreenHeight, &error))
