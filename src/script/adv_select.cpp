@@ -151,8 +151,8 @@ void CChoices::MoveChoiceSelection(uint32_t shown_rows) {
       }
     }
   };
-  if (gInput.IsKeyPressed(kDikUp)) step(true);
-  if (gInput.IsKeyPressed(kDikDown)) step(false);
+  if (adv_.frame_input.Devices().IsKeyPressed(kDikUp)) step(true);
+  if (adv_.frame_input.Devices().IsKeyPressed(kDikDown)) step(false);
 }
 
 void CChoices::FollowChoiceTarget(const std::string& target) {
