@@ -63,7 +63,9 @@ uint32_t ShownRows(CADV& adv, int32_t choice_count, const CChoices::BattleSelect
   return rows;
 }
 
-bool IsShownRow(uint32_t rows, int32_t row) { return row >= 0 && row < CChoices::kChoiceMax && (rows >> row & 1u) != 0; }
+bool IsShownRow(uint32_t rows, int32_t row) {
+  return row >= 0 && row < CChoices::kChoiceMax && (rows >> row & 1u) != 0;
+}
 
 }  // namespace
 
@@ -134,7 +136,8 @@ void CChoices::BATTLESELECT_Proc() {
   auto available = [&](int32_t i) { return IsShownRow(shown, i); };
 
   bool over_choice = false;
-  if (!adv_.frame_input.DialogOpen() && kBandLeft < adv_.frame_input.PointerX() && adv_.frame_input.PointerX() < kBandRight) {
+  if (!adv_.frame_input.DialogOpen() && kBandLeft < adv_.frame_input.PointerX() &&
+      adv_.frame_input.PointerX() < kBandRight) {
     for (int32_t i = 0; i < count; ++i) {
       const int32_t top = kRowTop + kRowPitch * i;
       if (available(i) && top < adv_.frame_input.PointerY() && adv_.frame_input.PointerY() < top + kRowPitch) {
@@ -147,7 +150,7 @@ void CChoices::BATTLESELECT_Proc() {
   for (int c = 0; c < CADV::kBattlePanelCols; ++c) {
     for (int r = 0; r < CADV::kBattlePanelRows; ++r)
       adv_.battle_panel_sprites[c][r].Draw(adv_.device, static_cast<float>(kPanelLeft + 16 * c),
-                                      static_cast<float>(kPanelTop + 16 * r), 16, 16);
+                                           static_cast<float>(kPanelTop + 16 * r), 16, 16);
   }
 
   // The highlight pulses between alpha 64 and 192, a turn every 1.2 s.
@@ -167,7 +170,7 @@ void CChoices::BATTLESELECT_Proc() {
         {static_cast<float>(kBandLeft), top},
     };
     adv_.line.Draw(adv_.device, outline, 5, static_cast<uint32_t>(alpha) << 24 | kHighlightOutline,
-              static_cast<int>(adv_.frame_ms));
+                   static_cast<int>(adv_.frame_ms));
   }
 
   gLastSpriteTexture = nullptr;

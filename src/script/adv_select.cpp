@@ -36,7 +36,8 @@ void CADV::SELECT_Init() {
     label.Init();
     label.SetCustomGlyphTable(textbox.GetGlyphTable());
   }
-  const char* const kPlaceholders[CChoices::kChoiceMax] = {SJIS("選択肢①"), SJIS("選択肢②"), SJIS("選択肢③"), SJIS("選択肢④")};
+  const char* const kPlaceholders[CChoices::kChoiceMax] = {SJIS("選択肢①"), SJIS("選択肢②"), SJIS("選択肢③"),
+                                                           SJIS("選択肢④")};
   for (int i = 0; i < CChoices::kChoiceMax; ++i) {
     choice_labels[i].SetText(kPlaceholders[i]);
     choice_labels[i].Render();
@@ -119,8 +120,8 @@ void CChoices::SELECT_Proc() {
     const bool selected = i == choice_selection_;
     const int32_t y = choice_box_y_ + RowOffset(count, i);
     adv_.DrawFrameBoxBordered(static_cast<float>(choice_box_x_), static_cast<float>(y), kChoiceRowWidth,
-                         kChoiceRowHeight, selected ? kSelectedFill : kRowFill,
-                         selected ? kSelectedBorder : kRowBorder);
+                              kChoiceRowHeight, selected ? kSelectedFill : kRowFill,
+                              selected ? kSelectedBorder : kRowBorder);
     CGlyphText& label = adv_.choice_labels[i];
     label.SetPosition(choice_box_x_ + (kChoiceRowWidth - label.GetWidth()) / 2, y);
     label.SetAlpha(selected ? kSelectedLabelAlpha : kRowLabelAlpha);
@@ -166,7 +167,8 @@ void CChoices::FollowChoiceTarget(const std::string& target) {
     if (adv_.script.FindLabel(target) == 0) {
       LogMessage(0, SJIS("JUMP : ラベル ") + target + " ");
     } else {
-      LogMessage(2, SJIS("ERROR : ラベル ") + target + SJIS(" はスクリプトファイル ") + adv_.script.GetName() + SJIS(" にありません。"));
+      LogMessage(2, SJIS("ERROR : ラベル ") + target + SJIS(" はスクリプトファイル ") + adv_.script.GetName() +
+                        SJIS(" にありません。"));
     }
     return;
   }

@@ -178,7 +178,8 @@ TEST_F(SoundCommandsTest, EffectCommandsDriveTheirChannelAndKeepItsFlags) {
     EXPECT_EQ(sound_.calls, c.calls);
     EXPECT_EQ(adv().Story().Sound().EffectPlaying(2), c.playing);
     EXPECT_EQ(adv().Story().Sound().EffectLooping(2), c.looping);
-    for (int other : {0, 1, 3, 7}) EXPECT_EQ(adv().Story().Sound().EffectPlaying(other) + adv().Story().Sound().EffectLooping(other), 0) << other;
+    for (int other : {0, 1, 3, 7})
+      EXPECT_EQ(adv().Story().Sound().EffectPlaying(other) + adv().Story().Sound().EffectLooping(other), 0) << other;
   }
 }
 
