@@ -50,7 +50,8 @@ bool Inside(int32_t low, int32_t value, int32_t high) { return low < value && va
 }  // namespace
 
 bool CADV::RollbackEntryRestorable() const {
-  return rollback_entry >= 0 && rollback_entry < CSceneHistory::kHistoryDepth && Story().History().Entry(rollback_entry).rollback_enabled != 0;
+  return rollback_entry >= 0 && rollback_entry < CSceneHistory::kHistoryDepth &&
+         Story().History().Entry(rollback_entry).rollback_enabled != 0;
 }
 
 void CADV::ShowRollbackEntry(int32_t n) {
@@ -255,7 +256,8 @@ void CADV::ROLLBACK_Flip() {
   if (Story().History().Count() > 2) {
     CSprite& thumb = rollback_icons[0];
     thumb.SetColor(dragged ? kLitTint : kPlainTint);
-    const float y = 462.0f + 55.0f * static_cast<float>(rollback_entry) / static_cast<float>(Story().History().Count() - 2);
+    const float y =
+        462.0f + 55.0f * static_cast<float>(rollback_entry) / static_cast<float>(Story().History().Count() - 2);
     thumb.Draw(device, kTrackX, y, 16, 16);
   }
 }

@@ -178,7 +178,8 @@ ScriptNext CADV::ScriptDefTextCommand(std::string& token) {
     entry.color = HexColour(colour);
     entry.name_plate = (flag == "on" || flag == "ON" || flag == "On") ? 1 : 0;
   }
-  std::copy(std::begin(Story().History().CharNames()), std::end(Story().History().CharNames()), std::begin(Story().History().Live().char_names));
+  std::copy(std::begin(Story().History().CharNames()), std::end(Story().History().CharNames()),
+            std::begin(Story().History().Live().char_names));
   return ScriptNext::kContinue;
 }
 

@@ -159,8 +159,8 @@ class RollbackSceneTest : public ::testing::Test {
   // scene (by default the n-th).
   void PlayToText(int n, int text = 0) {
     if (text == 0) text = n;
-    for (int i = 0;
-         i < 600 && !(adv().Story().History().Count() == n && adv().Story().State().Script() == CStoryState::kScriptPageDone);
+    for (int i = 0; i < 600 && !(adv().Story().History().Count() == n &&
+                                 adv().Story().State().Script() == CStoryState::kScriptPageDone);
          ++i) {
       if (adv().Story().State().Script() == CStoryState::kScriptTyping ||
           adv().Story().State().Script() == CStoryState::kScriptPageDone) {

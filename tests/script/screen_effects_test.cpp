@@ -497,7 +497,9 @@ TEST_F(Effects, TheAnimationCommandsLogWhatTheyDoAndRefuseBadArguments) {
          return a.chr_name_cache[4] == "CHR\\c0.png" && RecordText(a.Story().History().Live().chr_names[4]) == "c0.png";
        }},
       {"@anime_load 1,missing.png", "@anime_load failed. ANIME_NO(1) [CHR(1) BUFFER(1)] : missing.png",
-       [](CADV& a) { return a.chr_name_cache[3].empty() && RecordText(a.Story().History().Live().chr_names[3]).empty(); }},
+       [](CADV& a) {
+         return a.chr_name_cache[3].empty() && RecordText(a.Story().History().Live().chr_names[3]).empty();
+       }},
       {"@anime_load b0.png", SJIS("'@anime_load b0.png' :　コマンド引数に問題があります。"), untouched},
       {"@anime_load 4,b0.png", SJIS("'@anime_load 4,b0.png' :　コマンド引数に問題があります。"), untouched},
       {"@anime_load -1,b0.png", SJIS("'@anime_load -1,b0.png' :　コマンド引数に問題があります。"), untouched},

@@ -269,7 +269,9 @@ TEST_F(TextCommandTest, VoicesAfterTheSecondComma) {
     Run();
     adv().Story().State().SetScript(0);
     Run();
-    EXPECT_EQ((Lines{adv().Story().Sound().Voices().Name(0), adv().Story().Sound().Voices().Name(1), adv().Story().Sound().Voices().Name(2)}), c.names);
+    EXPECT_EQ((Lines{adv().Story().Sound().Voices().Name(0), adv().Story().Sound().Voices().Name(1),
+                     adv().Story().Sound().Voices().Name(2)}),
+              c.names);
   }
 }
 
