@@ -935,16 +935,6 @@ class CADV : public INavigator {
     return (Story().Sound().*Command)(token);
   }
 
-  // The script's movie commands (src/script/adv_sound_commands.cpp; rows
-  // of the command table), movies from "MOVIE\<file>"; a name the scene
-  // record cannot hold whole is a bad argument.
-  // @movie_load sets the movie flag of "f1add.mpg" .. "f9add.mpg" (flag
-  // 0..8, exact names) and writes data.dat, found or not; it keeps the name
-  // in the live record's movie_name.
-  ScriptNext ScriptMovieLoadCommand(std::string& token);  // @movie_load file
-  ScriptNext ScriptMoviePlayCommand(std::string& token);  // @movie_play
-  ScriptNext ScriptMovieStopCommand(std::string& token);  // @movie_stop
-
   // The players the sound commands drive (a test may point it at its own).
   IScriptSoundPlayers* script_sound = &GlobalScriptSoundPlayers();
 

@@ -162,11 +162,11 @@ const ScriptCommandRow kScriptCommands[] = {
 
     {"@SET_COMMENT", kWord, kOneToken, kReturns, &CADV::ScriptSetCommentCommand},  // text
 
-    {"@movie_load", kWord, kOneToken, kReturns, &CADV::ScriptMovieLoadCommand},  // file
+    {"@movie_load", kWord, kOneToken, kReturns, &CADV::SoundCommand<&CScriptSoundState::ScriptMovieLoadCommand>},  // file
 
-    {"@movie_play", kWord, kNone, kReturns, &CADV::ScriptMoviePlayCommand},  // none
+    {"@movie_play", kWord, kNone, kReturns, &CADV::SoundCommand<&CScriptSoundState::ScriptMoviePlayCommand>},  // none
 
-    {"@movie_stop", kWord, kNone, kReturns, &CADV::ScriptMovieStopCommand},  // none
+    {"@movie_stop", kWord, kNone, kReturns, &CADV::SoundCommand<&CScriptSoundState::ScriptMovieStopCommand>},  // none
 
     {"#if", kWord, kOneToken, kContinues, &CADV::ScriptIfUnlockedCommand},  // CG picture name; the statements up to #endif run when it is unlocked
 

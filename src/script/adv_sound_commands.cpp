@@ -14,6 +14,7 @@
 #include "platform/game_path.h"
 #include "platform/platform_clock.h"
 #include "platform/sjis_literal.h"
+#include "script/scene_history.h"
 #include "script/script_number.h"
 #include "script/script_sound_state.h"
 
@@ -58,7 +59,8 @@ EffectArgument ReadEffectArgument(CADV& adv, const std::string& command) {
 
 }  // namespace
 
-CScriptSoundState::CScriptSoundState(CADV& adv, CStoryState& state) : adv_(adv), state_(state) {}
+CScriptSoundState::CScriptSoundState(CADV& adv, CStoryState& state, CSceneHistory& history)
+    : adv_(adv), state_(state), history_(history) {}
 
 IScriptSoundPlayers& CScriptSoundState::Players() const { return *adv_.script_sound; }
 
@@ -222,38 +224,38 @@ void CScriptSoundState::Forget() {
   for (int i = 0; i < kSeRecordChannels; ++i) Players().EffectUnload(i);
 }
 
-ScriptNext CADV::ScriptMovieLoadCommand(std::string& token) {
-  const std::string file = script.NextToken();
+ScriptNext CScriptSoundState::ScriptMovieLoadCommand(std::string& token) {
+  const std::string file = adv_.script.NextToken();
   if (file.size() >= kMovieNameBytes) {
-    LogScriptArgumentError(token, file);
+    adv_.LogScriptArgumentError(token, file);
     return ScriptNext::kReturn;
   }
 
   for (int i = 0; i < static_cast<int>(sizeof kGalleryMovieNames / sizeof kGalleryMovieNames[0]); ++i) {
     if (file != kGalleryMovieNames[i]) continue;
-    gallery_unlock.movies[i] = 1;
+    adv_.gallery_unlock.movies[i] = 1;
     LogMessage(0, file + "[" + std::to_string(i) + SJIS("] のムービーをオープンしました。"));
   }
 
   // A file that is not there loads nothing and leaves a loaded movie as it
   // is; one that does not play leaves none.
-  OpenMoviePlayer("MOVIE\\" + file);
+  adv_.OpenMoviePlayer("MOVIE\\" + file);
 
   // The record keeps the name, found or not.
-  SetRecordName(Story().History().Live().movie_name, file);
+  SetRecordName(history_.Live().movie_name, file);
 
-  SaveGalleryData();
+  adv_.SaveGalleryData();
   return ScriptNext::kReturn;
 }
 
-ScriptNext CADV::ScriptMoviePlayCommand(std::string&) {
-  if (movie_player) RunMoviePlayer();
+ScriptNext CScriptSoundState::ScriptMoviePlayCommand(std::string&) {
+  if (adv_.movie_player) adv_.RunMoviePlayer();
   return ScriptNext::kReturn;
 }
 
-ScriptNext CADV::ScriptMovieStopCommand(std::string&) {
+ScriptNext CScriptSoundState::ScriptMovieStopCommand(std::string&) {
   // A movie loaded but never played stays for the next @movie_play.
-  if (movie_player && movie_playing != 0) DeleteMoviePlayer();
-  movie_playing = 0;
+  if (adv_.movie_player && adv_.movie_playing != 0) adv_.DeleteMoviePlayer();
+  adv_.movie_playing = 0;
   return ScriptNext::kReturn;
 }

@@ -22,15 +22,17 @@
 #include "sound/voice_queue.h"
 
 class CADV;
+class CSceneHistory;
 class CStoryState;
 class IScriptSoundPlayers;
 
 class CScriptSoundState {
  public:
   // adv: the game object, for the interpreter's tokens and log lines, the
-  // settings and the players the commands drive, until those are areas of
-  // their own.
-  CScriptSoundState(CADV& adv, CStoryState& state);
+  // settings, the players the commands drive, the movie and the gallery
+  // record, until those are areas of their own; history: the live record,
+  // which keeps the movie's name.
+  CScriptSoundState(CADV& adv, CStoryState& state, CSceneHistory& history);
   CScriptSoundState(const CScriptSoundState&) = delete;
   CScriptSoundState& operator=(const CScriptSoundState&) = delete;
 
@@ -43,6 +45,14 @@ class CScriptSoundState {
   ScriptNext ScriptSeFadeOutCommand(std::string& token);  // @se_fade_out channel,speed
   ScriptNext ScriptBgmPlayCommand(std::string& token);    // @bgm_play file
   ScriptNext ScriptBgmStopCommand(std::string& token);    // @bgm_stop speed
+  // The movie commands, movies from "MOVIE\<file>" (a name the scene record
+  // cannot hold whole is a bad argument). @movie_load sets the movie flag
+  // of "f1add.mpg" .. "f9add.mpg" (flag 0..8, exact names) and writes
+  // data.dat, found or not; it keeps the name in the live record's
+  // movie_name.
+  ScriptNext ScriptMovieLoadCommand(std::string& token);  // @movie_load file
+  ScriptNext ScriptMoviePlayCommand(std::string& token);  // @movie_play
+  ScriptNext ScriptMovieStopCommand(std::string& token);  // @movie_stop
 
   // The voice names of the current text, played one per part as it types:
   // the text command resets and fills it, the story frame plays it.
@@ -84,6 +94,7 @@ class CScriptSoundState {
 
   CADV& adv_;
   CStoryState& state_;
+  CSceneHistory& history_;
   CVoiceQueue voice_queue_;
   std::string bgm_file_;
   uint8_t bgm_playing_ = 0;
