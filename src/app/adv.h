@@ -887,7 +887,7 @@ class CADV : public INavigator {
   // ---- end of story frame
 
   // ==== Text and history: scene record, backlog, rollback ====
-  // (src/script/adv_history.cpp; the history itself: Story().History(),
+  // (src/script/scene_history.cpp; the history itself: Story().History(),
   // script/scene_history.h; the text and window commands in
   // src/script/adv_text_commands.cpp)
 
@@ -942,7 +942,7 @@ class CADV : public INavigator {
 
   // ==== Choices ====
   // (the choices themselves: Story().Choices(), script/choices.h; the
-  // labels' and gauge's set-up in src/script/adv_select.cpp)
+  // labels' and gauge's set-up in src/script/choices.cpp)
 
   // Sets up the four labels (the message window's glyph table for the
   // circled digits) and the gauge cells of the timed choice (Init, after
@@ -1506,7 +1506,7 @@ class CADV : public INavigator {
 
   // ==== Movie ====
   // (src/movie/adv_movie_frames.cpp; the script's movie commands in
-  // src/script/adv_sound_commands.cpp)
+  // src/script/script_sound_state.cpp)
   //
   // One movie at a time plays full screen through movie_player. Whoever
   // starts one (the opening, @movie_play, the movie gallery) sets

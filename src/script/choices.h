@@ -70,7 +70,7 @@ class CChoices {
   int32_t BattleLastBeep() const { return battle_last_beep_; }
 
  private:
-  // Steps the two choices share (adv_select.cpp). Renders the stored
+  // Steps the two choices share (choices.cpp). Renders the stored
   // texts into the labels and opens the choice: the given ScriptState,
   // selection 0, auto and skip mode off unless the settings keep them at a
   // choice, the running script read up to here. A text the label refuses
