@@ -107,4 +107,44 @@ TEST(History, EmptyBacklogEmptiesEveryEntry) {
   }
 }
 
+// What a restored scene takes from its record, as the next text's record
+// carries it on: the clickable regions only with their scope flag, the
+// speakers always, the rollback switch only from a loaded slot.
+TEST(History, ARestoredSceneTakesItsPartsOfTheRecord) {
+  struct Case {
+    const char* what;
+    uint8_t scope;
+    RestoreVariant variant;
+    int32_t region;    // carried on
+    uint8_t rollback;  // carried on
+  } cases[] = {
+      {"a loaded slot with the scope flag", 1, RestoreVariant::kLoad, 5, 0},
+      {"a loaded slot without it", 0, RestoreVariant::kLoad, 0, 0},
+      {"a rollback entry with the scope flag", 1, RestoreVariant::kRollback, 5, 1},
+      {"a rollback entry without it", 0, RestoreVariant::kRollback, 0, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto history = std::make_unique<CSceneHistory>();
+    AddText(*history, 1, 2);
+    SaveRecord record;
+    record.click.scope = c.scope;
+    record.click.region = 5;
+    record.char_names[3].color = 0x0F0F;
+    record.rollback_enabled = 0;
+
+    history->RestoreClickRegions(record.click);
+    history->RestoreFrom(record, c.variant);
+    EXPECT_EQ(history->Count(), 0) << "the backlog starts anew";
+    EXPECT_STREQ(history->Backlog(0).name, "");
+
+    SaveRecord next;
+    history->CopyInto(next);
+    EXPECT_EQ(next.click.scope, c.scope);
+    EXPECT_EQ(next.click.region, c.region);
+    EXPECT_EQ(next.char_names[3].color, 0x0F0F);
+    EXPECT_EQ(next.rollback_enabled, c.rollback);
+  }
+}
+
 }  // namespace
