@@ -903,9 +903,13 @@ class CADV : public INavigator {
 
   CSprite rollback_icons[2];                    // 16x16 from systex1, drawn by the rollback screen
 
+  // The command-table handler of a command of the story's scene history.
+  template <ScriptNext (CSceneHistory::*Command)(std::string& token)>
+  ScriptNext HistoryCommand(std::string& token) {
+    return (Story().History().*Command)(token);
+  }
+
   // The text and window commands (rows of the command table).
-  ScriptNext ScriptRollbackOffCommand(std::string& token);     // @rollback_off
-  ScriptNext ScriptRollbackOnCommand(std::string& token);      // @rollback_on
   ScriptNext ScriptEndingStartCommand(std::string& token);     // @ending_start
   ScriptNext ScriptExitCommand(std::string& token);            // @exit
   ScriptNext ScriptTextWindowFastCommand(std::string& token);  // @textwindow_fast

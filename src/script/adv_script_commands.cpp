@@ -20,9 +20,9 @@ constexpr ScriptNext kReturns = ScriptNext::kReturn;
 const ScriptCommandRow kScriptCommands[] = {
     // Text and window commands, the memories flag, the waits and the choices.
 
-    {"@rollback_off", kWord, kNone, kContinues, &CADV::ScriptRollbackOffCommand},  // none
+    {"@rollback_off", kWord, kNone, kContinues, &CADV::HistoryCommand<&CSceneHistory::ScriptRollbackOffCommand>},  // none
 
-    {"@rollback_on", kWord, kNone, kContinues, &CADV::ScriptRollbackOnCommand},  // none
+    {"@rollback_on", kWord, kNone, kContinues, &CADV::HistoryCommand<&CSceneHistory::ScriptRollbackOnCommand>},  // none
 
     {"@ending_start", kWord, kNone, kReturns, &CADV::ScriptEndingStartCommand},  // none
 

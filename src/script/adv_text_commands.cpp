@@ -26,18 +26,6 @@ std::string RangeMessage(const char* command, const std::string& script_name, in
 
 }  // namespace
 
-ScriptNext CADV::ScriptRollbackOffCommand(std::string& token) {
-  Story().History().SetRollbackEnabled(false);
-  Story().History().Live().rollback_enabled = 0;
-  return ScriptNext::kContinue;
-}
-
-ScriptNext CADV::ScriptRollbackOnCommand(std::string& token) {
-  Story().History().SetRollbackEnabled(true);
-  Story().History().Live().rollback_enabled = 1;
-  return ScriptNext::kContinue;
-}
-
 ScriptNext CADV::ScriptEndingStartCommand(std::string& token) {
   Story().State().StartEnding();
   return ScriptNext::kReturn;

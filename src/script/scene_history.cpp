@@ -104,6 +104,18 @@ void CADV::ClearBacklog() {
   CutSprite(&rollback_icons[1], 16, 16, &systex[0], 224, 192, 16, 16);
 }
 
+ScriptNext CSceneHistory::ScriptRollbackOffCommand(std::string&) {
+  rollback_enabled_ = 0;
+  live_record_.rollback_enabled = 0;
+  return ScriptNext::kContinue;
+}
+
+ScriptNext CSceneHistory::ScriptRollbackOnCommand(std::string&) {
+  rollback_enabled_ = 1;
+  live_record_.rollback_enabled = 1;
+  return ScriptNext::kContinue;
+}
+
 void CSceneHistory::RestoreClickRegions(const ClickRegionState& click) {
   click_regions_.scope = click.scope;
   if (click.scope != 0) click_regions_ = click;

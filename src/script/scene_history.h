@@ -18,6 +18,7 @@
 #include <string>
 
 #include "script/scene_record.h"
+#include "script/script_command.h"
 
 class CSceneHistory {
  public:
@@ -56,9 +57,13 @@ class CSceneHistory {
   const CharNameTable& CharNames() const { return char_names_; }
 
   // The switch of @rollback_on / @rollback_off, into the record at each
-  // text.
+  // text. A story begins with it on.
   bool RollbackEnabled() const { return rollback_enabled_ != 0; }
   void SetRollbackEnabled(bool enabled) { rollback_enabled_ = enabled ? 1 : 0; }
+  // @rollback_off and @rollback_on (rows of the command table): the switch
+  // and the live record's field at once.
+  ScriptNext ScriptRollbackOffCommand(std::string& token);
+  ScriptNext ScriptRollbackOnCommand(std::string& token);
 
   // 1 when the last text block ended with "},nowait".
   int32_t TextNowait() const { return text_nowait_; }
