@@ -63,13 +63,13 @@
 #include "platform/sjis_literal.h"
 #include "resources/dib.h"
 #include "resources/dynamic_texture.h"
+#include "resources/game_archives.h"
 #include "resources/font_table.h"
 #include "resources/glyph_text.h"
 #include "resources/image.h"
 #include "resources/interface_font.h"
 #include "resources/interface_kit.h"
 #include "resources/interface_line.h"
-#include "resources/pack_file.h"
 #include "resources/sprite.h"
 #include "screens/gallery_config.h"
 #include "screens/gallery_unlock.h"
@@ -219,7 +219,7 @@ class CADV : public INavigator {
   static constexpr int kTitleTextureCount = CInterfaceKit::kTitleTextureCount;
 
  private:
-  CInterfaceKit kit_{gSystemPack, work_picture};
+  CInterfaceKit kit_{GlobalGameArchives().system, work_picture};
 
  public:
   // ---- end of pictures, system textures and shared sprites

@@ -10,12 +10,22 @@
 #include "base/log.h"
 #include "platform/game_path.h"
 #include "base/scramble.h"
+#include "resources/game_archives.h"
 
-// Built in this order, destroyed in the reverse order.
-CPackFile gSystemPack;
-CPackFile gBgPack;
-CPackFile gChrPack;
-CPackFile gThumbPack;
+namespace {
+
+// Built with the other objects of this file, destroyed in the reverse
+// order; the references below are bound before any code runs.
+GameArchives archives;
+
+}  // namespace
+
+GameArchives& GlobalGameArchives() { return archives; }
+
+constinit CPackFile& gSystemPack = archives.system;
+constinit CPackFile& gBgPack = archives.bg;
+constinit CPackFile& gChrPack = archives.chr;
+constinit CPackFile& gThumbPack = archives.thumb;
 
 namespace {
 

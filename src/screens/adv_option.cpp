@@ -15,6 +15,7 @@
 #include "resources/pack_file.h"
 #include "screens/picture_tiles.h"
 #include "sound/sound_device.h"
+#include "sound/sound_system.h"
 
 namespace {
 
@@ -260,15 +261,15 @@ void CADV::OPTION_Proc() {
   switch (option_hovered_row) {
     case kRowMusic:
       settings.bgm_level = column;
-      ApplyMusicLevel(column);
+      GlobalSoundSystem().ApplyMusicLevel(column);
       break;
     case kRowEffects:
       settings.se_level = column;
-      ApplyEffectLevel(column);
+      GlobalSoundSystem().ApplyEffectLevel(column);
       break;
     case kRowVoices:
       settings.voice_level = column;
-      ApplyVoiceLevel(column);
+      GlobalSoundSystem().ApplyVoiceLevel(column);
       break;
     default:
       break;
