@@ -12,20 +12,17 @@
 #include "base/scramble.h"
 #include "resources/game_archives.h"
 
-namespace {
+GameArchives& GlobalGameArchives() {
+  // Made on first use, so that the objects built before this file's (the
+  // game object of the frame loop) may already take their archive.
+  static GameArchives archives;
+  return archives;
+}
 
-// Built with the other objects of this file, destroyed in the reverse
-// order; the references below are bound before any code runs.
-GameArchives archives;
-
-}  // namespace
-
-GameArchives& GlobalGameArchives() { return archives; }
-
-constinit CPackFile& gSystemPack = archives.system;
-constinit CPackFile& gBgPack = archives.bg;
-constinit CPackFile& gChrPack = archives.chr;
-constinit CPackFile& gThumbPack = archives.thumb;
+CPackFile& gSystemPack = GlobalGameArchives().system;
+CPackFile& gBgPack = GlobalGameArchives().bg;
+CPackFile& gChrPack = GlobalGameArchives().chr;
+CPackFile& gThumbPack = GlobalGameArchives().thumb;
 
 namespace {
 

@@ -2,21 +2,19 @@
 
 #include "sound/sound_volume.h"
 
-namespace {
+CSoundSystem& GlobalSoundSystem() {
+  // Made on first use, so that the objects built before this file's (the
+  // game object of the frame loop, with its voice queue) may already take
+  // the players they drive; it then outlives them.
+  static CSoundSystem system;
+  return system;
+}
 
-// The device is built before the players and outlives them; the
-// references below are bound before any code runs.
-CSoundSystem sound_system;
-
-}  // namespace
-
-CSoundSystem& GlobalSoundSystem() { return sound_system; }
-
-constinit CDirectSoundDevice& gDirectSound = sound_system.Device();
-constinit CWaveSound (&gSystemSe)[kSoundChannels] = sound_system.SystemSe();
-constinit CWaveSound (&gSe)[kSoundChannels] = sound_system.Se();
-constinit COggStream& gBgm = sound_system.Bgm();
-constinit COggStream (&gVoice)[kSoundChannels] = sound_system.Voice();
+CDirectSoundDevice& gDirectSound = GlobalSoundSystem().Device();
+CWaveSound (&gSystemSe)[kSoundChannels] = GlobalSoundSystem().SystemSe();
+CWaveSound (&gSe)[kSoundChannels] = GlobalSoundSystem().Se();
+COggStream& gBgm = GlobalSoundSystem().Bgm();
+COggStream (&gVoice)[kSoundChannels] = GlobalSoundSystem().Voice();
 
 CSoundSystem::CSoundSystem() = default;
 

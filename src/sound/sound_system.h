@@ -58,7 +58,7 @@ class CSoundSystem final : public ISoundLevels {
   CSoundSystem(const CSoundSystem&) = delete;
   CSoundSystem& operator=(const CSoundSystem&) = delete;
 
-  constexpr CDirectSoundDevice& Device() { return device_; }
+  CDirectSoundDevice& Device() { return device_; }
 
   // Hands the device (the one of Device(), or a test's) and the start
   // volumes to every player: the music gets
@@ -79,10 +79,10 @@ class CSoundSystem final : public ISoundLevels {
 
   // The players themselves, for the screens that still drive them by hand
   // (the title, the galleries, the return to the title).
-  constexpr WavePlayers& SystemSe() { return system_se_; }
-  constexpr WavePlayers& Se() { return se_; }
-  constexpr COggStream& Bgm() { return bgm_; }
-  constexpr StreamPlayers& Voice() { return voice_; }
+  WavePlayers& SystemSe() { return system_se_; }
+  WavePlayers& Se() { return se_; }
+  COggStream& Bgm() { return bgm_; }
+  StreamPlayers& Voice() { return voice_; }
 
  private:
   CDirectSoundDevice device_;
@@ -95,6 +95,6 @@ class CSoundSystem final : public ISoundLevels {
   CVoicePlayers voice_channels_{voice_};
 };
 
-// The sound of the run: gDirectSound, gSystemSe, gSe, gBgm and gVoice
-// (sound_device.h) are its members.
+// The sound of the run, made on first use: gDirectSound, gSystemSe, gSe,
+// gBgm and gVoice (sound_device.h) are its members.
 CSoundSystem& GlobalSoundSystem();
