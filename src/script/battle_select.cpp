@@ -161,7 +161,7 @@ void CChoices::BATTLESELECT_Proc() {
   // Only a shown row is highlighted (with no row shown, none is).
   if (available(choice_selection_)) {
     const float top = static_cast<float>(kRowTop - 2 + kRowPitch * choice_selection_);
-    adv_.FillRectColor(kBandLeft, top, kBandRight - kBandLeft, 30, kHighlightFill, alpha / 2);
+    adv_.Kit().FillRectColor(adv_.device, kBandLeft, top, kBandRight - kBandLeft, 30, kHighlightFill, alpha / 2);
     const LinePoint outline[5] = {
         {static_cast<float>(kBandLeft), top},
         {static_cast<float>(kBandRight), top},
@@ -169,8 +169,8 @@ void CChoices::BATTLESELECT_Proc() {
         {static_cast<float>(kBandLeft), top + 30},
         {static_cast<float>(kBandLeft), top},
     };
-    adv_.line.Draw(adv_.device, outline, 5, static_cast<uint32_t>(alpha) << 24 | kHighlightOutline,
-                   static_cast<int>(adv_.frame_ms));
+    adv_.Kit().Line().Draw(adv_.device, outline, 5, static_cast<uint32_t>(alpha) << 24 | kHighlightOutline,
+                           static_cast<int>(adv_.frame_ms));
   }
 
   gLastSpriteTexture = nullptr;

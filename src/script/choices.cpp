@@ -43,8 +43,8 @@ void CADV::SELECT_Init() {
     choice_labels[i].Render();
   }
 
-  CutSprite(&gauge_cells[0], 16, 16, &interface_texture, 224, 208, 16, 16);
-  CutSprite(&gauge_cells[1], 16, 16, &interface_texture, 240, 208, 16, 16);
+  CutSprite(&gauge_cells[0], 16, 16, &Kit().InterfaceTexture(), 224, 208, 16, 16);
+  CutSprite(&gauge_cells[1], 16, 16, &Kit().InterfaceTexture(), 240, 208, 16, 16);
   gauge_cells[1].SetBlendMode(2);
 }
 
@@ -119,9 +119,9 @@ void CChoices::SELECT_Proc() {
   for (int32_t i = 0; i < count; ++i) {
     const bool selected = i == choice_selection_;
     const int32_t y = choice_box_y_ + RowOffset(count, i);
-    adv_.DrawFrameBoxBordered(static_cast<float>(choice_box_x_), static_cast<float>(y), kChoiceRowWidth,
-                              kChoiceRowHeight, selected ? kSelectedFill : kRowFill,
-                              selected ? kSelectedBorder : kRowBorder);
+    adv_.Kit().DrawFrameBoxBordered(adv_.device, static_cast<float>(choice_box_x_), static_cast<float>(y),
+                                    kChoiceRowWidth, kChoiceRowHeight, selected ? kSelectedFill : kRowFill,
+                                    selected ? kSelectedBorder : kRowBorder);
     CGlyphText& label = adv_.choice_labels[i];
     label.SetPosition(choice_box_x_ + (kChoiceRowWidth - label.GetWidth()) / 2, y);
     label.SetAlpha(selected ? kSelectedLabelAlpha : kRowLabelAlpha);
