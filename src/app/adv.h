@@ -1412,6 +1412,20 @@ class CADV : public INavigator {
   void LeaveRollback();
   // The shown entry's record has the rollback switch on.
   bool RollbackEntryRestorable() const;
+  // The steps of ROLLBACK_Flip: the slide of the buttons (2); at rest, the
+  // arrow keys and the pointer choose, true with the pointer on an item
+  // (3); the input with no dialog open, true when the screen was left or
+  // the entry restored (6-11): the scroll bar's drag (7), paging by the
+  // keys and the wheel, true past the newest (8), one entry back, the
+  // restore (9); the window, the scroll bar and the arrows (12).
+  void SlideRollbackButtons();
+  bool ChooseRollbackItem(bool restorable);
+  bool ReadRollbackInput(bool restorable, bool over_button, bool& dragged);
+  void DragRollbackThumb(int32_t count);
+  bool PageRollback(int32_t count);
+  void PageRollbackBack();
+  void RestoreRollbackEntry();
+  void DrawRollbackPage(bool dragged);
 
   static constexpr int32_t kRollbackRestoreButton = 1;
   static constexpr int32_t kRollbackCloseButton = 2;

@@ -95,44 +95,12 @@ void CADV::ROLLBACK_Flip() {
 
   // 2. The buttons slide in; the close button, which has further to go,
   // ends the slide.
-  if (rollback_slide == 1) {
-    const float step = kSlidePixelsPerMs * static_cast<float>(frame_ms);
-    rollback_restore_x = std::max(rollback_restore_x - step, kRestoreRestX);
-    rollback_close_x -= step;
-    if (rollback_close_x <= kCloseRestX) {
-      rollback_close_x = kCloseRestX;
-      rollback_slide = 0;
-    }
-  }
+  if (rollback_slide == 1) SlideRollbackButtons();
 
   // 3. At rest: the arrow keys and the pointer choose.
   const bool restorable = RollbackEntryRestorable();
   bool over_button = false;
-  if (rollback_slide == 0 && !frame_input.DialogOpen()) {
-    rollback_restore_x = kRestoreRestX;
-    rollback_close_x = kCloseRestX;
-    if (gInput.IsKeyPressed(kDikLeft)) rollback_selection = kRollbackRestoreButton;
-    if (gInput.IsKeyPressed(kDikRight)) rollback_selection = kRollbackCloseButton;
-    if (Inside(kButtonTop, frame_input.PointerY(), kButtonBottom)) {
-      if (Inside(kRestoreLeft, frame_input.PointerX(), kRestoreRight) && restorable) {
-        rollback_selection = kRollbackRestoreButton;
-        over_button = true;
-      }
-      if (Inside(kRestoreRight, frame_input.PointerX(), kCloseRight)) {
-        rollback_selection = kRollbackCloseButton;
-        over_button = true;
-      }
-    }
-    const ScreenRect box = PointerBox(frame_input.PointerX(), frame_input.PointerY());
-    if (RectOverlap(&box, &kUpArrow)) {
-      rollback_selection = kRollbackUpArrow;
-      over_button = true;
-    }
-    if (RectOverlap(&box, &kDownArrow)) {
-      rollback_selection = kRollbackDownArrow;
-      over_button = true;
-    }
-  }
+  if (rollback_slide == 0 && !frame_input.DialogOpen()) over_button = ChooseRollbackItem(restorable);
 
   // 4. The buttons; the restore button only where the entry may be
   // returned to.
@@ -145,100 +113,156 @@ void CADV::ROLLBACK_Flip() {
 
   // 5. An open confirm dialog takes the input.
   bool dragged = false;
-  if (!frame_input.DialogOpen()) {
-    // 6. A click decides on a button under the pointer; a decide key on
-    // the selection, wherever the pointer is.
-    const bool decided = frame_input.PointerOrKeyDecided(over_button);
+  if (!frame_input.DialogOpen() && ReadRollbackInput(restorable, over_button, dragged)) return;
 
-    // 7. The scroll bar: with the left button held in it, the thumb follows
-    // the pointer.
-    const int32_t count = history_count;
-    if (!over_button && count > 2 && Inside(kDragLeft, frame_input.PointerX(), kDragRight) &&
-        Inside(kDragTop, frame_input.PointerY(), kDragBottom)) {
-      dragged = true;
-      rollback_selection = kRollbackScrollBar;
-      if (gInput.IsMouseButtonDown(0)) {
-        const int32_t step = 63 / (count - 1);
-        const int32_t entry = std::clamp(((frame_input.PointerY() - 468) - step / 2) / step, 0, count - 2);
-        if (entry != rollback_entry) {
-          rollback_entry = entry;
+  // 12. The window with the shown entry, the scroll bar and the arrows.
+  DrawRollbackPage(dragged);
+}
+
+void CADV::SlideRollbackButtons() {
+  const float step = kSlidePixelsPerMs * static_cast<float>(frame_ms);
+  rollback_restore_x = std::max(rollback_restore_x - step, kRestoreRestX);
+  rollback_close_x -= step;
+  if (rollback_close_x <= kCloseRestX) {
+    rollback_close_x = kCloseRestX;
+    rollback_slide = 0;
+  }
+}
+
+bool CADV::ChooseRollbackItem(bool restorable) {
+  bool over_button = false;
+  rollback_restore_x = kRestoreRestX;
+  rollback_close_x = kCloseRestX;
+  if (gInput.IsKeyPressed(kDikLeft)) rollback_selection = kRollbackRestoreButton;
+  if (gInput.IsKeyPressed(kDikRight)) rollback_selection = kRollbackCloseButton;
+  if (Inside(kButtonTop, frame_input.PointerY(), kButtonBottom)) {
+    if (Inside(kRestoreLeft, frame_input.PointerX(), kRestoreRight) && restorable) {
+      rollback_selection = kRollbackRestoreButton;
+      over_button = true;
+    }
+    if (Inside(kRestoreRight, frame_input.PointerX(), kCloseRight)) {
+      rollback_selection = kRollbackCloseButton;
+      over_button = true;
+    }
+  }
+  const ScreenRect box = PointerBox(frame_input.PointerX(), frame_input.PointerY());
+  if (RectOverlap(&box, &kUpArrow)) {
+    rollback_selection = kRollbackUpArrow;
+    over_button = true;
+  }
+  if (RectOverlap(&box, &kDownArrow)) {
+    rollback_selection = kRollbackDownArrow;
+    over_button = true;
+  }
+  return over_button;
+}
+
+bool CADV::ReadRollbackInput(bool restorable, bool over_button, bool& dragged) {
+  // 6. A click decides on a button under the pointer; a decide key on
+  // the selection, wherever the pointer is.
+  const bool decided = frame_input.PointerOrKeyDecided(over_button);
+
+  // 7. The scroll bar: with the left button held in it, the thumb follows
+  // the pointer.
+  const int32_t count = history_count;
+  if (!over_button && count > 2 && Inside(kDragLeft, frame_input.PointerX(), kDragRight) &&
+      Inside(kDragTop, frame_input.PointerY(), kDragBottom)) {
+    dragged = true;
+    DragRollbackThumb(count);
+  }
+
+  // 8. Paging: back through the older texts, forward to the newest, past
+  // which the screen is left.
+  bool leave = PageRollback(count);
+
+  // 9. The decision.
+  if (!leave && decided) {
+    switch (rollback_selection) {
+      case kRollbackRestoreButton:
+        if (restorable) {
+          RestoreRollbackEntry();
+          return true;
+        }
+        break;
+      case kRollbackCloseButton:
+        leave = true;
+        break;
+      case kRollbackUpArrow:
+        PageRollbackBack();
+        break;
+      case kRollbackDownArrow:
+        // The arrow never leaves the screen.
+        if (rollback_entry < count - 2) {
+          ++rollback_entry;
           ShowRollbackEntry(rollback_entry);
         }
-      }
-    }
-
-    // 8. Paging: back through the older texts, forward to the newest, past
-    // which the screen is left. Every key and the wheel are read, so that
-    // a press is not left for a later frame.
-    const int wheel = gInput.GetWheel();
-    const bool page_up = gInput.IsKeyPressed(kDikPrior);
-    const bool keypad_up = gInput.IsKeyPressed(kDikNumpad9);
-    const bool page_down = gInput.IsKeyPressed(kDikNext);
-    const bool keypad_down = gInput.IsKeyPressed(kDikNumpad3);
-    bool leave = false;
-    auto page_back = [this]() {
-      rollback_entry = std::max(rollback_entry - 1, 0);
-      ShowRollbackEntry(rollback_entry);
-    };
-    if (page_up || keypad_up || wheel > 0) page_back();
-    if (page_down || keypad_down || wheel < 0) {
-      if (rollback_entry >= count - 2) {
-        leave = true;
-      } else {
-        ++rollback_entry;
-        ShowRollbackEntry(rollback_entry);
-      }
-    }
-
-    // 9. The decision.
-    if (!leave && decided) {
-      switch (rollback_selection) {
-        case kRollbackRestoreButton:
-          if (restorable) {
-            // The story returns to the shown text: the sounds of this scene
-            // fade (the voices slowest), then the entry replaces the scene.
-            script_sound->MusicFadeOut(0);
-            for (int i = 0; i < kSeRecordChannels; ++i) {
-              if (script_sound->EffectIsPlaying(i)) script_sound->EffectFadeOut(i, 0);
-              script_sound->VoiceFadeOut(i, 2);
-            }
-            Rollback_Restore(rollback_entry);
-            Story().State().EndAutoAndSkip();
-            GameMode = kModeStory;
-            return;
-          }
-          break;
-        case kRollbackCloseButton:
-          leave = true;
-          break;
-        case kRollbackUpArrow:
-          page_back();
-          break;
-        case kRollbackDownArrow:
-          // The arrow never leaves the screen.
-          if (rollback_entry < count - 2) {
-            ++rollback_entry;
-            ShowRollbackEntry(rollback_entry);
-          }
-          break;
-        default:
-          break;
-      }
-    }
-
-    // 10. Cancel: Esc, or a right click with the pointer inside the window.
-    const ScreenRect pointer_only = {0, 0, -1, -1};
-    if (!leave && (gInput.IsKeyPressed(kDikEscape) || frame_input.CheckDecideCancel(kCancel, &pointer_only)))
-      leave = true;
-
-    // 11. Leaving puts the story back as it was.
-    if (leave) {
-      LeaveRollback();
-      return;
+        break;
+      default:
+        break;
     }
   }
 
-  // 12. The window with the shown entry, the scroll bar and the arrows.
+  // 10. Cancel: Esc, or a right click with the pointer inside the window.
+  const ScreenRect pointer_only = {0, 0, -1, -1};
+  if (!leave && (gInput.IsKeyPressed(kDikEscape) || frame_input.CheckDecideCancel(kCancel, &pointer_only)))
+    leave = true;
+
+  // 11. Leaving puts the story back as it was.
+  if (leave) {
+    LeaveRollback();
+    return true;
+  }
+  return false;
+}
+
+void CADV::DragRollbackThumb(int32_t count) {
+  rollback_selection = kRollbackScrollBar;
+  if (gInput.IsMouseButtonDown(0)) {
+    const int32_t step = 63 / (count - 1);
+    const int32_t entry = std::clamp(((frame_input.PointerY() - 468) - step / 2) / step, 0, count - 2);
+    if (entry != rollback_entry) {
+      rollback_entry = entry;
+      ShowRollbackEntry(rollback_entry);
+    }
+  }
+}
+
+bool CADV::PageRollback(int32_t count) {
+  // Every key and the wheel are read, so that a press is not left for a
+  // later frame.
+  const int wheel = gInput.GetWheel();
+  const bool page_up = gInput.IsKeyPressed(kDikPrior);
+  const bool keypad_up = gInput.IsKeyPressed(kDikNumpad9);
+  const bool page_down = gInput.IsKeyPressed(kDikNext);
+  const bool keypad_down = gInput.IsKeyPressed(kDikNumpad3);
+  if (page_up || keypad_up || wheel > 0) PageRollbackBack();
+  if (page_down || keypad_down || wheel < 0) {
+    if (rollback_entry >= count - 2) return true;
+    ++rollback_entry;
+    ShowRollbackEntry(rollback_entry);
+  }
+  return false;
+}
+
+void CADV::PageRollbackBack() {
+  rollback_entry = std::max(rollback_entry - 1, 0);
+  ShowRollbackEntry(rollback_entry);
+}
+
+void CADV::RestoreRollbackEntry() {
+  // The story returns to the shown text: the sounds of this scene fade
+  // (the voices slowest), then the entry replaces the scene.
+  script_sound->MusicFadeOut(0);
+  for (int i = 0; i < kSeRecordChannels; ++i) {
+    if (script_sound->EffectIsPlaying(i)) script_sound->EffectFadeOut(i, 0);
+    script_sound->VoiceFadeOut(i, 2);
+  }
+  Rollback_Restore(rollback_entry);
+  Story().State().EndAutoAndSkip();
+  GameMode = kModeStory;
+}
+
+void CADV::DrawRollbackPage(bool dragged) {
   textbox.Draw(static_cast<int>(frame_ms));
   // The fade quad is shared: its corner alphas go back as they were.
   int corner_alpha[4];
