@@ -20,16 +20,15 @@
 #include "resources/pack_file.h"
 #include "resources/picture_prefetch.h"
 
-// The game's screens by GameMode, as methods of the game object; the title
-// and rollback screens have no procedure (their drawing step reads the
-// input). Modes 0 (before the set-up), 7 and 10 have no screen.
+// The game's screens by GameMode that are still methods of the game object
+// (the rollback screen is one of its own); the title has no procedure (its
+// drawing step reads the input). Modes 0 (before the set-up), 7 and 10 have no screen.
 struct AdvMethodScreens {
   explicit AdvMethodScreens(CADV& adv)
       : opening(adv),
         story(adv),
         saveload(adv),
         options(adv),
-        rollback(adv),
         title(adv),
         cg_gallery(adv),
         memories(adv),
@@ -41,7 +40,6 @@ struct AdvMethodScreens {
   CMethodScreen<&CADV::SCRIPT_Proc, &CADV::SCRIPT_Flip> story;
   CMethodScreen<&CADV::SaveLoad_Proc, &CADV::SaveLoad_Flip> saveload;
   CMethodScreen<&CADV::OPTION_Proc, &CADV::OPTION_Flip> options;
-  CMethodScreen<nullptr, &CADV::ROLLBACK_Flip> rollback;
   CMethodScreen<nullptr, &CADV::TITLE_Flip> title;
   CMethodScreen<&CADV::CGMODE_Proc, &CADV::CGMODE_Flip> cg_gallery;
   CMethodScreen<&CADV::OMOIDEMODE_Proc, &CADV::OMOIDEMODE_Flip> memories;
@@ -61,7 +59,7 @@ CADV::CADV(CDirectX9* owner)
   SetScreen(kModeStory, &s.story);
   SetScreen(kModeSaveLoad, &s.saveload);
   SetScreen(kModeOptions, &s.options);
-  SetScreen(kModeRollback, &s.rollback);
+  SetScreen(kModeRollback, &rollback_screen);
   SetScreen(kModeTitle, &s.title);
   SetScreen(kModeCgGallery, &s.cg_gallery);
   SetScreen(kModeMemories, &s.memories);

@@ -71,6 +71,7 @@
 #include "resources/sprite.h"
 #include "screens/gallery_config.h"
 #include "screens/gallery_unlock.h"
+#include "screens/rollback_screen.h"
 #include "screens/save_slot.h"
 #include "script/read_text.h"
 #include "script/scene_record.h"
@@ -1387,58 +1388,9 @@ class CADV : public INavigator {
   // ---- end of restoring a scene
 
   // ==== Screen: rollback ====
-  // (src/screens/adv_rollback.cpp)
-  //
-  // GameMode 5 pages back through the backlog over the story's layers: the
-  // message window shows backlog entry rollback_entry (0 .. count - 2; the
-  // newest, count - 1, is the text on screen). Closing puts the story back
-  // as it was; the restore button returns the story to the shown entry
-  // (Rollback_Restore). The screen has no procedure: ROLLBACK_Flip reads
-  // the input too.
+  // (src/screens/rollback_screen.h)
 
-  // The entry from the story (the in-game panel, with more than one entry
-  // in the backlog): the window's content kept (SaveState), the newest
-  // entry but one shown in the rollback colour, the buttons sliding in,
-  // the close button selected, GameMode 5.
-  void ROLLBACK_Open();
-  // Mode 5's frame: the layers, the buttons, the input, the window, the
-  // arrows and the scroll bar.
-  void ROLLBACK_Flip();
-  // Puts backlog entry n on the page at once: name plate, speaker, the
-  // three lines, every part typed.
-  void ShowRollbackEntry(int32_t n);
-  // Back to the story as it was: the window's content and colour restored,
-  // GameMode the return mode, the window drawn.
-  void LeaveRollback();
-  // The shown entry's record has the rollback switch on.
-  bool RollbackEntryRestorable() const;
-  // The steps of ROLLBACK_Flip: the slide of the buttons (2); at rest, the
-  // arrow keys and the pointer choose, true with the pointer on an item
-  // (3); the input with no dialog open, true when the screen was left or
-  // the entry restored (6-11): the scroll bar's drag (7), paging by the
-  // keys and the wheel, true past the newest (8), one entry back, the
-  // restore (9); the window, the scroll bar and the arrows (12).
-  void SlideRollbackButtons();
-  bool ChooseRollbackItem(bool restorable);
-  bool ReadRollbackInput(bool restorable, bool over_button, bool& dragged);
-  void DragRollbackThumb(int32_t count);
-  bool PageRollback(int32_t count);
-  void PageRollbackBack();
-  void RestoreRollbackEntry();
-  void DrawRollbackPage(bool dragged);
-
-  static constexpr int32_t kRollbackRestoreButton = 1;
-  static constexpr int32_t kRollbackCloseButton = 2;
-  static constexpr int32_t kRollbackUpArrow = 3;
-  static constexpr int32_t kRollbackDownArrow = 4;
-  static constexpr int32_t kRollbackScrollBar = 5;
-
-  int32_t rollback_return_mode = 0;   // the GameMode to go back to
-  int32_t rollback_entry = 0;         // the shown entry
-  int32_t rollback_slide = 0;         // 1 while the buttons slide in
-  float rollback_restore_x = 800;     // 576 at rest
-  float rollback_close_x = 1056;      // 704 at rest
-  int32_t rollback_selection = kRollbackCloseButton;  // kept when the pointer leaves
+  CRollbackScreen rollback_screen{*this, *this};
 
   // ---- end of rollback
 
@@ -1715,7 +1667,7 @@ class CADV : public INavigator {
   //
   // Each does what its callers did before in their place, in the same
   // order: ShowMode sets GameMode, the Enter ones run the screen's entry
-  // (SaveLoad_Enter, OPTION_Enter, ROLLBACK_Open, CGMODE_Enter,
+  // (SaveLoad_Enter, OPTION_Enter, the rollback screen's Open, CGMODE_Enter,
   // OMOIDEMODE_Init, MOVIEMODE_Init, SOUNDMODE_Init) with its GameMode,
   // ReturnToTitle(from) ends in ReturnToTitle() below.
 

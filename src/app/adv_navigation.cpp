@@ -9,7 +9,7 @@ void CADV::EnterSaveLoad(bool save, int32_t return_mode) { SaveLoad_Enter(save ?
 
 void CADV::EnterOptions(int32_t return_mode) { OPTION_Enter(return_mode); }
 
-void CADV::EnterRollback() { ROLLBACK_Open(); }
+void CADV::EnterRollback() { rollback_screen.Open(); }
 
 void CADV::EnterGallery(int32_t gallery_mode) {
   switch (gallery_mode) {
