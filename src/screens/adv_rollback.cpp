@@ -7,14 +7,13 @@
 // leaves; the decide keys act on it wherever the pointer is.
 //
 // The screen has no procedure: Flip draws and reads the input.
-#include "screens/rollback_screen.h"
-
 #include <algorithm>
 
 #include "app/adv.h"
 #include "base/frame_context.h"
 #include "base/input_devices.h"
 #include "base/navigator.h"
+#include "screens/rollback_screen.h"
 
 namespace {
 
@@ -56,7 +55,8 @@ bool Inside(int32_t low, int32_t value, int32_t high) { return low < value && va
 CRollbackScreen::CRollbackScreen(CADV& adv, INavigator& navigator) : adv_(adv), navigator_(navigator) {}
 
 bool CRollbackScreen::RollbackEntryRestorable() const {
-  return rollback_entry >= 0 && rollback_entry < CADV::kHistoryDepth && adv_.rollback_history[rollback_entry].rollback_enabled != 0;
+  return rollback_entry >= 0 && rollback_entry < CADV::kHistoryDepth &&
+         adv_.rollback_history[rollback_entry].rollback_enabled != 0;
 }
 
 void CRollbackScreen::ShowRollbackEntry(int32_t n) {
@@ -111,11 +111,11 @@ void CRollbackScreen::Flip(FrameContext& frame) {
   // 4. The buttons; the restore button only where the entry may be
   // returned to.
   if (restorable) {
-    adv_.rollback_buttons_wide[rollback_selection == kRollbackRestoreButton ? 1 : 0].Draw(frame.device, rollback_restore_x,
-                                                                                       kButtonY, 128, 16);
+    adv_.rollback_buttons_wide[rollback_selection == kRollbackRestoreButton ? 1 : 0].Draw(
+        frame.device, rollback_restore_x, kButtonY, 128, 16);
   }
-  adv_.rollback_buttons_small[rollback_selection == kRollbackCloseButton ? 1 : 0].Draw(frame.device, rollback_close_x, kButtonY,
-                                                                                  64, 16);
+  adv_.rollback_buttons_small[rollback_selection == kRollbackCloseButton ? 1 : 0].Draw(frame.device, rollback_close_x,
+                                                                                       kButtonY, 64, 16);
 
   // 5. An open confirm dialog takes the input.
   bool dragged = false;

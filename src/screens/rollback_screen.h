@@ -74,10 +74,10 @@ class CRollbackScreen final : public IScreen {
   CADV& adv_;
   INavigator& navigator_;
 
-  int32_t rollback_return_mode = 0;   // the GameMode to go back to
-  int32_t rollback_entry = 0;         // the shown entry
-  int32_t rollback_slide = 0;         // 1 while the buttons slide in
-  float rollback_restore_x = 800;     // 576 at rest
-  float rollback_close_x = 1056;      // 704 at rest
+  int32_t rollback_return_mode = 0;                   // the GameMode to go back to
+  int32_t rollback_entry = 0;                         // the shown entry
+  int32_t rollback_slide = 0;                         // 1 while the buttons slide in
+  float rollback_restore_x = 800;                     // 576 at rest
+  float rollback_close_x = 1056;                      // 704 at rest
   int32_t rollback_selection = kRollbackCloseButton;  // kept when the pointer leaves
 };
