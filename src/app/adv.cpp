@@ -21,13 +21,12 @@
 #include "resources/picture_prefetch.h"
 
 // The game's screens by GameMode that are still methods of the game object
-// (the rollback screen is one of its own); the title has no procedure (its
+// (the save/load and rollback screens are their own); the title has no procedure (its
 // drawing step reads the input). Modes 0 (before the set-up), 7 and 10 have no screen.
 struct AdvMethodScreens {
   explicit AdvMethodScreens(CADV& adv)
       : opening(adv),
         story(adv),
-        saveload(adv),
         options(adv),
         title(adv),
         cg_gallery(adv),
@@ -38,7 +37,6 @@ struct AdvMethodScreens {
 
   CMethodScreen<&CADV::OPENING_Proc, &CADV::MOVIEPLAY_Flip> opening;
   CMethodScreen<&CADV::SCRIPT_Proc, &CADV::SCRIPT_Flip> story;
-  CMethodScreen<&CADV::SaveLoad_Proc, &CADV::SaveLoad_Flip> saveload;
   CMethodScreen<&CADV::OPTION_Proc, &CADV::OPTION_Flip> options;
   CMethodScreen<nullptr, &CADV::TITLE_Flip> title;
   CMethodScreen<&CADV::CGMODE_Proc, &CADV::CGMODE_Flip> cg_gallery;
@@ -57,7 +55,7 @@ CADV::CADV(CDirectX9* owner)
   AdvMethodScreens& s = *method_screens_;
   SetScreen(kModeOpening, &s.opening);
   SetScreen(kModeStory, &s.story);
-  SetScreen(kModeSaveLoad, &s.saveload);
+  SetScreen(kModeSaveLoad, &saveload_screen);
   SetScreen(kModeOptions, &s.options);
   SetScreen(kModeRollback, &rollback_screen);
   SetScreen(kModeTitle, &s.title);
@@ -182,13 +180,13 @@ void CADV::Init(CGfxDevice* new_device) {
   for (int i = 0; i < kTitleTexturesInUse; ++i) title_textures[i].Create(device, 256, 256, GfxFormat::A8R8G8B8);
 
   // The set-up of the other areas, in this order: BGCHR_Init (layers),
-  // ClearBacklog (history), DIALOG_Init (confirm dialog), SaveLoad_Init,
+  // ClearBacklog (history), DIALOG_Init (confirm dialog), the save/load screen,
   // SetupSystemButtonUV (interface drawing), SELECT_Init (choices),
   // TITLE_Init, OPTION_Init, LoadGalleryData (data.dat).
   BGCHR_Init();
   ClearBacklog();
   DIALOG_Init();
-  SaveLoad_Init();
+  saveload_screen.Init(device);
   SetupSystemButtonUV();
   SELECT_Init();
   TITLE_Init();
