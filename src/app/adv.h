@@ -68,6 +68,7 @@
 #include "resources/image.h"
 #include "resources/interface_font.h"
 #include "resources/interface_line.h"
+#include "resources/pack_file.h"
 #include "resources/sprite.h"
 #include "screens/gallery_config.h"
 #include "screens/gallery_unlock.h"
@@ -1253,7 +1254,7 @@ class CADV : public INavigator {
   // ==== Screen: save/load ====
   // (src/screens/saveload_screen.h)
 
-  CSaveLoadScreen saveload_screen{*this, *this};
+  CSaveLoadScreen saveload_screen{*this, *this, gSystemPack};
   // Page tabs 0..4 (systex2), cut by the save/load screen's set-up, drawn
   // by the galleries too.
   static constexpr int kSaveLoadPages = CSaveLoadScreen::kSaveLoadPages;

@@ -78,7 +78,8 @@ void DrawOutline(CADV& adv, const FrameContext& frame, float left, float top, fl
 
 }  // namespace
 
-CSaveLoadScreen::CSaveLoadScreen(CADV& adv, INavigator& navigator) : adv_(adv), navigator_(navigator) {}
+CSaveLoadScreen::CSaveLoadScreen(CADV& adv, INavigator& navigator, const CPackFile& system_pack)
+    : adv_(adv), navigator_(navigator), system_pack_(system_pack) {}
 
 void CSaveLoadScreen::Init(CGfxDevice* device) {
   for (int k = 0; k < kSaveLoadPages; ++k)
@@ -100,7 +101,7 @@ void CSaveLoadScreen::Init(CGfxDevice* device) {
   if (!cutter.Begin()) return;
   for (int picture = 0; picture < 2; ++picture) {
     CImage32 image;
-    if (image.LoadPngFromPack(kPictureNames[picture], gSystemPack) != 0) {
+    if (image.LoadPngFromPack(kPictureNames[picture], system_pack_) != 0) {
       // Its cells stay black.
       LogMessage(0, std::string(kPictureNames[picture]) + ": the picture cannot be loaded; its cells stay black");
       image.Release();

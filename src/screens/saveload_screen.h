@@ -19,6 +19,7 @@
 
 class CADV;
 class CGfxDevice;
+class CPackFile;
 class INavigator;
 
 class CSaveLoadScreen final : public IScreen {
@@ -36,8 +37,9 @@ class CSaveLoadScreen final : public IScreen {
 
   // adv: the game object, for the interface pictures and fonts, the
   // confirm question, the live record, the story's layers and the load,
-  // until those are areas of their own.
-  CSaveLoadScreen(CADV& adv, INavigator& navigator);
+  // until those are areas of their own. system_pack: where the two
+  // background pictures are read from.
+  CSaveLoadScreen(CADV& adv, INavigator& navigator, const CPackFile& system_pack);
 
   // The set-up, once from the game's set-up after the confirm dialog's:
   // the page tabs, the overwrite switch, the slot panel, the live record
@@ -105,6 +107,7 @@ class CSaveLoadScreen final : public IScreen {
 
   CADV& adv_;
   INavigator& navigator_;
+  const CPackFile& system_pack_;
 
   uint8_t saveload_mode = 0;             // 1 save, 0 load (set on entry)
   int32_t saveload_return_mode = 0;      // GameMode to go back to (set on entry)
