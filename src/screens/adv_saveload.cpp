@@ -71,9 +71,9 @@ ScreenRect TabBox(int tab) {
 }
 
 // A dashed outline around the rectangle, closed.
-void DrawOutline(CADV& adv, const FrameContext& frame, float left, float top, float right, float bottom) {
+void DrawOutline(CDirectLine& line, const FrameContext& frame, float left, float top, float right, float bottom) {
   const LinePoint points[5] = {{left, top}, {right, top}, {right, bottom}, {left, bottom}, {left, top}};
-  adv.line.Draw(frame.device, points, 5, kOutlineColour, static_cast<int>(frame.ms));
+  line.Draw(frame.device, points, 5, kOutlineColour, static_cast<int>(frame.ms));
 }
 
 }  // namespace
@@ -277,14 +277,14 @@ void CSaveLoadScreen::Flip(FrameContext& frame) {
                              static_cast<int32_t>(left) + 319, static_cast<int32_t>(top) + 129};
       adv_.fonts[kFontLarge].DrawText(info.label.c_str(), rect, 0xFF000000u, DT_RIGHT | DT_WORDBREAK);
     }
-    if (cell == saveload_selection) DrawOutline(adv_, frame, left, top, left + kPanelWidth, top + kPanelHeight);
+    if (cell == saveload_selection) DrawOutline(adv_.line, frame, left, top, left + kPanelWidth, top + kPanelHeight);
   }
 
   if (save) {
     overwrite_switch[settings.confirm_overwrite != 0 ? 1 : 0].Draw(device, kSwitchX, kSwitchY, 32, 32);
     if (saveload_switch_hovered != 0) {
       saveload_tip_alpha = std::min(255.0f, saveload_tip_alpha + kTipRise * static_cast<float>(frame.ms));
-      DrawOutline(adv_, frame, kSwitchX, kSwitchY, kSwitchX + 32, kSwitchY + 32);
+      DrawOutline(adv_.line, frame, kSwitchX, kSwitchY, kSwitchX + 32, kSwitchY + 32);
     } else {
       saveload_tip_alpha = std::max(0.0f, saveload_tip_alpha - kTipFall * static_cast<float>(frame.ms));
     }
