@@ -42,7 +42,6 @@
 #include "platform/frame_pacer.h"
 #include "platform/gfx_context.h"
 #include "platform/gfx_device.h"
-#include "platform/movie_library.h"
 #include "platform/platform_clock.h"
 #include "platform/platform_window.h"
 
@@ -1323,10 +1322,6 @@ std::unique_ptr<CGfxDevice> CreateGlGfxDevice(std::unique_ptr<IGfxContext> conte
     *error = "no GL context";
     return nullptr;
   }
-  // The driver is loaded by now; while the device compiles its programs
-  // the media library loads beside it, ready for the opening movie that
-  // follows the device's creation.
-  LoadMovieLibraryInBackground();
   auto device = std::make_unique<CGlDevice>(std::move(context));
   if (!device->Init(error)) return nullptr;
   return device;

@@ -4,8 +4,6 @@
 
 #include <atomic>
 #include <memory>
-#include <mutex>
-#include <thread>
 
 namespace {
 
@@ -57,8 +55,3 @@ const MovieLibrary* LoadMovieLibrary() {
 }
 
 const MovieLibrary* LoadedMovieLibrary() { return loaded.load(std::memory_order_acquire); }
-
-void LoadMovieLibraryInBackground() {
-  static std::once_flag once;
-  std::call_once(once, [] { std::thread([] { LoadMovieLibrary(); }).detach(); });
-}

@@ -40,7 +40,3 @@ const MovieLibrary* LoadMovieLibrary();
 
 // The library if it has been loaded, else null; never loads it.
 const MovieLibrary* LoadedMovieLibrary();
-
-// Starts loading the library on a thread of its own (once per process),
-// so that the first movie finds it loaded or waits only for the rest.
-void LoadMovieLibraryInBackground();
