@@ -868,6 +868,11 @@ class CADV : public INavigator {
 
   // The drawing step of GameMode 2.
   void SCRIPT_Flip();
+  // Its drawing per state: the layers, the choice and the panel in the
+  // order of ScriptState; the window's fades and effects (ScriptState 10
+  // to 15) in DrawWindowState.
+  void DrawByState();
+  void DrawWindowState();
   // The layers as the story draws them: the background, the movie frame
   // (unless with_movie is false) and the character layer.
   void DrawStoryLayers(bool with_movie);

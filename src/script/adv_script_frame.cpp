@@ -275,13 +275,23 @@ void CADV::SCRIPT_Flip() {
   // ending.
   state.CountTimedWait(frame_ms);
 
+  effects.SetQuakeOffset(0, 0);
+
+  // The scene in the order of the current state.
+  DrawByState();
+
+  // The screen fade over everything, then the wave.
+  if (effects.FadeOn()) UpdateScreenFade();
+  if (live_record.bg_wave != 0 || live_record.chr_wave != 0) UpdateWave();
+}
+
+void CADV::DrawByState() {
+  CStoryState& state = Story().State();
+  CScreenEffects& effects = Story().Effects();
   // With the pointer on the panel icon the text is not passed by skip mode.
   const bool on_panel_icon = WindowShown(*this) && PointerInPanelIcon();
   const bool may_pass = window_hidden_by_player == 0 && !on_panel_icon;
 
-  effects.SetQuakeOffset(0, 0);
-
-  const float ms = static_cast<float>(frame_ms);
   switch (state.Script()) {
     case CStoryState::kScriptRun:
     case CStoryState::kScriptTyping:
@@ -330,6 +340,39 @@ void CADV::SCRIPT_Flip() {
       CONTROLPANEL_Proc();
       break;
 
+    case CStoryState::kScriptPlayerHide:
+    case CStoryState::kScriptPlayerShow:
+    case CStoryState::kScriptWindowFxHide:
+    case CStoryState::kScriptWindowFxShow:
+    case CStoryState::kScriptWindowFadeOut:
+    case CStoryState::kScriptWindowFadeIn:
+      DrawWindowState();
+      break;
+
+    case CStoryState::kScriptTimedChoice:
+      DrawStoryLayers(true);
+      BATTLESELECT_Proc();
+      CONTROLPANEL_Proc();
+      break;
+
+    case CStoryState::kScriptEnding:
+      DrawStoryLayers(false);
+      state.CountEndingFade(frame_ms);
+      fade_quad.SetAlpha(std::min(state.EndingCounter(), 255));
+      fade_quad.Draw(device, 0, 0, kScreenWidth, kScreenHeight);
+      // The return to the title leaves the story, the ending with it.
+      if (state.EndingCounter() > 300) ReturnToTitle(TitleReturn::kEnding);
+      break;
+
+    default:
+      break;
+  }
+}
+
+void CADV::DrawWindowState() {
+  CStoryState& state = Story().State();
+  const float ms = static_cast<float>(frame_ms);
+  switch (state.Script()) {
     case CStoryState::kScriptPlayerHide:
       window_alpha -= 2.0f * ms;
       textbox.SetAlpha(static_cast<int>(window_alpha));
@@ -406,25 +449,7 @@ void CADV::SCRIPT_Flip() {
       CONTROLPANEL_Proc();
       break;
 
-    case CStoryState::kScriptTimedChoice:
-      DrawStoryLayers(true);
-      BATTLESELECT_Proc();
-      CONTROLPANEL_Proc();
-      break;
-
-    case CStoryState::kScriptEnding:
-      DrawStoryLayers(false);
-      state.CountEndingFade(frame_ms);
-      fade_quad.SetAlpha(std::min(state.EndingCounter(), 255));
-      fade_quad.Draw(device, 0, 0, kScreenWidth, kScreenHeight);
-      // The return to the title leaves the story, the ending with it.
-      if (state.EndingCounter() > 300) ReturnToTitle(TitleReturn::kEnding);
-      break;
-
     default:
       break;
   }
-
-  if (effects.FadeOn()) UpdateScreenFade();
-  if (live_record.bg_wave != 0 || live_record.chr_wave != 0) UpdateWave();
 }
