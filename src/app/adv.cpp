@@ -177,8 +177,7 @@ void CADV::Init(CGfxDevice* new_device) {
   gallery_quad.InitUntextured(0, 0, 8, 8);
   gallery_quad.SetColor(0xFFFFFF);
 
-  textbox.Create(device);
-  textbox.SetTextStyle(settings.text_style);
+  message_window_.Create(device, settings.text_style);
 
   for (int n = 1; n <= kSystemTextureCount; ++n) LoadSystemTexture(n);
   for (int i = 0; i < kTitleTexturesInUse; ++i) title_textures[i].Create(device, 256, 256, GfxFormat::A8R8G8B8);
@@ -200,10 +199,7 @@ void CADV::Init(CGfxDevice* new_device) {
 
   // The message window starts empty and opaque, hidden until a script
   // shows it.
-  textbox.PutText(-1);
-  textbox.SetAlpha(255);
-  window_hidden_by_script = 1;
-  window_hidden_by_player = 0;
+  message_window_.ResetForNewStory();
   system_menu_open = 0;
 
   CutSprite(&rollback_buttons_small[0], 64, 16, &systex[0], 64, 0, 64, 16);

@@ -77,7 +77,7 @@
 #include "script/script_command.h"
 #include "script/script_tokens.h"
 #include "script/story.h"
-#include "script/textbox.h"
+#include "script/message_window.h"
 #include "sound/script_sound.h"
 #include "sound/system_sound.h"
 #include "sound/voice_queue.h"
@@ -332,14 +332,13 @@ class CADV : public INavigator {
   // ---- end of scene scalars
 
   // ==== Message window ====
-  // (src/script/textbox*.cpp)
+  // (script/message_window.h)
 
-  // Made by Init (Create, SetTextStyle with settings.text_style,
-  // PutText(-1), SetAlpha(255)); typed and drawn by the story frame.
-  CTEXTBOX textbox;
-
-  uint8_t window_hidden_by_script = 0;  // hidden until a script command shows it
-  uint8_t window_hidden_by_player = 0;
+  // Made by Init (Create with settings.text_style; the layer set-up's start
+  // state; hidden until a script shows it); typed and drawn by the story
+  // frame, drawn by the control panel and the rollback screen.
+  CMessageWindow& MessageWindow() { return message_window_; }
+  const CMessageWindow& MessageWindow() const { return message_window_; }
 
   // ---- end of message window
 
@@ -1731,5 +1730,6 @@ class CADV : public INavigator {
   std::array<IScreen*, kGameModeCount> screens_{};
   IScreen* dialog_ = nullptr;
   std::unique_ptr<AdvMethodScreens> method_screens_;  // the game's own screens
+  CMessageWindow message_window_;                     // lives beyond the stories
   std::unique_ptr<CStory> story_;                     // the running story
 };

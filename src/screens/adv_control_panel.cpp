@@ -37,7 +37,7 @@ void CADV::CONTROLPANEL_Proc() {
   // menu still runs: it holds the story, and an out wipe or a page turn
   // that ends while it is open hides the window under it, so nothing else
   // could close it.
-  if (window_hidden_by_script != 0 || window_hidden_by_player != 0) {
+  if (!MessageWindow().Shown()) {
     if (system_menu_open != 0) SYSMENU_Proc();
     return;
   }
@@ -56,7 +56,7 @@ void CADV::CONTROLPANEL_Proc() {
     }
   }
 
-  textbox.Draw(static_cast<int>(frame_ms));
+  MessageWindow().Box().Draw(static_cast<int>(frame_ms));
   if (state.Script() >= CStoryState::kScriptPlayerHide) return;
 
   // The open system menu draws the icon as its close item and takes the

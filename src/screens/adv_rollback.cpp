@@ -56,24 +56,24 @@ bool CADV::RollbackEntryRestorable() const {
 void CADV::ShowRollbackEntry(int32_t n) {
   if (n < 0 || n >= kHistoryDepth) return;
   const BacklogEntry& entry = backlog[n];
-  textbox.PutText(-1);
-  textbox.ShowNameWindow(entry.name_plate);
-  textbox.SetName(RecordText(entry.name));
-  for (int line = 0; line < 3; ++line) textbox.SetLine(line, RecordText(entry.lines[line]));
+  MessageWindow().Box().PutText(-1);
+  MessageWindow().Box().ShowNameWindow(entry.name_plate);
+  MessageWindow().Box().SetName(RecordText(entry.name));
+  for (int line = 0; line < 3; ++line) MessageWindow().Box().SetLine(line, RecordText(entry.lines[line]));
   // Every part of the page at once, past its pause signs.
-  for (int part = 0; part < kMaxPageParts && textbox.PutText(1) != 1; ++part) {
+  for (int part = 0; part < kMaxPageParts && MessageWindow().Box().PutText(1) != 1; ++part) {
   }
 }
 
 void CADV::ROLLBACK_Open() {
   if (history_count < 2) return;
-  textbox.SaveState();
-  textbox.PutText(-1);
+  MessageWindow().Box().SaveState();
+  MessageWindow().Box().PutText(-1);
   rollback_entry = history_count - 2;
-  textbox.SetTextColor(kRollbackTextColour);
+  MessageWindow().Box().SetTextColor(kRollbackTextColour);
   ShowRollbackEntry(rollback_entry);
-  textbox.ShowWaitIcon(0);
-  textbox.Draw(static_cast<int>(frame_ms));
+  MessageWindow().Box().ShowWaitIcon(0);
+  MessageWindow().Box().Draw(static_cast<int>(frame_ms));
   rollback_return_mode = GameMode;
   GameMode = kModeRollback;
   rollback_slide = 1;
@@ -83,9 +83,9 @@ void CADV::ROLLBACK_Open() {
 }
 
 void CADV::LeaveRollback() {
-  textbox.RestoreState();
+  MessageWindow().Box().RestoreState();
   ShowMode(rollback_return_mode);
-  textbox.Draw(static_cast<int>(frame_ms));
+  MessageWindow().Box().Draw(static_cast<int>(frame_ms));
 }
 
 void CADV::ROLLBACK_Flip() {
@@ -239,7 +239,7 @@ void CADV::ROLLBACK_Flip() {
   }
 
   // 12. The window with the shown entry, the scroll bar and the arrows.
-  textbox.Draw(static_cast<int>(frame_ms));
+  MessageWindow().Box().Draw(static_cast<int>(frame_ms));
   // The fade quad is shared: its corner alphas go back as they were.
   int corner_alpha[4];
   for (int corner = 0; corner < 4; ++corner) corner_alpha[corner] = fade_quad.GetAlpha(corner);

@@ -45,7 +45,7 @@ void DrawChannel(CADV& adv, int channel, float dx, float dy) {
 // The cross-fade and the slide stand still while the system menu or a
 // confirm dialog is open or the player has hidden the message window.
 bool EffectsPaused(const CADV& adv) {
-  return adv.system_menu_open != 0 || adv.window_hidden_by_player != 0 || adv.frame_input.DialogOpen();
+  return adv.system_menu_open != 0 || adv.MessageWindow().HiddenByPlayer() || adv.frame_input.DialogOpen();
 }
 
 void UpdateCrossFade(CADV& adv) {
@@ -184,12 +184,8 @@ void CADV::BGCHR_Init() {
 
   // The message window: its page cleared, placed across the bottom of the
   // screen, its name plate off; shown by neither side.
-  textbox.PutText(-1);
-  textbox.SetPosition(0, 444);
+  MessageWindow().StartState();
   Story().State().SetScript(CStoryState::kScriptTimedChoice);
-  window_hidden_by_script = 0;
-  window_hidden_by_player = 0;
-  textbox.ShowNameWindow(0);
 
   // The movie quad covers the screen; the movie texture's rows run
   // bottom-up, so the top of the screen takes its last row.

@@ -83,9 +83,7 @@ void CADV::UpdateScreenFade() {
       effects.SetFadeTime(256.0f);
       effects.SetFadeValue(256);
       window_alpha = 0.0f;
-      window_hidden_by_script = 1;
-      textbox.PutText(-1);
-      textbox.ShowNameWindow(0);
+      MessageWindow().HideUnderBlackOut();
     }
   }
   effects.SetEffectTimer(effects.EffectTimer() - step);

@@ -60,8 +60,6 @@ class StoryInput {
   int tab_or_shift_ = -1;
 };
 
-bool WindowShown(const CADV& adv) { return adv.window_hidden_by_script == 0 && adv.window_hidden_by_player == 0; }
-
 // The player hiding or showing the window (ScriptState 1, 2 and 3, while
 // the script has not hidden it). True when it did, which ends the frame's
 // procedure. At the end of a page (page_done) the showing decide counts
@@ -71,22 +69,22 @@ bool PlayerHidesOrShows(CADV& adv, StoryInput& input, bool page_done) {
   if (input.Hide()) {
     state.SetSkipMode(false);
     adv.return_state = state.Script();
-    if (adv.window_hidden_by_player != 0) {
+    if (adv.MessageWindow().HiddenByPlayer()) {
       adv.window_alpha = 0.0f;
-      adv.window_hidden_by_player = 0;
+      adv.MessageWindow().ShowByPlayer();
       state.SetScript(CStoryState::kScriptPlayerShow);
     } else {
       adv.window_alpha = 255.0f;
-      adv.saved_name_plate = adv.textbox.IsNameWindowShown();
+      adv.saved_name_plate = adv.MessageWindow().Box().IsNameWindowShown();
       state.SetScript(CStoryState::kScriptPlayerHide);
     }
     return true;
   }
-  if (adv.window_hidden_by_player != 0 && (!page_done || adv.frame_input.PointerInside()) && input.Decide()) {
+  if (adv.MessageWindow().HiddenByPlayer() && (!page_done || adv.frame_input.PointerInside()) && input.Decide()) {
     gInput.ClearWheel();
     adv.return_state = state.Script();
     adv.window_alpha = 0.0f;
-    adv.window_hidden_by_player = 0;
+    adv.MessageWindow().ShowByPlayer();
     state.SetScript(CStoryState::kScriptPlayerShow);
     return true;
   }
@@ -100,20 +98,20 @@ void TypeStep(CADV& adv) {
   CStoryState& state = adv.Story().State();
   int result = 0;
   if (adv.settings.text_speed >= 7) {
-    result = adv.textbox.PutText(1);
+    result = adv.MessageWindow().Box().PutText(1);
   } else if (adv.char_countdown < 0) {
-    result = adv.textbox.PutText(0);
+    result = adv.MessageWindow().Box().PutText(0);
     adv.char_countdown = TextSpeedMs(adv.settings.text_speed);
   } else {
     adv.char_countdown -= static_cast<int32_t>(adv.frame_ms);
   }
   adv.last_typing_result = result;
   if (result == 1) {
-    if (adv.text_nowait == 0) adv.textbox.ShowWaitIcon(1);
+    if (adv.text_nowait == 0) adv.MessageWindow().Box().ShowWaitIcon(1);
     state.SetScript(CStoryState::kScriptPageDone);
     adv.auto_timer = 0;
   } else if (result == 2) {
-    adv.textbox.ShowWaitIcon(1);
+    adv.MessageWindow().Box().ShowWaitIcon(1);
     state.SetScript(CStoryState::kScriptPaused);
     adv.auto_timer = 0;
   }
@@ -130,19 +128,19 @@ bool AutoAdvanceDue(CADV& adv) {
 void StoryTyping(CADV& adv, StoryInput& input) {
   CStoryState& state = adv.Story().State();
   if (adv.voice_queue.IsPending()) adv.PlayQueuedVoice();
-  if (adv.window_hidden_by_script == 0) {
+  if (!adv.MessageWindow().HiddenByScript()) {
     if (PlayerHidesOrShows(adv, input, false)) return;
     // While the player has hidden the window nothing is typed.
-    if (adv.window_hidden_by_player == 0) TypeStep(adv);
+    if (!adv.MessageWindow().HiddenByPlayer()) TypeStep(adv);
   }
   // A decide completes the page (or its part up to the next pause sign).
   if (input.Decide()) {
     state.SetSkipMode(false);
-    const int result = adv.textbox.PutText(1);
+    const int result = adv.MessageWindow().Box().PutText(1);
     adv.last_typing_result = result;
     if (result == 1) state.SetScript(CStoryState::kScriptPageDone);
     if (result == 2) state.SetScript(CStoryState::kScriptPaused);
-    adv.textbox.ShowWaitIcon(1);
+    adv.MessageWindow().Box().ShowWaitIcon(1);
   }
 }
 
@@ -153,37 +151,37 @@ void StoryTyping(CADV& adv, StoryInput& input) {
 // the last typing result is 2.)
 void StoryPaused(CADV& adv, StoryInput& input) {
   CStoryState& state = adv.Story().State();
-  if (adv.window_hidden_by_script == 0 && PlayerHidesOrShows(adv, input, false)) return;
+  if (!adv.MessageWindow().HiddenByScript() && PlayerHidesOrShows(adv, input, false)) return;
   const bool decided = input.Decide();
   if (decided || state.SkipKey()) {
     state.SetSkipMode(false);
     state.SetScript(adv.last_typing_result == 1 ? CStoryState::kScriptRun : CStoryState::kScriptTyping);
     if (decided) adv.voice_queue.SetPending();
-    adv.textbox.ShowWaitIcon(0);
+    adv.MessageWindow().Box().ShowWaitIcon(0);
   } else if (AutoAdvanceDue(adv)) {
     state.SetScript(adv.last_typing_result == 1 ? CStoryState::kScriptRun : CStoryState::kScriptTyping);
     if (state.Script() == CStoryState::kScriptTyping) adv.voice_queue.SetPending();
-    adv.textbox.ShowWaitIcon(0);
+    adv.MessageWindow().Box().ShowWaitIcon(0);
   }
 }
 
 // ScriptState 3: a decide, the skip key or auto mode ends the page.
 void StoryPageDone(CADV& adv, StoryInput& input) {
   CStoryState& state = adv.Story().State();
-  if (adv.window_hidden_by_script == 0 && PlayerHidesOrShows(adv, input, true)) return;
+  if (!adv.MessageWindow().HiddenByScript() && PlayerHidesOrShows(adv, input, true)) return;
   if (adv.last_typing_result != 1) return;
   // While the player keeps the window hidden a decide does not pass the
   // page unseen (one with the pointer off the screen does not show the
   // window either).
-  const bool decided = adv.window_hidden_by_player == 0 && input.Decide();
+  const bool decided = !adv.MessageWindow().HiddenByPlayer() && input.Decide();
   if (decided || state.SkipKey()) {
     state.SetScript(CStoryState::kScriptRun);
-    adv.textbox.ShowWaitIcon(0);
+    adv.MessageWindow().Box().ShowWaitIcon(0);
     state.SetSkipMode(false);
     if (decided) adv.voice_queue.SetPending();
   } else if (AutoAdvanceDue(adv)) {
     state.SetScript(CStoryState::kScriptRun);
-    adv.textbox.ShowWaitIcon(0);
+    adv.MessageWindow().Box().ShowWaitIcon(0);
   }
 }
 
@@ -204,7 +202,7 @@ void CADV::SCRIPT_Proc() {
   state.SetSkipKey(gInput.IsKeyDown(kDikLControl) || gInput.IsKeyDown(kDikRControl));
   StoryInput input(*this);
 
-  if (window_hidden_by_script != 0 && window_hidden_by_player != 0) window_hidden_by_player = 0;
+  if (MessageWindow().HiddenByScript() && MessageWindow().HiddenByPlayer()) MessageWindow().ShowByPlayer();
 
   // The ending may be skipped: a right click or Esc fades to black and the
   // title follows (ScriptState 999, run by the drawing step).
@@ -227,20 +225,20 @@ void CADV::SCRIPT_Proc() {
   // the panel's auto or skip button hold the story: their clicks are their
   // own.
   if (system_menu_open != 0 || frame_input.DialogOpen() || panel_button != 0) return;
-  if (WindowShown(*this) && state.Script() >= CStoryState::kScriptTyping &&
+  if (MessageWindow().Shown() && state.Script() >= CStoryState::kScriptTyping &&
       state.Script() <= CStoryState::kScriptPageDone && PointerInPanelIcon())
     return;
 
   // Skip mode types every page at once; the drawing step passes read text.
   if (state.SkipMode()) {
-    textbox.PutText(1);
+    MessageWindow().Box().PutText(1);
     const bool keeps_at_choice = state.Script() == CStoryState::kScriptChoice && settings.skip_at_choice != 0;
     if (!keeps_at_choice && (input.Decide() || input.Cancel())) state.SetSkipMode(false);
   }
 
   // The held Ctrl types every page at once and passes pauses and page ends.
   if (state.SkipKey()) {
-    if (!state.TimedWaitActive()) textbox.PutText(1);
+    if (!state.TimedWaitActive()) MessageWindow().Box().PutText(1);
     state.SetSkipMode(false);
   }
 
@@ -289,8 +287,8 @@ void CADV::DrawByState() {
   CStoryState& state = Story().State();
   CScreenEffects& effects = Story().Effects();
   // With the pointer on the panel icon the text is not passed by skip mode.
-  const bool on_panel_icon = WindowShown(*this) && PointerInPanelIcon();
-  const bool may_pass = window_hidden_by_player == 0 && !on_panel_icon;
+  const bool on_panel_icon = MessageWindow().Shown() && PointerInPanelIcon();
+  const bool may_pass = !MessageWindow().HiddenByPlayer() && !on_panel_icon;
 
   switch (state.Script()) {
     case CStoryState::kScriptRun:
@@ -301,8 +299,8 @@ void CADV::DrawByState() {
 
     case CStoryState::kScriptPaused:
       if (may_pass && state.SkipMode() && IsTextRead()) {
-        state.SetScript(textbox.PutText(0) == 1 ? CStoryState::kScriptRun : CStoryState::kScriptTyping);
-        textbox.ShowWaitIcon(0);
+        state.SetScript(MessageWindow().Box().PutText(0) == 1 ? CStoryState::kScriptRun : CStoryState::kScriptTyping);
+        MessageWindow().Box().ShowWaitIcon(0);
       }
       DrawStoryLayers(true);
       CONTROLPANEL_Proc();
@@ -315,10 +313,10 @@ void CADV::DrawByState() {
           // decide may have shown goes with it, so that it does not stand
           // over the next page.
           state.SetScript(CStoryState::kScriptRun);
-          textbox.ShowWaitIcon(0);
+          MessageWindow().Box().ShowWaitIcon(0);
         } else if (state.SkipMode() && IsTextRead()) {
           state.SetScript(CStoryState::kScriptRun);
-          textbox.ShowWaitIcon(0);
+          MessageWindow().Box().ShowWaitIcon(0);
         }
       }
       DrawStoryLayers(true);
@@ -326,7 +324,7 @@ void CADV::DrawByState() {
       break;
 
     case CStoryState::kScriptEffect:
-      window_hidden_by_player = 0;
+      MessageWindow().ShowByPlayer();
       if (effects.QuakeRunning()) UpdateQuake();
       DrawStoryLayers(true);
       CONTROLPANEL_Proc();
@@ -375,12 +373,12 @@ void CADV::DrawWindowState() {
   switch (state.Script()) {
     case CStoryState::kScriptPlayerHide:
       window_alpha -= 2.0f * ms;
-      textbox.SetAlpha(static_cast<int>(window_alpha));
+      MessageWindow().Box().SetAlpha(static_cast<int>(window_alpha));
       if (window_alpha < 0.0f) {
         window_alpha = 0.0f;
         state.SetScript(return_state);
-        window_hidden_by_player = 1;
-        textbox.ShowNameWindow(0);
+        MessageWindow().HideByPlayer();
+        MessageWindow().Box().ShowNameWindow(0);
       }
       DrawStoryLayers(false);
       CONTROLPANEL_Proc();
@@ -389,12 +387,12 @@ void CADV::DrawWindowState() {
     case CStoryState::kScriptPlayerShow:
       DrawStoryLayers(false);
       window_alpha += 2.0f * ms;
-      textbox.SetAlpha(static_cast<int>(window_alpha));
+      MessageWindow().Box().SetAlpha(static_cast<int>(window_alpha));
       if (window_alpha > 256.0f) {
         state.SetScript(return_state);
         window_alpha = 255.0f;
-        textbox.ShowNameWindow(saved_name_plate);
-        window_hidden_by_player = 0;
+        MessageWindow().Box().ShowNameWindow(saved_name_plate);
+        MessageWindow().ShowByPlayer();
       }
       CONTROLPANEL_Proc();
       break;
@@ -406,32 +404,26 @@ void CADV::DrawWindowState() {
       // window that is hidden already (by the script, or by the player for
       // @textwindow_fx2): there is nothing left to hide, so the effect ends
       // at once rather than hold the story for good.
-      if (!WindowShown(*this)) textbox.StopWindowEffect();
-      if (textbox.IsWindowEffectRunning() == 0) {
+      if (!MessageWindow().Shown()) MessageWindow().Box().StopWindowEffect();
+      if (MessageWindow().Box().IsWindowEffectRunning() == 0) {
         state.SetScript(CStoryState::kScriptRun);
-        window_hidden_by_script = 1;
-        window_hidden_by_player = 0;
-        textbox.PutText(-1);
-        textbox.ShowNameWindow(0);
+        MessageWindow().HideByScript();
       }
       break;
 
     case CStoryState::kScriptWindowFxShow:
       DrawStoryLayers(false);
       CONTROLPANEL_Proc();
-      if (textbox.IsWindowEffectRunning() == 0) state.SetScript(CStoryState::kScriptRun);
+      if (MessageWindow().Box().IsWindowEffectRunning() == 0) state.SetScript(CStoryState::kScriptRun);
       break;
 
     case CStoryState::kScriptWindowFadeOut:
       window_alpha -= ms;
-      textbox.SetAlpha(static_cast<int>(window_alpha));
+      MessageWindow().Box().SetAlpha(static_cast<int>(window_alpha));
       if (window_alpha < 0.0f) {
         window_alpha = 0.0f;
         state.SetScript(CStoryState::kScriptRun);
-        window_hidden_by_script = 1;
-        window_hidden_by_player = 0;
-        textbox.PutText(-1);
-        textbox.ShowNameWindow(0);
+        MessageWindow().HideByScript();
       }
       DrawStoryLayers(false);
       CONTROLPANEL_Proc();
@@ -440,11 +432,11 @@ void CADV::DrawWindowState() {
     case CStoryState::kScriptWindowFadeIn:
       DrawStoryLayers(false);
       window_alpha += ms;
-      textbox.SetAlpha(static_cast<int>(window_alpha));
+      MessageWindow().Box().SetAlpha(static_cast<int>(window_alpha));
       if (window_alpha > 256.0f) {
         window_alpha = 255.0f;
         state.SetScript(CStoryState::kScriptRun);
-        window_hidden_by_player = 0;
+        MessageWindow().ShowByPlayer();
       }
       CONTROLPANEL_Proc();
       break;

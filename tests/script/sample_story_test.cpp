@@ -45,27 +45,27 @@ struct PagingStoryFrame {
         break;
       case 1: {
         if (a.voice_queue.IsPending()) a.PlayQueuedVoice();
-        a.last_typing_result = a.textbox.PutText(1);
+        a.last_typing_result = a.MessageWindow().Box().PutText(1);
         if (a.last_typing_result == 1) {
-          const CTEXTBOX& box = a.textbox;
+          const CTEXTBOX& box = a.MessageWindow().Box();
           pages->push_back({box.GetName(), {box.GetLine(0), box.GetLine(1), box.GetLine(2)}, box.IsNameWindowShown()});
         }
-        if (a.text_nowait == 0 || a.last_typing_result == 2) a.textbox.ShowWaitIcon(1);
+        if (a.text_nowait == 0 || a.last_typing_result == 2) a.MessageWindow().Box().ShowWaitIcon(1);
         state.SetScript(a.last_typing_result == 2 ? 2 : 3);
         break;
       }
       case 2:  // a click after the pause sign: typing goes on, the next voice is due
       case 3:  // a click after the page: the story goes on
-        a.textbox.ShowWaitIcon(0);
+        a.MessageWindow().Box().ShowWaitIcon(0);
         a.voice_queue.SetPending();
         state.SetScript(state.Script() == 2 ? 1 : 0);
         break;
       case 15:  // the window fades in at one alpha unit per millisecond
         a.window_alpha += static_cast<float>(a.frame_ms);
-        a.textbox.SetAlpha(static_cast<int>(a.window_alpha));
+        a.MessageWindow().Box().SetAlpha(static_cast<int>(a.window_alpha));
         if (a.window_alpha > 256.0f) {
           a.window_alpha = 255.0f;
-          a.window_hidden_by_player = 0;
+          a.MessageWindow().ShowByPlayer();
           state.SetScript(0);
         }
         break;
@@ -77,7 +77,7 @@ struct PagingStoryFrame {
   static void Flip(CADV& a) {
     a.Story().State().CountTimedWait(a.frame_ms);
     StoryLayersFlip(a);
-    if (a.window_hidden_by_script == 0) a.textbox.Draw(static_cast<int>(a.frame_ms));
+    if (!a.MessageWindow().HiddenByScript()) a.MessageWindow().Box().Draw(static_cast<int>(a.frame_ms));
   }
 };
 

@@ -373,7 +373,7 @@ TEST_F(Effects, ANewStoryStartsWithoutTheEffectsOfTheOneBefore) {
     for (float value : column) ASSERT_EQ(value, 0.0f);
 
   // The new story's first picture shows at once, unshaken.
-  adv().window_hidden_by_script = 0;
+  adv().MessageWindow().ShowByScript();
   Load("@bg_load b.png\n@bg_change 0\n$[0] = 1\n");
   ASSERT_GT(FramesUntil([&] { return Local(adv(), 0) == 1; }, 10), 0);
   Frame();
@@ -397,7 +397,7 @@ int ShownTag(AdvTestHost& host) {
 }
 
 TEST_F(Effects, TheAnimationAlternatesSlotBsPicturesEvery100Ms) {
-  adv().window_hidden_by_script = 1;
+  adv().MessageWindow().HideByScript();
   Load(kTwoFrames);
   ASSERT_GT(FramesUntil([&] { return adv().anime_running != 0 && adv().chr_fade_running == 0; }, 20), 0);
   Frame();
@@ -425,7 +425,7 @@ TEST_F(Effects, TheAnimationAlternatesSlotBsPicturesEvery100Ms) {
 }
 
 TEST_F(Effects, TheAnimationPausesResumesWithAFreshWaitAndStartsAgainAtEntry0) {
-  adv().window_hidden_by_script = 1;
+  adv().MessageWindow().HideByScript();
   Load(kTwoFrames);
   ASSERT_GT(FramesUntil([&] { return adv().anime_entry == 1; }, 40), 0);
 

@@ -270,7 +270,7 @@ TEST_F(Story, ThePlayerHidesAndShowsTheWindowAndTheStoryWaitsOnWhereItWas) {
     // 2 alpha units a millisecond: below 0 in the 8th frame.
     EXPECT_EQ(box().GetAlpha(), 223);
     EXPECT_EQ(FramesUntilState(CStoryState::kScriptPageDone), 7);
-    EXPECT_EQ(adv().window_hidden_by_player, 1);
+    EXPECT_TRUE(adv().MessageWindow().HiddenByPlayer());
     EXPECT_EQ(box().IsNameWindowShown(), 0);
     EXPECT_EQ(box().GetAlpha(), 0);
     // Hidden, the page is not passed by waiting.
@@ -279,7 +279,7 @@ TEST_F(Story, ThePlayerHidesAndShowsTheWindowAndTheStoryWaitsOnWhereItWas) {
 
     row.show_key != 0 ? Press(row.show_key) : Click();
     EXPECT_EQ(adv().Story().State().Script(), CStoryState::kScriptPlayerShow);
-    EXPECT_EQ(adv().window_hidden_by_player, 0);
+    EXPECT_FALSE(adv().MessageWindow().HiddenByPlayer());
     // Above 256 in the 9th frame; back to the same wait, plate and all.
     EXPECT_EQ(FramesUntilState(CStoryState::kScriptPageDone), 8);
     EXPECT_EQ(box().GetAlpha(), 255);
@@ -319,7 +319,7 @@ TEST_F(Story, EnterWithThePointerOffTheScreenShowsTheWindowOnlyAtAPause) {
     ASSERT_GT(FramesUntilState(row.state), 0);
     Click(1);
     ASSERT_EQ(FramesUntilState(row.state), 7);
-    ASSERT_EQ(adv().window_hidden_by_player, 1);
+    ASSERT_TRUE(adv().MessageWindow().HiddenByPlayer());
 
     MoveTo(-40, 300);
     Press(kDikReturn);
@@ -331,7 +331,7 @@ TEST_F(Story, EnterWithThePointerOffTheScreenShowsTheWindowOnlyAtAPause) {
     // At the end of a page it neither shows the window nor passes the
     // page unseen.
     EXPECT_EQ(adv().Story().State().Script(), row.state);
-    EXPECT_EQ(adv().window_hidden_by_player, 1);
+    EXPECT_TRUE(adv().MessageWindow().HiddenByPlayer());
     MoveTo(400, 300);
     Press(kDikReturn);
     EXPECT_EQ(adv().Story().State().Script(), CStoryState::kScriptPlayerShow);
@@ -365,8 +365,8 @@ TEST_F(Story, TheScriptsWindowFadesAndEffectsHoldTheStoryUntilTheyEnd) {
     const int ended = FramesUntilState(CStoryState::kScriptRun, 100) + 1;
     EXPECT_GE(ended, row.frames_min);
     EXPECT_LE(ended, row.frames_max);
-    EXPECT_EQ(adv().window_hidden_by_script, row.hidden_by_script);
-    EXPECT_EQ(adv().window_hidden_by_player, 0);
+    EXPECT_EQ(adv().MessageWindow().HiddenByScript(), row.hidden_by_script);
+    EXPECT_FALSE(adv().MessageWindow().HiddenByPlayer());
     EXPECT_EQ(box().GetAlpha(), row.alpha);
   }
 }
@@ -388,14 +388,13 @@ TEST_F(Story, AWindowEffectHidingAWindowThatIsNotShownEndsAtOnce) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    adv().window_hidden_by_script = 0;
-    adv().window_hidden_by_player = 0;
+    adv().MessageWindow().ShowByScript();
     Load(row.script + "$[0] = 1\n@textwindow show\n$[1] = 1\n");
     if (row.hidden_by_player) {
       ASSERT_GT(FramesUntilState(CStoryState::kScriptPageDone), 0);
       Click(1);
       ASSERT_GT(FramesUntilState(CStoryState::kScriptPageDone), 0);
-      ASSERT_EQ(adv().window_hidden_by_player, 1);
+      ASSERT_TRUE(adv().MessageWindow().HiddenByPlayer());
       Hold(kDikLControl, true);
       Frame();
       Hold(kDikLControl, false);
@@ -409,8 +408,8 @@ TEST_F(Story, AWindowEffectHidingAWindowThatIsNotShownEndsAtOnce) {
     ASSERT_EQ(*adv().ScriptVariable(ScriptVarKind::kLocal, 0), 1)
         << "the story waits in ScriptState " << adv().Story().State().Script();
     EXPECT_LE(frames, row.hidden_by_player ? 2 : 18);
-    EXPECT_EQ(adv().window_hidden_by_script, 1);
-    EXPECT_EQ(adv().window_hidden_by_player, 0);
+    EXPECT_TRUE(adv().MessageWindow().HiddenByScript());
+    EXPECT_FALSE(adv().MessageWindow().HiddenByPlayer());
     EXPECT_EQ(box().IsWindowEffectRunning(), 0);
     ASSERT_GT(FramesUntilState(CStoryState::kScriptWindowFadeIn, 5), 0);
     ASSERT_GT(FramesUntilState(CStoryState::kScriptRun, 40), 0);
@@ -565,7 +564,7 @@ TEST_F(Story, AnOutWipeLeavesABlankSceneUnderABlackOut) {
 
   EXPECT_GT(FramesUntilState(CStoryState::kScriptRun, 20), 0);
   EXPECT_EQ(adv().Story().Effects().FadeKind(), CScreenEffects::kFadeBlackOut);
-  EXPECT_EQ(adv().window_hidden_by_script, 1);
+  EXPECT_TRUE(adv().MessageWindow().HiddenByScript());
   EXPECT_EQ(adv().bg_cache[adv().bg_channel], "SYSTEM\\blank.png");
   // The black-out holds from now on, also over a picture shown under it.
   ASSERT_TRUE(adv().SubBGLoadFromPNG("BG\\a.png", adv().bg_channel));
@@ -578,7 +577,7 @@ TEST_F(Story, AnOutWipeLeavesABlankSceneUnderABlackOut) {
 TEST_F(Story, TheQuakeStripsCoverTheEdgeThePictureLeaves) {
   Load("@bg_load a.png\n@bg_change 0\n");
   Frames(3);
-  adv().window_hidden_by_script = 1;
+  adv().MessageWindow().HideByScript();
   adv().fade_quad.SetAlpha(255);
   struct Row {
     int32_t direction;  // 0 vertical, 1 horizontal
