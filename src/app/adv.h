@@ -347,7 +347,7 @@ class CADV : public INavigator {
   //
   // The story frame draws the layers every frame, in this order:
   //   the quake's displacement to 0, 0;
-  //   in ScriptState 4 with a quake running: UpdateQuake();
+  //   in ScriptState 4 with a quake running: Story().Effects().UpdateQuake;
   //   UpdateBGLayer();  then the movie frame and the character layer
   //   ... the message window, the quake strips, the screen fade ...
   //   if (live_record.bg_wave || live_record.chr_wave) UpdateWave();
@@ -371,10 +371,6 @@ class CADV : public INavigator {
   // amplitude grows towards its target over 10 s; when the effect timer
   // runs out both wave flags, the effect-busy flag and ScriptState clear.
   void UpdateWave();
-  // Advances a running quake and sets the displacement (the story frame,
-  // in ScriptState 4, before the layers are drawn). A quake without a
-  // positive duration ends at once.
-  void UpdateQuake();
 
   static constexpr int kLayerCell = 16;  // cell side in pixels
   static constexpr int kGridColumns = CScreenEffects::kGridColumns;
@@ -669,11 +665,6 @@ class CADV : public INavigator {
   ScriptNext StartScreenFade(int32_t kind, float units);
   // The grid effects of kinds 4 to 7 (the argument is read here).
   ScriptNext StartGridEffect(int32_t kind);
-  // The effect grid, timer and rate of a grid effect of kinds 4 to 7 (the
-  // wipe kinds also serve the background wipe): every grid point behind
-  // its band's or corner's first point, falling (in) or rising (out) over
-  // the duration; with none, the grid at its end and the timer run out.
-  void SetUpEffectGrid(int32_t kind, int32_t duration);
   // One step of the animation (the story frame's procedure, every frame).
   void StepAnimation();
   // No screen fade, grid effect, quake or animation, and no effect wait:
@@ -875,13 +866,10 @@ class CADV : public INavigator {
   // The layers as the story draws them: the background, the movie frame
   // (unless with_movie is false) and the character layer.
   void DrawStoryLayers(bool with_movie);
-  // The screen fade of step 5 (while it is on): the white or black quad of
-  // kinds 0 to 3, the effect grid of kinds 4 to 7, and their ends (an out
-  // wipe or page turn ends in a black-out with a blank scene).
+  // The screen fade of the drawing step (while it is on; the story's
+  // screen effects draw it); an out wipe or page turn that has ended
+  // leaves a blank scene under its black-out.
   void UpdateScreenFade();
-  // The strips that cover the edge a quake exposes (ScriptState 4, after
-  // the layers), drawn with the fade quad.
-  void DrawQuakeStrips();
   // The pointer lies in the in-game panel's menu icon (752 < x < 784,
   // 412 < y < 444).
   bool PointerInPanelIcon() const;

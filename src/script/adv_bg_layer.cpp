@@ -23,7 +23,6 @@
 namespace {
 
 constexpr float kCell = CADV::kLayerCell;
-constexpr double kPi = 3.14159265358979323846;
 // Degrees to radians as the wave has always converted them.
 constexpr float kWaveRadiansPerDegree = 0.017453289f;
 
@@ -275,25 +274,4 @@ void CADV::UpdateWave() {
     // As every effect's end: only the effect wait ends.
     Story().State().EndEffectWait();
   }
-}
-
-void CADV::UpdateQuake() {
-  CScreenEffects& effects = Story().Effects();
-  if (!effects.QuakeRunning()) return;
-  effects.SetQuakeOffset(0, 0);
-  // A quake without a positive duration would never reach its end.
-  if (effects.QuakeDuration() <= 0 || effects.QuakeElapsed() >= effects.QuakeDuration()) {
-    effects.SetQuakeRunning(false);
-    Story().State().EndEffect();
-    return;
-  }
-  const double t = effects.QuakeElapsed();
-  const double d = effects.QuakeDuration();
-  const int displacement = static_cast<int>(8.0 * std::cos(2.0 * kPi * effects.QuakeCycles() * t / d) * (1.0 - t / d));
-  if (effects.QuakeDirection() == 0) {
-    effects.SetQuakeOffset(0, displacement);
-  } else {
-    effects.SetQuakeOffset(displacement, 0);
-  }
-  effects.SetQuakeElapsed(effects.QuakeElapsed() + static_cast<int32_t>(frame_ms));
 }

@@ -325,10 +325,10 @@ void CADV::DrawByState() {
 
     case CStoryState::kScriptEffect:
       MessageWindow().ShowByPlayer();
-      if (effects.QuakeRunning()) UpdateQuake();
+      if (effects.QuakeRunning()) effects.UpdateQuake(frame_ms);
       DrawStoryLayers(true);
       CONTROLPANEL_Proc();
-      if (effects.QuakeRunning()) DrawQuakeStrips();
+      if (effects.QuakeRunning()) effects.DrawQuakeStrips(device, fade_quad);
       if (!state.EffectBusy()) state.SetScript(CStoryState::kScriptRun);
       break;
 

@@ -25,5 +25,5 @@ class CStory {
 
  private:
   CStoryState state_;
-  CScreenEffects effects_;
+  CScreenEffects effects_{state_};
 };
