@@ -605,17 +605,6 @@ class CADV : public INavigator {
   // live_record.chr_names; the character wave flag, which the layer reads
   // live, is live_record.chr_wave.
 
-  // The frame animation of slot B and C pictures (driven by the animation
-  // commands; the layer shows the current entry's pattern).
-  static constexpr int kAnimeFrames = 32;
-  struct AnimeFrame {
-    int32_t pattern = 0;  // 0..3: B0, B1, C0, C1; negative ends the sequence
-    int32_t wait = 0;     // ms
-  };
-  uint8_t anime_running = 0;
-  AnimeFrame anime_frames[kAnimeFrames];
-  int32_t anime_entry = 0;
-
   // -- end of character layer
 
   // ---- end of layers
@@ -636,12 +625,10 @@ class CADV : public INavigator {
   // While a white-in, black-in or wipe-in runs the interpreter does not
   // run at all. An out fade keeps the screen covered until an in fade.
   //
-  // The animation plays the frame table anime_frames (character section):
-  // entry k shows pattern p (0..3: slot B buffer 0, B1, C0, C1) for its
-  // wait in ms, then the next entry; an entry whose successor has a
-  // negative pattern, and entry 31, go back to entry 0. The story frame's
-  // procedure steps it (StepAnimation) on the frame stamp; the character
-  // layer draws the current pattern over slot A.
+  // The animation commands drive the story's frame animation
+  // (Story().Animation(), frame_animation.h); the story frame's procedure
+  // steps it on the frame stamp, the character layer draws the current
+  // pattern over slot A.
 
   ScriptNext EffectQuakeCommand(std::string& token);     // @effect_quake ver or hor,duration
   ScriptNext EffectWhiteOutCommand(std::string& token);  // @effect_white_out duration
@@ -665,15 +652,10 @@ class CADV : public INavigator {
   ScriptNext StartScreenFade(int32_t kind, float units);
   // The grid effects of kinds 4 to 7 (the argument is read here).
   ScriptNext StartGridEffect(int32_t kind);
-  // One step of the animation (the story frame's procedure, every frame).
-  void StepAnimation();
   // No screen fade, grid effect, quake or animation, and no effect wait:
   // the state a new story and a restored scene begin from. The frame
   // table's entries stay (a script sets them before it starts one).
   void ClearScreenEffects();
-
-  uint32_t anime_last_step = 0;  // clock ms of the last step (compared with frame_stamp)
-  uint8_t anime_paused = 0;
 
   // ---- end of screen effects and the frame animation
 

@@ -137,7 +137,7 @@ void CADV::RestoreScene(const SaveRecord& record, RestoreVariant variant) {
 
   // 4. The animation as recorded (the layer effects, the timed wait and
   // the effect-busy flag were cleared above).
-  anime_running = r.chr_anime_running;
+  Story().Animation().RestoreRunning(r.chr_anime_running);
 
   // 5, 6. The record's music and effect channels.
   RestoreSceneSounds(variant);

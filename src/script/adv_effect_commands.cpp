@@ -18,9 +18,7 @@ void CADV::ClearScreenEffects() {
   Story().State().EndEffect();
   fade_quad.SetAlpha(255);
   white_quad.SetAlpha(255);
-  anime_running = 0;
-  anime_paused = 0;
-  anime_entry = 0;
+  Story().Animation().Clear();
 }
 
 ScriptNext CADV::StartScreenFade(int32_t kind, float units) {

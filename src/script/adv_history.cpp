@@ -34,7 +34,7 @@ void CADV::SnapshotScene() {
     r.chr_visible[slot] = chr_visible[slot];
   }
   for (int grid = 0; grid < kChrGrids; ++grid) r.chr_alpha[grid] = chr_cells[grid][0][0].GetAlpha(0);
-  r.chr_anime_running = anime_running;
+  r.chr_anime_running = Story().Animation().RecordFlag();
 
   // The scripts' names fit (@load refuses longer ones); one that does not
   // is left out rather than cut into another name.

@@ -219,7 +219,7 @@ void CADV::SCRIPT_Proc() {
   movie_finished = 0;
 
   // The frame animation steps on the frame stamp.
-  StepAnimation();
+  Story().Animation().StepAnimation(frame_stamp);
 
   // The system menu (open or sliding), the confirm dialog and a pointer on
   // the panel's auto or skip button hold the story: their clicks are their
