@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/adv.h"
+#include "base/frame_context.h"
 #include "app/directx9.h"
 #include "base/input_devices.h"
 #include "platform/gfx_device.h"
@@ -150,7 +151,8 @@ void BM_StoryFrame(benchmark::State& state) {
     adv.Story().State().SetScript(CStoryState::kScriptPageDone);
     device->Clear(true, 0xFF000000u, true, 1.0f);
     device->BeginScene();
-    adv.SCRIPT_Flip();
+    FrameContext frame{adv.device, adv.frame_input, adv.settings, adv.frame_ms, 0, adv.frame_stamp};
+    adv.StoryFrame().Flip(frame);
     device->EndScene();
     device->Present();
     if (state.range(1)) device->ReadBackBuffer(&pixels);

@@ -26,7 +26,6 @@
 struct AdvMethodScreens {
   explicit AdvMethodScreens(CADV& adv)
       : opening(adv),
-        story(adv),
         saveload(adv),
         options(adv),
         rollback(adv),
@@ -38,7 +37,6 @@ struct AdvMethodScreens {
         dialog(adv) {}
 
   CMethodScreen<&CADV::OPENING_Proc, &CADV::MOVIEPLAY_Flip> opening;
-  CMethodScreen<&CADV::SCRIPT_Proc, &CADV::SCRIPT_Flip> story;
   CMethodScreen<&CADV::SaveLoad_Proc, &CADV::SaveLoad_Flip> saveload;
   CMethodScreen<&CADV::OPTION_Proc, &CADV::OPTION_Flip> options;
   CMethodScreen<nullptr, &CADV::ROLLBACK_Flip> rollback;
@@ -58,7 +56,7 @@ CADV::CADV(CDirectX9* owner)
       story_(std::make_unique<CStory>()) {
   AdvMethodScreens& s = *method_screens_;
   SetScreen(kModeOpening, &s.opening);
-  SetScreen(kModeStory, &s.story);
+  SetScreen(kModeStory, &story_frame_);
   SetScreen(kModeSaveLoad, &s.saveload);
   SetScreen(kModeOptions, &s.options);
   SetScreen(kModeRollback, &s.rollback);

@@ -78,6 +78,8 @@
 #include "script/script_tokens.h"
 #include "script/story.h"
 #include "script/message_window.h"
+#include "script/story_frame.h"
+#include "script/story_panel.h"
 #include "sound/script_sound.h"
 #include "sound/system_sound.h"
 #include "sound/voice_queue.h"
@@ -93,7 +95,7 @@ struct AdvMethodScreens;
 // tw, th) of a 256x256 texture: white, alpha 255, blend mode 0.
 void CutSprite(CSprite* sprite, float w, float h, CDynamicTexture* texture, float tx, float ty, float tw, float th);
 
-class CADV : public INavigator {
+class CADV : public INavigator, public IStoryPanel {
  public:
   // ==== Object, frame and input: the frame state every screen reads ====
   // (adv.cpp; the frame's input: base/frame_input.h)
@@ -321,15 +323,6 @@ class CADV : public INavigator {
   const CStory& Story() const { return *story_; }
 
   // ---- end of the running story
-
-  // ==== Scene scalars (typing, the window's fades and hiding) ====
-
-  int32_t char_countdown = 0; // ms until the next character is typed
-  int32_t last_typing_result = 0;  // the last PutText result: 0 more, 1 page done, 2 at a pause sign
-  int32_t return_state = 0;   // ScriptState to go back to after the player hides or shows the window
-  float window_alpha = 0;     // the message window's alpha while it fades (0..255)
-
-  // ---- end of scene scalars
 
   // ==== Message window ====
   // (script/message_window.h)
@@ -727,9 +720,6 @@ class CADV : public INavigator {
   // decimal digits (empty is 0). False, with its log line, when it cannot
   // be read.
   bool GetScriptValue(const std::string& text, int32_t* value);
-  // The story frame's procedure (adv_script_frame.cpp, with the story
-  // frame's section below).
-  void SCRIPT_Proc();
 
   // Log lines of the script: with the script's name and the source line of
   // the last token read, or the stream position of the next token.
@@ -822,42 +812,23 @@ class CADV : public INavigator {
   // ---- end of script engine
 
   // ==== Story frame: ScriptState's waits, typing, auto and skip ====
-  // (src/script/adv_script_frame.cpp; the screen fades and the quake
-  // strips in src/script/adv_script_fade.cpp)
+  // (script/story_frame.h, src/script/adv_script_frame.cpp; the screen
+  // fade's end in src/script/adv_script_fade.cpp)
   //
-  // GameMode 2 runs SCRIPT_Proc, then SCRIPT_Flip, every frame. The
-  // procedure reads the player's input for the current wait, types the
-  // text, runs auto and skip mode and, when nothing is left to wait for
-  // (ScriptState 0, no timed wait, no effect, no synchronised slide),
-  // runs the interpreter. The drawing step counts the timed wait, draws
-  // the scene in the order of the current state (the layers, the choice,
-  // the panel with the message window), then the screen fade over
-  // everything, and ticks the wave. All timing comes from frame_ms.
-  //
-  // The story's ScriptState and its values are Story().State()
-  // (CStoryState::kScript*); the screen fade kinds are CScreenEffects's
-  // kFade*.
+  // The screen of GameMode 2. The story's ScriptState and its values are
+  // Story().State() (CStoryState::kScript*); the screen fade kinds are
+  // CScreenEffects's kFade*. The game object is the panel it asks
+  // (IStoryPanel: the control panel and the system menu).
 
-  // The drawing step of GameMode 2.
-  void SCRIPT_Flip();
-  // Its drawing per state: the layers, the choice and the panel in the
-  // order of ScriptState; the window's fades and effects (ScriptState 10
-  // to 15) in DrawWindowState.
-  void DrawByState();
-  void DrawWindowState();
-  // The layers as the story draws them: the background, the movie frame
-  // (unless with_movie is false) and the character layer.
-  void DrawStoryLayers(bool with_movie);
+  CStoryFrame& StoryFrame() { return story_frame_; }
   // The screen fade of the drawing step (while it is on; the story's
   // screen effects draw it); an out wipe or page turn that has ended
   // leaves a blank scene under its black-out.
   void UpdateScreenFade();
-  // The pointer lies in the in-game panel's menu icon (752 < x < 784,
-  // 412 < y < 444).
-  bool PointerInPanelIcon() const;
 
-  uint8_t saved_name_plate = 0;    // the name plate as shown when the player hid the window
-  int32_t auto_timer = 0;          // ms waited at a pause or page end in auto mode
+  void Run(FrameContext& frame) override;
+  bool MenuOpen() const override { return system_menu_open != 0; }
+  bool PointerOnButton() const override { return panel_button != 0; }
 
   // ---- end of story frame
 
@@ -1701,5 +1672,6 @@ class CADV : public INavigator {
   IScreen* dialog_ = nullptr;
   std::unique_ptr<AdvMethodScreens> method_screens_;  // the game's own screens
   CMessageWindow message_window_;                     // lives beyond the stories
+  CStoryFrame story_frame_{*this, *this};             // the screen of GameMode 2
   std::unique_ptr<CStory> story_;                     // the running story
 };

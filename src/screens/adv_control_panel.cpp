@@ -26,6 +26,9 @@ void SetButtonAlpha(CSprite* pieces, bool hovered) {
 
 }  // namespace
 
+// The story frame's panel step.
+void CADV::Run(FrameContext&) { CONTROLPANEL_Proc(); }
+
 void CADV::CONTROLPANEL_Proc() {
   CStoryState& state = Story().State();
   // The pointer counts as on a button only in a frame that shows the
@@ -71,7 +74,7 @@ void CADV::CONTROLPANEL_Proc() {
 
   // The menu icon turns while the pointer is on it and stays where it
   // stopped otherwise.
-  if (PointerInPanelIcon()) hovered = kMenuItem;
+  if (StoryFrame().PointerInPanelIcon()) hovered = kMenuItem;
   DrawMenuIcon(hovered == kMenuItem);
 
   // The buttons, hit by the 8x8 box at the pointer.
@@ -106,7 +109,7 @@ void CADV::CONTROLPANEL_Proc() {
       break;
     case kAutoItem:
       state.SetAutoMode(!state.AutoMode());
-      auto_timer = 0;
+      StoryFrame().ResetAutoTimer();
       break;
     case kSkipItem:
       state.SetSkipMode(!state.SkipMode());

@@ -55,7 +55,7 @@ void CADV::SYSMENU_Proc() {
   bool over_item = false;
 
   // The close item: the menu icon, turning while it is the selection.
-  if (!frame_input.DialogOpen() && PointerInPanelIcon()) {
+  if (!frame_input.DialogOpen() && StoryFrame().PointerInPanelIcon()) {
     system_menu_selection = kMenuClose;
     over_item = true;
   }

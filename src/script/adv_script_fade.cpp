@@ -13,6 +13,6 @@ void CADV::UpdateScreenFade() {
   SubBGLoadFromPNG("SYSTEM\\blank.png", bg_channel);
   for (int slot = 0; slot < kChrSlots; ++slot) UploadChrImage(slot, chr_shown[slot]);
   fade_quad.SetAlpha(255);
-  window_alpha = 0.0f;
+  StoryFrame().WindowBlackedOut();
   MessageWindow().HideUnderBlackOut();
 }

@@ -13,31 +13,32 @@
 #include <cstdint>
 
 #include "app/adv.h"
+#include "base/frame_context.h"
 #include "base/input_devices.h"
+#include "script/story_frame.h"
+#include "script/story_panel.h"
 #include "script/story_timing.h"
-
-namespace {
 
 // The player's input of one frame of the procedure. Each input is read at
 // most once a frame (a key press that is read is consumed), so every step
 // that asks about the same input in the frame gets the same answer, for a
 // click and a key alike.
-class StoryInput {
+class CStoryFrame::Input {
  public:
-  explicit StoryInput(CADV& adv) : adv_(adv) {}
+  explicit Input(CFrameInput& input) : input_(input) {}
 
   // A left click with the pointer on the screen, or Space, Enter or keypad
   // Enter; never while Alt+Enter is held, the window is inactive or the
   // confirm dialog is open.
   bool Decide() {
-    if (decide_ < 0) decide_ = adv_.frame_input.CheckDecideCancel(kDecide, nullptr) ? 1 : 0;
+    if (decide_ < 0) decide_ = input_.CheckDecideCancel(kDecide, nullptr) ? 1 : 0;
     return decide_ != 0;
   }
   // A right click with the pointer on the screen, or Esc, under the same
   // refusals: the first kind of hide key, and what ends skip mode and skips
   // the ending.
   bool Cancel() {
-    if (cancel_ < 0) cancel_ = adv_.frame_input.CheckDecideCancel(kCancel, nullptr) ? 1 : 0;
+    if (cancel_ < 0) cancel_ = input_.CheckDecideCancel(kCancel, nullptr) ? 1 : 0;
     return cancel_ != 0;
   }
   // A hide key: Cancel, or Tab, left Shift or right Shift pressed, which
@@ -45,8 +46,8 @@ class StoryInput {
   bool Hide() {
     if (Cancel()) return true;
     if (tab_or_shift_ < 0) {
-      tab_or_shift_ = (gInput.IsKeyPressed(kDikTab) || gInput.IsKeyPressed(kDikLShift) ||
-                       gInput.IsKeyPressed(kDikRShift))
+      tab_or_shift_ = (input_.Devices().IsKeyPressed(kDikTab) || input_.Devices().IsKeyPressed(kDikLShift) ||
+                       input_.Devices().IsKeyPressed(kDikRShift))
                           ? 1
                           : 0;
     }
@@ -54,7 +55,7 @@ class StoryInput {
   }
 
  private:
-  CADV& adv_;
+  CFrameInput& input_;
   int decide_ = -1;  // -1 not read yet
   int cancel_ = -1;
   int tab_or_shift_ = -1;
@@ -64,27 +65,27 @@ class StoryInput {
 // the script has not hidden it). True when it did, which ends the frame's
 // procedure. At the end of a page (page_done) the showing decide counts
 // only while the pointer is on the screen.
-bool PlayerHidesOrShows(CADV& adv, StoryInput& input, bool page_done) {
-  CStoryState& state = adv.Story().State();
+bool CStoryFrame::PlayerHidesOrShows(Input& input, bool page_done) {
+  CStoryState& state = adv_.Story().State();
   if (input.Hide()) {
     state.SetSkipMode(false);
-    adv.return_state = state.Script();
-    if (adv.MessageWindow().HiddenByPlayer()) {
-      adv.window_alpha = 0.0f;
-      adv.MessageWindow().ShowByPlayer();
+    return_state_ = state.Script();
+    if (adv_.MessageWindow().HiddenByPlayer()) {
+      window_alpha_ = 0.0f;
+      adv_.MessageWindow().ShowByPlayer();
       state.SetScript(CStoryState::kScriptPlayerShow);
     } else {
-      adv.window_alpha = 255.0f;
-      adv.saved_name_plate = adv.MessageWindow().Box().IsNameWindowShown();
+      window_alpha_ = 255.0f;
+      saved_name_plate_ = adv_.MessageWindow().Box().IsNameWindowShown();
       state.SetScript(CStoryState::kScriptPlayerHide);
     }
     return true;
   }
-  if (adv.MessageWindow().HiddenByPlayer() && (!page_done || adv.frame_input.PointerInside()) && input.Decide()) {
-    gInput.ClearWheel();
-    adv.return_state = state.Script();
-    adv.window_alpha = 0.0f;
-    adv.MessageWindow().ShowByPlayer();
+  if (adv_.MessageWindow().HiddenByPlayer() && (!page_done || adv_.frame_input.PointerInside()) && input.Decide()) {
+    adv_.frame_input.Devices().ClearWheel();
+    return_state_ = state.Script();
+    window_alpha_ = 0.0f;
+    adv_.MessageWindow().ShowByPlayer();
     state.SetScript(CStoryState::kScriptPlayerShow);
     return true;
   }
@@ -94,53 +95,53 @@ bool PlayerHidesOrShows(CADV& adv, StoryInput& input, bool page_done) {
 // One frame of typing at the text speed: at speed 7 the page (up to its
 // next pause sign) at once, otherwise one character whenever the countdown
 // has fallen below 0.
-void TypeStep(CADV& adv) {
-  CStoryState& state = adv.Story().State();
+void CStoryFrame::TypeStep(uint32_t ms) {
+  CStoryState& state = adv_.Story().State();
   int result = 0;
-  if (adv.settings.text_speed >= 7) {
-    result = adv.MessageWindow().Box().PutText(1);
-  } else if (adv.char_countdown < 0) {
-    result = adv.MessageWindow().Box().PutText(0);
-    adv.char_countdown = TextSpeedMs(adv.settings.text_speed);
+  if (adv_.settings.text_speed >= 7) {
+    result = adv_.MessageWindow().Box().PutText(1);
+  } else if (char_countdown_ < 0) {
+    result = adv_.MessageWindow().Box().PutText(0);
+    char_countdown_ = TextSpeedMs(adv_.settings.text_speed);
   } else {
-    adv.char_countdown -= static_cast<int32_t>(adv.frame_ms);
+    char_countdown_ -= static_cast<int32_t>(ms);
   }
-  adv.last_typing_result = result;
+  last_typing_result_ = result;
   if (result == 1) {
-    if (adv.text_nowait == 0) adv.MessageWindow().Box().ShowWaitIcon(1);
+    if (adv_.text_nowait == 0) adv_.MessageWindow().Box().ShowWaitIcon(1);
     state.SetScript(CStoryState::kScriptPageDone);
-    adv.auto_timer = 0;
+    auto_timer_ = 0;
   } else if (result == 2) {
-    adv.MessageWindow().Box().ShowWaitIcon(1);
+    adv_.MessageWindow().Box().ShowWaitIcon(1);
     state.SetScript(CStoryState::kScriptPaused);
-    adv.auto_timer = 0;
+    auto_timer_ = 0;
   }
 }
 
 // True once auto mode has waited long enough at a pause or a page end.
-bool AutoAdvanceDue(CADV& adv) {
-  if (!adv.Story().State().AutoMode()) return false;
-  adv.auto_timer += static_cast<int32_t>(adv.frame_ms);
-  return adv.auto_timer > AutoAdvanceMs(adv.settings.auto_speed);
+bool CStoryFrame::AutoAdvanceDue(uint32_t ms) {
+  if (!adv_.Story().State().AutoMode()) return false;
+  auto_timer_ += static_cast<int32_t>(ms);
+  return auto_timer_ > AutoAdvanceMs(adv_.settings.auto_speed);
 }
 
 // ScriptState 1.
-void StoryTyping(CADV& adv, StoryInput& input) {
-  CStoryState& state = adv.Story().State();
-  if (adv.voice_queue.IsPending()) adv.PlayQueuedVoice();
-  if (!adv.MessageWindow().HiddenByScript()) {
-    if (PlayerHidesOrShows(adv, input, false)) return;
+void CStoryFrame::StoryTyping(Input& input, uint32_t ms) {
+  CStoryState& state = adv_.Story().State();
+  if (adv_.voice_queue.IsPending()) adv_.PlayQueuedVoice();
+  if (!adv_.MessageWindow().HiddenByScript()) {
+    if (PlayerHidesOrShows(input, false)) return;
     // While the player has hidden the window nothing is typed.
-    if (!adv.MessageWindow().HiddenByPlayer()) TypeStep(adv);
+    if (!adv_.MessageWindow().HiddenByPlayer()) TypeStep(ms);
   }
   // A decide completes the page (or its part up to the next pause sign).
   if (input.Decide()) {
     state.SetSkipMode(false);
-    const int result = adv.MessageWindow().Box().PutText(1);
-    adv.last_typing_result = result;
+    const int result = adv_.MessageWindow().Box().PutText(1);
+    last_typing_result_ = result;
     if (result == 1) state.SetScript(CStoryState::kScriptPageDone);
     if (result == 2) state.SetScript(CStoryState::kScriptPaused);
-    adv.MessageWindow().Box().ShowWaitIcon(1);
+    adv_.MessageWindow().Box().ShowWaitIcon(1);
   }
 }
 
@@ -149,60 +150,59 @@ void StoryTyping(CADV& adv, StoryInput& input) {
 // part; the skip key passes silently. (The steps of ScriptState 3 that
 // would follow change nothing here: the typing stopped at a pause sign, so
 // the last typing result is 2.)
-void StoryPaused(CADV& adv, StoryInput& input) {
-  CStoryState& state = adv.Story().State();
-  if (!adv.MessageWindow().HiddenByScript() && PlayerHidesOrShows(adv, input, false)) return;
+void CStoryFrame::StoryPaused(Input& input, uint32_t ms) {
+  CStoryState& state = adv_.Story().State();
+  if (!adv_.MessageWindow().HiddenByScript() && PlayerHidesOrShows(input, false)) return;
   const bool decided = input.Decide();
   if (decided || state.SkipKey()) {
     state.SetSkipMode(false);
-    state.SetScript(adv.last_typing_result == 1 ? CStoryState::kScriptRun : CStoryState::kScriptTyping);
-    if (decided) adv.voice_queue.SetPending();
-    adv.MessageWindow().Box().ShowWaitIcon(0);
-  } else if (AutoAdvanceDue(adv)) {
-    state.SetScript(adv.last_typing_result == 1 ? CStoryState::kScriptRun : CStoryState::kScriptTyping);
-    if (state.Script() == CStoryState::kScriptTyping) adv.voice_queue.SetPending();
-    adv.MessageWindow().Box().ShowWaitIcon(0);
+    state.SetScript(last_typing_result_ == 1 ? CStoryState::kScriptRun : CStoryState::kScriptTyping);
+    if (decided) adv_.voice_queue.SetPending();
+    adv_.MessageWindow().Box().ShowWaitIcon(0);
+  } else if (AutoAdvanceDue(ms)) {
+    state.SetScript(last_typing_result_ == 1 ? CStoryState::kScriptRun : CStoryState::kScriptTyping);
+    if (state.Script() == CStoryState::kScriptTyping) adv_.voice_queue.SetPending();
+    adv_.MessageWindow().Box().ShowWaitIcon(0);
   }
 }
 
 // ScriptState 3: a decide, the skip key or auto mode ends the page.
-void StoryPageDone(CADV& adv, StoryInput& input) {
-  CStoryState& state = adv.Story().State();
-  if (!adv.MessageWindow().HiddenByScript() && PlayerHidesOrShows(adv, input, true)) return;
-  if (adv.last_typing_result != 1) return;
+void CStoryFrame::StoryPageDone(Input& input, uint32_t ms) {
+  CStoryState& state = adv_.Story().State();
+  if (!adv_.MessageWindow().HiddenByScript() && PlayerHidesOrShows(input, true)) return;
+  if (last_typing_result_ != 1) return;
   // While the player keeps the window hidden a decide does not pass the
   // page unseen (one with the pointer off the screen does not show the
   // window either).
-  const bool decided = !adv.MessageWindow().HiddenByPlayer() && input.Decide();
+  const bool decided = !adv_.MessageWindow().HiddenByPlayer() && input.Decide();
   if (decided || state.SkipKey()) {
     state.SetScript(CStoryState::kScriptRun);
-    adv.MessageWindow().Box().ShowWaitIcon(0);
+    adv_.MessageWindow().Box().ShowWaitIcon(0);
     state.SetSkipMode(false);
-    if (decided) adv.voice_queue.SetPending();
-  } else if (AutoAdvanceDue(adv)) {
+    if (decided) adv_.voice_queue.SetPending();
+  } else if (AutoAdvanceDue(ms)) {
     state.SetScript(CStoryState::kScriptRun);
-    adv.MessageWindow().Box().ShowWaitIcon(0);
+    adv_.MessageWindow().Box().ShowWaitIcon(0);
   }
 }
 
-}  // namespace
-
-bool CADV::PointerInPanelIcon() const {
-  const int32_t x = frame_input.PointerX();
-  const int32_t y = frame_input.PointerY();
+bool CStoryFrame::PointerInPanelIcon() const {
+  const int32_t x = adv_.frame_input.PointerX();
+  const int32_t y = adv_.frame_input.PointerY();
   return 752 < x && x < 784 && 412 < y && y < 444;
 }
 
-void CADV::SCRIPT_Proc() {
+void CStoryFrame::Proc(FrameContext& frame) {
   // The skip key is written first, in every story frame: the layers, the
   // voice queue and the sound commands go by it, and a value left over
   // from a frame that stopped early (the menu, the dialog, a panel button)
   // would keep skipping or cutting sounds short.
-  CStoryState& state = Story().State();
-  state.SetSkipKey(gInput.IsKeyDown(kDikLControl) || gInput.IsKeyDown(kDikRControl));
-  StoryInput input(*this);
+  CStoryState& state = adv_.Story().State();
+  state.SetSkipKey(frame.input.Devices().IsKeyDown(kDikLControl) || frame.input.Devices().IsKeyDown(kDikRControl));
+  Input input(frame.input);
 
-  if (MessageWindow().HiddenByScript() && MessageWindow().HiddenByPlayer()) MessageWindow().ShowByPlayer();
+  CMessageWindow& window = adv_.MessageWindow();
+  if (window.HiddenByScript() && window.HiddenByPlayer()) window.ShowByPlayer();
 
   // The ending may be skipped: a right click or Esc fades to black and the
   // title follows (ScriptState 999, run by the drawing step).
@@ -215,127 +215,129 @@ void CADV::SCRIPT_Proc() {
 
   // A playing movie holds the story until it has finished; then the story
   // goes on and the finished flag is cleared.
-  if (movie_playing != 0 && movie_finished == 0) return;
-  movie_finished = 0;
+  if (adv_.movie_playing != 0 && adv_.movie_finished == 0) return;
+  adv_.movie_finished = 0;
 
   // The frame animation steps on the frame stamp.
-  Story().Animation().StepAnimation(frame_stamp);
+  adv_.Story().Animation().StepAnimation(frame.stamp);
 
   // The system menu (open or sliding), the confirm dialog and a pointer on
   // the panel's auto or skip button hold the story: their clicks are their
   // own.
-  if (system_menu_open != 0 || frame_input.DialogOpen() || panel_button != 0) return;
-  if (MessageWindow().Shown() && state.Script() >= CStoryState::kScriptTyping &&
+  if (panel_.MenuOpen() || frame.input.DialogOpen() || panel_.PointerOnButton()) return;
+  if (adv_.MessageWindow().Shown() && state.Script() >= CStoryState::kScriptTyping &&
       state.Script() <= CStoryState::kScriptPageDone && PointerInPanelIcon())
     return;
 
   // Skip mode types every page at once; the drawing step passes read text.
   if (state.SkipMode()) {
-    MessageWindow().Box().PutText(1);
-    const bool keeps_at_choice = state.Script() == CStoryState::kScriptChoice && settings.skip_at_choice != 0;
+    adv_.MessageWindow().Box().PutText(1);
+    const bool keeps_at_choice = state.Script() == CStoryState::kScriptChoice && frame.settings.skip_at_choice != 0;
     if (!keeps_at_choice && (input.Decide() || input.Cancel())) state.SetSkipMode(false);
   }
 
   // The held Ctrl types every page at once and passes pauses and page ends.
   if (state.SkipKey()) {
-    if (!state.TimedWaitActive()) MessageWindow().Box().PutText(1);
+    if (!state.TimedWaitActive()) adv_.MessageWindow().Box().PutText(1);
     state.SetSkipMode(false);
   }
 
   switch (state.Script()) {
     case CStoryState::kScriptRun:
-      if (!state.TimedWaitActive() && !state.EffectBusy() && !(state.SlidePending() && bg_slide_sync != 0)) RunScript();
+      if (!state.TimedWaitActive() && !state.EffectBusy() && !(state.SlidePending() && adv_.bg_slide_sync != 0))
+        adv_.RunScript();
       break;
     case CStoryState::kScriptTyping:
-      StoryTyping(*this, input);
+      StoryTyping(input, frame.ms);
       break;
     case CStoryState::kScriptPaused:
-      StoryPaused(*this, input);
+      StoryPaused(input, frame.ms);
       break;
     case CStoryState::kScriptPageDone:
-      StoryPageDone(*this, input);
+      StoryPageDone(input, frame.ms);
       break;
     default:
       break;
   }
 }
 
-void CADV::DrawStoryLayers(bool with_movie) {
-  UpdateBGLayer();
-  if (with_movie) MOVIEPLAY_Flip();
-  UpdateChrLayer();
+void CStoryFrame::DrawStoryLayers(bool with_movie) {
+  adv_.UpdateBGLayer();
+  if (with_movie) adv_.MOVIEPLAY_Flip();
+  adv_.UpdateChrLayer();
 }
 
-void CADV::SCRIPT_Flip() {
-  CStoryState& state = Story().State();
-  CScreenEffects& effects = Story().Effects();
+void CStoryFrame::Flip(FrameContext& frame) {
+  CStoryState& state = adv_.Story().State();
+  CScreenEffects& effects = adv_.Story().Effects();
   // The timed wait of @wait; the skip key cuts it short, but not during the
   // ending.
-  state.CountTimedWait(frame_ms);
+  state.CountTimedWait(frame.ms);
 
   effects.SetQuakeOffset(0, 0);
 
   // The scene in the order of the current state.
-  DrawByState();
+  DrawByState(frame);
 
   // The screen fade over everything, then the wave.
-  if (effects.FadeOn()) UpdateScreenFade();
-  if (live_record.bg_wave != 0 || live_record.chr_wave != 0) UpdateWave();
+  if (effects.FadeOn()) adv_.UpdateScreenFade();
+  if (adv_.live_record.bg_wave != 0 || adv_.live_record.chr_wave != 0) adv_.UpdateWave();
 }
 
-void CADV::DrawByState() {
-  CStoryState& state = Story().State();
-  CScreenEffects& effects = Story().Effects();
+void CStoryFrame::DrawByState(FrameContext& frame) {
+  CStoryState& state = adv_.Story().State();
+  CScreenEffects& effects = adv_.Story().Effects();
   // With the pointer on the panel icon the text is not passed by skip mode.
-  const bool on_panel_icon = MessageWindow().Shown() && PointerInPanelIcon();
-  const bool may_pass = !MessageWindow().HiddenByPlayer() && !on_panel_icon;
+  const bool on_panel_icon = adv_.MessageWindow().Shown() && PointerInPanelIcon();
+  const bool may_pass = !adv_.MessageWindow().HiddenByPlayer() && !on_panel_icon;
 
   switch (state.Script()) {
     case CStoryState::kScriptRun:
     case CStoryState::kScriptTyping:
       DrawStoryLayers(true);
-      CONTROLPANEL_Proc();
+      panel_.Run(frame);
       break;
 
     case CStoryState::kScriptPaused:
-      if (may_pass && state.SkipMode() && IsTextRead()) {
-        state.SetScript(MessageWindow().Box().PutText(0) == 1 ? CStoryState::kScriptRun : CStoryState::kScriptTyping);
-        MessageWindow().Box().ShowWaitIcon(0);
+      if (may_pass && state.SkipMode() && adv_.IsTextRead()) {
+        const int result = adv_.MessageWindow().Box().PutText(0);
+        state.SetScript(result == 1 ? CStoryState::kScriptRun : CStoryState::kScriptTyping);
+        adv_.MessageWindow().Box().ShowWaitIcon(0);
       }
       DrawStoryLayers(true);
-      CONTROLPANEL_Proc();
+      panel_.Run(frame);
       break;
 
     case CStoryState::kScriptPageDone:
       if (may_pass) {
-        if (text_nowait != 0) {
+        if (adv_.text_nowait != 0) {
           // A page that does not wait goes on at once; the wait icon a
           // decide may have shown goes with it, so that it does not stand
           // over the next page.
           state.SetScript(CStoryState::kScriptRun);
-          MessageWindow().Box().ShowWaitIcon(0);
-        } else if (state.SkipMode() && IsTextRead()) {
+          adv_.MessageWindow().Box().ShowWaitIcon(0);
+        } else if (state.SkipMode() && adv_.IsTextRead()) {
           state.SetScript(CStoryState::kScriptRun);
-          MessageWindow().Box().ShowWaitIcon(0);
+          adv_.MessageWindow().Box().ShowWaitIcon(0);
         }
       }
       DrawStoryLayers(true);
-      CONTROLPANEL_Proc();
+      panel_.Run(frame);
       break;
 
     case CStoryState::kScriptEffect:
-      MessageWindow().ShowByPlayer();
-      if (effects.QuakeRunning()) effects.UpdateQuake(frame_ms);
+      adv_.MessageWindow().ShowByPlayer();
+      if (effects.QuakeRunning()) effects.UpdateQuake(frame.ms);
       DrawStoryLayers(true);
-      CONTROLPANEL_Proc();
-      if (effects.QuakeRunning()) effects.DrawQuakeStrips(device, fade_quad);
+      panel_.Run(frame);
+      if (effects.QuakeRunning()) effects.DrawQuakeStrips(frame.device, adv_.fade_quad);
       if (!state.EffectBusy()) state.SetScript(CStoryState::kScriptRun);
       break;
 
     case CStoryState::kScriptChoice:
       DrawStoryLayers(true);
-      SELECT_Proc();
-      CONTROLPANEL_Proc();
+      adv_.SELECT_Proc();
+      panel_.Run(frame);
       break;
 
     case CStoryState::kScriptPlayerHide:
@@ -344,22 +346,22 @@ void CADV::DrawByState() {
     case CStoryState::kScriptWindowFxShow:
     case CStoryState::kScriptWindowFadeOut:
     case CStoryState::kScriptWindowFadeIn:
-      DrawWindowState();
+      DrawWindowState(frame);
       break;
 
     case CStoryState::kScriptTimedChoice:
       DrawStoryLayers(true);
-      BATTLESELECT_Proc();
-      CONTROLPANEL_Proc();
+      adv_.BATTLESELECT_Proc();
+      panel_.Run(frame);
       break;
 
     case CStoryState::kScriptEnding:
       DrawStoryLayers(false);
-      state.CountEndingFade(frame_ms);
-      fade_quad.SetAlpha(std::min(state.EndingCounter(), 255));
-      fade_quad.Draw(device, 0, 0, kScreenWidth, kScreenHeight);
+      state.CountEndingFade(frame.ms);
+      adv_.fade_quad.SetAlpha(std::min(state.EndingCounter(), 255));
+      adv_.fade_quad.Draw(frame.device, 0, 0, kScreenWidth, kScreenHeight);
       // The return to the title leaves the story, the ending with it.
-      if (state.EndingCounter() > 300) ReturnToTitle(TitleReturn::kEnding);
+      if (state.EndingCounter() > 300) adv_.ReturnToTitle(TitleReturn::kEnding);
       break;
 
     default:
@@ -367,78 +369,78 @@ void CADV::DrawByState() {
   }
 }
 
-void CADV::DrawWindowState() {
-  CStoryState& state = Story().State();
-  const float ms = static_cast<float>(frame_ms);
+void CStoryFrame::DrawWindowState(FrameContext& frame) {
+  CStoryState& state = adv_.Story().State();
+  const float ms = static_cast<float>(frame.ms);
   switch (state.Script()) {
     case CStoryState::kScriptPlayerHide:
-      window_alpha -= 2.0f * ms;
-      MessageWindow().Box().SetAlpha(static_cast<int>(window_alpha));
-      if (window_alpha < 0.0f) {
-        window_alpha = 0.0f;
-        state.SetScript(return_state);
-        MessageWindow().HideByPlayer();
-        MessageWindow().Box().ShowNameWindow(0);
+      window_alpha_ -= 2.0f * ms;
+      adv_.MessageWindow().Box().SetAlpha(static_cast<int>(window_alpha_));
+      if (window_alpha_ < 0.0f) {
+        window_alpha_ = 0.0f;
+        state.SetScript(return_state_);
+        adv_.MessageWindow().HideByPlayer();
+        adv_.MessageWindow().Box().ShowNameWindow(0);
       }
       DrawStoryLayers(false);
-      CONTROLPANEL_Proc();
+      panel_.Run(frame);
       break;
 
     case CStoryState::kScriptPlayerShow:
       DrawStoryLayers(false);
-      window_alpha += 2.0f * ms;
-      MessageWindow().Box().SetAlpha(static_cast<int>(window_alpha));
-      if (window_alpha > 256.0f) {
-        state.SetScript(return_state);
-        window_alpha = 255.0f;
-        MessageWindow().Box().ShowNameWindow(saved_name_plate);
-        MessageWindow().ShowByPlayer();
+      window_alpha_ += 2.0f * ms;
+      adv_.MessageWindow().Box().SetAlpha(static_cast<int>(window_alpha_));
+      if (window_alpha_ > 256.0f) {
+        state.SetScript(return_state_);
+        window_alpha_ = 255.0f;
+        adv_.MessageWindow().Box().ShowNameWindow(saved_name_plate_);
+        adv_.MessageWindow().ShowByPlayer();
       }
-      CONTROLPANEL_Proc();
+      panel_.Run(frame);
       break;
 
     case CStoryState::kScriptWindowFxHide:
       DrawStoryLayers(false);
-      CONTROLPANEL_Proc();
+      panel_.Run(frame);
       // Only the window's drawing runs its effect, and the panel draws no
       // window that is hidden already (by the script, or by the player for
       // @textwindow_fx2): there is nothing left to hide, so the effect ends
       // at once rather than hold the story for good.
-      if (!MessageWindow().Shown()) MessageWindow().Box().StopWindowEffect();
-      if (MessageWindow().Box().IsWindowEffectRunning() == 0) {
+      if (!adv_.MessageWindow().Shown()) adv_.MessageWindow().Box().StopWindowEffect();
+      if (adv_.MessageWindow().Box().IsWindowEffectRunning() == 0) {
         state.SetScript(CStoryState::kScriptRun);
-        MessageWindow().HideByScript();
+        adv_.MessageWindow().HideByScript();
       }
       break;
 
     case CStoryState::kScriptWindowFxShow:
       DrawStoryLayers(false);
-      CONTROLPANEL_Proc();
-      if (MessageWindow().Box().IsWindowEffectRunning() == 0) state.SetScript(CStoryState::kScriptRun);
+      panel_.Run(frame);
+      if (adv_.MessageWindow().Box().IsWindowEffectRunning() == 0) state.SetScript(CStoryState::kScriptRun);
       break;
 
     case CStoryState::kScriptWindowFadeOut:
-      window_alpha -= ms;
-      MessageWindow().Box().SetAlpha(static_cast<int>(window_alpha));
-      if (window_alpha < 0.0f) {
-        window_alpha = 0.0f;
+      window_alpha_ -= ms;
+      adv_.MessageWindow().Box().SetAlpha(static_cast<int>(window_alpha_));
+      if (window_alpha_ < 0.0f) {
+        window_alpha_ = 0.0f;
         state.SetScript(CStoryState::kScriptRun);
-        MessageWindow().HideByScript();
+        adv_.MessageWindow().HideByScript();
       }
       DrawStoryLayers(false);
-      CONTROLPANEL_Proc();
+      panel_.Run(frame);
       break;
 
     case CStoryState::kScriptWindowFadeIn:
       DrawStoryLayers(false);
-      window_alpha += ms;
-      MessageWindow().Box().SetAlpha(static_cast<int>(window_alpha));
-      if (window_alpha > 256.0f) {
-        window_alpha = 255.0f;
+      window_alpha_ += ms;
+      adv_.MessageWindow().Box().SetAlpha(static_cast<int>(window_alpha_));
+      if (window_alpha_ > 256.0f) {
+        window_alpha_ = 255.0f;
         state.SetScript(CStoryState::kScriptRun);
-        MessageWindow().ShowByPlayer();
+        adv_.MessageWindow().ShowByPlayer();
       }
-      CONTROLPANEL_Proc();
+      panel_.Run(frame);
       break;
 
     default:

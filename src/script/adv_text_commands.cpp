@@ -89,12 +89,12 @@ ScriptNext CADV::ScriptTextWindowCommand(std::string& token) {
   if (argument == "show") {
     MessageWindow().ShowByScript();
     state.SetScript(CStoryState::kScriptWindowFadeIn);
-    window_alpha = 0.0f;
+    StoryFrame().StartWindowFade(true);
   } else if (argument == "hide") {
     state.SetScript(CStoryState::kScriptWindowFadeOut);
-    window_alpha = 255.0f;
+    StoryFrame().StartWindowFade(false);
   }
-  return_state = 0;
+  StoryFrame().ForgetReturnState();
   return ScriptNext::kReturn;
 }
 
@@ -120,7 +120,7 @@ ScriptNext CADV::ScriptCharNameWindowCommand(std::string& token) {
 
 ScriptNext CADV::ScriptKeyWaitCommand(std::string& token) {
   text_nowait = 0;
-  last_typing_result = 1;
+  StoryFrame().PageTyped();
   Story().State().SetScript(CStoryState::kScriptPageDone);
   MessageWindow().Box().ShowWaitIcon(1);
   return ScriptNext::kReturn;
@@ -232,7 +232,7 @@ ScriptNext CADV::ScriptTextCommand(std::string& token) {
 
   history_count += 1;
   Story().State().SetScript(CStoryState::kScriptTyping);
-  char_countdown = TextSpeedMs(settings.text_speed);
+  StoryFrame().StartTyping(TextSpeedMs(settings.text_speed));
   MarkTextRead(script.GetName(), script.line);
   return ScriptNext::kReturn;
 }

@@ -51,7 +51,7 @@ TEST_F(Panel, ButtonsAreHitByThePointerBoxAndTheirClicksStayWithThePanel) {
     adv().Story().State().SetAutoMode(false);
     adv().Story().State().SetSkipMode(false);
     adv().Story().State().SetScript(CStoryState::kScriptPageDone);
-    adv().last_typing_result = 1;
+    adv().StoryFrame().PageTyped();
     ClickAt(row.x, row.y);
     EXPECT_EQ(adv().Story().State().AutoMode(), row.auto_mode);
     EXPECT_EQ(adv().Story().State().SkipMode(), row.skip_mode);
@@ -119,11 +119,16 @@ TEST_F(Panel, TheKeys1And2OpenTheSaveAndLoadScreensThatReturnToTheStory) {
 }
 
 TEST_F(Panel, AutoRestartsItsTimerAndWorksWhileAnEffectRuns) {
-  adv().auto_timer = 3000;
+  // Auto mode has waited at the page end for a while when it is switched
+  // off.
+  adv().Story().State().SetAutoMode(true);
+  Frames(3);
+  adv().Story().State().SetAutoMode(false);
+  ASSERT_GT(adv().StoryFrame().Look().auto_timer, 0);
   adv().Story().State().StartEffectWait();
   Press(kDik4);
   EXPECT_TRUE(adv().Story().State().AutoMode());
-  EXPECT_EQ(adv().auto_timer, 0);
+  EXPECT_EQ(adv().StoryFrame().Look().auto_timer, 0);
 }
 
 TEST_F(Panel, AWindowHiddenByThePlayerHidesThePanelAndStopsItsKeys) {

@@ -223,7 +223,47 @@ TEST_F(Story, AnEscOrRightClickEndsSkipModeAndHidesTheWindow) {
   Press(kDikEscape);
   EXPECT_FALSE(adv().Story().State().SkipMode());
   EXPECT_EQ(adv().Story().State().Script(), CStoryState::kScriptPlayerHide);
-  EXPECT_EQ(adv().return_state, CStoryState::kScriptTyping);
+  EXPECT_EQ(adv().StoryFrame().Look().return_state, CStoryState::kScriptTyping);
+}
+
+// What the window commands leave to the frame, each from the player's
+// hiding of a finished page one frame on (the window's alpha 223, the
+// page end to go back to): @textwindow show starts the window's fade
+// transparent and hide opaque, every @textwindow forgets the state to go
+// back to, and the other window commands leave both as they are.
+TEST_F(Story, TheWindowCommandsStartTheWindowsFadeAndForgetTheStateToGoBackTo) {
+  constexpr float kHalfHidden = 255.0f - 2 * 16;
+  constexpr int32_t kPageEnd = CStoryState::kScriptPageDone;
+  struct Row {
+    const char* command;
+    float window_alpha;
+    int32_t return_state;
+  };
+  const Row rows[] = {
+      {"@textwindow_fast show", kHalfHidden, kPageEnd}, {"@textwindow_fast hide", kHalfHidden, kPageEnd},
+      {"@textwindow_fast other", kHalfHidden, kPageEnd}, {"@textwindow_fx1 show", kHalfHidden, kPageEnd},
+      {"@textwindow_fx1 hide", kHalfHidden, kPageEnd},  {"@textwindow_fx1 Show", kHalfHidden, kPageEnd},
+      {"@textwindow_fx2 show", kHalfHidden, kPageEnd},  {"@textwindow_fx2 hide", kHalfHidden, kPageEnd},
+      {"@textwindow show", 0.0f, 0},                    {"@textwindow hide", 255.0f, 0},
+      {"@textwindow fade", kHalfHidden, 0},             {"@charname_window hide", kHalfHidden, kPageEnd},
+      {"@charname_window show", kHalfHidden, kPageEnd}, {"@charname_window off", kHalfHidden, kPageEnd},
+      {"@text_cls", kHalfHidden, kPageEnd},             {"@text_clear", kHalfHidden, kPageEnd},
+  };
+  adv().settings.text_speed = 7;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.command);
+    adv().MessageWindow().ShowByScript();
+    adv().Story().State().SetScript(CStoryState::kScriptRun);
+    Load(kOnePage);
+    ASSERT_GT(FramesUntilState(CStoryState::kScriptPageDone), 0);
+    Press(kDikTab);
+    ASSERT_EQ(adv().Story().State().Script(), CStoryState::kScriptPlayerHide);
+    ASSERT_EQ(adv().StoryFrame().Look().window_alpha, kHalfHidden);
+    ASSERT_EQ(adv().StoryFrame().Look().return_state, kPageEnd);
+    story().Command(row.command);
+    EXPECT_EQ(adv().StoryFrame().Look().window_alpha, row.window_alpha);
+    EXPECT_EQ(adv().StoryFrame().Look().return_state, row.return_state);
+  }
 }
 
 TEST_F(Story, AutoModeAtSpeed3GoesOnFourSecondsAfterAPauseOrAPageEnd) {
@@ -441,7 +481,7 @@ TEST_F(Story, AnEffectThatEndsReleasesOnlyTheEffectWait) {
       // story is in meanwhile.
       story().Command(std::string(effect) == "wave" ? "@bg_raster 0,0,40,0" : "@bg_wipe3 40");
       adv().Story().State().SetScript(row.state_before);
-      adv().last_typing_result = 1;
+      adv().StoryFrame().PageTyped();
       Frames(4);
       EXPECT_FALSE(adv().Story().State().EffectBusy());
       EXPECT_EQ(adv().Story().State().Script(), row.state_after);

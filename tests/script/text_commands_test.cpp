@@ -92,7 +92,7 @@ TEST_F(TextCommandTest, TheTextCommandRecordsShowsAndCountsItsText) {
   EXPECT_EQ(a.voice_queue.Cursor(), 0);
   EXPECT_EQ(a.history_count, 1);
   EXPECT_EQ(a.Story().State().Script(), 1);
-  EXPECT_EQ(a.char_countdown, 66);
+  EXPECT_EQ(a.StoryFrame().Look().char_countdown, 66);
   EXPECT_EQ(a.text_nowait, 0);
   EXPECT_EQ(a.ReadTextLine(kScriptName), 11);
 
@@ -282,27 +282,25 @@ TEST_F(TextCommandTest, WindowCommands) {
     uint8_t by_player;
     int alpha;           // the window's alpha afterwards (was 100)
     int effect;          // the cell effect started, or -1
-    float window_alpha;  // was 77
-    int32_t return_state;  // was 5
     uint8_t plate;       // the name plate afterwards (was on)
     bool page_cleared;   // the page's lines are empty
   } cases[] = {
-      {"@textwindow_fast show", 0, 0, 0, 255, -1, 77, 5, 1, false},
-      {"@textwindow_fast hide", 0, 1, 0, 0, -1, 77, 5, 0, true},
-      {"@textwindow_fast other", 0, 1, 1, 100, -1, 77, 5, 1, false},
-      {"@textwindow_fx1 show", 13, 0, 0, 255, 1, 77, 5, 1, false},
-      {"@textwindow_fx1 hide", 12, 1, 0, 255, 0, 77, 5, 1, false},
-      {"@textwindow_fx1 Show", 0, 1, 1, 100, -1, 77, 5, 1, false},
-      {"@textwindow_fx2 show", 13, 0, 0, 255, 3, 77, 5, 1, false},
-      {"@textwindow_fx2 hide", 12, 1, 1, 255, 2, 77, 5, 1, false},
-      {"@textwindow show", 15, 0, 0, 100, -1, 0, 0, 1, false},
-      {"@textwindow hide", 14, 1, 1, 100, -1, 255, 0, 1, false},
-      {"@textwindow fade", 0, 1, 1, 100, -1, 77, 0, 1, false},
-      {"@charname_window hide", 0, 1, 1, 100, -1, 77, 5, 0, false},
-      {"@charname_window show", 0, 1, 1, 100, -1, 77, 5, 1, false},
-      {"@charname_window off", 0, 1, 1, 100, -1, 77, 5, 1, false},
-      {"@text_cls", 0, 1, 1, 100, -1, 77, 5, 0, true},
-      {"@text_clear", 0, 1, 1, 100, -1, 77, 5, 1, true},
+      {"@textwindow_fast show", 0, 0, 0, 255, -1, 1, false},
+      {"@textwindow_fast hide", 0, 1, 0, 0, -1, 0, true},
+      {"@textwindow_fast other", 0, 1, 1, 100, -1, 1, false},
+      {"@textwindow_fx1 show", 13, 0, 0, 255, 1, 1, false},
+      {"@textwindow_fx1 hide", 12, 1, 0, 255, 0, 1, false},
+      {"@textwindow_fx1 Show", 0, 1, 1, 100, -1, 1, false},
+      {"@textwindow_fx2 show", 13, 0, 0, 255, 3, 1, false},
+      {"@textwindow_fx2 hide", 12, 1, 1, 255, 2, 1, false},
+      {"@textwindow show", 15, 0, 0, 100, -1, 1, false},
+      {"@textwindow hide", 14, 1, 1, 100, -1, 1, false},
+      {"@textwindow fade", 0, 1, 1, 100, -1, 1, false},
+      {"@charname_window hide", 0, 1, 1, 100, -1, 0, false},
+      {"@charname_window show", 0, 1, 1, 100, -1, 1, false},
+      {"@charname_window off", 0, 1, 1, 100, -1, 1, false},
+      {"@text_cls", 0, 1, 1, 100, -1, 0, true},
+      {"@text_clear", 0, 1, 1, 100, -1, 1, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.command);
@@ -310,8 +308,6 @@ TEST_F(TextCommandTest, WindowCommands) {
     a.Story().State().SetScript(0);
     a.MessageWindow().HideByScript();
     a.MessageWindow().HideByPlayer();
-    a.window_alpha = 77;
-    a.return_state = 5;
     a.MessageWindow().Box().SetAlpha(100);
     a.MessageWindow().Box().ShowNameWindow(1);
     a.MessageWindow().Box().PutText(-1);
@@ -328,8 +324,6 @@ TEST_F(TextCommandTest, WindowCommands) {
     if (c.effect >= 0) {
       EXPECT_EQ(a.MessageWindow().Box().GetWindowEffectKind(), c.effect);
     }
-    EXPECT_EQ(a.window_alpha, c.window_alpha);
-    EXPECT_EQ(a.return_state, c.return_state);
     EXPECT_EQ(a.MessageWindow().Box().IsNameWindowShown(), c.plate);
     EXPECT_EQ(a.MessageWindow().Box().GetLine(0).empty(), c.page_cleared);
     EXPECT_EQ(Messages(Run()), Lines{NoCommand("MARK")});
@@ -350,7 +344,7 @@ TEST_F(TextCommandTest, WaitsAndFlags) {
 
   EXPECT_EQ(Messages(Run()), Lines{});
   EXPECT_EQ(a.text_nowait, 0);
-  EXPECT_EQ(a.last_typing_result, 1);
+  EXPECT_EQ(a.StoryFrame().Look().last_typing_result, 1);
   EXPECT_EQ(a.Story().State().Script(), 3);
   EXPECT_EQ(a.MessageWindow().Box().IsWaitIconShown(), 1);
 
