@@ -812,7 +812,7 @@ class CADV : public INavigator, public IStoryPanel {
   // ---- end of script engine
 
   // ==== Story frame: ScriptState's waits, typing, auto and skip ====
-  // (script/story_frame.h, src/script/adv_script_frame.cpp; the screen
+  // (script/story_frame.h, src/script/story_frame.cpp; the screen
   // fade's end in src/script/adv_script_fade.cpp)
   //
   // The screen of GameMode 2. The story's ScriptState and its values are
