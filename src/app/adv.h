@@ -1672,6 +1672,6 @@ class CADV : public INavigator, public IStoryPanel {
   IScreen* dialog_ = nullptr;
   std::unique_ptr<AdvMethodScreens> method_screens_;  // the game's own screens
   CMessageWindow message_window_;                     // lives beyond the stories
-  CStoryFrame story_frame_{*this, *this};             // the screen of GameMode 2
+  CStoryFrame story_frame_{*this, message_window_, *this};  // the screen of GameMode 2
   std::unique_ptr<CStory> story_;                     // the running story
 };

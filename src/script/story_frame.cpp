@@ -15,6 +15,7 @@
 #include "app/adv.h"
 #include "base/frame_context.h"
 #include "base/input_devices.h"
+#include "script/message_window.h"
 #include "script/story_frame.h"
 #include "script/story_panel.h"
 #include "script/story_timing.h"
@@ -70,22 +71,22 @@ bool CStoryFrame::PlayerHidesOrShows(Input& input, bool page_done) {
   if (input.Hide()) {
     state.SetSkipMode(false);
     return_state_ = state.Script();
-    if (adv_.MessageWindow().HiddenByPlayer()) {
+    if (window_.HiddenByPlayer()) {
       window_alpha_ = 0.0f;
-      adv_.MessageWindow().ShowByPlayer();
+      window_.ShowByPlayer();
       state.SetScript(CStoryState::kScriptPlayerShow);
     } else {
       window_alpha_ = 255.0f;
-      saved_name_plate_ = adv_.MessageWindow().Box().IsNameWindowShown();
+      saved_name_plate_ = window_.Box().IsNameWindowShown();
       state.SetScript(CStoryState::kScriptPlayerHide);
     }
     return true;
   }
-  if (adv_.MessageWindow().HiddenByPlayer() && (!page_done || adv_.frame_input.PointerInside()) && input.Decide()) {
+  if (window_.HiddenByPlayer() && (!page_done || adv_.frame_input.PointerInside()) && input.Decide()) {
     adv_.frame_input.Devices().ClearWheel();
     return_state_ = state.Script();
     window_alpha_ = 0.0f;
-    adv_.MessageWindow().ShowByPlayer();
+    window_.ShowByPlayer();
     state.SetScript(CStoryState::kScriptPlayerShow);
     return true;
   }
@@ -99,20 +100,20 @@ void CStoryFrame::TypeStep(uint32_t ms) {
   CStoryState& state = adv_.Story().State();
   int result = 0;
   if (adv_.settings.text_speed >= 7) {
-    result = adv_.MessageWindow().Box().PutText(1);
+    result = window_.Box().PutText(1);
   } else if (char_countdown_ < 0) {
-    result = adv_.MessageWindow().Box().PutText(0);
+    result = window_.Box().PutText(0);
     char_countdown_ = TextSpeedMs(adv_.settings.text_speed);
   } else {
     char_countdown_ -= static_cast<int32_t>(ms);
   }
   last_typing_result_ = result;
   if (result == 1) {
-    if (adv_.text_nowait == 0) adv_.MessageWindow().Box().ShowWaitIcon(1);
+    if (adv_.text_nowait == 0) window_.Box().ShowWaitIcon(1);
     state.SetScript(CStoryState::kScriptPageDone);
     auto_timer_ = 0;
   } else if (result == 2) {
-    adv_.MessageWindow().Box().ShowWaitIcon(1);
+    window_.Box().ShowWaitIcon(1);
     state.SetScript(CStoryState::kScriptPaused);
     auto_timer_ = 0;
   }
@@ -129,19 +130,19 @@ bool CStoryFrame::AutoAdvanceDue(uint32_t ms) {
 void CStoryFrame::StoryTyping(Input& input, uint32_t ms) {
   CStoryState& state = adv_.Story().State();
   if (adv_.voice_queue.IsPending()) adv_.PlayQueuedVoice();
-  if (!adv_.MessageWindow().HiddenByScript()) {
+  if (!window_.HiddenByScript()) {
     if (PlayerHidesOrShows(input, false)) return;
     // While the player has hidden the window nothing is typed.
-    if (!adv_.MessageWindow().HiddenByPlayer()) TypeStep(ms);
+    if (!window_.HiddenByPlayer()) TypeStep(ms);
   }
   // A decide completes the page (or its part up to the next pause sign).
   if (input.Decide()) {
     state.SetSkipMode(false);
-    const int result = adv_.MessageWindow().Box().PutText(1);
+    const int result = window_.Box().PutText(1);
     last_typing_result_ = result;
     if (result == 1) state.SetScript(CStoryState::kScriptPageDone);
     if (result == 2) state.SetScript(CStoryState::kScriptPaused);
-    adv_.MessageWindow().Box().ShowWaitIcon(1);
+    window_.Box().ShowWaitIcon(1);
   }
 }
 
@@ -152,37 +153,37 @@ void CStoryFrame::StoryTyping(Input& input, uint32_t ms) {
 // the last typing result is 2.)
 void CStoryFrame::StoryPaused(Input& input, uint32_t ms) {
   CStoryState& state = adv_.Story().State();
-  if (!adv_.MessageWindow().HiddenByScript() && PlayerHidesOrShows(input, false)) return;
+  if (!window_.HiddenByScript() && PlayerHidesOrShows(input, false)) return;
   const bool decided = input.Decide();
   if (decided || state.SkipKey()) {
     state.SetSkipMode(false);
     state.SetScript(last_typing_result_ == 1 ? CStoryState::kScriptRun : CStoryState::kScriptTyping);
     if (decided) adv_.voice_queue.SetPending();
-    adv_.MessageWindow().Box().ShowWaitIcon(0);
+    window_.Box().ShowWaitIcon(0);
   } else if (AutoAdvanceDue(ms)) {
     state.SetScript(last_typing_result_ == 1 ? CStoryState::kScriptRun : CStoryState::kScriptTyping);
     if (state.Script() == CStoryState::kScriptTyping) adv_.voice_queue.SetPending();
-    adv_.MessageWindow().Box().ShowWaitIcon(0);
+    window_.Box().ShowWaitIcon(0);
   }
 }
 
 // ScriptState 3: a decide, the skip key or auto mode ends the page.
 void CStoryFrame::StoryPageDone(Input& input, uint32_t ms) {
   CStoryState& state = adv_.Story().State();
-  if (!adv_.MessageWindow().HiddenByScript() && PlayerHidesOrShows(input, true)) return;
+  if (!window_.HiddenByScript() && PlayerHidesOrShows(input, true)) return;
   if (last_typing_result_ != 1) return;
   // While the player keeps the window hidden a decide does not pass the
   // page unseen (one with the pointer off the screen does not show the
   // window either).
-  const bool decided = !adv_.MessageWindow().HiddenByPlayer() && input.Decide();
+  const bool decided = !window_.HiddenByPlayer() && input.Decide();
   if (decided || state.SkipKey()) {
     state.SetScript(CStoryState::kScriptRun);
-    adv_.MessageWindow().Box().ShowWaitIcon(0);
+    window_.Box().ShowWaitIcon(0);
     state.SetSkipMode(false);
     if (decided) adv_.voice_queue.SetPending();
   } else if (AutoAdvanceDue(ms)) {
     state.SetScript(CStoryState::kScriptRun);
-    adv_.MessageWindow().Box().ShowWaitIcon(0);
+    window_.Box().ShowWaitIcon(0);
   }
 }
 
@@ -201,8 +202,7 @@ void CStoryFrame::Proc(FrameContext& frame) {
   state.SetSkipKey(frame.input.Devices().IsKeyDown(kDikLControl) || frame.input.Devices().IsKeyDown(kDikRControl));
   Input input(frame.input);
 
-  CMessageWindow& window = adv_.MessageWindow();
-  if (window.HiddenByScript() && window.HiddenByPlayer()) window.ShowByPlayer();
+  if (window_.HiddenByScript() && window_.HiddenByPlayer()) window_.ShowByPlayer();
 
   // The ending may be skipped: a right click or Esc fades to black and the
   // title follows (ScriptState 999, run by the drawing step).
@@ -225,20 +225,20 @@ void CStoryFrame::Proc(FrameContext& frame) {
   // the panel's auto or skip button hold the story: their clicks are their
   // own.
   if (panel_.MenuOpen() || frame.input.DialogOpen() || panel_.PointerOnButton()) return;
-  if (adv_.MessageWindow().Shown() && state.Script() >= CStoryState::kScriptTyping &&
+  if (window_.Shown() && state.Script() >= CStoryState::kScriptTyping &&
       state.Script() <= CStoryState::kScriptPageDone && PointerInPanelIcon())
     return;
 
   // Skip mode types every page at once; the drawing step passes read text.
   if (state.SkipMode()) {
-    adv_.MessageWindow().Box().PutText(1);
+    window_.Box().PutText(1);
     const bool keeps_at_choice = state.Script() == CStoryState::kScriptChoice && frame.settings.skip_at_choice != 0;
     if (!keeps_at_choice && (input.Decide() || input.Cancel())) state.SetSkipMode(false);
   }
 
   // The held Ctrl types every page at once and passes pauses and page ends.
   if (state.SkipKey()) {
-    if (!state.TimedWaitActive()) adv_.MessageWindow().Box().PutText(1);
+    if (!state.TimedWaitActive()) window_.Box().PutText(1);
     state.SetSkipMode(false);
   }
 
@@ -288,8 +288,8 @@ void CStoryFrame::DrawByState(FrameContext& frame) {
   CStoryState& state = adv_.Story().State();
   CScreenEffects& effects = adv_.Story().Effects();
   // With the pointer on the panel icon the text is not passed by skip mode.
-  const bool on_panel_icon = adv_.MessageWindow().Shown() && PointerInPanelIcon();
-  const bool may_pass = !adv_.MessageWindow().HiddenByPlayer() && !on_panel_icon;
+  const bool on_panel_icon = window_.Shown() && PointerInPanelIcon();
+  const bool may_pass = !window_.HiddenByPlayer() && !on_panel_icon;
 
   switch (state.Script()) {
     case CStoryState::kScriptRun:
@@ -300,9 +300,9 @@ void CStoryFrame::DrawByState(FrameContext& frame) {
 
     case CStoryState::kScriptPaused:
       if (may_pass && state.SkipMode() && adv_.IsTextRead()) {
-        const int result = adv_.MessageWindow().Box().PutText(0);
+        const int result = window_.Box().PutText(0);
         state.SetScript(result == 1 ? CStoryState::kScriptRun : CStoryState::kScriptTyping);
-        adv_.MessageWindow().Box().ShowWaitIcon(0);
+        window_.Box().ShowWaitIcon(0);
       }
       DrawStoryLayers(true);
       panel_.Run(frame);
@@ -315,10 +315,10 @@ void CStoryFrame::DrawByState(FrameContext& frame) {
           // decide may have shown goes with it, so that it does not stand
           // over the next page.
           state.SetScript(CStoryState::kScriptRun);
-          adv_.MessageWindow().Box().ShowWaitIcon(0);
+          window_.Box().ShowWaitIcon(0);
         } else if (state.SkipMode() && adv_.IsTextRead()) {
           state.SetScript(CStoryState::kScriptRun);
-          adv_.MessageWindow().Box().ShowWaitIcon(0);
+          window_.Box().ShowWaitIcon(0);
         }
       }
       DrawStoryLayers(true);
@@ -326,7 +326,7 @@ void CStoryFrame::DrawByState(FrameContext& frame) {
       break;
 
     case CStoryState::kScriptEffect:
-      adv_.MessageWindow().ShowByPlayer();
+      window_.ShowByPlayer();
       if (effects.QuakeRunning()) effects.UpdateQuake(frame.ms);
       DrawStoryLayers(true);
       panel_.Run(frame);
@@ -375,12 +375,12 @@ void CStoryFrame::DrawWindowState(FrameContext& frame) {
   switch (state.Script()) {
     case CStoryState::kScriptPlayerHide:
       window_alpha_ -= 2.0f * ms;
-      adv_.MessageWindow().Box().SetAlpha(static_cast<int>(window_alpha_));
+      window_.Box().SetAlpha(static_cast<int>(window_alpha_));
       if (window_alpha_ < 0.0f) {
         window_alpha_ = 0.0f;
         state.SetScript(return_state_);
-        adv_.MessageWindow().HideByPlayer();
-        adv_.MessageWindow().Box().ShowNameWindow(0);
+        window_.HideByPlayer();
+        window_.Box().ShowNameWindow(0);
       }
       DrawStoryLayers(false);
       panel_.Run(frame);
@@ -389,12 +389,12 @@ void CStoryFrame::DrawWindowState(FrameContext& frame) {
     case CStoryState::kScriptPlayerShow:
       DrawStoryLayers(false);
       window_alpha_ += 2.0f * ms;
-      adv_.MessageWindow().Box().SetAlpha(static_cast<int>(window_alpha_));
+      window_.Box().SetAlpha(static_cast<int>(window_alpha_));
       if (window_alpha_ > 256.0f) {
         state.SetScript(return_state_);
         window_alpha_ = 255.0f;
-        adv_.MessageWindow().Box().ShowNameWindow(saved_name_plate_);
-        adv_.MessageWindow().ShowByPlayer();
+        window_.Box().ShowNameWindow(saved_name_plate_);
+        window_.ShowByPlayer();
       }
       panel_.Run(frame);
       break;
@@ -406,26 +406,26 @@ void CStoryFrame::DrawWindowState(FrameContext& frame) {
       // window that is hidden already (by the script, or by the player for
       // @textwindow_fx2): there is nothing left to hide, so the effect ends
       // at once rather than hold the story for good.
-      if (!adv_.MessageWindow().Shown()) adv_.MessageWindow().Box().StopWindowEffect();
-      if (adv_.MessageWindow().Box().IsWindowEffectRunning() == 0) {
+      if (!window_.Shown()) window_.Box().StopWindowEffect();
+      if (window_.Box().IsWindowEffectRunning() == 0) {
         state.SetScript(CStoryState::kScriptRun);
-        adv_.MessageWindow().HideByScript();
+        window_.HideByScript();
       }
       break;
 
     case CStoryState::kScriptWindowFxShow:
       DrawStoryLayers(false);
       panel_.Run(frame);
-      if (adv_.MessageWindow().Box().IsWindowEffectRunning() == 0) state.SetScript(CStoryState::kScriptRun);
+      if (window_.Box().IsWindowEffectRunning() == 0) state.SetScript(CStoryState::kScriptRun);
       break;
 
     case CStoryState::kScriptWindowFadeOut:
       window_alpha_ -= ms;
-      adv_.MessageWindow().Box().SetAlpha(static_cast<int>(window_alpha_));
+      window_.Box().SetAlpha(static_cast<int>(window_alpha_));
       if (window_alpha_ < 0.0f) {
         window_alpha_ = 0.0f;
         state.SetScript(CStoryState::kScriptRun);
-        adv_.MessageWindow().HideByScript();
+        window_.HideByScript();
       }
       DrawStoryLayers(false);
       panel_.Run(frame);
@@ -434,11 +434,11 @@ void CStoryFrame::DrawWindowState(FrameContext& frame) {
     case CStoryState::kScriptWindowFadeIn:
       DrawStoryLayers(false);
       window_alpha_ += ms;
-      adv_.MessageWindow().Box().SetAlpha(static_cast<int>(window_alpha_));
+      window_.Box().SetAlpha(static_cast<int>(window_alpha_));
       if (window_alpha_ > 256.0f) {
         window_alpha_ = 255.0f;
         state.SetScript(CStoryState::kScriptRun);
-        adv_.MessageWindow().ShowByPlayer();
+        window_.ShowByPlayer();
       }
       panel_.Run(frame);
       break;

@@ -18,12 +18,13 @@
 #include "base/screen.h"
 
 class CADV;
+class CMessageWindow;
 class IStoryPanel;
 
 class CStoryFrame final : public IScreen {
  public:
   // The game object for the story's areas not yet on their own.
-  CStoryFrame(CADV& adv, IStoryPanel& panel) : adv_(adv), panel_(panel) {}
+  CStoryFrame(CADV& adv, CMessageWindow& window, IStoryPanel& panel) : adv_(adv), window_(window), panel_(panel) {}
   CStoryFrame(const CStoryFrame&) = delete;
   CStoryFrame& operator=(const CStoryFrame&) = delete;
 
@@ -82,6 +83,7 @@ class CStoryFrame final : public IScreen {
   void DrawWindowState(FrameContext& frame);
 
   CADV& adv_;
+  CMessageWindow& window_;
   IStoryPanel& panel_;
 
   int32_t char_countdown_ = 0;      // ms until the next character is typed
