@@ -16,8 +16,8 @@
 void CADV::ClearScreenEffects() {
   Story().Effects().Clear();
   Story().State().EndEffect();
-  fade_quad.SetAlpha(255);
-  white_quad.SetAlpha(255);
+  Kit().FadeQuad().SetAlpha(255);
+  Kit().WhiteQuad().SetAlpha(255);
   Story().Animation().Clear();
 }
 

@@ -7,12 +7,12 @@
 void CADV::UpdateScreenFade() {
   // Fades keep the plain rate during the ending; effect speed 1 doubles it.
   const float step = static_cast<float>(LayerEffectStep());
-  if (!Story().Effects().UpdateScreenFade(device, white_quad, fade_quad, step)) return;
+  if (!Story().Effects().UpdateScreenFade(device, Kit().WhiteQuad(), Kit().FadeQuad(), step)) return;
   // The scene under the black: a blank background, every character
   // slot's shown buffer empty, the message window hidden by the script.
   SubBGLoadFromPNG("SYSTEM\\blank.png", bg_channel);
   for (int slot = 0; slot < kChrSlots; ++slot) UploadChrImage(slot, chr_shown[slot]);
-  fade_quad.SetAlpha(255);
+  Kit().FadeQuad().SetAlpha(255);
   StoryFrame().WindowBlackedOut();
   MessageWindow().HideUnderBlackOut();
 }

@@ -330,7 +330,7 @@ void CStoryFrame::DrawByState(FrameContext& frame) {
       if (effects.QuakeRunning()) effects.UpdateQuake(frame.ms);
       DrawStoryLayers(true);
       panel_.Run(frame);
-      if (effects.QuakeRunning()) effects.DrawQuakeStrips(frame.device, adv_.fade_quad);
+      if (effects.QuakeRunning()) effects.DrawQuakeStrips(frame.device, adv_.Kit().FadeQuad());
       if (!state.EffectBusy()) state.SetScript(CStoryState::kScriptRun);
       break;
 
@@ -358,8 +358,8 @@ void CStoryFrame::DrawByState(FrameContext& frame) {
     case CStoryState::kScriptEnding:
       DrawStoryLayers(false);
       state.CountEndingFade(frame.ms);
-      adv_.fade_quad.SetAlpha(std::min(state.EndingCounter(), 255));
-      adv_.fade_quad.Draw(frame.device, 0, 0, kScreenWidth, kScreenHeight);
+      adv_.Kit().FadeQuad().SetAlpha(std::min(state.EndingCounter(), 255));
+      adv_.Kit().FadeQuad().Draw(frame.device, 0, 0, kScreenWidth, kScreenHeight);
       // The return to the title leaves the story, the ending with it.
       if (state.EndingCounter() > 300) adv_.ReturnToTitle(TitleReturn::kEnding);
       break;
