@@ -39,16 +39,11 @@ ScriptNext CADV::ScriptExitCommand(std::string& token) {
 ScriptNext CADV::ScriptTextWindowFastCommand(std::string& token) {
   const std::string argument = script.NextToken();
   if (argument == "show") {
-    window_hidden_by_script = 0;
-    window_hidden_by_player = 0;
-    textbox.SetAlpha(255);
+    MessageWindow().ShowAtOnce();
     gInput.ClearWheel();
   } else if (argument == "hide") {
-    textbox.SetAlpha(0);
-    window_hidden_by_script = 1;
-    window_hidden_by_player = 0;
-    textbox.PutText(-1);
-    textbox.ShowNameWindow(0);
+    MessageWindow().Box().SetAlpha(0);
+    MessageWindow().HideByScript();
   }
   return ScriptNext::kReturn;
 }
@@ -60,15 +55,14 @@ ScriptNext CADV::ScriptWindowEffectCommand(int show_kind, int hide_kind, bool hi
   CStoryState& state = Story().State();
   const std::string argument = script.NextToken();
   if (argument == "show") {
-    window_hidden_by_script = 0;
-    window_hidden_by_player = 0;
-    textbox.StartWindowEffect(show_kind);
+    MessageWindow().ShowByScript();
+    MessageWindow().Box().StartWindowEffect(show_kind);
     state.SetScript(CStoryState::kScriptWindowFxShow);
     gInput.ClearWheel();
   } else if (argument == "hide") {
-    if (hide_clears_player) window_hidden_by_player = 0;
+    if (hide_clears_player) MessageWindow().ShowByPlayer();
     state.SetScript(CStoryState::kScriptWindowFxHide);
-    textbox.StartWindowEffect(hide_kind);
+    MessageWindow().Box().StartWindowEffect(hide_kind);
   }
   return ScriptNext::kReturn;
 }
@@ -81,43 +75,42 @@ ScriptNext CADV::ScriptTextWindowCommand(std::string& token) {
   CStoryState& state = Story().State();
   const std::string argument = script.NextToken();
   if (argument == "show") {
-    window_hidden_by_script = 0;
-    window_hidden_by_player = 0;
+    MessageWindow().ShowByScript();
     state.SetScript(CStoryState::kScriptWindowFadeIn);
-    window_alpha = 0.0f;
+    StoryFrame().StartWindowFade(true);
   } else if (argument == "hide") {
     state.SetScript(CStoryState::kScriptWindowFadeOut);
-    window_alpha = 255.0f;
+    StoryFrame().StartWindowFade(false);
   }
-  return_state = 0;
+  StoryFrame().ForgetReturnState();
   return ScriptNext::kReturn;
 }
 
 ScriptNext CADV::ScriptTextClsCommand(std::string& token) {
-  textbox.PutText(-1);
-  textbox.ShowNameWindow(0);
+  MessageWindow().Box().PutText(-1);
+  MessageWindow().Box().ShowNameWindow(0);
   return ScriptNext::kReturn;
 }
 
 ScriptNext CADV::ScriptTextClearCommand(std::string& token) {
-  textbox.PutText(-1);
-  for (int i = 0; i < 3; ++i) textbox.SetLine(i, "");
-  textbox.PutText(1);
+  MessageWindow().Box().PutText(-1);
+  for (int i = 0; i < 3; ++i) MessageWindow().Box().SetLine(i, "");
+  MessageWindow().Box().PutText(1);
   return ScriptNext::kReturn;
 }
 
 ScriptNext CADV::ScriptCharNameWindowCommand(std::string& token) {
   const std::string argument = script.NextToken();
-  if (argument == "show") textbox.ShowNameWindow(1);
-  if (argument == "hide") textbox.ShowNameWindow(0);
+  if (argument == "show") MessageWindow().Box().ShowNameWindow(1);
+  if (argument == "hide") MessageWindow().Box().ShowNameWindow(0);
   return ScriptNext::kReturn;
 }
 
 ScriptNext CADV::ScriptKeyWaitCommand(std::string& token) {
   Story().History().SetTextNowait(0);
-  last_typing_result = 1;
+  StoryFrame().PageTyped();
   Story().State().SetScript(CStoryState::kScriptPageDone);
-  textbox.ShowWaitIcon(1);
+  MessageWindow().Box().ShowWaitIcon(1);
   return ScriptNext::kReturn;
 }
 
@@ -129,7 +122,7 @@ ScriptNext CADV::ScriptWaitCommand(std::string& token) {
 
 ScriptNext CADV::ScriptFontLoadCommand(std::string& token) {
   const std::string file = script.NextToken();
-  if (textbox.LoadGlyphTable("textbox\\" + file)) {
+  if (MessageWindow().Box().LoadGlyphTable("textbox\\" + file)) {
     LogMessage(0, "@font_load. : " + file);
   } else {
     LogMessage(2, "@font_load. failed. : " + file);
@@ -176,7 +169,7 @@ ScriptNext CADV::ScriptTextCommand(std::string& token) {
   Story().History().PushRollback();
 
   Story().Sound().Voices().Reset();
-  textbox.PutText(-1);
+  MessageWindow().Box().PutText(-1);
 
   // "@text,<number>" or "@text,<number>,<voice>,<voice>...".
   std::string number;
@@ -192,11 +185,11 @@ ScriptNext CADV::ScriptTextCommand(std::string& token) {
   }
   const CharNameEntry& speaker = Story().History().CharNames()[index];
   const std::string speaker_name = RecordText(speaker.name);
-  textbox.PutText(-1);
-  textbox.SetTextColor(speaker.color);
-  textbox.SetName(speaker_name);
-  textbox.ShowNameWindow(speaker.name_plate);
-  Story().History().AddBacklogText(-1, speaker_name, textbox.IsNameWindowShown());
+  MessageWindow().Box().PutText(-1);
+  MessageWindow().Box().SetTextColor(speaker.color);
+  MessageWindow().Box().SetName(speaker_name);
+  MessageWindow().Box().ShowNameWindow(speaker.name_plate);
+  Story().History().AddBacklogText(-1, speaker_name, MessageWindow().Box().IsNameWindowShown());
 
   if (!SeekScriptLabel("{")) {
     LogMessage(2, "not found { in @text");
@@ -218,7 +211,7 @@ ScriptNext CADV::ScriptTextCommand(std::string& token) {
       break;
     }
     if (line < 3) {
-      textbox.SetLine(line, line_token);
+      MessageWindow().Box().SetLine(line, line_token);
       Story().History().AddBacklogText(line, line_token);
     } else {
       LogScriptLine(SJIS("テキストが3行以上設定されています。"), 2);
@@ -228,7 +221,7 @@ ScriptNext CADV::ScriptTextCommand(std::string& token) {
 
   Story().History().CountText();
   Story().State().SetScript(CStoryState::kScriptTyping);
-  char_countdown = TextSpeedMs(settings.text_speed);
+  StoryFrame().StartTyping(TextSpeedMs(settings.text_speed));
   MarkTextRead(script.GetName(), script.line);
   return ScriptNext::kReturn;
 }

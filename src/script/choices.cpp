@@ -34,7 +34,7 @@ int RowOffset(int count, int row) { return kRowOffsets[count - 1][row]; }
 void CADV::SELECT_Init() {
   for (CGlyphText& label : choice_labels) {
     label.Init();
-    label.SetCustomGlyphTable(textbox.GetGlyphTable());
+    label.SetCustomGlyphTable(MessageWindow().Box().GetGlyphTable());
   }
   const char* const kPlaceholders[CChoices::kChoiceMax] = {SJIS("選択肢①"), SJIS("選択肢②"), SJIS("選択肢③"),
                                                            SJIS("選択肢④")};
@@ -86,7 +86,7 @@ void CChoices::OpenChoice(const std::string& command, const std::string* texts, 
   for (int32_t i = 0; i < count; ++i) {
     CGlyphText& label = adv_.choice_labels[i];
     // The message window may have loaded its glyph table since the set-up.
-    label.SetCustomGlyphTable(adv_.textbox.GetGlyphTable());
+    label.SetCustomGlyphTable(adv_.MessageWindow().Box().GetGlyphTable());
     // A text of 64 characters or more is refused: the row shows nothing,
     // and the script's author learns why.
     if (label.SetText(texts[i]) != 0) adv_.LogScriptArgumentError(command, texts[i]);

@@ -36,12 +36,12 @@ void CADV::SnapshotScene() {
     r.chr_visible[slot] = chr_visible[slot];
   }
   for (int grid = 0; grid < kChrGrids; ++grid) r.chr_alpha[grid] = chr_cells[grid][0][0].GetAlpha(0);
-  r.chr_anime_running = anime_running;
+  r.chr_anime_running = Story().Animation().RecordFlag();
 
   // The scripts' names fit (@load refuses longer ones); one that does not
   // is left out rather than cut into another name.
   if (!SetRecordName(r.script_name, script.GetName())) r.script_name[0] = '\0';
-  r.name_plate_shown = textbox.IsNameWindowShown();
+  r.name_plate_shown = MessageWindow().Box().IsNameWindowShown();
   r.token_position = script.GetIndex() - 1;
 
   // The music and the effect channels.

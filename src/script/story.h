@@ -2,12 +2,14 @@
 // object makes one when it is built and keeps it; the story's areas reach
 // it through CADV::Story().
 //
-// It holds so far the story's wait state (CStoryState), the state of its
-// screen effects (CScreenEffects), its scene history (CSceneHistory), its
-// sound (CScriptSoundState) and its choices (CChoices).
+// It holds so far the story's wait state (CStoryState), its screen effects
+// (CScreenEffects), its frame animation (CFrameAnimation), its scene
+// history (CSceneHistory), its sound (CScriptSoundState) and its choices
+// (CChoices).
 #pragma once
 
 #include "script/choices.h"
+#include "script/frame_animation.h"
 #include "script/scene_history.h"
 #include "script/screen_effects.h"
 #include "script/script_sound_state.h"
@@ -30,6 +32,9 @@ class CStory {
   // The screen fade, the effect grid, the wave and the quake.
   CScreenEffects& Effects() { return effects_; }
   const CScreenEffects& Effects() const { return effects_; }
+  // The frame animation of slot B and C pictures over slot A.
+  CFrameAnimation& Animation() { return animation_; }
+  const CFrameAnimation& Animation() const { return animation_; }
   // The live scene record, the rollback history and the backlog.
   CSceneHistory& History() { return history_; }
   const CSceneHistory& History() const { return history_; }
@@ -42,7 +47,8 @@ class CStory {
 
  private:
   CStoryState state_;
-  CScreenEffects effects_;
+  CScreenEffects effects_{state_};
+  CFrameAnimation animation_;
   CSceneHistory history_;
   CScriptSoundState sound_;
   CChoices choices_;
