@@ -63,7 +63,6 @@
 #include "platform/sjis_literal.h"
 #include "resources/dib.h"
 #include "resources/dynamic_texture.h"
-#include "resources/game_archives.h"
 #include "resources/font_table.h"
 #include "resources/glyph_text.h"
 #include "resources/image.h"
@@ -224,7 +223,7 @@ class CADV : public INavigator, public IStoryPanel {
   static constexpr int kTitleTextureCount = CInterfaceKit::kTitleTextureCount;
 
  private:
-  CInterfaceKit kit_{GlobalGameArchives().system, work_picture};
+  CInterfaceKit kit_{gSystemPack, work_picture};
 
  public:
   // ---- end of pictures, system textures and shared sprites
