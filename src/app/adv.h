@@ -1118,7 +1118,7 @@ class CADV : public INavigator, public IStoryPanel {
   // ==== Screen: save/load ====
   // (src/screens/saveload_screen.h)
 
-  CSaveLoadScreen saveload_screen{*this, *this, GlobalGameArchives().system};
+  CSaveLoadScreen saveload_screen{*this, *this, gSystemPack};
   // Page tabs 0..4 (systex2), cut by the save/load screen's set-up, drawn
   // by the galleries too.
   static constexpr int kSaveLoadPages = CSaveLoadScreen::kSaveLoadPages;
