@@ -436,7 +436,7 @@ class CADV : public INavigator {
   // it and returns to the frame.
   template <void (CADV::*Command)(const std::string& command, const std::string& argument)>
   ScriptNext RunTokenCommand(std::string& token) {
-    const std::string argument = script.NextToken();
+    const std::string argument = Story().Interpreter().Tokens().NextToken();
     (this->*Command)(token, argument);
     return ScriptNext::kReturn;
   }
@@ -738,70 +738,13 @@ class CADV : public INavigator {
 
   // ---- end of story seams
 
-  // ==== Script engine: interpreter, variables, read text ====
-  // (src/script/adv_script_*.cpp)
+  // ==== Script engine: read text ====
+  // (src/script/adv_script_readtext.cpp; the interpreter of the running
+  // story is Story().Interpreter(), script/interpreter.h)
 
-  CScriptTokens script;  // the running script's tokens
-
-  // The interpreter (adv_script_run.cpp): runs statements of the script
-  // until one returns to the frame. The commands are the rows of
-  // kScriptCommands (adv_script_commands.cpp, script/script_command.h).
-  void RunScript();
-  // A condition: 0 when it holds, 1 when it fails, -1 on error; a bare
-  // operand (op and right empty) gives its own value. Operators "==", "<"
-  // and ">" on 32-bit signed values.
-  int32_t EvalCondition(const std::string& left, const std::string& op, const std::string& right);
-  // One operand of a condition: a variable ($SYS[n], $FAV[n], $[n]) or
-  // decimal digits (empty is 0). False, with its log line, when it cannot
-  // be read.
-  bool GetScriptValue(const std::string& text, int32_t* value);
   // The story frame's procedure (adv_script_frame.cpp, with the story
   // frame's section below).
   void SCRIPT_Proc();
-
-  // Log lines of the script: with the script's name and the source line of
-  // the last token read, or the stream position of the next token.
-  void LogScriptLine(const std::string& message, int level = 0);
-  void LogScriptPosition(const std::string& message, int level = 0);
-  // The error line of a command with a bad argument:
-  // "(%s.SCP)%d行目 : error : '%s %s' :　コマンド引数に問題があります。"
-  // with the script name, the source line, the command and the argument;
-  // what, when given, takes the place of the closing text.
-  void LogScriptArgumentError(const std::string& command, const std::string& argument,
-                              const char* what = SJIS("コマンド引数に問題があります。"));
-
-  // Script variables (adv_script_vars.cpp). The variable of a kind and
-  // index, or nullptr outside 0..kSysVarMax / kFavVarMax / kLocalVarMax.
-  // Every reader and writer goes through it: $SYS is settings.sys; $FAV and
-  // the local variables are the two arrays below.
-  int32_t* ScriptVariable(ScriptVarKind kind, int32_t index);
-  // A statement beginning with "$" (the token given): ++, -- or "= value".
-  ScriptNext ScriptVariableStatement(const std::string& token);
-
-  // Interpreter steps (adv_script_run.cpp).
-  ScriptNext ScriptIfStatement();
-  // "}else{" reached while IfStack is not empty: false when the script
-  // ended first (the interpreter returns); otherwise *token is what goes on
-  // through the rest of the statement tests.
-  bool ScriptElseStatement(std::string* token);
-  void ScriptEndOfFile();
-  // Reads and drops the tokens of a skipped branch up to the "}" (or, when
-  // else_ends, the "}else{") that ends it; blocks of commands inside ("{"
-  // up to its "}" or "},...") are passed whole. The ending token, or "EOF".
-  std::string SkipScriptBranch(bool else_ends);
-
-  // Statements one call of RunScript runs at most before it goes back to
-  // the frame (a script that loops without a wait must not hang the game).
-  static constexpr int kMaxStatementsPerCall = 5000;
-
-  // One entry per if( branch entered: 1 its first branch runs, 0 its
-  // "}else{" branch runs. Only the last entry is read; never cleared.
-  std::deque<uint8_t> IfStack;
-  // $FAV 0..5 and the local variables $[0..100] of the running story live
-  // in the live scene record (live_record.fav, live_record.local_vars).
-  // The GameMode a story started from a gallery goes back to at the end of
-  // its script: kModeCgGallery, kModeMemories, otherwise no return.
-  int32_t gallery_return_mode = 0;
 
   // Read text (adv_script_readtext.cpp; the record and text.dat:
   // script/read_text.h). Fills ReadTextMap from text.dat of the game
@@ -819,30 +762,6 @@ class CADV : public INavigator {
   bool SaveReadTextData();
   // The highest line recorded for a script (0 when it has none).
   int32_t ReadTextLine(const std::string& name) const;
-  // The skip-mode test of the story frame: the running script's current
-  // source line lies below its recorded line, or the setting to skip also
-  // unread text is on.
-  bool IsTextRead() const;
-
-  // Flow (adv_script_flow.cpp). Reads tokens until one equals target and
-  // leaves the stream after it: true. False when the script ends first
-  // ("EOF", or as many tokens read as the script holds) and on an empty
-  // stream. The block commands find their "{" with it.
-  bool SeekScriptLabel(const std::string& target);
-  // The flow commands (rows of the command table).
-  // Replaces the running script by a member of system.pkd (@load and the
-  // choices). A name too long for the 64-byte field of a save fails as a
-  // missing script does (logged; the stream is left empty). False when the
-  // script is not loaded. The caller logs the load and sets the line.
-  bool LoadStoryScript(const std::string& member);
-  ScriptNext ScriptLoadCommand(std::string& token);         // @load
-  ScriptNext ScriptJumpCommand(std::string& token);         // @jump
-  ScriptNext ScriptQuitToTitleCommand(std::string& token);  // @QUIT_TO_OP
-  ScriptNext ScriptEndifCommand(std::string& token);        // #endif
-  ScriptNext ScriptMemoryFlagCommand(std::string& token);   // @OMOIDE_FLAG_SET
-  ScriptNext ScriptSetCommentCommand(std::string& token);   // @SET_COMMENT
-  ScriptNext ScriptIfUnlockedCommand(std::string& token);   // #if
-  ScriptNext ScriptCgQuitCommand(std::string& token);       // #cg_quit
 
   ReadTextLines ReadTextMap;          // script name (ReadTextKey) -> highest line reached
   uint8_t text_dat_writable = 0;      // LoadTextDat ran and found text.dat readable or missing

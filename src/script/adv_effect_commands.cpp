@@ -60,7 +60,7 @@ void CADV::ClearScreenEffects() {
 
 ScriptNext CADV::StartScreenFade(int32_t kind, float units) {
   CScreenEffects& effects = Story().Effects();
-  const int32_t duration = ScriptDecimal(script.NextToken());
+  const int32_t duration = ScriptDecimal(Story().Interpreter().Tokens().NextToken());
   effects.SetFadeOn(true);
   effects.SetFadeKind(kind);
   if (duration > 0) {
@@ -103,7 +103,7 @@ void CADV::SetUpEffectGrid(int32_t kind, int32_t duration) {
 
 ScriptNext CADV::StartGridEffect(int32_t kind) {
   CScreenEffects& effects = Story().Effects();
-  SetUpEffectGrid(kind, ScriptDecimal(script.NextToken()));
+  SetUpEffectGrid(kind, ScriptDecimal(Story().Interpreter().Tokens().NextToken()));
   const bool fading_in = kind == CScreenEffects::kFadeWipeIn || kind == CScreenEffects::kFadePageIn;
   if (fading_in) {
     // The picture that comes out is the one @bg_load put into the other
@@ -119,10 +119,10 @@ ScriptNext CADV::StartGridEffect(int32_t kind) {
 
 ScriptNext CADV::EffectQuakeCommand(std::string& token) {
   CScreenEffects& effects = Story().Effects();
-  const std::string argument = script.NextToken();
+  const std::string argument = Story().Interpreter().Tokens().NextToken();
   const size_t comma = argument.find(',');
   if (comma == std::string::npos) {
-    LogScriptArgumentError(token, argument);
+    Story().Interpreter().LogScriptArgumentError(token, argument);
     return ScriptNext::kReturn;
   }
   const std::string direction = argument.substr(0, comma);

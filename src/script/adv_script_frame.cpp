@@ -246,7 +246,8 @@ void CADV::SCRIPT_Proc() {
 
   switch (state.Script()) {
     case CStoryState::kScriptRun:
-      if (!state.TimedWaitActive() && !state.EffectBusy() && !(state.SlidePending() && bg_slide_sync != 0)) RunScript();
+      if (!state.TimedWaitActive() && !state.EffectBusy() && !(state.SlidePending() && bg_slide_sync != 0))
+        Story().Interpreter().RunScript();
       break;
     case CStoryState::kScriptTyping:
       StoryTyping(*this, input);
@@ -290,7 +291,7 @@ void CADV::SCRIPT_Flip() {
       break;
 
     case CStoryState::kScriptPaused:
-      if (may_pass && state.SkipMode() && IsTextRead()) {
+      if (may_pass && state.SkipMode() && Story().Interpreter().IsTextRead()) {
         state.SetScript(textbox.PutText(0) == 1 ? CStoryState::kScriptRun : CStoryState::kScriptTyping);
         textbox.ShowWaitIcon(0);
       }
@@ -306,7 +307,7 @@ void CADV::SCRIPT_Flip() {
           // over the next page.
           state.SetScript(CStoryState::kScriptRun);
           textbox.ShowWaitIcon(0);
-        } else if (state.SkipMode() && IsTextRead()) {
+        } else if (state.SkipMode() && Story().Interpreter().IsTextRead()) {
           state.SetScript(CStoryState::kScriptRun);
           textbox.ShowWaitIcon(0);
         }

@@ -9,6 +9,7 @@
 #include "platform/game_path.h"
 #include "platform/sjis_literal.h"
 #include "platform/stored_file.h"
+#include "script/interpreter.h"
 
 namespace {
 
@@ -62,6 +63,6 @@ int32_t CADV::ReadTextLine(const std::string& name) const {
   return it == ReadTextMap.end() ? 0 : it->second;
 }
 
-bool CADV::IsTextRead() const {
-  return settings.skip_unread != 0 || script.line < ReadTextLine(script.GetName());
+bool CInterpreter::IsTextRead() const {
+  return adv_.settings.skip_unread != 0 || script_.line < adv_.ReadTextLine(script_.GetName());
 }

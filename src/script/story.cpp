@@ -1,4 +1,4 @@
 #include "script/story.h"
 
-CStory::CStory() = default;
+CStory::CStory(CADV& adv) : interpreter_(adv) {}
 CStory::~CStory() = default;

@@ -2,16 +2,19 @@
 // object makes one when it is built and keeps it; the story's areas reach
 // it through CADV::Story().
 //
-// It holds so far the story's wait state (CStoryState) and the state of
-// its screen effects (CScreenEffects).
+// It holds so far the story's wait state (CStoryState), the state of its
+// screen effects (CScreenEffects) and its interpreter (CInterpreter).
 #pragma once
 
+#include "script/interpreter.h"
 #include "script/screen_effects.h"
 #include "script/story_state.h"
 
+class CADV;
+
 class CStory {
  public:
-  CStory();
+  explicit CStory(CADV& adv);
   ~CStory();
   CStory(const CStory&) = delete;
   CStory& operator=(const CStory&) = delete;
@@ -22,8 +25,12 @@ class CStory {
   // The screen fade, the effect grid, the wave and the quake.
   CScreenEffects& Effects() { return effects_; }
   const CScreenEffects& Effects() const { return effects_; }
+  // The script, where it stands, its variables and its branches.
+  CInterpreter& Interpreter() { return interpreter_; }
+  const CInterpreter& Interpreter() const { return interpreter_; }
 
  private:
   CStoryState state_;
   CScreenEffects effects_;
+  CInterpreter interpreter_;
 };

@@ -52,11 +52,11 @@ TEST_F(CgGalleryTest, TheTitleMenuLeadsToTheCgMemoriesAndSoundGalleries) {
   } cases[] = {{2, kModeCgGallery}, {3, kModeMemories}, {4, kModeSoundGallery}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.item);
-    adv().gallery_return_mode = kModeStory;
+    adv().Story().Interpreter().SetGalleryReturnMode(kModeStory);
     ClickAt(100, 224 + 36 * c.item + 10);
     EXPECT_EQ(adv().GameMode, c.mode);
     EXPECT_EQ(adv().title_state, 20) << "coming back starts at the title music";
-    EXPECT_EQ(adv().gallery_return_mode, kModeTitle);
+    EXPECT_EQ(adv().Story().Interpreter().GalleryReturnMode(), kModeTitle);
     Tap(kDikEscape);
     EXPECT_EQ(adv().GameMode, kModeTitle);
     Frames(2);
@@ -197,8 +197,8 @@ TEST_F(CgGalleryTest, ThePointerChoosesUnlockedThumbnailsAndTheKeysActOnTheLastC
   Frame();
   input().SetKey(kDikReturn, false);
   EXPECT_EQ(adv().GameMode, kModeStory);
-  EXPECT_EQ(adv().script.GetName(), "SCP\\CG\\02.scp");
-  EXPECT_EQ(adv().gallery_return_mode, kModeCgGallery);
+  EXPECT_EQ(adv().Story().Interpreter().Tokens().GetName(), "SCP\\CG\\02.scp");
+  EXPECT_EQ(adv().Story().Interpreter().GalleryReturnMode(), kModeCgGallery);
   EXPECT_TRUE(gSystemSe[0].IsPlaying()) << "the decide sound";
 }
 
@@ -252,13 +252,13 @@ TEST_F(CgGalleryTest, AReplayedScriptComesBackToTheGallery) {
     EXPECT_EQ(adv().bg_cache[adv().bg_channel], shown) << "the script ran";
     EXPECT_EQ(LogHas(eof), c.eof_line);
     EXPECT_FALSE(LogHas("NEVER")) << "#cg_quit returns at once";
-    EXPECT_EQ(adv().gallery_return_mode, c.return_mode_after);
+    EXPECT_EQ(adv().Story().Interpreter().GalleryReturnMode(), c.return_mode_after);
     EXPECT_EQ(adv().title_state, 20);
     EXPECT_EQ(adv().cg_page, 0);
     EXPECT_EQ(adv().cg_selection, 0);
     Frame();
     ExpectNear(Shot(), CellX(0) + 163, CellY(0) + 60, kShadow, 0, "the gallery is drawn again");
-    adv().gallery_return_mode = kModeTitle;
+    adv().Story().Interpreter().SetGalleryReturnMode(kModeTitle);
     Tap(kDikEscape);
     ASSERT_EQ(adv().GameMode, kModeTitle);
     Frames(2);

@@ -119,8 +119,8 @@ TEST_F(MemoriesGalleryTest, AnUnlockedMemoryReplaysAsANewStoryAndComesBack) {
   Frame();
   input().SetKey(kDikReturn, false);
   ASSERT_EQ(adv().GameMode, kModeStory);
-  EXPECT_EQ(adv().script.GetName(), "SCP\\OMOIDE\\01.scp");
-  EXPECT_EQ(adv().gallery_return_mode, kModeMemories);
+  EXPECT_EQ(adv().Story().Interpreter().Tokens().GetName(), "SCP\\OMOIDE\\01.scp");
+  EXPECT_EQ(adv().Story().Interpreter().GalleryReturnMode(), kModeMemories);
   EXPECT_TRUE(adv().chr_name_cache[2].empty()) << "the full reset of a new story";
   EXPECT_EQ(adv().chr_visible[0], 0);
   EXPECT_EQ(adv().rollback_enabled, 1) << "a replay begins with its pages restorable";
@@ -130,7 +130,7 @@ TEST_F(MemoriesGalleryTest, AnUnlockedMemoryReplaysAsANewStoryAndComesBack) {
   for (int i = 0; i < 20 && adv().GameMode == kModeStory; ++i) Frame();
   EXPECT_EQ(adv().GameMode, kModeMemories);
   EXPECT_EQ(adv().bg_cache[adv().bg_channel], "BG\\c1.png") << "the script ran";
-  EXPECT_EQ(adv().gallery_return_mode, kModeTitle);
+  EXPECT_EQ(adv().Story().Interpreter().GalleryReturnMode(), kModeTitle);
   EXPECT_EQ(adv().title_state, 20);
   EXPECT_EQ(adv().memories_page, 0);
   EXPECT_EQ(adv().memories_selection, 1);
@@ -140,7 +140,7 @@ TEST_F(MemoriesGalleryTest, AnUnlockedMemoryReplaysAsANewStoryAndComesBack) {
   adv().gallery_unlock.memories[1] = 1;
   ClickAt(CellX(1) + 40, CellY(1) + 40);
   EXPECT_EQ(adv().GameMode, kModeStory);
-  EXPECT_EQ(adv().script.GetName(), "SCP\\OMOIDE\\02.scp");
+  EXPECT_EQ(adv().Story().Interpreter().Tokens().GetName(), "SCP\\OMOIDE\\02.scp");
 }
 
 TEST_F(MemoriesGalleryTest, WithoutAConfigurationOnlyTheBackgroundAndTheBackButtonShow) {

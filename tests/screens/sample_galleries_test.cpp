@@ -102,7 +102,7 @@ TEST_F(SampleGalleries, EveryMemoryReplaysAndComesBack) {
   for (int k = 0; k < 3; ++k) {
     SCOPED_TRACE(k);
     ASSERT_TRUE(Replay(k, kModeMemories));
-    EXPECT_EQ(adv().gallery_return_mode, kModeTitle);
+    EXPECT_EQ(adv().Story().Interpreter().GalleryReturnMode(), kModeTitle);
   }
   ExpectNoScriptErrors();
   host_.input().SetKey(kDikEscape, true);

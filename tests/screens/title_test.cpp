@@ -55,12 +55,12 @@ TEST_F(TitleScreenTest, EnterOnTheFirstStartFadesIntoANewStory) {
   host_.Frame();
   EXPECT_EQ(adv().GameMode, kModeStory);
   EXPECT_EQ(adv().Story().State().Script(), 0);
-  EXPECT_EQ(adv().script.GetName(), "SCP\\startup.scp");
+  EXPECT_EQ(adv().Story().Interpreter().Tokens().GetName(), "SCP\\startup.scp");
   EXPECT_EQ(adv().window_hidden_by_script, 1);
   EXPECT_EQ(adv().window_hidden_by_player, 0);
   EXPECT_EQ(adv().system_menu_open, 0);
   EXPECT_EQ(adv().fade_quad.GetAlpha(0), 255);
-  EXPECT_EQ(adv().gallery_return_mode, kModeTitle) << "the story's end returns to no gallery";
+  EXPECT_EQ(adv().Story().Interpreter().GalleryReturnMode(), kModeTitle) << "the story's end returns to no gallery";
   EXPECT_EQ(adv().rollback_enabled, 1);
   EXPECT_EQ(adv().textbox.GetAlpha(), 255);
   EXPECT_EQ(adv().textbox.IsNameWindowShown(), 0);
@@ -126,7 +126,7 @@ TEST_F(TitleScreenTest, KeysActOnTheItemLastUnderThePointer) {
   ASSERT_EQ(adv().GameMode, kModeSaveLoad);
   EXPECT_EQ(adv().saveload_mode, 0) << "the load form";
   EXPECT_EQ(adv().saveload_return_mode, kModeTitle);
-  EXPECT_EQ(adv().gallery_return_mode, kModeStory);
+  EXPECT_EQ(adv().Story().Interpreter().GalleryReturnMode(), kModeStory);
 
   Tap(kDikEscape);
   ASSERT_EQ(adv().GameMode, kModeTitle);

@@ -190,7 +190,7 @@ TEST_F(ReadTextFileTest, LongScriptNamesKeepTheirProgressAcrossRuns) {
 }
 
 TEST_F(ReadTextFileTest, TextCountsAsReadBelowTheRecordedLine) {
-  adv().script.LoadText("SCP\\a.scp", "x\r\ny\r\nz\r\n");
+  adv().Story().Interpreter().Tokens().LoadText("SCP\\a.scp", "x\r\ny\r\nz\r\n");
   adv().ReadTextMap = {{"SCP\\a.scp", 3}};
   struct Case {
     int line;
@@ -199,14 +199,14 @@ TEST_F(ReadTextFileTest, TextCountsAsReadBelowTheRecordedLine) {
   };
   const Case cases[] = {{2, false, true}, {3, false, false}, {9, false, false}, {9, true, true}};
   for (const Case& c : cases) {
-    adv().script.line = c.line;
+    adv().Story().Interpreter().Tokens().line = c.line;
     adv().settings.skip_unread = c.skip_unread ? 1 : 0;
-    EXPECT_EQ(adv().IsTextRead(), c.read) << "line " << c.line;
+    EXPECT_EQ(adv().Story().Interpreter().IsTextRead(), c.read) << "line " << c.line;
   }
   adv().settings.skip_unread = 0;
-  adv().script.LoadText("SCP\\new.scp", "x\r\n");
-  adv().script.line = 0;
-  EXPECT_FALSE(adv().IsTextRead()) << "a script without an entry reads as line 0";
+  adv().Story().Interpreter().Tokens().LoadText("SCP\\new.scp", "x\r\n");
+  adv().Story().Interpreter().Tokens().line = 0;
+  EXPECT_FALSE(adv().Story().Interpreter().IsTextRead()) << "a script without an entry reads as line 0";
 }
 
 // The game object reads text.dat in its set-up and saves it when the

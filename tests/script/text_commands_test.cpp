@@ -20,7 +20,7 @@ class TextCommandTest : public InterpreterTest {
  protected:
   // The stream index of the first token equal to text.
   int TokenIndex(const std::string& text) {
-    const std::vector<std::string>& tokens = adv().script.Tokens();
+    const std::vector<std::string>& tokens = adv().Story().Interpreter().Tokens().Tokens();
     return static_cast<int>(std::find(tokens.begin(), tokens.end(), text) - tokens.begin());
   }
   static std::vector<uint8_t> Bytes(const SaveRecord& r) {
@@ -123,7 +123,7 @@ TEST_F(TextCommandTest, TheRecordedPositionRunsTheSameTextAgain) {
   a.Story().State().SetScript(0);
   Run();
   ASSERT_EQ(a.textbox.GetLine(0), SJIS("次の行"));
-  a.script.SetIndex(recorded.token_position);
+  a.Story().Interpreter().Tokens().SetIndex(recorded.token_position);
   a.Story().State().SetScript(0);
   Run();
   EXPECT_EQ(a.textbox.GetName(), SJIS("四"));
