@@ -55,7 +55,7 @@ CADV::CADV(CDirectX9* owner)
     : frame_input(gInput),
       owner_(owner),
       method_screens_(std::make_unique<AdvMethodScreens>(*this)),
-      story_(std::make_unique<CStory>(*this)) {
+      story_(std::make_unique<CStory>(*this, read_text_)) {
   AdvMethodScreens& s = *method_screens_;
   SetScreen(kModeOpening, &s.opening);
   SetScreen(kModeStory, &s.story);
@@ -221,7 +221,7 @@ void CADV::Init(CGfxDevice* new_device) {
 
   title_state = 0;
 
-  LoadTextDat();
+  ReadText().LoadTextDat();
 
   ready = 1;
   gSpriteZ = 0.9f;

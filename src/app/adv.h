@@ -739,32 +739,16 @@ class CADV : public INavigator {
   // ---- end of story seams
 
   // ==== Script engine: read text ====
-  // (src/script/adv_script_readtext.cpp; the interpreter of the running
-  // story is Story().Interpreter(), script/interpreter.h)
+  // (the interpreter of the running story is Story().Interpreter(),
+  // script/interpreter.h)
 
   // The story frame's procedure (adv_script_frame.cpp, with the story
   // frame's section below).
   void SCRIPT_Proc();
 
-  // Read text (adv_script_readtext.cpp; the record and text.dat:
-  // script/read_text.h). Fills ReadTextMap from text.dat of the game
-  // directory. False when the file is missing (the map starts empty) or
-  // cannot be read: then the map starts empty too and the file is kept as
-  // it is, never saved over for the rest of the run. Run once by Init.
-  bool LoadTextDat();
-  // Raises the script's entry to line (an entry never goes down; a missing
-  // one starts at 0).
-  void MarkTextRead(const std::string& name, int32_t line);
-  // Writes the whole map to text.dat, atomically. False (logged; the file
-  // and the map unchanged) when it cannot be written, when it was kept at
-  // start-up, or before LoadTextDat has run (nothing has been read yet
-  // that could be saved).
-  bool SaveReadTextData();
-  // The highest line recorded for a script (0 when it has none).
-  int32_t ReadTextLine(const std::string& name) const;
-
-  ReadTextLines ReadTextMap;          // script name (ReadTextKey) -> highest line reached
-  uint8_t text_dat_writable = 0;      // LoadTextDat ran and found text.dat readable or missing
+  // The read-text record and text.dat (script/read_text.h).
+  CReadText& ReadText() { return read_text_; }
+  const CReadText& ReadText() const { return read_text_; }
 
   // ---- end of script engine
 
@@ -1645,5 +1629,6 @@ class CADV : public INavigator {
   std::array<IScreen*, kGameModeCount> screens_{};
   IScreen* dialog_ = nullptr;
   std::unique_ptr<AdvMethodScreens> method_screens_;  // the game's own screens
+  CReadText read_text_;                               // text.dat
   std::unique_ptr<CStory> story_;                     // the running story
 };

@@ -289,7 +289,7 @@ void CADV::ReturnToTitle() {
     if (gSe[i].IsPlaying()) gSe[i].FadeOut(0);
   }
   for (int i = 0; i < kVoicePlayChannels; ++i) gVoice[i].FadeOut(2);
-  SaveReadTextData();
+  ReadText().SaveReadTextData();
 
   // The set-up stops the music and the effects at once (only the voices
   // keep fading) and loads the title's background.

@@ -6,6 +6,7 @@
 #include "platform/sjis_literal.h"
 #include "resources/sjis_text.h"
 #include "script/interpreter.h"
+#include "script/read_text.h"
 #include "script/scene_record.h"
 #include "script/script_number.h"
 
@@ -18,6 +19,10 @@ bool CInterpreter::LoadStoryScript(const std::string& member) {
     return false;
   }
   return script_.Load(member);
+}
+
+bool CInterpreter::IsTextRead() const {
+  return adv_.settings.skip_unread != 0 || script_.line < read_text_.ReadTextLine(script_.GetName());
 }
 
 bool CInterpreter::SeekScriptLabel(const std::string& target) {
@@ -34,7 +39,7 @@ bool CInterpreter::SeekScriptLabel(const std::string& target) {
 
 ScriptNext CInterpreter::ScriptLoadCommand(std::string& token) {
   // The script being left counts as read up to here.
-  adv_.MarkTextRead(script_.GetName(), script_.line);
+  read_text_.MarkTextRead(script_.GetName(), script_.line);
   token = script_.NextToken();
   std::string name = token;
   if (name.find(".scp") == std::string::npos) name += ".scp";
@@ -62,7 +67,7 @@ ScriptNext CInterpreter::ScriptJumpCommand(std::string& token) {
 }
 
 ScriptNext CInterpreter::ScriptQuitToTitleCommand(std::string&) {
-  adv_.MarkTextRead(script_.GetName(), script_.line);
+  read_text_.MarkTextRead(script_.GetName(), script_.line);
   // It writes text.dat too.
   adv_.ReturnToTitle(TitleReturn::kScript);
   return ScriptNext::kReturn;

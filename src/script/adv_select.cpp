@@ -96,7 +96,7 @@ void CADV::OpenChoice(const std::string& command, const std::string* texts, int3
   choice_selection = 0;
   if (settings.auto_at_choice == 0) Story().State().SetAutoMode(false);
   if (settings.skip_at_choice == 0) Story().State().SetSkipMode(false);
-  MarkTextRead(Story().Interpreter().Tokens().GetName(), Story().Interpreter().Tokens().line);
+  ReadText().MarkTextRead(Story().Interpreter().Tokens().GetName(), Story().Interpreter().Tokens().line);
 }
 
 void CADV::SELECT_Proc() {

@@ -242,6 +242,6 @@ ScriptNext CADV::ScriptTextCommand(std::string& token) {
   history_count += 1;
   Story().State().SetScript(CStoryState::kScriptTyping);
   char_countdown = TextSpeedMs(settings.text_speed);
-  MarkTextRead(Story().Interpreter().Tokens().GetName(), Story().Interpreter().Tokens().line);
+  ReadText().MarkTextRead(Story().Interpreter().Tokens().GetName(), Story().Interpreter().Tokens().line);
   return ScriptNext::kReturn;
 }

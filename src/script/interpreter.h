@@ -4,8 +4,9 @@
 // commands are the rows of kScriptCommands (adv_script_commands.cpp,
 // script/script_command.h).
 //
-// The game object's state it still needs (the settings record, the live
-// scene record, the read-text record, the gallery record, the story's
+// The read-text record is the game's (CReadText). The game object's state
+// it still needs (the settings record, the live scene record, the gallery
+// record, the story's
 // wait state, the screens to return to) it reaches through adv_.
 #pragma once
 
@@ -18,10 +19,11 @@
 #include "script/script_tokens.h"
 
 class CADV;
+class CReadText;
 
 class CInterpreter {
  public:
-  explicit CInterpreter(CADV& adv);
+  CInterpreter(CADV& adv, CReadText& read_text);
   CInterpreter(const CInterpreter&) = delete;
   CInterpreter& operator=(const CInterpreter&) = delete;
 
@@ -113,6 +115,7 @@ class CInterpreter {
   std::string SkipScriptBranch(bool else_ends);
 
   CADV& adv_;
+  CReadText& read_text_;
   CScriptTokens script_;  // the running script's tokens
   // One entry per if( branch entered: 1 its first branch runs, 0 its
   // "}else{" branch runs. Only the last entry is read; never cleared.

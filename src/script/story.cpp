@@ -1,4 +1,4 @@
 #include "script/story.h"
 
-CStory::CStory(CADV& adv) : interpreter_(adv) {}
+CStory::CStory(CADV& adv, CReadText& read_text) : interpreter_(adv, read_text) {}
 CStory::~CStory() = default;

@@ -11,10 +11,11 @@
 #include "script/story_state.h"
 
 class CADV;
+class CReadText;
 
 class CStory {
  public:
-  explicit CStory(CADV& adv);
+  CStory(CADV& adv, CReadText& read_text);
   ~CStory();
   CStory(const CStory&) = delete;
   CStory& operator=(const CStory&) = delete;

@@ -275,7 +275,7 @@ TEST_F(ChoiceTest, AChoiceEndsAutoAndSkipModeUnlessKeptAndMarksTheTextRead) {
     ASSERT_TRUE(RunUntilState(c.state));
     EXPECT_EQ(adv().Story().State().AutoMode(), c.keep_auto);
     EXPECT_EQ(adv().Story().State().SkipMode(), c.keep_skip);
-    EXPECT_EQ(adv().ReadTextLine("SCP\\t.scp"), 6) << "the line of the closing brace";
+    EXPECT_EQ(adv().ReadText().ReadTextLine("SCP\\t.scp"), 6) << "the line of the closing brace";
   }
 }
 

@@ -74,14 +74,14 @@ TEST_F(FlowTest, LoadAddsTheExtensionUnlessTheNameHasIt) {
       EXPECT_EQ(Run(), MessageList{}) << "a failed load leaves a script that has ended";
     }
     EXPECT_EQ(adv().Story().Interpreter().Tokens().GetName(), c.member);
-    EXPECT_EQ(adv().ReadTextLine("SCP\\start.scp"), 2) << "the script left is read up to the @load";
+    EXPECT_EQ(adv().ReadText().ReadTextLine("SCP\\start.scp"), 2) << "the script left is read up to the @load";
   }
 }
 
 TEST_F(FlowTest, ScriptsOnlyPassedThroughAreRecordedAtTheLineTheyWereLeft) {
   Scripts({{"a.scp", "A\nA\n@load b\n"}, {"b.scp", "@load c\nB\n"}, {"c.scp", "C\n"}});
   for (int call = 0; call < 4; ++call) Run();
-  EXPECT_EQ(adv().ReadTextMap, (ReadTextLines{{"SCP\\a.scp", 3}, {"SCP\\b.scp", 1}}));
+  EXPECT_EQ(adv().ReadText().Lines(), (ReadTextLines{{"SCP\\a.scp", 3}, {"SCP\\b.scp", 1}}));
   EXPECT_EQ(adv().Story().Interpreter().Tokens().GetName(), "SCP\\c.scp");
 }
 
@@ -111,7 +111,7 @@ TEST_F(FlowTest, JumpGoesToLabelsBothWaysAndPassesAMissingOne) {
 }
 
 TEST_F(FlowTest, QuitToTitleRecordsAndSavesTheReadTextAndShowsTheTitle) {
-  adv().LoadTextDat();
+  adv().ReadText().LoadTextDat();
   Scripts({{"t.scp", "A\n@QUIT_TO_OP\nB\n"}});
   adv().GameMode = kModeStory;
   const MessageList messages = Run();
@@ -119,12 +119,12 @@ TEST_F(FlowTest, QuitToTitleRecordsAndSavesTheReadTextAndShowsTheTitle) {
   EXPECT_EQ(messages.front(), NoCommand("A"));
   EXPECT_EQ(std::count(messages.begin(), messages.end(), NoCommand("B")), 0) << "the command returns";
   EXPECT_EQ(adv().GameMode, kModeTitle);
-  EXPECT_EQ(adv().ReadTextLine("SCP\\t.scp"), 2);
+  EXPECT_EQ(adv().ReadText().ReadTextLine("SCP\\t.scp"), 2);
   // The game object is larger than a thread's stack: on the heap, as the
   // program holds it in a static object.
   auto next_run = std::make_unique<CADV>();
-  ASSERT_TRUE(next_run->LoadTextDat());
-  EXPECT_EQ(next_run->ReadTextMap, adv().ReadTextMap);
+  ASSERT_TRUE(next_run->ReadText().LoadTextDat());
+  EXPECT_EQ(next_run->ReadText().Lines(), adv().ReadText().Lines());
 }
 
 TEST_F(FlowTest, EndifAloneContinuesAndCgQuitReturns) {

@@ -192,8 +192,8 @@ TEST_F(Story, SkipModePassesReadTextAndStopsAtUnreadText) {
     adv().settings.skip_unread = row.skip_unread ? 1 : 0;
     adv().settings.text_speed = 0;
     adv().history_count = 0;
-    adv().ReadTextMap.clear();
-    adv().MarkTextRead(kScriptName, 9);
+    // What the first row read is recorded too; the second skips any text.
+    adv().ReadText().MarkTextRead(kScriptName, 9);
     Load(script);
     adv().Story().State().SetSkipMode(true);
     Frames(120);

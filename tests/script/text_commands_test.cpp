@@ -93,7 +93,7 @@ TEST_F(TextCommandTest, TheTextCommandRecordsShowsAndCountsItsText) {
   EXPECT_EQ(a.Story().State().Script(), 1);
   EXPECT_EQ(a.char_countdown, 66);
   EXPECT_EQ(a.text_nowait, 0);
-  EXPECT_EQ(a.ReadTextLine(kScriptName), 11);
+  EXPECT_EQ(a.ReadText().ReadTextLine(kScriptName), 11);
 
   // The next text: the queue is emptied, the plate follows the speaker.
   a.Story().State().SetScript(0);
@@ -110,7 +110,7 @@ TEST_F(TextCommandTest, TheTextCommandRecordsShowsAndCountsItsText) {
   EXPECT_EQ(BacklogLines(1), (Lines{SJIS("三行目"), "", ""}));
   EXPECT_EQ(a.history_count, 2);
   EXPECT_EQ(a.text_nowait, 1);
-  EXPECT_EQ(a.ReadTextLine(kScriptName), 15);
+  EXPECT_EQ(a.ReadText().ReadTextLine(kScriptName), 15);
 }
 
 // A restore sets the stream to the recorded position and runs the text
