@@ -10,7 +10,7 @@
 #include "app/app_data.h"
 #include "fuzz_support.h"
 #include "resources/pack_file.h"
-#include "screens/gallery_config.h"
+#include "script/gallery_config.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzSetUp();

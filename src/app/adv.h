@@ -69,8 +69,8 @@
 #include "resources/interface_font.h"
 #include "resources/interface_line.h"
 #include "resources/sprite.h"
-#include "screens/gallery_config.h"
-#include "screens/gallery_unlock.h"
+#include "script/gallery_config.h"
+#include "script/gallery_unlock.h"
 #include "screens/save_slot.h"
 #include "script/read_text.h"
 #include "script/scene_record.h"
@@ -1333,7 +1333,7 @@ class CADV : public INavigator {
 
   // ==== Screens: galleries (CG, memories, sound, movie) ====
   // (src/screens/adv_gallery_*.cpp; adv_device_objects.cpp for the
-  // release; the configuration and data.dat in adv_gallery_config.cpp)
+  // release; the configuration and data.dat in script/adv_gallery_config.cpp)
   //
   // The CG (GameMode 8) and memories (9) galleries show pages of 160x120
   // thumbnails over a full-screen picture, with page tabs and the back
