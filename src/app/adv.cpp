@@ -55,7 +55,7 @@ CADV::CADV(CDirectX9* owner)
     : frame_input(gInput),
       owner_(owner),
       method_screens_(std::make_unique<AdvMethodScreens>(*this)),
-      story_(std::make_unique<CStory>(*this, read_text_)) {
+      story_(std::make_unique<CStory>(*this, read_text_, gallery_record_)) {
   AdvMethodScreens& s = *method_screens_;
   SetScreen(kModeOpening, &s.opening);
   SetScreen(kModeStory, &s.story);
@@ -196,7 +196,7 @@ void CADV::Init(CGfxDevice* new_device) {
   TITLE_Init();
   OPTION_Init();
   EndSetupPictures();
-  LoadGalleryData();
+  GalleryRecord().LoadGalleryData();
 
   // The message window starts empty and opaque, hidden until a script
   // shows it.
@@ -227,7 +227,7 @@ void CADV::Init(CGfxDevice* new_device) {
   gSpriteZ = 0.9f;
 
   OpenOpeningMovie();
-  LoadGalleryConfig();
+  GalleryRecord().LoadGalleryConfig();
 }
 
 void CADV::UpdatePointer() {

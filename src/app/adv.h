@@ -69,9 +69,8 @@
 #include "resources/interface_font.h"
 #include "resources/interface_line.h"
 #include "resources/sprite.h"
-#include "script/gallery_config.h"
-#include "script/gallery_unlock.h"
 #include "screens/save_slot.h"
+#include "script/gallery_record.h"
 #include "script/read_text.h"
 #include "script/scene_record.h"
 #include "script/script_command.h"
@@ -1511,31 +1510,9 @@ class CADV : public INavigator {
 
   CSprite gallery_buttons[kGalleryButtons];
 
-  // Reads data.dat into gallery_unlock (a missing file leaves it as it
-  // is; a short one fills what it holds, with a log line).
-  void LoadGalleryData();
-  // Writes gallery_unlock to data.dat, atomically.
-  void SaveGalleryData();
-  // Reads CONFIG\CGMODE.TXT, CONFIG\OMOIDEMODE.TXT and CONFIG\SOUNDMODE.TXT
-  // of system.pkd (in that order); lists beyond their limits are cut,
-  // with a log line.
-  void LoadGalleryConfig();
-  // The CG flag index of a picture name (letter case of A-Z ignored), or
-  // -1 when the CG list does not name it. A name listed twice gives its
-  // first place.
-  int FindCGListIndex(std::string name) const;
-
-  GalleryUnlockBlock gallery_unlock;  // data.dat
-
-  std::vector<CGListEntry> cg_list;          // every CG name, in file order
-  int32_t cg_count = 0;                      // names in cg_list
-  std::vector<std::string> cg_first_names;   // the first name of each thumbnail
-  int32_t cg_thumbnail_count = 0;
-  CGThumbnailCount cg_thumbnail_counts[kCgThumbnailTableSize] = {};
-  int32_t memories_total = 0;                // memories thumbnails
-  int32_t memories_per_page = 0;
-  SoundModeEntry sound_entries[kSoundEntryLimit];
-  int32_t sound_count = 0;
+  // The unlock flags and the gallery configuration (script/gallery_record.h).
+  CGalleryRecord& GalleryRecord() { return gallery_record_; }
+  const CGalleryRecord& GalleryRecord() const { return gallery_record_; }
 
   // ---- end of galleries
 
@@ -1630,5 +1607,6 @@ class CADV : public INavigator {
   IScreen* dialog_ = nullptr;
   std::unique_ptr<AdvMethodScreens> method_screens_;  // the game's own screens
   CReadText read_text_;                               // text.dat
+  CGalleryRecord gallery_record_;                     // data.dat and the gallery configuration
   std::unique_ptr<CStory> story_;                     // the running story
 };

@@ -67,10 +67,10 @@ void CADV::BgLoadCommand(const std::string& command, const std::string& file) {
              Story().Interpreter().Tokens().line);
   }
   // The CG is seen even when its picture could not be shown.
-  const int index = FindCGListIndex(file.substr(0, file.find('.')));
+  const int index = GalleryRecord().FindCGListIndex(file.substr(0, file.find('.')));
   if (index >= 0 && index < kCgFlagCount) {
-    gallery_unlock.cg[index] = 1;
-    SaveGalleryData();
+    GalleryRecord().SetCgFlag(index);
+    GalleryRecord().SaveGalleryData();
   }
 }
 

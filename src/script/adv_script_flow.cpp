@@ -5,6 +5,7 @@
 #include "base/log.h"
 #include "platform/sjis_literal.h"
 #include "resources/sjis_text.h"
+#include "script/gallery_record.h"
 #include "script/interpreter.h"
 #include "script/read_text.h"
 #include "script/scene_record.h"
@@ -89,9 +90,9 @@ ScriptNext CInterpreter::ScriptMemoryFlagCommand(std::string& token) {
     LogScriptLine(SJIS("@OMOIDE_FLAG_SET に指定できる数値(1-20)ではありません。 -> ") + std::to_string(n));
     return ScriptNext::kContinue;
   }
-  adv_.gallery_unlock.memories[n - 1] = 1;
+  gallery_.SetMemory(n - 1);
   LogScriptLine(SJIS("思い出フラグ[") + std::to_string(n) + SJIS("]を設定しました。"));
-  adv_.SaveGalleryData();
+  gallery_.SaveGalleryData();
   return ScriptNext::kContinue;
 }
 
@@ -113,12 +114,12 @@ ScriptNext CInterpreter::ScriptSetCommentCommand(std::string& token) {
 
 ScriptNext CInterpreter::ScriptIfUnlockedCommand(std::string& token) {
   token = script_.NextToken();
-  const int index = adv_.FindCGListIndex(token);
+  const int index = gallery_.FindCGListIndex(token);
   if (index < 0) {
     LogScriptPosition(SJIS("フラグのないファイル名です。 : ") + token);
     return ScriptNext::kContinue;
   }
-  if (index < kCgFlagCount && adv_.gallery_unlock.cg[index] != 0) return ScriptNext::kContinue;
+  if (index < kCgFlagCount && gallery_.Flags().cg[index] != 0) return ScriptNext::kContinue;
   // Locked: everything up to the first "#endif" is passed over (the
   // blocks do not nest).
   for (;;) {

@@ -22,7 +22,8 @@ bool ClosesBlock(const std::string& token) { return token == "}" || token.starts
 
 }  // namespace
 
-CInterpreter::CInterpreter(CADV& adv, CReadText& read_text) : adv_(adv), read_text_(read_text) {}
+CInterpreter::CInterpreter(CADV& adv, CReadText& read_text, CGalleryRecord& gallery)
+    : adv_(adv), read_text_(read_text), gallery_(gallery) {}
 
 void CInterpreter::LogScriptLine(const std::string& message, int level) {
   LogWrite(level, message, script_.GetName(), script_.line);

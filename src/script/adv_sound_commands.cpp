@@ -196,7 +196,7 @@ ScriptNext CADV::ScriptMovieLoadCommand(std::string& token) {
 
   for (int i = 0; i < static_cast<int>(sizeof kGalleryMovieNames / sizeof kGalleryMovieNames[0]); ++i) {
     if (file != kGalleryMovieNames[i]) continue;
-    gallery_unlock.movies[i] = 1;
+    GalleryRecord().SetMovie(i);
     LogMessage(0, file + "[" + std::to_string(i) + SJIS("] のムービーをオープンしました。"));
   }
 
@@ -207,7 +207,7 @@ ScriptNext CADV::ScriptMovieLoadCommand(std::string& token) {
   // The record keeps the name, found or not.
   SetRecordName(live_record.movie_name, file);
 
-  SaveGalleryData();
+  GalleryRecord().SaveGalleryData();
   return ScriptNext::kReturn;
 }
 

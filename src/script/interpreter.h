@@ -4,10 +4,10 @@
 // commands are the rows of kScriptCommands (adv_script_commands.cpp,
 // script/script_command.h).
 //
-// The read-text record is the game's (CReadText). The game object's state
-// it still needs (the settings record, the live scene record, the gallery
-// record, the story's
-// wait state, the screens to return to) it reaches through adv_.
+// The read-text record (CReadText) and the gallery record (CGalleryRecord)
+// are the game's. The game object's state it still needs (the settings
+// record, the live scene record, the story's wait state, the screens to
+// return to) it reaches through adv_.
 #pragma once
 
 #include <cstdint>
@@ -19,11 +19,12 @@
 #include "script/script_tokens.h"
 
 class CADV;
+class CGalleryRecord;
 class CReadText;
 
 class CInterpreter {
  public:
-  CInterpreter(CADV& adv, CReadText& read_text);
+  CInterpreter(CADV& adv, CReadText& read_text, CGalleryRecord& gallery);
   CInterpreter(const CInterpreter&) = delete;
   CInterpreter& operator=(const CInterpreter&) = delete;
 
@@ -116,6 +117,7 @@ class CInterpreter {
 
   CADV& adv_;
   CReadText& read_text_;
+  CGalleryRecord& gallery_;
   CScriptTokens script_;  // the running script's tokens
   // One entry per if( branch entered: 1 its first branch runs, 0 its
   // "}else{" branch runs. Only the last entry is read; never cleared.

@@ -11,11 +11,12 @@
 #include "script/story_state.h"
 
 class CADV;
+class CGalleryRecord;
 class CReadText;
 
 class CStory {
  public:
-  CStory(CADV& adv, CReadText& read_text);
+  CStory(CADV& adv, CReadText& read_text, CGalleryRecord& gallery);
   ~CStory();
   CStory(const CStory&) = delete;
   CStory& operator=(const CStory&) = delete;

@@ -49,7 +49,7 @@ TEST_F(MemoriesGalleryTest, ThePagesFollowTheLayoutAndOnlyUnlockedMemoriesShow) 
     GalleryGameSetup setup;
     setup.memories = std::string(c.layout) + "\n";
     Start(setup);
-    for (int n : c.memories) adv().gallery_unlock.memories[n - 1] = 1;
+    for (int n : c.memories) adv().GalleryRecord().SetMemory(n - 1);
     Enter(40);
     ASSERT_EQ(adv().GameMode, kModeMemories);
     if (c.page > 0) ClickAt(608 + 32 * c.page + 10, 522);
@@ -111,7 +111,7 @@ TEST_F(MemoriesGalleryTest, AnUnlockedMemoryReplaysAsANewStoryAndComesBack) {
   Tap(kDikReturn);
   EXPECT_EQ(adv().GameMode, kModeMemories) << "memory 1 is locked";
 
-  adv().gallery_unlock.memories[0] = 1;
+  adv().GalleryRecord().SetMemory(0);
   adv().chr_name_cache[2] = "CHR\\old.png";
   adv().chr_visible[0] = 1;
   adv().rollback_enabled = 0;
@@ -137,7 +137,7 @@ TEST_F(MemoriesGalleryTest, AnUnlockedMemoryReplaysAsANewStoryAndComesBack) {
   EXPECT_EQ(adv().memories_hovered_tab, 1);
 
   // The pointer replays the memory under it; the scene of memory 2.
-  adv().gallery_unlock.memories[1] = 1;
+  adv().GalleryRecord().SetMemory(1);
   ClickAt(CellX(1) + 40, CellY(1) + 40);
   EXPECT_EQ(adv().GameMode, kModeStory);
   EXPECT_EQ(adv().Story().Interpreter().Tokens().GetName(), "SCP\\OMOIDE\\02.scp");

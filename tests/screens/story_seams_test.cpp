@@ -97,7 +97,7 @@ class StorySeamsTest : public GalleryTest {
                      {"SCP\\rain_later.scp", Crlf(kRainLater)},
                      {"SCP\\OMOIDE\\01.scp", Crlf(kMemory)}};
     Start(setup);
-    adv().gallery_unlock.memories[0] = 1;
+    adv().GalleryRecord().SetMemory(0);
   }
   void TearDown() override {
     GalleryTest::TearDown();

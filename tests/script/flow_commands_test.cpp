@@ -181,14 +181,14 @@ TEST_F(FlowTest, MemoriesFlagSetsOneFlagAndRewritesDataDat) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.argument);
     std::filesystem::remove(dir() / "data.dat");
-    adv().gallery_unlock.Clear();
+    adv().GalleryRecord().Clear();
     Scripts({{"t.scp", std::string("@OMOIDE_FLAG_SET ") + c.argument + "\nA\n"}});
     EXPECT_EQ(Run(), (MessageList{c.message, NoCommand("A")})) << "the script goes on";
     GalleryUnlockBlock want;
     if (c.flag >= 0) want.memories[c.flag] = 1;
     uint8_t got_bytes[kGalleryUnlockSize];
     uint8_t want_bytes[kGalleryUnlockSize];
-    adv().gallery_unlock.Serialize(got_bytes);
+    adv().GalleryRecord().Flags().Serialize(got_bytes);
     want.Serialize(want_bytes);
     EXPECT_EQ(std::string(got_bytes, got_bytes + sizeof got_bytes), std::string(want_bytes, want_bytes + sizeof want_bytes));
     if (c.flag >= 0) {
@@ -250,9 +250,9 @@ TEST_F(FlowTest, IfRunsItsBlockOnlyForAnUnlockedPicture) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Scripts({{"t.scp", c.script}}, config);
-    adv().LoadGalleryConfig();
-    adv().gallery_unlock.Clear();
-    if (c.unlocked >= 0) adv().gallery_unlock.cg[c.unlocked] = 1;
+    adv().GalleryRecord().LoadGalleryConfig();
+    adv().GalleryRecord().Clear();
+    if (c.unlocked >= 0) adv().GalleryRecord().SetCgFlag(c.unlocked);
     EXPECT_EQ(Run(), c.first_call);
     EXPECT_EQ(Run(), MessageList{}) << "the script has ended";
   }
