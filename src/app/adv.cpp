@@ -55,7 +55,7 @@ CADV::CADV(CDirectX9* owner)
     : frame_input(gInput),
       owner_(owner),
       method_screens_(std::make_unique<AdvMethodScreens>(*this)),
-      story_(std::make_unique<CStory>(*this, read_text_, gallery_record_)) {
+      story_(std::make_unique<CStory>(*this, *this, settings, read_text_, gallery_record_)) {
   AdvMethodScreens& s = *method_screens_;
   SetScreen(kModeOpening, &s.opening);
   SetScreen(kModeStory, &s.story);

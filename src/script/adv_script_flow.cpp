@@ -23,7 +23,7 @@ bool CInterpreter::LoadStoryScript(const std::string& member) {
 }
 
 bool CInterpreter::IsTextRead() const {
-  return adv_.settings.skip_unread != 0 || script_.line < read_text_.ReadTextLine(script_.GetName());
+  return settings_.skip_unread != 0 || script_.line < read_text_.ReadTextLine(script_.GetName());
 }
 
 bool CInterpreter::SeekScriptLabel(const std::string& target) {
@@ -45,7 +45,7 @@ ScriptNext CInterpreter::ScriptLoadCommand(std::string& token) {
   std::string name = token;
   if (name.find(".scp") == std::string::npos) name += ".scp";
   if (LoadStoryScript("SCP\\" + name)) {
-    adv_.Story().State().SetScript(CStoryState::kScriptRun);
+    state_.SetScript(CStoryState::kScriptRun);
     LogScriptLine("Load Script [" + name + "]");
     // The new script's first tokens stand on its first line; the stream
     // keeps the last line of the old one until its first line stamp.
@@ -70,7 +70,7 @@ ScriptNext CInterpreter::ScriptJumpCommand(std::string& token) {
 ScriptNext CInterpreter::ScriptQuitToTitleCommand(std::string&) {
   read_text_.MarkTextRead(script_.GetName(), script_.line);
   // It writes text.dat too.
-  adv_.ReturnToTitle(TitleReturn::kScript);
+  navigator_.ReturnToTitle(TitleReturn::kScript);
   return ScriptNext::kReturn;
 }
 
@@ -79,7 +79,7 @@ ScriptNext CInterpreter::ScriptEndifCommand(std::string&) { return ScriptNext::k
 ScriptNext CInterpreter::ScriptCgQuitCommand(std::string&) {
   // Back to the CG gallery; the gallery return mode and the title's
   // sub-state stay as they are.
-  adv_.ReturnToGallery(kModeCgGallery, false);
+  navigator_.ReturnToGallery(kModeCgGallery, false);
   return ScriptNext::kReturn;
 }
 

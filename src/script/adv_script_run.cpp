@@ -22,8 +22,14 @@ bool ClosesBlock(const std::string& token) { return token == "}" || token.starts
 
 }  // namespace
 
-CInterpreter::CInterpreter(CADV& adv, CReadText& read_text, CGalleryRecord& gallery)
-    : adv_(adv), read_text_(read_text), gallery_(gallery) {}
+CInterpreter::CInterpreter(CADV& adv, const InterpreterParts& parts)
+    : adv_(adv),
+      state_(parts.state),
+      effects_(parts.effects),
+      navigator_(parts.navigator),
+      settings_(parts.settings),
+      read_text_(parts.read_text),
+      gallery_(parts.gallery) {}
 
 void CInterpreter::LogScriptLine(const std::string& message, int level) {
   LogWrite(level, message, script_.GetName(), script_.line);
@@ -41,7 +47,7 @@ void CInterpreter::LogScriptArgumentError(const std::string& command, const std:
 
 void CInterpreter::RunScript() {
   // Fading in, the story waits for the picture to appear.
-  const CScreenEffects& effects = adv_.Story().Effects();
+  const CScreenEffects& effects = effects_;
   const int32_t fade_kind = effects.FadeKind();
   if (effects.FadeOn() && (fade_kind == CScreenEffects::kFadeWhiteIn || fade_kind == CScreenEffects::kFadeBlackIn ||
                            fade_kind == CScreenEffects::kFadeWipeIn))
@@ -86,7 +92,7 @@ void CInterpreter::ScriptEndOfFile() {
   if (gallery_return_mode_ != kModeMemories && gallery_return_mode_ != kModeCgGallery) return;
   const int32_t gallery = gallery_return_mode_;
   LogScriptPosition(SJIS("スクリプトのEOFを検知しました。強制的に復帰します。"));
-  adv_.ReturnToGallery(gallery, true);
+  navigator_.ReturnToGallery(gallery, true);
 }
 
 bool CInterpreter::ScriptElseStatement(std::string* token) {

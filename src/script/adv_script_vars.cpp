@@ -93,7 +93,7 @@ int32_t* CInterpreter::ScriptVariable(ScriptVarKind kind, int32_t index) {
   if (index < 0 || index > InfoOf(kind).max) return nullptr;
   switch (kind) {
     case ScriptVarKind::kSys:
-      return &adv_.settings.sys[index];
+      return &settings_.sys[index];
     case ScriptVarKind::kFav:
       return &adv_.live_record.fav[index];
     case ScriptVarKind::kLocal:

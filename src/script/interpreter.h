@@ -4,10 +4,12 @@
 // commands are the rows of kScriptCommands (adv_script_commands.cpp,
 // script/script_command.h).
 //
-// The read-text record (CReadText) and the gallery record (CGalleryRecord)
-// are the game's. The game object's state it still needs (the settings
-// record, the live scene record, the story's wait state, the screens to
-// return to) it reaches through adv_.
+// It is given the story's wait state and screen effects, the screens to
+// return to, the settings record ($SYS and the skip setting) and the
+// game's read-text and gallery records. The game object's state it still
+// needs (the live scene record with $FAV and the local variables, the
+// writing of system.dat, the commands of the table that are the game
+// object's) it reaches through adv_.
 #pragma once
 
 #include <cstdint>
@@ -21,10 +23,24 @@
 class CADV;
 class CGalleryRecord;
 class CReadText;
+class CScreenEffects;
+class CStoryState;
+class INavigator;
+struct SettingsBlock;
+
+// What the interpreter is given.
+struct InterpreterParts {
+  CStoryState& state;
+  const CScreenEffects& effects;
+  INavigator& navigator;
+  SettingsBlock& settings;
+  CReadText& read_text;
+  CGalleryRecord& gallery;
+};
 
 class CInterpreter {
  public:
-  CInterpreter(CADV& adv, CReadText& read_text, CGalleryRecord& gallery);
+  CInterpreter(CADV& adv, const InterpreterParts& parts);
   CInterpreter(const CInterpreter&) = delete;
   CInterpreter& operator=(const CInterpreter&) = delete;
 
@@ -116,6 +132,10 @@ class CInterpreter {
   std::string SkipScriptBranch(bool else_ends);
 
   CADV& adv_;
+  CStoryState& state_;
+  const CScreenEffects& effects_;
+  INavigator& navigator_;
+  SettingsBlock& settings_;
   CReadText& read_text_;
   CGalleryRecord& gallery_;
   CScriptTokens script_;  // the running script's tokens

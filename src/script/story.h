@@ -13,10 +13,12 @@
 class CADV;
 class CGalleryRecord;
 class CReadText;
+class INavigator;
+struct SettingsBlock;
 
 class CStory {
  public:
-  CStory(CADV& adv, CReadText& read_text, CGalleryRecord& gallery);
+  CStory(CADV& adv, INavigator& navigator, SettingsBlock& settings, CReadText& read_text, CGalleryRecord& gallery);
   ~CStory();
   CStory(const CStory&) = delete;
   CStory& operator=(const CStory&) = delete;
