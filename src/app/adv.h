@@ -1332,7 +1332,7 @@ class CADV : public INavigator {
 
   // ==== Screens: galleries (CG, memories, sound, movie) ====
   // (src/screens/adv_gallery_*.cpp; adv_device_objects.cpp for the
-  // release; the configuration and data.dat in script/adv_gallery_config.cpp)
+  // release; the configuration and data.dat in script/gallery_record.cpp)
   //
   // The CG (GameMode 8) and memories (9) galleries show pages of 160x120
   // thumbnails over a full-screen picture, with page tabs and the back

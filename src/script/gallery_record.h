@@ -1,7 +1,7 @@
 // What the galleries offer: the unlock flags of data.dat (the script's
 // commands set them as the story shows a CG, a memory or a movie) and the
 // gallery configuration of system.pkd (script/gallery_config.h). The game
-// keeps one for the whole run (adv_gallery_config.cpp).
+// keeps one for the whole run (gallery_record.cpp).
 #pragma once
 
 #include <cstdint>

@@ -49,7 +49,7 @@ class CInterpreter {
   CScriptTokens& Tokens() { return script_; }
   const CScriptTokens& Tokens() const { return script_; }
 
-  // Runs statements of the script until one returns to the frame (adv_script_run.cpp).
+  // Runs statements of the script until one returns to the frame (interpreter.cpp).
   void RunScript();
   // A condition: 0 when it holds, 1 when it fails, -1 on error; a bare
   // operand (op and right empty) gives its own value. Operators "==", "<"
@@ -71,7 +71,7 @@ class CInterpreter {
   void LogScriptArgumentError(const std::string& command, const std::string& argument,
                               const char* what = SJIS("コマンド引数に問題があります。"));
 
-  // Script variables (adv_script_vars.cpp). The variable of a kind and
+  // Script variables (interpreter_vars.cpp). The variable of a kind and
   // index, or nullptr outside 0..kSysVarMax / kFavVarMax / kLocalVarMax.
   // Every reader and writer goes through it: $SYS is settings.sys; $FAV and
   // the local variables of the running story live in the live scene record
@@ -85,7 +85,7 @@ class CInterpreter {
   // unread text is on.
   bool IsTextRead() const;
 
-  // Flow (adv_script_flow.cpp). Reads tokens until one equals target and
+  // Flow (interpreter_flow.cpp). Reads tokens until one equals target and
   // leaves the stream after it: true. False when the script ends first
   // ("EOF", or as many tokens read as the script holds) and on an empty
   // stream. The block commands find their "{" with it.
@@ -119,7 +119,7 @@ class CInterpreter {
   static constexpr int kMaxStatementsPerCall = 5000;
 
  private:
-  // Interpreter steps (adv_script_run.cpp).
+  // Interpreter steps (interpreter.cpp).
   ScriptNext ScriptIfStatement();
   // "}else{" reached while IfStack is not empty: false when the script
   // ended first (the interpreter returns); otherwise *token is what goes on

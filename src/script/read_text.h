@@ -34,7 +34,7 @@ using ReadTextLines = std::map<std::string, int32_t>;
 std::string ReadTextKey(const std::string& script_name);
 
 // The read-text record of the game and its file text.dat in the game
-// directory (adv_script_readtext.cpp). The game keeps one for the whole run.
+// directory (read_text_record.cpp). The game keeps one for the whole run.
 class CReadText {
  public:
   // Fills the record from text.dat of the game directory. False when the
