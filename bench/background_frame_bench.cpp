@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/adv.h"
+#include "base/frame_context.h"
 #include "app/directx9.h"
 #include "platform/gfx_device.h"
 #include "resources/pack_file.h"
@@ -53,7 +54,8 @@ void BM_StoryFrameCrossFadingBackground(benchmark::State& state) {
     adv->Story().State().StartEffectWait();
     device->Clear(true, 0xFF000000u, true, 1.0f);
     device->BeginScene();
-    adv->SCRIPT_Flip();
+    FrameContext frame{adv->device, adv->frame_input, adv->settings, adv->frame_ms, 0, adv->frame_stamp};
+    adv->StoryFrame().Flip(frame);
     device->EndScene();
     device->Present();
     if (state.range(0)) device->ReadBackBuffer(&pixels);

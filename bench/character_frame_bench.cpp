@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/adv.h"
+#include "base/frame_context.h"
 #include "app/directx9.h"
 #include "platform/gfx_device.h"
 #include "resources/pack_file.h"
@@ -80,7 +81,8 @@ void BM_StoryFrameCrossFadingCharacters(benchmark::State& state) {
     adv.Story().State().StartEffectWait();
     bench.device->Clear(true, 0xFF000000u, true, 1.0f);
     bench.device->BeginScene();
-    adv.SCRIPT_Flip();
+    FrameContext frame{adv.device, adv.frame_input, adv.settings, adv.frame_ms, 0, adv.frame_stamp};
+    adv.StoryFrame().Flip(frame);
     bench.device->EndScene();
     bench.device->Present();
     if (state.range(0)) bench.device->ReadBackBuffer(&pixels);

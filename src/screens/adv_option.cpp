@@ -235,7 +235,7 @@ void CADV::OPTION_Proc() {
         break;
       case kRowTextStyle:
         settings.text_style = column;
-        textbox.SetTextStyle(column);
+        MessageWindow().SetTextStyle(column);
         break;
       case kRowAutoSpeed:
         settings.auto_speed = column;

@@ -2,10 +2,12 @@
 // object makes one when it is built and keeps it; the story's areas reach
 // it through CADV::Story().
 //
-// It holds so far the story's wait state (CStoryState), the state of its
-// screen effects (CScreenEffects) and its interpreter (CInterpreter).
+// It holds so far the story's wait state (CStoryState), its screen effects
+// (CScreenEffects), its frame animation (CFrameAnimation) and its
+// interpreter (CInterpreter).
 #pragma once
 
+#include "script/frame_animation.h"
 #include "script/interpreter.h"
 #include "script/screen_effects.h"
 #include "script/story_state.h"
@@ -29,12 +31,16 @@ class CStory {
   // The screen fade, the effect grid, the wave and the quake.
   CScreenEffects& Effects() { return effects_; }
   const CScreenEffects& Effects() const { return effects_; }
+  // The frame animation of slot B and C pictures over slot A.
+  CFrameAnimation& Animation() { return animation_; }
+  const CFrameAnimation& Animation() const { return animation_; }
   // The script, where it stands, its variables and its branches.
   CInterpreter& Interpreter() { return interpreter_; }
   const CInterpreter& Interpreter() const { return interpreter_; }
 
  private:
   CStoryState state_;
-  CScreenEffects effects_;
+  CScreenEffects effects_{state_};
+  CFrameAnimation animation_;
   CInterpreter interpreter_;
 };

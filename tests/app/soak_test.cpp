@@ -256,10 +256,11 @@ class Soak : public SampleGameSuite {
     std::snprintf(text, sizeof text,
                   "mode %d, script %s at token %d (line %d), ScriptState %d, effect busy %d, menu open %d "
                   "(state %d), dialog %d, window hidden by script %d / player %d, panel button %d, movie %d",
-                  look.mode, look.script.c_str(), look.position, adv.Story().Interpreter().Tokens().line,
-                  adv.Story().State().Script(), adv.Story().State().EffectBusy() ? 1 : 0, adv.system_menu_open,
-                  adv.system_menu_state, adv.frame_input.DialogOpen() ? 1 : 0, adv.window_hidden_by_script,
-                  adv.window_hidden_by_player, adv.panel_button, adv.movie_playing);
+                  look.mode, look.script.c_str(), look.position, adv.Story().Interpreter().Tokens().line, adv.Story().State().Script(),
+                  adv.Story().State().EffectBusy() ? 1 : 0, adv.system_menu_open, adv.system_menu_state,
+                  adv.frame_input.DialogOpen() ? 1 : 0, adv.MessageWindow().HiddenByScript() ? 1 : 0,
+                  adv.MessageWindow().HiddenByPlayer() ? 1 : 0,
+                  adv.panel_button, adv.movie_playing);
     return text;
   }
 

@@ -29,7 +29,7 @@ class OptionScreenFixture : public TitleScreenTest {
     if (!started) return started;
     adv().SetDefaultSettings();
     adv().settings.window_mode = 1;
-    adv().textbox.SetTextStyle(adv().settings.text_style);
+    adv().MessageWindow().SetTextStyle(adv().settings.text_style);
     input().SetPointer(600, 580);
     return started;
   }
