@@ -50,7 +50,7 @@ CADV::CADV(CDirectX9* owner)
     : frame_input(gInput),
       owner_(owner),
       method_screens_(std::make_unique<AdvMethodScreens>(*this)),
-      story_(std::make_unique<CStory>()) {
+      story_(std::make_unique<CStory>(*this, *this, settings, read_text_, gallery_record_)) {
   AdvMethodScreens& s = *method_screens_;
   SetScreen(kModeOpening, &s.opening);
   SetScreen(kModeStory, &story_frame_);
@@ -163,7 +163,7 @@ void CADV::Init(CGfxDevice* new_device) {
   TITLE_Init();
   OPTION_Init();
   EndSetupPictures();
-  LoadGalleryData();
+  GalleryRecord().LoadGalleryData();
 
   // The message window starts empty and opaque, hidden until a script
   // shows it.
@@ -174,13 +174,13 @@ void CADV::Init(CGfxDevice* new_device) {
 
   title_state = 0;
 
-  LoadTextDat();
+  ReadText().LoadTextDat();
 
   ready = 1;
   gSpriteZ = 0.9f;
 
   OpenOpeningMovie();
-  LoadGalleryConfig();
+  GalleryRecord().LoadGalleryConfig();
 }
 
 void CADV::UpdatePointer() {

@@ -71,11 +71,10 @@
 #include "resources/interface_line.h"
 #include "resources/pack_file.h"
 #include "resources/sprite.h"
-#include "screens/gallery_config.h"
-#include "screens/gallery_unlock.h"
 #include "screens/rollback_screen.h"
 #include "screens/saveload_screen.h"
 #include "screens/save_slot.h"
+#include "script/gallery_record.h"
 #include "script/read_text.h"
 #include "script/scene_record.h"
 #include "script/script_command.h"
@@ -349,7 +348,7 @@ class CADV : public INavigator, public IStoryPanel {
   // it and returns to the frame.
   template <void (CADV::*Command)(const std::string& command, const std::string& argument)>
   ScriptNext RunTokenCommand(std::string& token) {
-    const std::string argument = script.NextToken();
+    const std::string argument = Story().Interpreter().Tokens().NextToken();
     (this->*Command)(token, argument);
     return ScriptNext::kReturn;
   }
@@ -628,111 +627,14 @@ class CADV : public INavigator, public IStoryPanel {
 
   // ---- end of story seams
 
-  // ==== Script engine: interpreter, variables, read text ====
-  // (src/script/adv_script_*.cpp)
+  // ==== Script engine: read text ====
+  // (the interpreter of the running story is Story().Interpreter(),
+  // script/interpreter.h)
 
-  CScriptTokens script;  // the running script's tokens
 
-  // The interpreter (adv_script_run.cpp): runs statements of the script
-  // until one returns to the frame. The commands are the rows of
-  // kScriptCommands (adv_script_commands.cpp, script/script_command.h).
-  void RunScript();
-  // A condition: 0 when it holds, 1 when it fails, -1 on error; a bare
-  // operand (op and right empty) gives its own value. Operators "==", "<"
-  // and ">" on 32-bit signed values.
-  int32_t EvalCondition(const std::string& left, const std::string& op, const std::string& right);
-  // One operand of a condition: a variable ($SYS[n], $FAV[n], $[n]) or
-  // decimal digits (empty is 0). False, with its log line, when it cannot
-  // be read.
-  bool GetScriptValue(const std::string& text, int32_t* value);
-
-  // Log lines of the script: with the script's name and the source line of
-  // the last token read, or the stream position of the next token.
-  void LogScriptLine(const std::string& message, int level = 0);
-  void LogScriptPosition(const std::string& message, int level = 0);
-  // The error line of a command with a bad argument:
-  // "(%s.SCP)%d行目 : error : '%s %s' :　コマンド引数に問題があります。"
-  // with the script name, the source line, the command and the argument;
-  // what, when given, takes the place of the closing text.
-  void LogScriptArgumentError(const std::string& command, const std::string& argument,
-                              const char* what = SJIS("コマンド引数に問題があります。"));
-
-  // Script variables (adv_script_vars.cpp). The variable of a kind and
-  // index, or nullptr outside 0..kSysVarMax / kFavVarMax / kLocalVarMax.
-  // Every reader and writer goes through it: $SYS is settings.sys; $FAV and
-  // the local variables are the two arrays below.
-  int32_t* ScriptVariable(ScriptVarKind kind, int32_t index);
-  // A statement beginning with "$" (the token given): ++, -- or "= value".
-  ScriptNext ScriptVariableStatement(const std::string& token);
-
-  // Interpreter steps (adv_script_run.cpp).
-  ScriptNext ScriptIfStatement();
-  // "}else{" reached while IfStack is not empty: false when the script
-  // ended first (the interpreter returns); otherwise *token is what goes on
-  // through the rest of the statement tests.
-  bool ScriptElseStatement(std::string* token);
-  void ScriptEndOfFile();
-  // Reads and drops the tokens of a skipped branch up to the "}" (or, when
-  // else_ends, the "}else{") that ends it; blocks of commands inside ("{"
-  // up to its "}" or "},...") are passed whole. The ending token, or "EOF".
-  std::string SkipScriptBranch(bool else_ends);
-
-  // Statements one call of RunScript runs at most before it goes back to
-  // the frame (a script that loops without a wait must not hang the game).
-  static constexpr int kMaxStatementsPerCall = 5000;
-
-  // One entry per if( branch entered: 1 its first branch runs, 0 its
-  // "}else{" branch runs. Only the last entry is read; never cleared.
-  std::deque<uint8_t> IfStack;
-  // $FAV 0..5 and the local variables $[0..100] of the running story live
-  // in the live scene record (live_record.fav, live_record.local_vars).
-  // The GameMode a story started from a gallery goes back to at the end of
-  // its script: kModeCgGallery, kModeMemories, otherwise no return.
-  int32_t gallery_return_mode = 0;
-
-  // Read text (adv_script_readtext.cpp; the record and text.dat:
-  // script/read_text.h). Fills ReadTextMap from text.dat of the game
-  // directory. False when the file is missing (the map starts empty) or
-  // cannot be read: then the map starts empty too and the file is kept as
-  // it is, never saved over for the rest of the run. Run once by Init.
-  bool LoadTextDat();
-  // Raises the script's entry to line (an entry never goes down; a missing
-  // one starts at 0).
-  void MarkTextRead(const std::string& name, int32_t line);
-  // Writes the whole map to text.dat, atomically. False (logged; the file
-  // and the map unchanged) when it cannot be written, when it was kept at
-  // start-up, or before LoadTextDat has run (nothing has been read yet
-  // that could be saved).
-  bool SaveReadTextData();
-  // The highest line recorded for a script (0 when it has none).
-  int32_t ReadTextLine(const std::string& name) const;
-  // The skip-mode test of the story frame: the running script's current
-  // source line lies below its recorded line, or the setting to skip also
-  // unread text is on.
-  bool IsTextRead() const;
-
-  // Flow (adv_script_flow.cpp). Reads tokens until one equals target and
-  // leaves the stream after it: true. False when the script ends first
-  // ("EOF", or as many tokens read as the script holds) and on an empty
-  // stream. The block commands find their "{" with it.
-  bool SeekScriptLabel(const std::string& target);
-  // The flow commands (rows of the command table).
-  // Replaces the running script by a member of system.pkd (@load and the
-  // choices). A name too long for the 64-byte field of a save fails as a
-  // missing script does (logged; the stream is left empty). False when the
-  // script is not loaded. The caller logs the load and sets the line.
-  bool LoadStoryScript(const std::string& member);
-  ScriptNext ScriptLoadCommand(std::string& token);         // @load
-  ScriptNext ScriptJumpCommand(std::string& token);         // @jump
-  ScriptNext ScriptQuitToTitleCommand(std::string& token);  // @QUIT_TO_OP
-  ScriptNext ScriptEndifCommand(std::string& token);        // #endif
-  ScriptNext ScriptMemoryFlagCommand(std::string& token);   // @OMOIDE_FLAG_SET
-  ScriptNext ScriptSetCommentCommand(std::string& token);   // @SET_COMMENT
-  ScriptNext ScriptIfUnlockedCommand(std::string& token);   // #if
-  ScriptNext ScriptCgQuitCommand(std::string& token);       // #cg_quit
-
-  ReadTextLines ReadTextMap;          // script name (ReadTextKey) -> highest line reached
-  uint8_t text_dat_writable = 0;      // LoadTextDat ran and found text.dat readable or missing
+  // The read-text record and text.dat (script/read_text.h).
+  CReadText& ReadText() { return read_text_; }
+  const CReadText& ReadText() const { return read_text_; }
 
   // ---- end of script engine
 
@@ -1184,7 +1086,7 @@ class CADV : public INavigator, public IStoryPanel {
 
   // ==== Screens: galleries (CG, memories, sound, movie) ====
   // (src/screens/adv_gallery_*.cpp; adv_device_objects.cpp for the
-  // release; the configuration and data.dat in adv_gallery_config.cpp)
+  // release; the configuration and data.dat in script/gallery_record.cpp)
   //
   // The CG (GameMode 8) and memories (9) galleries show pages of 160x120
   // thumbnails over a full-screen picture, with page tabs and the back
@@ -1362,31 +1264,9 @@ class CADV : public INavigator, public IStoryPanel {
 
   CSprite gallery_buttons[kGalleryButtons];
 
-  // Reads data.dat into gallery_unlock (a missing file leaves it as it
-  // is; a short one fills what it holds, with a log line).
-  void LoadGalleryData();
-  // Writes gallery_unlock to data.dat, atomically.
-  void SaveGalleryData();
-  // Reads CONFIG\CGMODE.TXT, CONFIG\OMOIDEMODE.TXT and CONFIG\SOUNDMODE.TXT
-  // of system.pkd (in that order); lists beyond their limits are cut,
-  // with a log line.
-  void LoadGalleryConfig();
-  // The CG flag index of a picture name (letter case of A-Z ignored), or
-  // -1 when the CG list does not name it. A name listed twice gives its
-  // first place.
-  int FindCGListIndex(std::string name) const;
-
-  GalleryUnlockBlock gallery_unlock;  // data.dat
-
-  std::vector<CGListEntry> cg_list;          // every CG name, in file order
-  int32_t cg_count = 0;                      // names in cg_list
-  std::vector<std::string> cg_first_names;   // the first name of each thumbnail
-  int32_t cg_thumbnail_count = 0;
-  CGThumbnailCount cg_thumbnail_counts[kCgThumbnailTableSize] = {};
-  int32_t memories_total = 0;                // memories thumbnails
-  int32_t memories_per_page = 0;
-  SoundModeEntry sound_entries[kSoundEntryLimit];
-  int32_t sound_count = 0;
+  // The unlock flags and the gallery configuration (script/gallery_record.h).
+  CGalleryRecord& GalleryRecord() { return gallery_record_; }
+  const CGalleryRecord& GalleryRecord() const { return gallery_record_; }
 
   // ---- end of galleries
 
@@ -1480,6 +1360,8 @@ class CADV : public INavigator, public IStoryPanel {
   std::array<IScreen*, kGameModeCount> screens_{};
   IScreen* dialog_ = nullptr;
   std::unique_ptr<AdvMethodScreens> method_screens_;  // the game's own screens
+  CReadText read_text_;                               // text.dat
+  CGalleryRecord gallery_record_;                     // data.dat and the gallery configuration
   CMessageWindow message_window_;                     // lives beyond the stories
   CStoryFrame story_frame_{*this, message_window_, *this};  // the screen of GameMode 2
   std::unique_ptr<CStory> story_;                     // the running story

@@ -25,7 +25,7 @@ bool CADV::SaveSystemData() {
 
 void CADV::SetDefaultSettings() {
   ::SetDefaultSettings(&settings);
-  gallery_unlock.Clear();
+  GalleryRecord().Clear();
 }
 
 void CADV::RemoveStoredFileLeftovers() {

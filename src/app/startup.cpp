@@ -470,7 +470,7 @@ void WndProc(CDirectX9& dx, const WindowMessage& message) {
       break;
     case WindowMessageType::kClose:
       // The read text is saved; no question is asked.
-      dx.adv.SaveReadTextData();
+      dx.adv.ReadText().SaveReadTextData();
       if (dx.window != nullptr) dx.window->Destroy();
       break;
     case WindowMessageType::kDestroy:

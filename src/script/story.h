@@ -3,16 +3,24 @@
 // it through CADV::Story().
 //
 // It holds so far the story's wait state (CStoryState), its screen effects
-// (CScreenEffects) and its frame animation (CFrameAnimation).
+// (CScreenEffects), its frame animation (CFrameAnimation) and its
+// interpreter (CInterpreter).
 #pragma once
 
 #include "script/frame_animation.h"
+#include "script/interpreter.h"
 #include "script/screen_effects.h"
 #include "script/story_state.h"
 
+class CADV;
+class CGalleryRecord;
+class CReadText;
+class INavigator;
+struct SettingsBlock;
+
 class CStory {
  public:
-  CStory();
+  CStory(CADV& adv, INavigator& navigator, SettingsBlock& settings, CReadText& read_text, CGalleryRecord& gallery);
   ~CStory();
   CStory(const CStory&) = delete;
   CStory& operator=(const CStory&) = delete;
@@ -26,9 +34,13 @@ class CStory {
   // The frame animation of slot B and C pictures over slot A.
   CFrameAnimation& Animation() { return animation_; }
   const CFrameAnimation& Animation() const { return animation_; }
+  // The script, where it stands, its variables and its branches.
+  CInterpreter& Interpreter() { return interpreter_; }
+  const CInterpreter& Interpreter() const { return interpreter_; }
 
  private:
   CStoryState state_;
   CScreenEffects effects_{state_};
   CFrameAnimation animation_;
+  CInterpreter interpreter_;
 };

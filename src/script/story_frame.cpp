@@ -245,7 +245,7 @@ void CStoryFrame::Proc(FrameContext& frame) {
   switch (state.Script()) {
     case CStoryState::kScriptRun:
       if (!state.TimedWaitActive() && !state.EffectBusy() && !(state.SlidePending() && adv_.bg_slide_sync != 0))
-        adv_.RunScript();
+        adv_.Story().Interpreter().RunScript();
       break;
     case CStoryState::kScriptTyping:
       StoryTyping(input, frame.ms);
@@ -299,7 +299,7 @@ void CStoryFrame::DrawByState(FrameContext& frame) {
       break;
 
     case CStoryState::kScriptPaused:
-      if (may_pass && state.SkipMode() && adv_.IsTextRead()) {
+      if (may_pass && state.SkipMode() && adv_.Story().Interpreter().IsTextRead()) {
         const int result = window_.Box().PutText(0);
         state.SetScript(result == 1 ? CStoryState::kScriptRun : CStoryState::kScriptTyping);
         window_.Box().ShowWaitIcon(0);
@@ -316,7 +316,7 @@ void CStoryFrame::DrawByState(FrameContext& frame) {
           // over the next page.
           state.SetScript(CStoryState::kScriptRun);
           window_.Box().ShowWaitIcon(0);
-        } else if (state.SkipMode() && adv_.IsTextRead()) {
+        } else if (state.SkipMode() && adv_.Story().Interpreter().IsTextRead()) {
           state.SetScript(CStoryState::kScriptRun);
           window_.Box().ShowWaitIcon(0);
         }

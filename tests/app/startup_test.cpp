@@ -429,9 +429,9 @@ TEST(StartupTest, SettingsLoadOrDefaultThroughTheGameObject) {
   ScopedChdir in_game(dir.path());
   auto adv = std::make_unique<CADV>();
   EXPECT_FALSE(adv->LoadSystemData());
-  adv->gallery_unlock.cg[5] = 1;
+  adv->GalleryRecord().SetCgFlag(5);
   adv->SetDefaultSettings();
-  EXPECT_EQ(adv->gallery_unlock.cg[5], 0) << "the defaults clear the unlocks";
+  EXPECT_EQ(adv->GalleryRecord().Flags().cg[5], 0) << "the defaults clear the unlocks";
   EXPECT_EQ(adv->settings.text_speed, 5);
   EXPECT_TRUE(adv->SaveSystemData());
 

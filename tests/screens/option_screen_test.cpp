@@ -390,7 +390,7 @@ TEST_F(OptionScreenTest, TheTitleLeadsHereAndBack) {
   Click(40, 224 + 36 * 5 + 10);
   EXPECT_EQ(adv().GameMode, kModeOptions);
   EXPECT_EQ(adv().option_return_mode, kModeTitle);
-  EXPECT_EQ(adv().gallery_return_mode, kModeStory);
+  EXPECT_EQ(adv().Story().Interpreter().GalleryReturnMode(), kModeStory);
   ClickAt(ButtonCentreX(kThreeWide, 2), ButtonCentreY(7));
   EXPECT_EQ(adv().settings.effect_speed, 1);
   ClickAt(760, 560);

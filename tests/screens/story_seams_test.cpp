@@ -97,7 +97,7 @@ class StorySeamsTest : public GalleryTest {
                      {"SCP\\rain_later.scp", Crlf(kRainLater)},
                      {"SCP\\OMOIDE\\01.scp", Crlf(kMemory)}};
     Start(setup);
-    adv().gallery_unlock.memories[0] = 1;
+    adv().GalleryRecord().SetMemory(0);
   }
   void TearDown() override {
     GalleryTest::TearDown();
@@ -312,7 +312,7 @@ TEST_F(StorySeamsTest, ANewStoryBeginsWithoutTheHistoryOrTheScenesOfTheStoryBefo
     start.begin();
     EXPECT_EQ(adv().history_count, 1) << "only the new text is recorded";
     EXPECT_EQ(RecordText(adv().backlog[0].lines[0]), adv().MessageWindow().Box().GetLine(0));
-    EXPECT_EQ(RecordText(adv().rollback_history[0].script_name), adv().script.GetName());
+    EXPECT_EQ(RecordText(adv().rollback_history[0].script_name), adv().Story().Interpreter().Tokens().GetName());
     EXPECT_EQ(RecordText(r.bgm_name), "");
     EXPECT_EQ(r.bgm_playing, 0);
     EXPECT_EQ(r.bgm_looping, 0);

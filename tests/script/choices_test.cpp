@@ -161,9 +161,9 @@ TEST_F(ChoiceTest, TargetsJumpToALabelOrStartAnotherScript) {
     EXPECT_EQ(adv().Story().State().Script(), 0);
     const std::string log = TakeLog();
     EXPECT_TRUE(Has(log, c.log)) << log;
-    EXPECT_EQ(adv().script.GetName(), c.script);
+    EXPECT_EQ(adv().Story().Interpreter().Tokens().GetName(), c.script);
     if (std::string(c.target) == "other") {
-      EXPECT_EQ(adv().script.line, 1) << "the new script starts on its line 1";
+      EXPECT_EQ(adv().Story().Interpreter().Tokens().line, 1) << "the new script starts on its line 1";
     }
     host_.Frame();
     const std::string after = TakeLog();
@@ -275,7 +275,7 @@ TEST_F(ChoiceTest, AChoiceEndsAutoAndSkipModeUnlessKeptAndMarksTheTextRead) {
     ASSERT_TRUE(RunUntilState(c.state));
     EXPECT_EQ(adv().Story().State().AutoMode(), c.keep_auto);
     EXPECT_EQ(adv().Story().State().SkipMode(), c.keep_skip);
-    EXPECT_EQ(adv().ReadTextLine("SCP\\t.scp"), 6) << "the line of the closing brace";
+    EXPECT_EQ(adv().ReadText().ReadTextLine("SCP\\t.scp"), 6) << "the line of the closing brace";
   }
 }
 

@@ -64,8 +64,8 @@ TEST_F(SampleScenes, EveryScriptWithTextsSetsUpItsOwnScene) {
 TEST_F(SampleScenes, TheEffectsSceneDoesNotShowTheCharactersScenesLastPage) {
   ASSERT_TRUE(adv().StartNewStory("SCP\\characters.scp"));
   int frames = 0;
-  while (adv().script.GetName() == "SCP\\characters.scp" && ++frames < 20000) Play();
-  ASSERT_EQ(adv().script.GetName(), "SCP\\effects.scp");
+  while (adv().Story().Interpreter().Tokens().GetName() == "SCP\\characters.scp" && ++frames < 20000) Play();
+  ASSERT_EQ(adv().Story().Interpreter().Tokens().GetName(), "SCP\\effects.scp");
   const std::string last_line = adv().MessageWindow().Box().GetLine(0);
   ASSERT_FALSE(last_line.empty());
   const int32_t texts = adv().history_count;

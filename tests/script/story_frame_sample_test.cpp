@@ -150,18 +150,18 @@ TEST_F(SampleStoryFrame, TypesItsPagesWaitsForClicksAndRunsAutoAndSkipFromThePan
   EXPECT_FALSE(adv().Story().State().SkipMode());
 
   // Clicking on reaches the next script.
-  for (int i = 0; i < 20 && adv().script.GetName() == kStartup; ++i) {
+  for (int i = 0; i < 20 && adv().Story().Interpreter().Tokens().GetName() == kStartup; ++i) {
     Click();
     host_.Frames(40);
   }
-  EXPECT_EQ(adv().script.GetName(), kNext);
+  EXPECT_EQ(adv().Story().Interpreter().Tokens().GetName(), kNext);
 
   // The story again: now every page is read, and skip mode passes them all
   // up to the next script.
   ASSERT_TRUE(adv().StartNewStory(kStartup));
   adv().Story().State().SetSkipMode(true);
-  for (int i = 0; i < 400 && adv().script.GetName() == kStartup; ++i) host_.Frame();
-  EXPECT_EQ(adv().script.GetName(), kNext);
+  for (int i = 0; i < 400 && adv().Story().Interpreter().Tokens().GetName() == kStartup; ++i) host_.Frame();
+  EXPECT_EQ(adv().Story().Interpreter().Tokens().GetName(), kNext);
   EXPECT_TRUE(adv().Story().State().SkipMode());
 
   // And once more at text speed 7, with the pointer turning the menu icon.

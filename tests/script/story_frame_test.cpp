@@ -142,7 +142,7 @@ TEST_F(Story, CtrlPassesPausesAndPageEndsWithoutStartingTheNextVoices) {
   // Both pages passed and the script read to its end without a click.
   EXPECT_EQ(adv().history_count, 2);
   EXPECT_EQ(adv().Story().State().Script(), CStoryState::kScriptRun);
-  EXPECT_GT(adv().script.GetIndex(), adv().script.GetCount());
+  EXPECT_GT(adv().Story().Interpreter().Tokens().GetIndex(), adv().Story().Interpreter().Tokens().GetCount());
   EXPECT_TRUE(adv().Story().State().SkipKey());
   // The first voice took its channel (cut off, as the story is skipped);
   // the second was never due.
@@ -192,8 +192,8 @@ TEST_F(Story, SkipModePassesReadTextAndStopsAtUnreadText) {
     adv().settings.skip_unread = row.skip_unread ? 1 : 0;
     adv().settings.text_speed = 0;
     adv().history_count = 0;
-    adv().ReadTextMap.clear();
-    adv().MarkTextRead(kScriptName, 9);
+    // What the first row read is recorded too; the second skips any text.
+    adv().ReadText().MarkTextRead(kScriptName, 9);
     Load(script);
     adv().Story().State().SetSkipMode(true);
     Frames(120);
@@ -209,7 +209,7 @@ TEST_F(Story, SkipModePassesReadTextAndStopsAtUnreadText) {
       EXPECT_FALSE(adv().Story().State().SkipMode());
     } else {
       EXPECT_EQ(adv().Story().State().Script(), CStoryState::kScriptRun);
-      EXPECT_GT(adv().script.GetIndex(), adv().script.GetCount());
+      EXPECT_GT(adv().Story().Interpreter().Tokens().GetIndex(), adv().Story().Interpreter().Tokens().GetCount());
       adv().Story().State().SetSkipMode(false);
     }
   }
@@ -441,11 +441,11 @@ TEST_F(Story, AWindowEffectHidingAWindowThatIsNotShownEndsAtOnce) {
     }
     // The hide of @textwindow takes 16 frames; the effect after it none.
     int frames = 0;
-    while (*adv().ScriptVariable(ScriptVarKind::kLocal, 0) == 0 && frames < 40) {
+    while (*adv().Story().Interpreter().ScriptVariable(ScriptVarKind::kLocal, 0) == 0 && frames < 40) {
       Frame();
       ++frames;
     }
-    ASSERT_EQ(*adv().ScriptVariable(ScriptVarKind::kLocal, 0), 1)
+    ASSERT_EQ(*adv().Story().Interpreter().ScriptVariable(ScriptVarKind::kLocal, 0), 1)
         << "the story waits in ScriptState " << adv().Story().State().Script();
     EXPECT_LE(frames, row.hidden_by_player ? 2 : 18);
     EXPECT_TRUE(adv().MessageWindow().HiddenByScript());
@@ -454,10 +454,10 @@ TEST_F(Story, AWindowEffectHidingAWindowThatIsNotShownEndsAtOnce) {
     ASSERT_GT(FramesUntilState(CStoryState::kScriptWindowFadeIn, 5), 0);
     ASSERT_GT(FramesUntilState(CStoryState::kScriptRun, 40), 0);
     Frame();
-    EXPECT_EQ(*adv().ScriptVariable(ScriptVarKind::kLocal, 1), 1);
+    EXPECT_EQ(*adv().Story().Interpreter().ScriptVariable(ScriptVarKind::kLocal, 1), 1);
     EXPECT_EQ(box().IsWindowEffectRunning(), 0);
-    *adv().ScriptVariable(ScriptVarKind::kLocal, 0) = 0;
-    *adv().ScriptVariable(ScriptVarKind::kLocal, 1) = 0;
+    *adv().Story().Interpreter().ScriptVariable(ScriptVarKind::kLocal, 0) = 0;
+    *adv().Story().Interpreter().ScriptVariable(ScriptVarKind::kLocal, 1) = 0;
   }
 }
 
