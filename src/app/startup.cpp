@@ -169,11 +169,9 @@ struct RunContext {
   CScriptedInput scripted;
 };
 
-// Steps 1 to 19. Returns true to enter the loop; otherwise *exit_code.
-bool StartUp(RunContext& run, int* exit_code) {
-  const RunOptions& options = *run.options;
-  CADV& adv = gDirectX9.adv;
-
+// The archives, steps 1 and 2: system.pkd and the application data it
+// holds. False with *exit_code when either is missing.
+bool OpenSystemArchive(int* exit_code) {
   if (!gSystemPack.OpenInGameDir("system.pkd")) {
     ShowMessageBox("", "system.pkd not found. Initialize failed.");
     *exit_code = -1;
@@ -184,37 +182,39 @@ bool StartUp(RunContext& run, int* exit_code) {
     *exit_code = -1;
     return false;
   }
+  return true;
+}
 
-  // One window per title: a later windowed copy brings the first to the
-  // front and ends, also while the first is still starting. A headless run
-  // holds no window and takes no part, so checks run side by side and
-  // beside a played game.
-  if (!options.headless) {
-    switch (run.guard.Acquire(gAppTitle)) {
-      case CSingleInstance::Result::kFirst:
-        break;
-      case CSingleInstance::Result::kAlreadyRunning: {
-        const std::string title = SjisToUtf8(gAppTitle);
-        if (CSingleInstance::SendRaiseRequest(gAppTitle))
-          std::fprintf(stderr, "adv: %s is already running; its window was brought to the front\n", title.c_str());
-        else
-          std::fprintf(stderr, "adv: %s is already running; its window did not answer\n", title.c_str());
-        *exit_code = 0;
-        return false;
-      }
-      case CSingleInstance::Result::kError:
-        LogMessage(0, "single instance: no lock could be made; starting anyway");
-        break;
+// One window per title: a later windowed copy brings the first to the
+// front and ends, also while the first is still starting. A headless run
+// holds no window and takes no part, so checks run side by side and
+// beside a played game. False with *exit_code when this copy ends.
+bool TakeSingleInstance(RunContext& run, int* exit_code) {
+  if (run.options->headless) return true;
+  switch (run.guard.Acquire(gAppTitle)) {
+    case CSingleInstance::Result::kFirst:
+      break;
+    case CSingleInstance::Result::kAlreadyRunning: {
+      const std::string title = SjisToUtf8(gAppTitle);
+      if (CSingleInstance::SendRaiseRequest(gAppTitle))
+        std::fprintf(stderr, "adv: %s is already running; its window was brought to the front\n", title.c_str());
+      else
+        std::fprintf(stderr, "adv: %s is already running; its window did not answer\n", title.c_str());
+      *exit_code = 0;
+      return false;
     }
+    case CSingleInstance::Result::kError:
+      LogMessage(0, "single instance: no lock could be made; starting anyway");
+      break;
   }
+  return true;
+}
 
-  std::snprintf(adv.text_buffer, sizeof adv.text_buffer, SJIS("%s %sを起動しました。"), gAppTitle, kAdvVersionText);
-  LogMessage(0, adv.text_buffer);
-  gCommandLine = options.command_line;
-
-  // The window, created hidden.
-  CSdlWindow* sdl_window = nullptr;
-  if (options.headless) {
+// The window, created hidden. *sdl_window is the real window, null in a
+// headless run. False with *exit_code when it cannot be made.
+bool CreateRunWindow(RunContext& run, CSdlWindow** sdl_window, int* exit_code) {
+  *sdl_window = nullptr;
+  if (run.options->headless) {
     run.window = std::make_unique<CHeadlessWindow>(&run.virtual_input);
   } else {
     std::string error;
@@ -225,13 +225,16 @@ bool StartUp(RunContext& run, int* exit_code) {
       *exit_code = kExitStartupFailed;
       return false;
     }
-    sdl_window = made.get();
+    *sdl_window = made.get();
     run.window = std::move(made);
   }
   if (run.guard.Listening()) run.window->AttachRaiseSource(&run.guard);
+  return true;
+}
 
-  LogMessage(0, SJIS("フルインストール"));
-
+// The archives of the pictures. False with *exit_code when one is
+// missing.
+bool OpenPictureArchives(int* exit_code) {
   if (!gThumbPack.OpenInGameDir("thumb.pkd")) {
     ArchiveMissing("thumb.pkd");
     *exit_code = kExitStartupFailed;
@@ -247,29 +250,38 @@ bool StartUp(RunContext& run, int* exit_code) {
     *exit_code = kExitStartupFailed;
     return false;
   }
+  return true;
+}
 
-  // The set-up's pictures are read and decoded on worker threads from now
-  // on, while the device is made.
-  adv.BeginSetupPictures();
-
+// The settings: system.dat, or the defaults written when it cannot be
+// read, then the game's switches. Returns whether to start windowed.
+bool LoadRunSettings(CADV& adv) {
   adv.RemoveStoredFileLeftovers();
   if (!adv.LoadSystemData()) {
     adv.SetDefaultSettings();
     adv.SaveSystemData();
   }
-  const bool windowed = ApplyCommandLineSwitches(adv);
+  return ApplyCommandLineSwitches(adv);
+}
 
-  // Scripted input replaces the keyboard and the mouse in headless runs
-  // and whenever an input file is given; in a window its moves place the
-  // pointer.
-  if (sdl_window != nullptr && options.input_file.empty()) {
+// Scripted input replaces the keyboard and the mouse in headless runs
+// and whenever an input file is given; in a window its moves place the
+// pointer.
+void ConnectInput(RunContext& run, CSdlWindow* sdl_window) {
+  if (sdl_window != nullptr && run.options->input_file.empty()) {
     run.sdl_input = std::make_unique<CSdlInputSource>(sdl_window);
     gInput.Initialize(run.sdl_input.get());
   } else {
     gInput.Initialize(&run.virtual_input);
     if (sdl_window != nullptr) sdl_window->FollowPointerOf(&run.virtual_input);
   }
+}
 
+// The devices: the sound device begins to open, the drawing device is
+// made and the window shown, then the sound device is waited for. False
+// with *exit_code when there is no drawing device.
+bool CreateDevices(RunContext& run, CADV& adv, bool windowed, int* exit_code) {
+  const RunOptions& options = *run.options;
   BeginSound(options, run.window.get());
 
   if (!gDirectX9.CreateDevice(run.window.get(), windowed)) {
@@ -289,7 +301,11 @@ bool StartUp(RunContext& run, int* exit_code) {
     for (const std::string& message : font_messages) LogMessage(0, message);
 
   FinishSound(options, adv);
+  return true;
+}
 
+// The game's set-up, then the story of --start.
+void SetUpGame(const RunOptions& options, CADV& adv) {
   LogMessage(0, "Calling gDirectX9.Initialize()");
   gDirectX9.Initialize();
 
@@ -302,6 +318,34 @@ bool StartUp(RunContext& run, int* exit_code) {
       std::fprintf(stderr, "adv: --start: %s is not in system.pkd; the story starts without it\n",
                    SjisToUtf8(member).c_str());
   }
+}
+
+// Steps 1 to 19. Returns true to enter the loop; otherwise *exit_code.
+bool StartUp(RunContext& run, int* exit_code) {
+  CADV& adv = gDirectX9.adv;
+
+  if (!OpenSystemArchive(exit_code)) return false;
+  if (!TakeSingleInstance(run, exit_code)) return false;
+
+  std::snprintf(adv.text_buffer, sizeof adv.text_buffer, SJIS("%s %sを起動しました。"), gAppTitle, kAdvVersionText);
+  LogMessage(0, adv.text_buffer);
+  gCommandLine = run.options->command_line;
+
+  CSdlWindow* sdl_window = nullptr;
+  if (!CreateRunWindow(run, &sdl_window, exit_code)) return false;
+
+  LogMessage(0, SJIS("フルインストール"));
+
+  if (!OpenPictureArchives(exit_code)) return false;
+
+  // The set-up's pictures are read and decoded on worker threads from now
+  // on, while the device is made.
+  adv.BeginSetupPictures();
+
+  const bool windowed = LoadRunSettings(adv);
+  ConnectInput(run, sdl_window);
+  if (!CreateDevices(run, adv, windowed, exit_code)) return false;
+  SetUpGame(*run.options, adv);
   return true;
 }
 
