@@ -72,6 +72,11 @@ CADV::CADV(CDirectX9* owner)
 
 CADV::~CADV() = default;
 
+void CADV::SetDefaultSettings() {
+  settings_.SetDefaults();
+  gallery_unlock.Clear();
+}
+
 void CADV::SetScreen(int32_t mode, IScreen* screen) {
   if (mode >= 0 && mode < kGameModeCount) screens_[static_cast<size_t>(mode)] = screen;
 }
@@ -178,7 +183,7 @@ void CADV::Init(CGfxDevice* new_device) {
   gallery_quad.SetColor(0xFFFFFF);
 
   textbox.Create(device);
-  textbox.SetTextStyle(settings.text_style);
+  textbox.SetTextStyle(settings_.Record().text_style);
 
   for (int n = 1; n <= kSystemTextureCount; ++n) LoadSystemTexture(n);
   for (int i = 0; i < kTitleTexturesInUse; ++i) title_textures[i].Create(device, 256, 256, GfxFormat::A8R8G8B8);
@@ -236,7 +241,7 @@ void CADV::UpdatePointer() {
   if (IPlatformWindow* window = Window()) window->GetPointer(&x, &y);
 
   bool inside = frame_input.PointerInside();
-  if (loaded_window_mode == 0) {
+  if (settings_.LoadedWindowMode() == 0) {
     // Stored as full screen: the pointer always counts as on the screen.
     inside = true;
   } else if (x >= 0 && x <= kScreenWidth - 1 && y >= 0 && y <= kScreenHeight - 1) {
@@ -267,7 +272,7 @@ int CADV::MainProc(uint32_t elapsed_ms, uint32_t start_ms) {
   // Alt+Enter: once per press of Enter (see input_devices.h).
   window_switch_request = frame_input.Devices().TakeWindowSwitch() ? 1 : 0;
 
-  FrameContext frame{device, frame_input, settings, elapsed_ms, start_ms, frame_stamp};
+  FrameContext frame{device, frame_input, settings_.Record(), elapsed_ms, start_ms, frame_stamp};
   if (IScreen* screen = Screen(GameMode)) screen->Proc(frame);
 
   frame_stamp = GetClock()->NowMs();
@@ -286,7 +291,7 @@ int CADV::MainProc(uint32_t elapsed_ms, uint32_t start_ms) {
   if (quit_confirmed != 0) Program().RequestQuit();
 
   if (window_switch_request != 0) {
-    settings.window_mode = settings.window_mode == 0 ? 1 : 0;
+    settings_.Record().window_mode = settings_.Record().window_mode == 0 ? 1 : 0;
     return 1;
   }
   return 0;

@@ -58,6 +58,7 @@
 #include "base/navigator.h"
 #include "base/screen_rect.h"
 #include "base/settings.h"
+#include "base/settings_store.h"
 #include "movie/movie_opener.h"
 #include "platform/gfx_device.h"
 #include "platform/sjis_literal.h"
@@ -137,7 +138,6 @@ class CADV : public INavigator {
   char text_buffer[256] = {};         // for formatting log and error lines (any area)
   CGfxDevice* device = nullptr;       // all drawing goes through it
   uint32_t frame_stamp = 0;           // clock time taken between procedure and drawing step
-  uint8_t loaded_window_mode = 1;     // byte 0 of system.dat as loaded (1 before any load)
 
   // Which pointer picture is shown over the window.
   enum class Cursor { kSystem, kGame, kNone };
@@ -145,23 +145,18 @@ class CADV : public INavigator {
 
   // ---- end of object, frame and input
 
-  // ==== Settings: system.dat (adv_settings.cpp) ====
+  // ==== Settings: system.dat (base/settings_store.h) ====
 
-  // Reads system.dat of the game directory into settings and keeps its
-  // byte 0 in loaded_window_mode. False when it cannot be read (settings
-  // unchanged).
-  bool LoadSystemData();
-  // Writes settings to system.dat (byte 0 set back to loaded_window_mode),
-  // atomically. False when it cannot be written.
-  bool SaveSystemData();
+  // The settings record and its file.
+  CSettingsStore& Settings() { return settings_; }
+  const CSettingsStore& Settings() const { return settings_; }
   // The default settings; also clears the gallery-unlock record.
   void SetDefaultSettings();
-  // Removes what writes of the stored files (system.dat, data.dat,
-  // text.dat, the save slots' files) that were cut short left behind in the
-  // game directory; run at start-up, before any of them is read.
-  void RemoveStoredFileLeftovers();
 
-  SettingsBlock settings;
+ private:
+  CSettingsStore settings_;
+
+ public:
 
   // ---- end of settings
 

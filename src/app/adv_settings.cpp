@@ -1,8 +1,10 @@
-// The game object's settings record and its file system.dat in the game
-// directory (the record and the file format: base/settings.h).
-#include "app/adv.h"
+// The settings record and its file system.dat in the game directory (the
+// record and the file format: base/settings.h).
+#include "base/settings_store.h"
+
+#include <string>
+
 #include "platform/game_path.h"
-#include "platform/stored_file.h"
 
 namespace {
 
@@ -11,32 +13,16 @@ bool SystemDataPath(std::string* path) { return ResolveGamePath(GetWorkDir(), "s
 
 }  // namespace
 
-bool CADV::LoadSystemData() {
+bool CSettingsStore::LoadSystemData() {
   std::string path;
   if (!SystemDataPath(&path)) return false;
-  return LoadSettingsFile(path, &settings, &loaded_window_mode);
+  return LoadSettingsFile(path, &settings_, &loaded_window_mode_);
 }
 
-bool CADV::SaveSystemData() {
+bool CSettingsStore::SaveSystemData() {
   std::string path;
   if (!SystemDataPath(&path)) return false;
-  return SaveSettingsFile(path, &settings, loaded_window_mode);
+  return SaveSettingsFile(path, &settings_, loaded_window_mode_);
 }
 
-void CADV::SetDefaultSettings() {
-  ::SetDefaultSettings(&settings);
-  gallery_unlock.Clear();
-}
-
-void CADV::RemoveStoredFileLeftovers() {
-  std::vector<std::string> names = {"system.dat", "data.dat", "text.dat"};
-  for (int slot = 0; slot < kSaveSlotCount; ++slot) {
-    names.push_back(SaveSlotMember(slot, "dat"));
-    names.push_back(SaveSlotMember(slot, "bmp"));
-  }
-  const std::string game_dir = GetWorkDir();
-  for (const std::string& name : names) {
-    std::string path;
-    if (ResolveGamePath(game_dir, name, &path, true)) RemoveLeftoverTemporaries(path);
-  }
-}
+void CSettingsStore::SetDefaults() { ::SetDefaultSettings(&settings_); }

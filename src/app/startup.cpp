@@ -23,9 +23,11 @@
 #include "platform/single_instance.h"
 #include "platform/sjis_literal.h"
 #include "platform/stored_file.h"
+#include "platform/game_path.h"
 #include "platform/glyph_source.h"
 #include "platform/text_convert.h"
 #include "resources/pack_file.h"
+#include "screens/save_slot.h"
 #include "sound/sound_device.h"
 
 std::string gCommandLine;
@@ -117,7 +119,7 @@ void FinishSound(const RunOptions& options, CADV& adv) {
     LogMessage(0, "sound: no audio device; the game is silent");
     return;
   }
-  SetUpSoundPlayers(gDirectSound.GetDevice(), SoundStartLevelsOf(adv.settings));
+  SetUpSoundPlayers(gDirectSound.GetDevice(), SoundStartLevelsOf(adv.Settings().Record()));
 }
 
 }  // namespace
@@ -126,20 +128,20 @@ bool ApplyCommandLineSwitches(CADV& adv) {
   bool windowed = true;
   bool any = false;
   if (gCommandLine.find("-low_movie") != std::string::npos) {
-    adv.settings.movie_full_res = 0;
+    adv.Settings().Record().movie_full_res = 0;
     any = true;
   }
   if (gCommandLine.find("-full") != std::string::npos) {
-    adv.settings.window_mode = 0;
+    adv.Settings().Record().window_mode = 0;
     windowed = false;
     any = true;
   }
   if (gCommandLine.find("-window") != std::string::npos) {
-    adv.settings.window_mode = 1;
+    adv.Settings().Record().window_mode = 1;
     windowed = true;
     any = true;
   }
-  if (any) adv.SaveSystemData();
+  if (any) adv.Settings().SaveSystemData();
   return windowed;
 }
 
@@ -232,6 +234,22 @@ bool CreateRunWindow(RunContext& run, CSdlWindow** sdl_window, int* exit_code) {
   return true;
 }
 
+// Removes what writes of the stored files (system.dat, data.dat,
+// text.dat, the save slots' files) that were cut short left behind in the
+// game directory; run before any of them is read.
+void RemoveStoredFileLeftovers() {
+  std::vector<std::string> names = {"system.dat", "data.dat", "text.dat"};
+  for (int slot = 0; slot < kSaveSlotCount; ++slot) {
+    names.push_back(SaveSlotMember(slot, "dat"));
+    names.push_back(SaveSlotMember(slot, "bmp"));
+  }
+  const std::string game_dir = GetWorkDir();
+  for (const std::string& name : names) {
+    std::string path;
+    if (ResolveGamePath(game_dir, name, &path, true)) RemoveLeftoverTemporaries(path);
+  }
+}
+
 // The archives of the pictures. False with *exit_code when one is
 // missing.
 bool OpenPictureArchives(int* exit_code) {
@@ -256,10 +274,10 @@ bool OpenPictureArchives(int* exit_code) {
 // The settings: system.dat, or the defaults written when it cannot be
 // read, then the game's switches. Returns whether to start windowed.
 bool LoadRunSettings(CADV& adv) {
-  adv.RemoveStoredFileLeftovers();
-  if (!adv.LoadSystemData()) {
+  RemoveStoredFileLeftovers();
+  if (!adv.Settings().LoadSystemData()) {
     adv.SetDefaultSettings();
-    adv.SaveSystemData();
+    adv.Settings().SaveSystemData();
   }
   return ApplyCommandLineSwitches(adv);
 }

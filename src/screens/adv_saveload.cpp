@@ -117,7 +117,7 @@ void CADV::SaveLoad_Proc() {
 
   const ScreenRect pointer = PointerBox(frame_input.PointerX(), frame_input.PointerY());
 
-  if (saveload_question_open != 0 && settings.confirm_overwrite != 0) {
+  if (saveload_question_open != 0 && Settings().Record().confirm_overwrite != 0) {
     // The question alone takes the input: the pointer chooses the button
     // it is over, Esc answers no, a click on a button or a decide key
     // answers with the choice.
@@ -170,7 +170,7 @@ void CADV::SaveLoad_Proc() {
     if (saveload_selection >= 0 && saveload_selection < kSaveLoadCells) {
       const int slot = kSaveLoadCells * saveload_page + saveload_selection;
       if (saveload_mode != 0) {
-        if (settings.confirm_overwrite != 0 && save_slots[slot].valid != 0) {
+        if (Settings().Record().confirm_overwrite != 0 && save_slots[slot].valid != 0) {
           saveload_question_open = 1;
         } else {
           saveload_capture_pending = 1;
@@ -184,9 +184,9 @@ void CADV::SaveLoad_Proc() {
     } else if (saveload_selection == kSaveLoadSwitch && saveload_mode != 0) {
       // Only the save screen has the switch: a selection remembered from
       // it decides nothing on the load screen.
-      settings.confirm_overwrite = settings.confirm_overwrite != 0 ? 0 : 1;
+      Settings().Record().confirm_overwrite = Settings().Record().confirm_overwrite != 0 ? 0 : 1;
       // Kept in system.dat at once, so the choice survives the session.
-      SaveSystemData();
+      Settings().SaveSystemData();
     } else if (saveload_selection == kSaveLoadTab) {
       if (saveload_hovered_tab >= 0) saveload_page = saveload_hovered_tab;
     } else if (saveload_selection == kSaveLoadBack) {
@@ -270,7 +270,7 @@ void CADV::SaveLoad_Flip() {
   }
 
   if (save) {
-    overwrite_switch[settings.confirm_overwrite != 0 ? 1 : 0].Draw(device, kSwitchX, kSwitchY, 32, 32);
+    overwrite_switch[Settings().Record().confirm_overwrite != 0 ? 1 : 0].Draw(device, kSwitchX, kSwitchY, 32, 32);
     if (saveload_switch_hovered != 0) {
       saveload_tip_alpha = std::min(255.0f, saveload_tip_alpha + kTipRise * static_cast<float>(frame_ms));
       DrawOutline(*this, kSwitchX, kSwitchY, kSwitchX + 32, kSwitchY + 32);
@@ -280,7 +280,7 @@ void CADV::SaveLoad_Flip() {
     if (saveload_tip_alpha > 0) {
       const int alpha = static_cast<int>(saveload_tip_alpha);
       DrawFrameBoxAlpha(101, 572, 256, 8, 0xFFCC99, alpha);
-      const char* tip = settings.confirm_overwrite != 0 ? SJIS("セーブ時に上書き確認をします。")
+      const char* tip = Settings().Record().confirm_overwrite != 0 ? SJIS("セーブ時に上書き確認をします。")
                                                          : SJIS("セーブ時に上書き確認を行いません。");
       fonts[kFontSmall].DrawText(tip, TextRect{101, 570, 357, 586}, static_cast<uint32_t>(alpha) << 24, DT_CENTER);
     }
@@ -295,7 +295,7 @@ void CADV::SaveLoad_Flip() {
 
   back_button[saveload_selection == kSaveLoadBack ? 1 : 0].Draw(device, kBackX, kBackY, 64, 64);
 
-  if (settings.confirm_overwrite != 0 && saveload_question_open != 0) {
+  if (Settings().Record().confirm_overwrite != 0 && saveload_question_open != 0) {
     device->SetRenderState(GfxState::ZEnable, 0);
     gSpriteZ = 0.0f;
     DrawQuestionBox(SJIS("上書きセーブしますか？"), 0x000000, saveload_question_choice);

@@ -99,11 +99,11 @@ bool PlayerHidesOrShows(CADV& adv, StoryInput& input, bool page_done) {
 void TypeStep(CADV& adv) {
   CStoryState& state = adv.Story().State();
   int result = 0;
-  if (adv.settings.text_speed >= 7) {
+  if (adv.Settings().Record().text_speed >= 7) {
     result = adv.textbox.PutText(1);
   } else if (adv.char_countdown < 0) {
     result = adv.textbox.PutText(0);
-    adv.char_countdown = TextSpeedMs(adv.settings.text_speed);
+    adv.char_countdown = TextSpeedMs(adv.Settings().Record().text_speed);
   } else {
     adv.char_countdown -= static_cast<int32_t>(adv.frame_ms);
   }
@@ -123,7 +123,7 @@ void TypeStep(CADV& adv) {
 bool AutoAdvanceDue(CADV& adv) {
   if (!adv.Story().State().AutoMode()) return false;
   adv.auto_timer += static_cast<int32_t>(adv.frame_ms);
-  return adv.auto_timer > AutoAdvanceMs(adv.settings.auto_speed);
+  return adv.auto_timer > AutoAdvanceMs(adv.Settings().Record().auto_speed);
 }
 
 // ScriptState 1.
@@ -234,7 +234,7 @@ void CADV::SCRIPT_Proc() {
   // Skip mode types every page at once; the drawing step passes read text.
   if (state.SkipMode()) {
     textbox.PutText(1);
-    const bool keeps_at_choice = state.Script() == CStoryState::kScriptChoice && settings.skip_at_choice != 0;
+    const bool keeps_at_choice = state.Script() == CStoryState::kScriptChoice && Settings().Record().skip_at_choice != 0;
     if (!keeps_at_choice && (input.Decide() || input.Cancel())) state.SetSkipMode(false);
   }
 

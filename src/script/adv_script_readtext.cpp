@@ -63,5 +63,5 @@ int32_t CADV::ReadTextLine(const std::string& name) const {
 }
 
 bool CADV::IsTextRead() const {
-  return settings.skip_unread != 0 || script.line < ReadTextLine(script.GetName());
+  return Settings().Record().skip_unread != 0 || script.line < ReadTextLine(script.GetName());
 }

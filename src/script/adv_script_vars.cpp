@@ -92,7 +92,7 @@ int32_t* CADV::ScriptVariable(ScriptVarKind kind, int32_t index) {
   if (index < 0 || index > InfoOf(kind).max) return nullptr;
   switch (kind) {
     case ScriptVarKind::kSys:
-      return &settings.sys[index];
+      return &Settings().Record().sys[index];
     case ScriptVarKind::kFav:
       return &live_record.fav[index];
     case ScriptVarKind::kLocal:
@@ -145,7 +145,7 @@ ScriptNext CADV::ScriptVariableStatement(const std::string& token) {
     LogScriptLine(Format(InfoOf(kind).change, index, *variable, value));
     *variable = value;
     // A failed write is retried by the next one; the value stays changed.
-    if (kind == ScriptVarKind::kSys) SaveSystemData();
+    if (kind == ScriptVarKind::kSys) Settings().SaveSystemData();
   };
 
   if (increment || decrement) {

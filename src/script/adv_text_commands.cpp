@@ -239,7 +239,7 @@ ScriptNext CADV::ScriptTextCommand(std::string& token) {
 
   history_count += 1;
   Story().State().SetScript(CStoryState::kScriptTyping);
-  char_countdown = TextSpeedMs(settings.text_speed);
+  char_countdown = TextSpeedMs(Settings().Record().text_speed);
   MarkTextRead(script.GetName(), script.line);
   return ScriptNext::kReturn;
 }

@@ -12,6 +12,7 @@
 #include "adv_test_host.h"
 #include "app/frame_log_device.h"
 #include "base/frame_context.h"
+#include "base/loaded_window_byte.h"
 #include "base/log.h"
 #include "base/screen.h"
 #include "pack_fixture.h"
@@ -236,7 +237,7 @@ TEST_F(FrameLoopTest, AScreenIsHandedTheFramesTimesDeviceInputAndSettings) {
   for (const ContextProbe::Seen& seen : {probe.proc[1], probe.flip[1]}) {
     EXPECT_EQ(seen.device, host_.device());
     EXPECT_EQ(seen.input, &host_.adv().frame_input);
-    EXPECT_EQ(seen.settings, &host_.adv().settings);
+    EXPECT_EQ(seen.settings, &host_.adv().Settings().Record());
   }
   EXPECT_EQ(host_.adv().frame_ms, probe.proc[1].ms);
   EXPECT_EQ(host_.adv().frame_stamp, probe.flip[1].stamp);
@@ -298,7 +299,7 @@ TEST_F(FrameLoopTest, QuitPresentsTheFrameThenReleasesTheDeviceAndPostsQuit) {
 
 TEST_F(FrameLoopTest, AltEnterSwitchesTheModeOncePerPress) {
   CADV& adv = host_.adv();
-  const uint8_t byte0 = adv.settings.window_mode;
+  const uint8_t byte0 = adv.Settings().Record().window_mode;
   host_.input().SetKey(kDikLMenu, true);
   RunFrame();
   host_.input().SetKey(kDikReturn, true);
@@ -306,7 +307,7 @@ TEST_F(FrameLoopTest, AltEnterSwitchesTheModeOncePerPress) {
                                   "reset"}));
   EXPECT_FALSE(host_.dx().windowed);
   EXPECT_TRUE(host_.window().IsFullscreen());
-  EXPECT_NE(adv.settings.window_mode, byte0);
+  EXPECT_NE(adv.Settings().Record().window_mode, byte0);
   EXPECT_EQ(adv.ready, 1);
   EXPECT_FALSE(gInput.IsKeyPressed(kDikReturn)) << "the switch ate the Enter press";
   EXPECT_EQ(host_.device()->GetRenderState(GfxState::AlphaBlendEnable), 1u);
@@ -322,7 +323,7 @@ TEST_F(FrameLoopTest, AltEnterSwitchesTheModeOncePerPress) {
   RunFrame();
   EXPECT_TRUE(host_.dx().windowed);
   EXPECT_FALSE(host_.window().IsFullscreen());
-  EXPECT_EQ(adv.settings.window_mode, byte0);
+  EXPECT_EQ(adv.Settings().Record().window_mode, byte0);
 }
 
 TEST_F(FrameLoopTest, ClicksAreTakenOnlyWhileTheWindowIsActive) {
@@ -351,8 +352,12 @@ TEST_F(FrameLoopTest, ThePointerLeavingTheScreenHidesTheGameCursor) {
       {10, 10, 1, 1, true},    {799, 599, 1, 1, true}, {800, 300, 1, 0, false}, {-1, 300, 1, 0, false},
       {400, 600, 1, 0, false}, {400, 300, 1, 1, true}, {-50, -50, 0, 1, true},  {400, 300, 0, 1, true},
   };
+  TempDir dir;
+  ScopedChdir in_game(dir.path());
+  const uint8_t window_byte = adv.Settings().Record().window_mode;
   for (const auto& s : steps) {
-    adv.loaded_window_mode = s.loaded_byte;
+    ASSERT_TRUE(LoadWindowByte(adv.Settings(), s.loaded_byte));
+    adv.Settings().Record().window_mode = window_byte;
     host_.input().SetPointer(s.x, s.y);
     RunFrame();
     EXPECT_EQ(adv.frame_input.PointerX(), s.x);

@@ -227,9 +227,9 @@ class Soak : public SampleGameSuite {
     host_ = std::make_unique<AdvTestHost>();
     ASSERT_TRUE(host_->Start(false));
     CADV& adv = host_->adv();
-    if (!adv.LoadSystemData()) {
+    if (!adv.Settings().LoadSystemData()) {
       adv.SetDefaultSettings();
-      adv.SaveSystemData();
+      adv.Settings().SaveSystemData();
     }
     host_->dx().Initialize();
     ++starts_;

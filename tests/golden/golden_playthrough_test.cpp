@@ -634,9 +634,9 @@ class Player {
       AdvTestHost host(16);
       if (!host.Start(false)) return ::testing::AssertionFailure() << "the game does not start";
       CADV& adv = host.adv();
-      if (!adv.LoadSystemData()) {
+      if (!adv.Settings().LoadSystemData()) {
         adv.SetDefaultSettings();
-        adv.SaveSystemData();
+        adv.Settings().SaveSystemData();
       }
       host.dx().Initialize();
       size_t next_shot = 0;

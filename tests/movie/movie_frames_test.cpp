@@ -37,8 +37,8 @@ class MovieFramesTest : public ::testing::Test {
     host_ = std::make_unique<AdvTestHost>(options);
     ASSERT_TRUE(host_->Start(false));
     host().adv().SetDefaultSettings();
-    host().adv().settings.movie_full_res = full_res;
-    host().adv().settings.movie_level = movie_level;
+    host().adv().Settings().Record().movie_full_res = full_res;
+    host().adv().Settings().Record().movie_level = movie_level;
     host().dx().Initialize();
   }
 

@@ -200,10 +200,10 @@ TEST_F(ReadTextFileTest, TextCountsAsReadBelowTheRecordedLine) {
   const Case cases[] = {{2, false, true}, {3, false, false}, {9, false, false}, {9, true, true}};
   for (const Case& c : cases) {
     adv().script.line = c.line;
-    adv().settings.skip_unread = c.skip_unread ? 1 : 0;
+    adv().Settings().Record().skip_unread = c.skip_unread ? 1 : 0;
     EXPECT_EQ(adv().IsTextRead(), c.read) << "line " << c.line;
   }
-  adv().settings.skip_unread = 0;
+  adv().Settings().Record().skip_unread = 0;
   adv().script.LoadText("SCP\\new.scp", "x\r\n");
   adv().script.line = 0;
   EXPECT_FALSE(adv().IsTextRead()) << "a script without an entry reads as line 0";
