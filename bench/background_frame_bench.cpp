@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "app/adv.h"
-#include "app/directx9.h"
+#include "app/frame_loop.h"
 #include "platform/gfx_device.h"
 #include "resources/pack_file.h"
 #include "resources/sprite.h"

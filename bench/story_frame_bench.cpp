@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "app/adv.h"
-#include "app/directx9.h"
+#include "app/frame_loop.h"
 #include "base/input_devices.h"
 #include "platform/gfx_device.h"
 #include "platform/platform_input.h"

@@ -30,7 +30,7 @@
 #include <string>
 #include <vector>
 
-#include "app/directx9.h"
+#include "app/frame_loop.h"
 #include "base/input_devices.h"
 #include "app/startup.h"
 #include "movie/movie_opener.h"

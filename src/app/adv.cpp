@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/directx9.h"
+#include "app/frame_loop.h"
 #include "app/game_cursor.h"
 #include "app/method_screen.h"
 #include "base/frame_context.h"

@@ -1,5 +1,5 @@
 // The game object: one CADV for the whole run, held by gDirectX9
-// (directx9.h). Every piece of game state lives in its fixed-size members
+// (frame_loop.h). Every piece of game state lives in its fixed-size members
 // and all game logic runs as its methods, on the main thread only.
 //
 // How this header is organised

@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "app/app_data.h"
-#include "app/directx9.h"
+#include "app/frame_loop.h"
 #include "base/input_devices.h"
 #include "base/log.h"
 #include "app/program_info.h"

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "app/directx9.h"
+#include "app/frame_loop.h"
 #include "base/log.h"
 #include "app/screenshot.h"
 #include "platform/sjis_literal.h"

@@ -1,4 +1,4 @@
-#include "app/directx9.h"
+#include "app/frame_loop.h"
 
 #include <string>
 #include <utility>
