@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "app/adv.h"
-#include "app/frame_loop.h"
+#include "app/program.h"
 #include "base/input_devices.h"
 #include "platform/gfx_device.h"
 #include "platform/platform_input.h"
@@ -62,16 +62,16 @@ class SampleStory {
     gInput.Initialize(&input_);
     std::unique_ptr<CGfxDevice> device = CreateOffscreenGfxDevice(error);
     if (!device) return false;
-    dx_ = std::make_unique<CDirectX9>();
-    if (!dx_->AdoptDevice(std::move(device), &window_, true)) return Fail(error, "the device was not taken");
+    program_ = std::make_unique<CProgram>();
+    if (!program_->Loop().AdoptDevice(std::move(device), &window_, true)) return Fail(error, "the device was not taken");
     window_.Show();
-    dx_->Initialize();
+    program_->Loop().Initialize();
     return true;
   }
 
   ~SampleStory() {
-    if (dx_) dx_->Cleanup();
-    dx_.reset();
+    if (program_) program_->Loop().Cleanup();
+    program_.reset();
     gInput.Shutdown();
     gInput.ResetState();
     for (CPackFile* pack : {&gSystemPack, &gBgPack, &gChrPack, &gThumbPack}) pack->Open("");
@@ -80,8 +80,8 @@ class SampleStory {
     if (!folder_.empty()) std::filesystem::remove_all(folder_, ec);
   }
 
-  CADV& adv() { return dx_->adv; }
-  CGfxDevice* device() { return dx_->GetDevice(); }
+  CADV& adv() { return program_->Game(); }
+  CGfxDevice* device() { return program_->Loop().GetDevice(); }
 
  private:
   static bool Fail(std::string* error, const std::string& what) {
@@ -92,7 +92,7 @@ class SampleStory {
   std::string folder_, old_dir_;
   CVirtualInputSource input_;
   CHeadlessWindow window_{&input_};
-  std::unique_ptr<CDirectX9> dx_;
+  std::unique_ptr<CProgram> program_;
 };
 
 void BM_StoryFrame(benchmark::State& state) {

@@ -8,7 +8,6 @@
 #include <thread>
 #include <vector>
 
-#include "app/frame_loop.h"
 #include "app/game_cursor.h"
 #include "app/method_screen.h"
 #include "base/frame_context.h"
@@ -51,9 +50,8 @@ struct AdvMethodScreens {
   CMethodScreen<nullptr, &CADV::DIALOG_Proc> dialog;
 };
 
-CADV::CADV(CDirectX9* owner)
+CADV::CADV()
     : frame_input(gInput),
-      owner_(owner),
       method_screens_(std::make_unique<AdvMethodScreens>(*this)),
       story_(std::make_unique<CStory>()) {
   AdvMethodScreens& s = *method_screens_;
@@ -85,11 +83,43 @@ IScreen* CADV::Screen(int32_t mode) const {
   return mode >= 0 && mode < kGameModeCount ? screens_[static_cast<size_t>(mode)] : nullptr;
 }
 
-IProgramRequests& CADV::Program() const { return Owner(); }
+namespace {
 
-CDirectX9& CADV::Owner() const { return owner_ != nullptr ? *owner_ : gDirectX9; }
+// What a game object built alone answers to: no window, a window as the
+// live mode, requests that change nothing.
+class CNoProgram : public IProgramRequests {
+ public:
+  void RequestQuit() override {}
+  void RequestWindowSwitch() override {}
+  bool Windowed() const override { return true; }
+  IPlatformWindow* Window() const override { return nullptr; }
+};
 
-IPlatformWindow* CADV::Window() const { return Owner().window; }
+}  // namespace
+
+IProgramRequests& CADV::Program() const {
+  static CNoProgram none;
+  return program_ != nullptr ? *program_ : none;
+}
+
+IPlatformWindow* CADV::Window() const { return Program().Window(); }
+
+void CADV::CreateDeviceObjects() { CreateFonts(); }
+
+void CADV::ReleaseDeviceObjects() { ReleaseDeviceFonts(); }
+
+void CADV::SetReady(bool now_ready) { ready = now_ready ? 1 : 0; }
+
+void CADV::ReleaseBeforeShutdown() {
+  ReleaseDeviceFonts();
+  ReleaseGalleryTextures();
+  // A movie still playing stops with its decoding thread and sound, and
+  // its textures go while the device can release them.
+  DeleteMoviePlayer();
+  device = nullptr;
+}
+
+void CADV::SwitchWindowAtFrameEnd() { window_switch_request = 1; }
 
 void CADV::ShowCursor(Cursor cursor) {
   if (IPlatformWindow* window = Window()) window->SetCursorVisible(cursor != Cursor::kNone);

@@ -11,8 +11,6 @@
 #include "platform/sjis_literal.h"
 #include "resources/sprite.h"
 
-CDirectX9 gDirectX9;
-
 void SetFixedRenderState(CGfxDevice* device) {
   device->SetRenderState(GfxState::AlphaBlendEnable, 1);
   device->SetRenderState(GfxState::SrcBlend, kBlendSrcAlpha);
@@ -25,11 +23,11 @@ void SetFixedRenderState(CGfxDevice* device) {
   device->SetRenderState(GfxState::FogEnable, 0);
 }
 
-CDirectX9::CDirectX9() : adv(this) {}
+CFrameLoop::CFrameLoop(IFrameClient& client) : client_(client) {}
 
-CDirectX9::~CDirectX9() { Cleanup(); }
+CFrameLoop::~CFrameLoop() { Cleanup(); }
 
-bool CDirectX9::CreateDevice(IPlatformWindow* new_window, bool new_windowed) {
+bool CFrameLoop::CreateDevice(IPlatformWindow* new_window, bool new_windowed) {
   std::string error;
   std::unique_ptr<CGfxDevice> made;
   if (auto* sdl_window = dynamic_cast<CSdlWindow*>(new_window))
@@ -45,7 +43,7 @@ bool CDirectX9::CreateDevice(IPlatformWindow* new_window, bool new_windowed) {
   return AdoptDevice(std::move(made), new_window, new_windowed);
 }
 
-bool CDirectX9::AdoptDevice(std::unique_ptr<CGfxDevice> new_device, IPlatformWindow* new_window,
+bool CFrameLoop::AdoptDevice(std::unique_ptr<CGfxDevice> new_device, IPlatformWindow* new_window,
                             bool new_windowed) {
   if (!new_device) return false;
   if (created) Cleanup();
@@ -63,17 +61,17 @@ bool CDirectX9::AdoptDevice(std::unique_ptr<CGfxDevice> new_device, IPlatformWin
   quit_request = false;
   frame_count_ = 0;
   last_frame_time = GetClock()->NowMs();
-  adv.CreateFonts();
+  client_.CreateDeviceObjects();
   return true;
 }
 
-void CDirectX9::Initialize() {
+void CFrameLoop::Initialize() {
   if (!not_initialised || !created) return;
   not_initialised = false;
-  adv.Init(device.get());
+  client_.Init(device.get());
 }
 
-int CDirectX9::Frame() {
+int CFrameLoop::Frame() {
   if (!created) return -1;
   ++frame_count_;
   IClock* clock = GetClock();
@@ -98,7 +96,7 @@ int CDirectX9::Frame() {
   bool switch_mode = false;
   if (device->Clear(true, 0xFF000000u, true, 1.0f)) {
     device->BeginScene();
-    switch_mode = adv.MainProc(elapsed, now) == 1;
+    switch_mode = client_.Frame(elapsed, now) == 1;
     device->EndScene();
   }
   if (after_scene_) after_scene_(frame_count_);
@@ -113,27 +111,27 @@ int CDirectX9::Frame() {
   return 0;
 }
 
-void CDirectX9::ResetDevice() {
+void CFrameLoop::ResetDevice() {
   if (!created) return;
-  adv.ready = 0;
-  adv.ReleaseDeviceFonts();
+  client_.SetReady(false);
+  client_.ReleaseDeviceObjects();
   if (!device->Reset()) return;  // retried by the next frame's level test; no game work meanwhile
-  adv.CreateFonts();
+  client_.CreateDeviceObjects();
   SetFixedRenderState(device.get());
   gLastSpriteTexture = nullptr;
-  adv.ready = 1;
+  client_.SetReady(true);
 }
 
-bool CDirectX9::ToggleWindowMode() {
+bool CFrameLoop::ToggleWindowMode() {
   if (!created) return false;
-  adv.ready = 0;
-  adv.ReleaseDeviceFonts();
+  client_.SetReady(false);
+  client_.ReleaseDeviceObjects();
   const bool to_window = !windowed;
   if (window != nullptr && !window->SetFullscreen(!to_window)) {
     LogMessage(0, to_window ? "window mode: the window cannot be restored"
                             : "window mode: full screen cannot be entered");
-    adv.CreateFonts();
-    adv.ready = 1;
+    client_.CreateDeviceObjects();
+    client_.SetReady(true);
     return false;
   }
   windowed = to_window;
@@ -141,22 +139,17 @@ bool CDirectX9::ToggleWindowMode() {
   // needing one, and the next frame retries it in the new mode.
   device->Reset();
   SetFixedRenderState(device.get());
-  adv.CreateFonts();
+  client_.CreateDeviceObjects();
   gLastSpriteTexture = nullptr;
-  adv.ready = 1;
+  client_.SetReady(true);
   return true;
 }
 
-bool CDirectX9::Cleanup() {
+bool CFrameLoop::Cleanup() {
   if (!created) return true;
-  adv.ReleaseDeviceFonts();
-  adv.ReleaseGalleryTextures();
-  // A movie still playing stops with its decoding thread and sound, and
-  // its textures go while the device can release them.
-  adv.DeleteMoviePlayer();
+  client_.ReleaseBeforeShutdown();
   if (gDrawDevice == device.get()) gDrawDevice = nullptr;
   gLastSpriteTexture = nullptr;
-  adv.device = nullptr;
   // Every texture still held (system textures, layers, ...) is released
   // with the device, while its context exists; their holders' own
   // releases later do nothing.

@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "app/app_data.h"
-#include "app/frame_loop.h"
+#include "app/program.h"
 #include "base/input_devices.h"
 #include "base/log.h"
 #include "app/program_info.h"
@@ -169,6 +169,7 @@ struct RunContext {
   std::unique_ptr<IPlatformWindow> window;
   CFixedStepClock* fixed_clock = nullptr;
   CScriptedInput scripted;
+  CProgram* program = nullptr;
 };
 
 // The archives, steps 1 and 2: system.pkd and the application data it
@@ -302,7 +303,7 @@ bool CreateDevices(RunContext& run, CADV& adv, bool windowed, int* exit_code) {
   const RunOptions& options = *run.options;
   BeginSound(options, run.window.get());
 
-  if (!gDirectX9.CreateDevice(run.window.get(), windowed)) {
+  if (!run.program->Loop().CreateDevice(run.window.get(), windowed)) {
     adv.EndSetupPictures();
     ShowMessageBox(gAppTitle, SJIS(
                    "DirectX9の作成に失敗しました。\n\nDirectX9.0C 2004 Aug.以降のランタイムが\n"
@@ -323,9 +324,10 @@ bool CreateDevices(RunContext& run, CADV& adv, bool windowed, int* exit_code) {
 }
 
 // The game's set-up, then the story of --start.
-void SetUpGame(const RunOptions& options, CADV& adv) {
+void SetUpGame(const RunOptions& options, CProgram& program) {
   LogMessage(0, "Calling gDirectX9.Initialize()");
-  gDirectX9.Initialize();
+  program.Loop().Initialize();
+  CADV& adv = program.Game();
 
   if (!options.start.empty()) {
     // The story begins where the title would have begun it: the opening
@@ -340,7 +342,7 @@ void SetUpGame(const RunOptions& options, CADV& adv) {
 
 // Steps 1 to 19. Returns true to enter the loop; otherwise *exit_code.
 bool StartUp(RunContext& run, int* exit_code) {
-  CADV& adv = gDirectX9.adv;
+  CADV& adv = run.program->Game();
 
   if (!OpenSystemArchive(exit_code)) return false;
   if (!TakeSingleInstance(run, exit_code)) return false;
@@ -363,7 +365,7 @@ bool StartUp(RunContext& run, int* exit_code) {
   const bool windowed = LoadRunSettings(adv);
   ConnectInput(run, sdl_window);
   if (!CreateDevices(run, adv, windowed, exit_code)) return false;
-  SetUpGame(*run.options, adv);
+  SetUpGame(*run.options, *run.program);
   return true;
 }
 
@@ -371,26 +373,28 @@ bool StartUp(RunContext& run, int* exit_code) {
 int MainLoop(RunContext& run) {
   const RunOptions& options = *run.options;
   IPlatformWindow& window = *run.window;
+  CFrameLoop& loop = run.program->Loop();
+  CADV& game = run.program->Game();
   bool closing = false;
   for (;;) {
     WindowMessage message;
     if (window.PeekMessage(&message)) {
       if (message.type == WindowMessageType::kQuit) return message.exit_code;
-      WndProc(gDirectX9, message);
+      WndProc(loop, game, message);
       continue;
     }
-    const bool frames_done = options.frames.has_value() && gDirectX9.FrameCount() >= *options.frames;
+    const bool frames_done = options.frames.has_value() && loop.FrameCount() >= *options.frames;
     if (!closing && (frames_done || gCloseSignal != 0)) {
       // As if the window had been closed.
       closing = true;
       WindowMessage close;
       close.type = WindowMessageType::kClose;
-      WndProc(gDirectX9, close);
+      WndProc(loop, game, close);
       continue;
     }
     if (run.fixed_clock != nullptr) run.fixed_clock->AdvanceFrame();
-    run.scripted.Apply(gDirectX9.FrameCount() + 1, &run.virtual_input);
-    if (gDirectX9.Frame() != 0) GetClock()->SleepMs(1);  // no device: wait for the quit message
+    run.scripted.Apply(loop.FrameCount() + 1, &run.virtual_input);
+    if (loop.Frame() != 0) GetClock()->SleepMs(1);  // no device: wait for the quit message
   }
 }
 
@@ -519,27 +523,27 @@ bool ParseRunOptions(int argc, char** argv, RunOptions* options, std::string* er
   return true;
 }
 
-void WndProc(CDirectX9& dx, const WindowMessage& message) {
+void WndProc(CFrameLoop& loop, CADV& game, const WindowMessage& message) {
   switch (message.type) {
     case WindowMessageType::kActivate:
       if (message.active) {
         gInput.Reacquire();
-        dx.adv.frame_input.SetWindowActive(true);
+        game.frame_input.SetWindowActive(true);
       } else {
-        dx.adv.frame_input.SetWindowActive(false);
+        game.frame_input.SetWindowActive(false);
       }
       break;
     case WindowMessageType::kClose:
       // The read text is saved; no question is asked.
-      dx.adv.SaveReadTextData();
-      if (dx.window != nullptr) dx.window->Destroy();
+      game.SaveReadTextData();
+      if (loop.window != nullptr) loop.window->Destroy();
       break;
     case WindowMessageType::kDestroy:
-      dx.Cleanup();
-      if (dx.window != nullptr) dx.window->PostQuit(0);
+      loop.Cleanup();
+      if (loop.window != nullptr) loop.window->PostQuit(0);
       break;
     case WindowMessageType::kRaiseRequest:
-      if (dx.window != nullptr) dx.window->Raise();
+      if (loop.window != nullptr) loop.window->Raise();
       break;
     case WindowMessageType::kQuit:
       break;
@@ -557,8 +561,12 @@ int AdvMain(int argc, char** argv) {
     return kExitUsage;
   }
 
+  // The program in static storage, as the game object always was: every
+  // member starts from zero before its constructor runs.
+  static CProgram program;
   RunContext run;
   run.options = &options;
+  run.program = &program;
   if (!options.input_file.empty()) {
     std::vector<uint8_t> bytes;
     std::vector<ScriptedInputEvent> events;
@@ -591,7 +599,8 @@ int AdvMain(int argc, char** argv) {
     run.fixed_clock = fixed_clock.get();
   }
   ShotTaker shots(options.shots);
-  gDirectX9.SetAfterSceneHook([&shots](uint64_t frame) { shots.AfterScene(gDirectX9.GetDevice(), frame); });
+  CFrameLoop& loop = program.Loop();
+  loop.SetAfterSceneHook([&shots, &loop](uint64_t frame) { shots.AfterScene(loop.GetDevice(), frame); });
 
   int exit_code = 0;
   if (StartUp(run, &exit_code)) {
@@ -603,8 +612,8 @@ int AdvMain(int argc, char** argv) {
   }
 
   // The device goes before the window that holds its context.
-  gDirectX9.Cleanup();
-  gDirectX9.SetAfterSceneHook(nullptr);
+  loop.Cleanup();
+  loop.SetAfterSceneHook(nullptr);
   gInput.Shutdown();
   if (run.window) run.window->AttachRaiseSource(nullptr);
   run.window.reset();

@@ -1,4 +1,4 @@
-// Frame sequences of CDirectX9::Frame and the dispatch of CADV::MainProc to
+// Frame sequences of CFrameLoop::Frame and the dispatch of CADV::MainProc to
 // the screens,
 // on the offscreen device with a fixed-step clock.
 #include <gtest/gtest.h>
@@ -261,7 +261,7 @@ TEST_F(FrameLoopTest, AScreensRequestsReachTheProgramAtTheEndOfTheFrame) {
   screens.Set(kModeOpening, RequestQuit, nullptr);
   screens.Install(host_.adv());
   EXPECT_EQ(RunFrame(), (FrameLog{"level", "clear", "begin", "end", "present", "shutdown"}));
-  EXPECT_FALSE(host_.dx().created);
+  EXPECT_FALSE(host_.loop().created);
 }
 
 TEST_F(FrameLoopTest, InputIsPolledInLostFrames) {
@@ -285,10 +285,10 @@ TEST_F(FrameLoopTest, QuitPresentsTheFrameThenReleasesTheDeviceAndPostsQuit) {
   gDialogQuits = true;
   EXPECT_EQ(RunFrame(), (FrameLog{"level", "clear", "begin", "proc 1 click 00", "flip 1", "dialog 0", "end",
                                   "present", "shutdown"}));
-  EXPECT_FALSE(host_.dx().created);
+  EXPECT_FALSE(host_.loop().created);
   EXPECT_EQ(gDrawDevice, nullptr);
-  EXPECT_EQ(host_.dx().Frame(), -1) << "frames after clean-up do nothing";
-  EXPECT_TRUE(host_.dx().Cleanup()) << "a second clean-up does nothing";
+  EXPECT_EQ(host_.loop().Frame(), -1) << "frames after clean-up do nothing";
+  EXPECT_TRUE(host_.loop().Cleanup()) << "a second clean-up does nothing";
   int code = -5;
   EXPECT_TRUE(host_.PumpMessages(&code));
   EXPECT_EQ(code, 0);
@@ -305,7 +305,7 @@ TEST_F(FrameLoopTest, AltEnterSwitchesTheModeOncePerPress) {
   host_.input().SetKey(kDikReturn, true);
   EXPECT_EQ(RunFrame(), (FrameLog{"level", "clear", "begin", "proc 1 click 00", "flip 1", "end", "present",
                                   "reset"}));
-  EXPECT_FALSE(host_.dx().windowed);
+  EXPECT_FALSE(host_.loop().windowed);
   EXPECT_TRUE(host_.window().IsFullscreen());
   EXPECT_NE(adv.Settings().Record().window_mode, byte0);
   EXPECT_EQ(adv.ready, 1);
@@ -321,7 +321,7 @@ TEST_F(FrameLoopTest, AltEnterSwitchesTheModeOncePerPress) {
   RunFrame();
   host_.input().SetKey(kDikReturn, true);
   RunFrame();
-  EXPECT_TRUE(host_.dx().windowed);
+  EXPECT_TRUE(host_.loop().windowed);
   EXPECT_FALSE(host_.window().IsFullscreen());
   EXPECT_EQ(adv.Settings().Record().window_mode, byte0);
 }
@@ -387,12 +387,12 @@ TEST(GameScreensTest, ModesWithoutAScreenDrawBlack) {
 TEST(GameScreensTest, AFullScreenStartSwitchesBackToAWindow) {
   AdvTestHost host;
   ASSERT_TRUE(host.Start(true, false));
-  EXPECT_FALSE(host.dx().windowed);
+  EXPECT_FALSE(host.loop().windowed);
   EXPECT_TRUE(host.window().IsFullscreen());
   host.input().SetKey(kDikRMenu, true);
   host.input().SetKey(kDikReturn, true);
   host.Frame();
-  EXPECT_TRUE(host.dx().windowed);
+  EXPECT_TRUE(host.loop().windowed);
   EXPECT_FALSE(host.window().IsFullscreen());
 }
 
@@ -461,7 +461,7 @@ TEST_F(InitTest, SetsUpTheGameObject) {
 
   // Init runs once.
   adv.GameMode = 7;
-  host.dx().Initialize();
+  host.loop().Initialize();
   EXPECT_EQ(adv.GameMode, 7);
 }
 

@@ -231,7 +231,7 @@ class Soak : public SampleGameSuite {
       adv.SetDefaultSettings();
       adv.Settings().SaveSystemData();
     }
-    host_->dx().Initialize();
+    host_->loop().Initialize();
     ++starts_;
   }
   void StopGame() {

@@ -221,7 +221,7 @@ TEST(ReadTextGame, InitLoadsAndBothWaysOutSave) {
        [](AdvTestHost& host) {
          WindowMessage close;
          close.type = WindowMessageType::kClose;
-         WndProc(host.dx(), close);
+         WndProc(host.loop(), host.adv(), close);
        }},
       {"the dialog's yes to quitting",
        [](AdvTestHost& host) {
