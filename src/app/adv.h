@@ -1,6 +1,7 @@
 // The game object: one CADV for the whole run, held by the program
-// (program.h) beside the frame loop that runs it (frame_loop.h). Every piece of game state lives in its fixed-size members
-// and all game logic runs as its methods, on the main thread only.
+// (program.h) beside the frame loop that runs it (frame_loop.h). Every
+// piece of game state lives in its fixed-size members and all game logic
+// runs as its methods, on the main thread only.
 //
 // How this header is organised
 // ----------------------------
@@ -41,8 +42,8 @@
 // beforehand (tests/pack_fixture.h). A CADV may also be built alone with
 // new CADV: until SetProgram it has no window, its requests to the
 // program do nothing, and its methods that need no device (the settings)
-// work as they do in the game. A test may put screens of its own in place of the game's
-// (SetScreen, SetDialog) to watch the dispatch.
+// work as they do in the game. A test may put screens of its own in place
+// of the game's (SetScreen, SetDialog) to watch the dispatch.
 #pragma once
 
 #include <cstddef>
@@ -164,7 +165,6 @@ class CADV : public INavigator, public IFrameClient {
   CSettingsStore settings_;
 
  public:
-
   // ---- end of settings
 
   // ==== Confirm dialog ====
