@@ -62,8 +62,12 @@ class CFrameLoop : public IProgramRequests {
   // clean-up does nothing.
   bool Cleanup();
 
-  CGfxDevice* GetDevice() const { return device.get(); }
-  IPlatformWindow* GetWindow() const { return window; }
+  CGfxDevice* GetDevice() const { return device_.get(); }
+  IPlatformWindow* GetWindow() const { return window_; }
+  // From device creation until clean-up.
+  bool Created() const { return created_; }
+  // The game asked to end: the program ends after this frame.
+  bool QuitRequested() const { return quit_request_; }
   // Frames run since creation (Frame calls that returned 0).
   uint64_t FrameCount() const { return frame_count_; }
   // Called in every frame that reached the scene step, after EndScene and
@@ -73,21 +77,20 @@ class CFrameLoop : public IProgramRequests {
 
   // What the game asks: the quit request, the window-mode switch at the end
   // of the frame, the live mode, the window.
-  void RequestQuit() override { quit_request = true; }
+  void RequestQuit() override { quit_request_ = true; }
   void RequestWindowSwitch() override { client_.SwitchWindowAtFrameEnd(); }
-  bool Windowed() const override { return windowed; }
-  IPlatformWindow* Window() const override { return window; }
-
-  bool created = false;    // from device creation until clean-up
-  bool windowed = true;    // the live mode (read by the game and the option screen)
-  std::unique_ptr<CGfxDevice> device;
-  IPlatformWindow* window = nullptr;
-  bool not_initialised = true;
-  uint32_t last_frame_time = 0;
-  bool quit_request = false;  // raised by the game; ends the program after this frame
+  bool Windowed() const override { return windowed_; }
+  IPlatformWindow* Window() const override { return window_; }
 
  private:
   IFrameClient& client_;
+  bool created_ = false;    // from device creation until clean-up
+  bool windowed_ = true;    // the live mode (read by the game and the option screen)
+  std::unique_ptr<CGfxDevice> device_;
+  IPlatformWindow* window_ = nullptr;
+  bool not_initialised_ = true;
+  uint32_t last_frame_time_ = 0;
+  bool quit_request_ = false;  // raised by the game; ends the program after this frame
   uint64_t frame_count_ = 0;
   std::function<void(uint64_t)> after_scene_;
 };

@@ -536,14 +536,14 @@ void WndProc(CFrameLoop& loop, CADV& game, const WindowMessage& message) {
     case WindowMessageType::kClose:
       // The read text is saved; no question is asked.
       game.SaveReadTextData();
-      if (loop.window != nullptr) loop.window->Destroy();
+      if (loop.GetWindow() != nullptr) loop.GetWindow()->Destroy();
       break;
     case WindowMessageType::kDestroy:
       loop.Cleanup();
-      if (loop.window != nullptr) loop.window->PostQuit(0);
+      if (loop.GetWindow() != nullptr) loop.GetWindow()->PostQuit(0);
       break;
     case WindowMessageType::kRaiseRequest:
-      if (loop.window != nullptr) loop.window->Raise();
+      if (loop.GetWindow() != nullptr) loop.GetWindow()->Raise();
       break;
     case WindowMessageType::kQuit:
       break;

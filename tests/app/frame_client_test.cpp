@@ -93,7 +93,7 @@ TEST_F(FrameClientTest, TheLoopAsksItsClientAroundTheDevicesSteps) {
   EXPECT_EQ(Take(), (FrameLog{"level", "clear", "begin", "frame", "end", "present", "not ready", "objects released",
                               "reset", "objects made", "ready"}))
       << "the switch after presenting";
-  EXPECT_FALSE(loop_.windowed);
+  EXPECT_FALSE(loop_.Windowed());
 
   loop_.RequestQuit();
   loop_.Frame();

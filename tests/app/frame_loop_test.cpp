@@ -261,7 +261,7 @@ TEST_F(FrameLoopTest, AScreensRequestsReachTheProgramAtTheEndOfTheFrame) {
   screens.Set(kModeOpening, RequestQuit, nullptr);
   screens.Install(host_.adv());
   EXPECT_EQ(RunFrame(), (FrameLog{"level", "clear", "begin", "end", "present", "shutdown"}));
-  EXPECT_FALSE(host_.loop().created);
+  EXPECT_FALSE(host_.loop().Created());
 }
 
 TEST_F(FrameLoopTest, InputIsPolledInLostFrames) {
@@ -285,7 +285,7 @@ TEST_F(FrameLoopTest, QuitPresentsTheFrameThenReleasesTheDeviceAndPostsQuit) {
   gDialogQuits = true;
   EXPECT_EQ(RunFrame(), (FrameLog{"level", "clear", "begin", "proc 1 click 00", "flip 1", "dialog 0", "end",
                                   "present", "shutdown"}));
-  EXPECT_FALSE(host_.loop().created);
+  EXPECT_FALSE(host_.loop().Created());
   EXPECT_EQ(gDrawDevice, nullptr);
   EXPECT_EQ(host_.loop().Frame(), -1) << "frames after clean-up do nothing";
   EXPECT_TRUE(host_.loop().Cleanup()) << "a second clean-up does nothing";
@@ -305,7 +305,7 @@ TEST_F(FrameLoopTest, AltEnterSwitchesTheModeOncePerPress) {
   host_.input().SetKey(kDikReturn, true);
   EXPECT_EQ(RunFrame(), (FrameLog{"level", "clear", "begin", "proc 1 click 00", "flip 1", "end", "present",
                                   "reset"}));
-  EXPECT_FALSE(host_.loop().windowed);
+  EXPECT_FALSE(host_.loop().Windowed());
   EXPECT_TRUE(host_.window().IsFullscreen());
   EXPECT_NE(adv.Settings().Record().window_mode, byte0);
   EXPECT_EQ(adv.ready, 1);
@@ -321,7 +321,7 @@ TEST_F(FrameLoopTest, AltEnterSwitchesTheModeOncePerPress) {
   RunFrame();
   host_.input().SetKey(kDikReturn, true);
   RunFrame();
-  EXPECT_TRUE(host_.loop().windowed);
+  EXPECT_TRUE(host_.loop().Windowed());
   EXPECT_FALSE(host_.window().IsFullscreen());
   EXPECT_EQ(adv.Settings().Record().window_mode, byte0);
 }
@@ -387,12 +387,12 @@ TEST(GameScreensTest, ModesWithoutAScreenDrawBlack) {
 TEST(GameScreensTest, AFullScreenStartSwitchesBackToAWindow) {
   AdvTestHost host;
   ASSERT_TRUE(host.Start(true, false));
-  EXPECT_FALSE(host.loop().windowed);
+  EXPECT_FALSE(host.loop().Windowed());
   EXPECT_TRUE(host.window().IsFullscreen());
   host.input().SetKey(kDikRMenu, true);
   host.input().SetKey(kDikReturn, true);
   host.Frame();
-  EXPECT_TRUE(host.loop().windowed);
+  EXPECT_TRUE(host.loop().Windowed());
   EXPECT_FALSE(host.window().IsFullscreen());
 }
 

@@ -331,12 +331,12 @@ TEST_F(OptionScreenTest, TheWindowModeRowSwitchesTowardsTheOtherModeOnly) {
   ASSERT_TRUE(StartGame());
   EnterFrom(kModeTitle);
   host_.Frame();
-  ASSERT_TRUE(host_.loop().windowed);
+  ASSERT_TRUE(host_.loop().Windowed());
 
   ClickAt(ButtonCentreX(kTwoWide, 0), ButtonCentreY(0));
-  EXPECT_TRUE(host_.loop().windowed) << "a window asked for in a window";
+  EXPECT_TRUE(host_.loop().Windowed()) << "a window asked for in a window";
   ClickAt(ButtonCentreX(kTwoWide, 1), ButtonCentreY(0));
-  EXPECT_FALSE(host_.loop().windowed) << "switched at the end of the frame";
+  EXPECT_FALSE(host_.loop().Windowed()) << "switched at the end of the frame";
   EXPECT_EQ(adv().Settings().Record().window_mode, 0);
   PointAt(600, 580);
   std::vector<uint32_t> p = host_.Shot();
@@ -344,7 +344,7 @@ TEST_F(OptionScreenTest, TheWindowModeRowSwitchesTowardsTheOtherModeOnly) {
   EXPECT_TRUE(host_.window().IsFullscreen());
 
   ClickAt(ButtonCentreX(kTwoWide, 1), ButtonCentreY(0));
-  EXPECT_FALSE(host_.loop().windowed) << "full screen asked for in full screen";
+  EXPECT_FALSE(host_.loop().Windowed()) << "full screen asked for in full screen";
   EXPECT_EQ(adv().Settings().Record().window_mode, 0);
 
   // The byte out of step with the live mode (a switch that failed): the
@@ -353,12 +353,12 @@ TEST_F(OptionScreenTest, TheWindowModeRowSwitchesTowardsTheOtherModeOnly) {
   PointAt(600, 580);
   EXPECT_EQ(adv().Settings().Record().window_mode, 0);
   ClickAt(ButtonCentreX(kTwoWide, 0), ButtonCentreY(0));
-  EXPECT_TRUE(host_.loop().windowed);
+  EXPECT_TRUE(host_.loop().Windowed());
   PointAt(600, 580);
   EXPECT_EQ(adv().Settings().Record().window_mode, 1);
 
   ClickAt(ButtonCentreX(kTwoWide, 1), ButtonCentreY(0));
-  ASSERT_FALSE(host_.loop().windowed);
+  ASSERT_FALSE(host_.loop().Windowed());
   PressKey(kDikEscape);
   EXPECT_EQ(SystemDat()[0], 1) << "the loaded byte, not the live mode";
 }
