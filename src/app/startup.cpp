@@ -29,6 +29,7 @@
 #include "resources/pack_file.h"
 #include "screens/save_slot.h"
 #include "sound/sound_device.h"
+#include "sound/sound_system.h"
 
 std::string gCommandLine;
 
@@ -119,7 +120,7 @@ void FinishSound(const RunOptions& options, CADV& adv) {
     LogMessage(0, "sound: no audio device; the game is silent");
     return;
   }
-  SetUpSoundPlayers(gDirectSound.GetDevice(), SoundStartLevelsOf(adv.Settings().Record()));
+  GlobalSoundSystem().SetUp(gDirectSound.GetDevice(), SoundStartLevelsOf(adv.Settings().Record()));
 }
 
 }  // namespace
