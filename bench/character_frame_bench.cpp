@@ -12,6 +12,7 @@
 
 #include "app/adv.h"
 #include "app/frame_loop.h"
+#include "base/frame_context.h"
 #include "platform/gfx_device.h"
 #include "resources/pack_file.h"
 #include "resources/sprite.h"
@@ -80,7 +81,8 @@ void BM_StoryFrameCrossFadingCharacters(benchmark::State& state) {
     adv.Story().State().StartEffectWait();
     bench.device->Clear(true, 0xFF000000u, true, 1.0f);
     bench.device->BeginScene();
-    adv.SCRIPT_Flip();
+    FrameContext frame{adv.device, adv.frame_input, adv.Settings().Record(), adv.frame_ms, 0, adv.frame_stamp};
+    adv.StoryFrame().Flip(frame);
     bench.device->EndScene();
     bench.device->Present();
     if (state.range(0)) bench.device->ReadBackBuffer(&pixels);

@@ -17,6 +17,7 @@
 
 #include "app/adv.h"
 #include "app/program.h"
+#include "base/frame_context.h"
 #include "base/input_devices.h"
 #include "platform/gfx_device.h"
 #include "platform/platform_input.h"
@@ -127,16 +128,16 @@ void BM_StoryFrame(benchmark::State& state) {
   std::string token = "@bg_change";
   adv.BgChangeCommand(token, "1000");
   // The page: three full lines typed, the speaker's name on its plate.
-  adv.window_hidden_by_script = 0;
-  adv.window_hidden_by_player = 0;
-  adv.textbox.SetTextStyle(1);  // the drop shadow
-  adv.textbox.PutText(-1);
-  for (int line = 0; line < CTEXTBOX::kLineCount; ++line) adv.textbox.SetLine(line, HiraganaLine(30 * line));
-  adv.textbox.PutText(1);
-  adv.textbox.SetName(HiraganaLine(0).substr(0, 8));
-  adv.textbox.ShowNameWindow(1);
+  adv.MessageWindow().ShowByScript();
+  adv.MessageWindow().SetTextStyle(1);  // the drop shadow
+  CTEXTBOX& box = adv.MessageWindow().Box();
+  box.PutText(-1);
+  for (int line = 0; line < CTEXTBOX::kLineCount; ++line) box.SetLine(line, HiraganaLine(30 * line));
+  box.PutText(1);
+  box.SetName(HiraganaLine(0).substr(0, 8));
+  box.ShowNameWindow(1);
 
-  if (adv.textbox.GetGlyphCount() != CTEXTBOX::kMaxGlyphs) {
+  if (box.GetGlyphCount() != CTEXTBOX::kMaxGlyphs) {
     state.SkipWithError("the page is not full");
     return;
   }
@@ -150,7 +151,8 @@ void BM_StoryFrame(benchmark::State& state) {
     adv.Story().State().SetScript(CStoryState::kScriptPageDone);
     device->Clear(true, 0xFF000000u, true, 1.0f);
     device->BeginScene();
-    adv.SCRIPT_Flip();
+    FrameContext frame{adv.device, adv.frame_input, adv.Settings().Record(), adv.frame_ms, 0, adv.frame_stamp};
+    adv.StoryFrame().Flip(frame);
     device->EndScene();
     device->Present();
     if (state.range(1)) device->ReadBackBuffer(&pixels);

@@ -112,7 +112,7 @@ class StoryDriver {
 
   // The page the message window shows.
   StoryPage Page() const {
-    const CTEXTBOX& box = Game().textbox;
+    const CTEXTBOX& box = Game().MessageWindow().Box();
     StoryPage page{box.GetName(), {}, box.IsNameWindowShown() != 0};
     for (int line = 0; line < CTEXTBOX::kLineCount; ++line) page.lines.push_back(box.GetLine(line));
     return page;

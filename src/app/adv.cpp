@@ -26,7 +26,6 @@
 struct AdvMethodScreens {
   explicit AdvMethodScreens(CADV& adv)
       : opening(adv),
-        story(adv),
         options(adv),
         title(adv),
         cg_gallery(adv),
@@ -36,7 +35,6 @@ struct AdvMethodScreens {
         dialog(adv) {}
 
   CMethodScreen<&CADV::OPENING_Proc, &CADV::MOVIEPLAY_Flip> opening;
-  CMethodScreen<&CADV::SCRIPT_Proc, &CADV::SCRIPT_Flip> story;
   CMethodScreen<&CADV::OPTION_Proc, &CADV::OPTION_Flip> options;
   CMethodScreen<nullptr, &CADV::TITLE_Flip> title;
   CMethodScreen<&CADV::CGMODE_Proc, &CADV::CGMODE_Flip> cg_gallery;
@@ -53,7 +51,7 @@ CADV::CADV()
       story_(std::make_unique<CStory>()) {
   AdvMethodScreens& s = *method_screens_;
   SetScreen(kModeOpening, &s.opening);
-  SetScreen(kModeStory, &s.story);
+  SetScreen(kModeStory, &story_frame_);
   SetScreen(kModeSaveLoad, &saveload_screen);
   SetScreen(kModeOptions, &s.options);
   SetScreen(kModeRollback, &rollback_screen);
@@ -181,8 +179,7 @@ void CADV::Init(CGfxDevice* new_device) {
 
   kit_.SetupQuads();
 
-  textbox.Create(device);
-  textbox.SetTextStyle(settings_.Record().text_style);
+  message_window_.Create(device, settings_.Record().text_style);
 
   for (int n = 1; n <= kSystemTextureCount; ++n) kit_.LoadSystemTexture(device, n);
   kit_.CreateTitleTextures(device, kTitleTexturesInUse);
@@ -205,10 +202,7 @@ void CADV::Init(CGfxDevice* new_device) {
 
   // The message window starts empty and opaque, hidden until a script
   // shows it.
-  textbox.PutText(-1);
-  textbox.SetAlpha(255);
-  window_hidden_by_script = 1;
-  window_hidden_by_player = 0;
+  message_window_.ResetForNewStory();
   system_menu_open = 0;
 
   kit_.CutSharedSprites();

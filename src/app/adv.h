@@ -85,7 +85,9 @@
 #include "script/script_command.h"
 #include "script/script_tokens.h"
 #include "script/story.h"
-#include "script/textbox.h"
+#include "script/message_window.h"
+#include "script/story_frame.h"
+#include "script/story_panel.h"
 #include "sound/script_sound.h"
 #include "sound/system_sound.h"
 #include "sound/voice_queue.h"
@@ -96,7 +98,7 @@ class IPlatformWindow;
 class IScreen;
 struct AdvMethodScreens;
 
-class CADV : public INavigator, public IFrameClient {
+class CADV : public INavigator, public IStoryPanel, public IFrameClient {
  public:
   // ==== Object, frame and input: the frame state every screen reads ====
   // (adv.cpp; the frame's input: base/frame_input.h)
@@ -250,24 +252,14 @@ class CADV : public INavigator, public IFrameClient {
 
   // ---- end of the running story
 
-  // ==== Scene scalars (typing, the window's fades and hiding) ====
-
-  int32_t char_countdown = 0; // ms until the next character is typed
-  int32_t last_typing_result = 0;  // the last PutText result: 0 more, 1 page done, 2 at a pause sign
-  int32_t return_state = 0;   // ScriptState to go back to after the player hides or shows the window
-  float window_alpha = 0;     // the message window's alpha while it fades (0..255)
-
-  // ---- end of scene scalars
-
   // ==== Message window ====
-  // (src/script/textbox*.cpp)
+  // (script/message_window.h)
 
-  // Made by Init (Create, SetTextStyle with settings.text_style,
-  // PutText(-1), SetAlpha(255)); typed and drawn by the story frame.
-  CTEXTBOX textbox;
-
-  uint8_t window_hidden_by_script = 0;  // hidden until a script command shows it
-  uint8_t window_hidden_by_player = 0;
+  // Made by Init (Create with settings.text_style; the layer set-up's start
+  // state; hidden until a script shows it); typed and drawn by the story
+  // frame, drawn by the control panel and the rollback screen.
+  CMessageWindow& MessageWindow() { return message_window_; }
+  const CMessageWindow& MessageWindow() const { return message_window_; }
 
   // ---- end of message window
 
@@ -276,7 +268,7 @@ class CADV : public INavigator, public IFrameClient {
   //
   // The story frame draws the layers every frame, in this order:
   //   the quake's displacement to 0, 0;
-  //   in ScriptState 4 with a quake running: UpdateQuake();
+  //   in ScriptState 4 with a quake running: Story().Effects().UpdateQuake;
   //   UpdateBGLayer();  then the movie frame and the character layer
   //   ... the message window, the quake strips, the screen fade ...
   //   if (live_record.bg_wave || live_record.chr_wave) UpdateWave();
@@ -300,10 +292,6 @@ class CADV : public INavigator, public IFrameClient {
   // amplitude grows towards its target over 10 s; when the effect timer
   // runs out both wave flags, the effect-busy flag and ScriptState clear.
   void UpdateWave();
-  // Advances a running quake and sets the displacement (the story frame,
-  // in ScriptState 4, before the layers are drawn). A quake without a
-  // positive duration ends at once.
-  void UpdateQuake();
 
   static constexpr int kLayerCell = 16;  // cell side in pixels
   static constexpr int kGridColumns = CScreenEffects::kGridColumns;
@@ -538,17 +526,6 @@ class CADV : public INavigator, public IFrameClient {
   // live_record.chr_names; the character wave flag, which the layer reads
   // live, is live_record.chr_wave.
 
-  // The frame animation of slot B and C pictures (driven by the animation
-  // commands; the layer shows the current entry's pattern).
-  static constexpr int kAnimeFrames = 32;
-  struct AnimeFrame {
-    int32_t pattern = 0;  // 0..3: B0, B1, C0, C1; negative ends the sequence
-    int32_t wait = 0;     // ms
-  };
-  uint8_t anime_running = 0;
-  AnimeFrame anime_frames[kAnimeFrames];
-  int32_t anime_entry = 0;
-
   // -- end of character layer
 
   // ---- end of layers
@@ -569,12 +546,10 @@ class CADV : public INavigator, public IFrameClient {
   // While a white-in, black-in or wipe-in runs the interpreter does not
   // run at all. An out fade keeps the screen covered until an in fade.
   //
-  // The animation plays the frame table anime_frames (character section):
-  // entry k shows pattern p (0..3: slot B buffer 0, B1, C0, C1) for its
-  // wait in ms, then the next entry; an entry whose successor has a
-  // negative pattern, and entry 31, go back to entry 0. The story frame's
-  // procedure steps it (StepAnimation) on the frame stamp; the character
-  // layer draws the current pattern over slot A.
+  // The animation commands drive the story's frame animation
+  // (Story().Animation(), frame_animation.h); the story frame's procedure
+  // steps it on the frame stamp, the character layer draws the current
+  // pattern over slot A.
 
   ScriptNext EffectQuakeCommand(std::string& token);     // @effect_quake ver or hor,duration
   ScriptNext EffectWhiteOutCommand(std::string& token);  // @effect_white_out duration
@@ -598,20 +573,10 @@ class CADV : public INavigator, public IFrameClient {
   ScriptNext StartScreenFade(int32_t kind, float units);
   // The grid effects of kinds 4 to 7 (the argument is read here).
   ScriptNext StartGridEffect(int32_t kind);
-  // The effect grid, timer and rate of a grid effect of kinds 4 to 7 (the
-  // wipe kinds also serve the background wipe): every grid point behind
-  // its band's or corner's first point, falling (in) or rising (out) over
-  // the duration; with none, the grid at its end and the timer run out.
-  void SetUpEffectGrid(int32_t kind, int32_t duration);
-  // One step of the animation (the story frame's procedure, every frame).
-  void StepAnimation();
   // No screen fade, grid effect, quake or animation, and no effect wait:
   // the state a new story and a restored scene begin from. The frame
   // table's entries stay (a script sets them before it starts one).
   void ClearScreenEffects();
-
-  uint32_t anime_last_step = 0;  // clock ms of the last step (compared with frame_stamp)
-  uint8_t anime_paused = 0;
 
   // ---- end of screen effects and the frame animation
 
@@ -683,9 +648,6 @@ class CADV : public INavigator, public IFrameClient {
   // decimal digits (empty is 0). False, with its log line, when it cannot
   // be read.
   bool GetScriptValue(const std::string& text, int32_t* value);
-  // The story frame's procedure (adv_script_frame.cpp, with the story
-  // frame's section below).
-  void SCRIPT_Proc();
 
   // Log lines of the script: with the script's name and the source line of
   // the last token read, or the stream position of the next token.
@@ -778,40 +740,23 @@ class CADV : public INavigator, public IFrameClient {
   // ---- end of script engine
 
   // ==== Story frame: ScriptState's waits, typing, auto and skip ====
-  // (src/script/adv_script_frame.cpp; the screen fades and the quake
-  // strips in src/script/adv_script_fade.cpp)
+  // (script/story_frame.h, src/script/story_frame.cpp; the screen
+  // fade's end in src/script/adv_script_fade.cpp)
   //
-  // GameMode 2 runs SCRIPT_Proc, then SCRIPT_Flip, every frame. The
-  // procedure reads the player's input for the current wait, types the
-  // text, runs auto and skip mode and, when nothing is left to wait for
-  // (ScriptState 0, no timed wait, no effect, no synchronised slide),
-  // runs the interpreter. The drawing step counts the timed wait, draws
-  // the scene in the order of the current state (the layers, the choice,
-  // the panel with the message window), then the screen fade over
-  // everything, and ticks the wave. All timing comes from frame_ms.
-  //
-  // The story's ScriptState and its values are Story().State()
-  // (CStoryState::kScript*); the screen fade kinds are CScreenEffects's
-  // kFade*.
+  // The screen of GameMode 2. The story's ScriptState and its values are
+  // Story().State() (CStoryState::kScript*); the screen fade kinds are
+  // CScreenEffects's kFade*. The game object is the panel it asks
+  // (IStoryPanel: the control panel and the system menu).
 
-  // The drawing step of GameMode 2.
-  void SCRIPT_Flip();
-  // The layers as the story draws them: the background, the movie frame
-  // (unless with_movie is false) and the character layer.
-  void DrawStoryLayers(bool with_movie);
-  // The screen fade of step 5 (while it is on): the white or black quad of
-  // kinds 0 to 3, the effect grid of kinds 4 to 7, and their ends (an out
-  // wipe or page turn ends in a black-out with a blank scene).
+  CStoryFrame& StoryFrame() { return story_frame_; }
+  // The screen fade of the drawing step (while it is on; the story's
+  // screen effects draw it); an out wipe or page turn that has ended
+  // leaves a blank scene under its black-out.
   void UpdateScreenFade();
-  // The strips that cover the edge a quake exposes (ScriptState 4, after
-  // the layers), drawn with the fade quad.
-  void DrawQuakeStrips();
-  // The pointer lies in the in-game panel's menu icon (752 < x < 784,
-  // 412 < y < 444).
-  bool PointerInPanelIcon() const;
 
-  uint8_t saved_name_plate = 0;    // the name plate as shown when the player hid the window
-  int32_t auto_timer = 0;          // ms waited at a pause or page end in auto mode
+  void Run(FrameContext& frame) override;
+  bool MenuOpen() const override { return system_menu_open != 0; }
+  bool PointerOnButton() const override { return panel_button != 0; }
 
   // ---- end of story frame
 
@@ -1176,7 +1121,7 @@ class CADV : public INavigator, public IFrameClient {
   // ==== Screen: save/load ====
   // (src/screens/saveload_screen.h)
 
-  CSaveLoadScreen saveload_screen{*this, *this, gSystemPack};
+  CSaveLoadScreen saveload_screen{*this, *this, GlobalGameArchives().system};
   // Page tabs 0..4 (systex2), cut by the save/load screen's set-up, drawn
   // by the galleries too.
   static constexpr int kSaveLoadPages = CSaveLoadScreen::kSaveLoadPages;
@@ -1538,5 +1483,7 @@ class CADV : public INavigator, public IFrameClient {
   std::array<IScreen*, kGameModeCount> screens_{};
   IScreen* dialog_ = nullptr;
   std::unique_ptr<AdvMethodScreens> method_screens_;  // the game's own screens
+  CMessageWindow message_window_;                     // lives beyond the stories
+  CStoryFrame story_frame_{*this, message_window_, *this};  // the screen of GameMode 2
   std::unique_ptr<CStory> story_;                     // the running story
 };

@@ -235,7 +235,7 @@ void CADV::OPTION_Proc() {
         break;
       case kRowTextStyle:
         Settings().Record().text_style = column;
-        textbox.SetTextStyle(column);
+        MessageWindow().SetTextStyle(column);
         break;
       case kRowAutoSpeed:
         Settings().Record().auto_speed = column;

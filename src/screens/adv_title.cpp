@@ -253,10 +253,7 @@ void CADV::TITLE_Flip() {
 }
 
 void CADV::ResetNewStory(bool characters) {
-  textbox.PutText(-1);
-  textbox.SetAlpha(255);
-  window_hidden_by_script = 1;
-  window_hidden_by_player = 0;
+  MessageWindow().ResetForNewStory();
   system_menu_open = 0;
   // Every layer texture is blanked.
   for (int channel = 0; channel < kBgChannelCount; ++channel) BlankBGChannel(channel);
@@ -275,9 +272,6 @@ void CADV::ResetNewStory(bool characters) {
   ClearScreenEffects();
   ResetBGFade();
   Kit().FadeQuad().SetAlpha(255);
-  textbox.ShowNameWindow(0);
-  window_hidden_by_script = 1;
-  window_hidden_by_player = 0;
   Story().State().EndAutoAndSkip();
   Kit().FadeQuad().Draw(device, 0, 0, kScreenWidth, kScreenHeight);
 }

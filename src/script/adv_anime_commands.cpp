@@ -1,6 +1,6 @@
 // The animation commands: a table of 32 frames, each a pattern (the
 // picture of slot B or C, buffer 0 or 1) and a wait, played over slot A's
-// picture; and its step, run by the story frame every frame.
+// picture (the story's frame animation, frame_animation.h).
 #include <cstdio>
 #include <string>
 
@@ -23,18 +23,6 @@ int AnimeSlot(int32_t number) { return number / 2 + 1; }
 int AnimeBuffer(int32_t number) { return number % 2; }
 
 }  // namespace
-
-void CADV::StepAnimation() {
-  if (anime_running == 0 || anime_paused != 0) return;
-  if (anime_entry < 0 || anime_entry >= kAnimeFrames) anime_entry = 0;
-  // The difference on the clock, so that its wrap after 49 days does not
-  // stop the animation; a negative wait steps every frame.
-  const int32_t waited = static_cast<int32_t>(frame_stamp - anime_last_step);
-  if (waited <= anime_frames[anime_entry].wait) return;
-  anime_last_step = frame_stamp;
-  const int32_t next = anime_entry + 1;
-  anime_entry = (next >= kAnimeFrames || anime_frames[next].pattern < 0) ? 0 : next;
-}
 
 ScriptNext CADV::AnimeInitCommand(std::string&) {
   chr_visible[1] = 0;
@@ -60,12 +48,11 @@ ScriptNext CADV::AnimeSetCommand(std::string& token) {
   const int32_t wait = ScriptDecimal(second == std::string::npos ? rest : rest.substr(second + 1));
   // A pattern past the four pictures would name a slot the layer does not
   // have; a negative one ends the sequence.
-  if (number < 0 || number >= kAnimeFrames || pattern >= kAnimePictures) {
+  if (number < 0 || number >= CFrameAnimation::kFrames || pattern >= kAnimePictures) {
     LogScriptArgumentError(token, argument);
     return ScriptNext::kContinue;
   }
-  anime_frames[number].pattern = pattern;
-  anime_frames[number].wait = wait;
+  Story().Animation().SetFrame(number, pattern, wait);
   char line[128];
   std::snprintf(line, sizeof line, "@anime_set : No[%d]Pat[%d]Wait[%d]", static_cast<int>(number),
                 static_cast<int>(pattern), static_cast<int>(wait));
@@ -74,29 +61,23 @@ ScriptNext CADV::AnimeSetCommand(std::string& token) {
 }
 
 ScriptNext CADV::AnimeStartCommand(std::string&) {
-  anime_running = 1;
-  anime_entry = 0;
-  anime_last_step = GetClock()->NowMs();
+  Story().Animation().Start(GetClock()->NowMs());
   chr_position[2] = chr_position[1];
-  anime_paused = 0;
   return ScriptNext::kReturn;
 }
 
 ScriptNext CADV::AnimePauseCommand(std::string&) {
-  anime_paused = 1;
+  Story().Animation().Pause();
   return ScriptNext::kReturn;
 }
 
 ScriptNext CADV::AnimePlayCommand(std::string&) {
-  // The frame shown when it was paused gets its whole wait again.
-  if (anime_paused != 0) anime_last_step = GetClock()->NowMs();
-  anime_paused = 0;
+  Story().Animation().Play(GetClock()->NowMs());
   return ScriptNext::kReturn;
 }
 
 ScriptNext CADV::AnimeStopCommand(std::string&) {
-  anime_running = 0;
-  anime_entry = 0;
+  Story().Animation().Stop();
   chr_visible[1] = 0;
   chr_visible[2] = 0;
   return ScriptNext::kReturn;

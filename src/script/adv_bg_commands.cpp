@@ -151,7 +151,7 @@ void CADV::BgWipeCommand(const std::string& command, const std::string& argument
   // The grid of the screen's three-band wipe-in: the top and bottom bands
   // go from the right edge to the left, the middle band from the left edge
   // to the right.
-  SetUpEffectGrid(CScreenEffects::kFadeWipeIn, duration);
+  Story().Effects().SetUpEffectGrid(CScreenEffects::kFadeWipeIn, duration);
   bg_wipe_running = 1;
   Story().State().StartEffectWait();
 }

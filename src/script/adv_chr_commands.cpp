@@ -188,7 +188,7 @@ ScriptNext CADV::ChrFadeCommand(std::string& token, bool fade_in) {
     // Slot B stands for the animation's pictures, which live in B and C;
     // the layer draws the pattern at slot B's and at slot C's fade alpha,
     // so C fades along with B.
-    if (slots == 2 && anime_running != 0) {
+    if (slots == 2 && Story().Animation().Running()) {
       for (int q = 0; q < 4; ++q) SetChrAlpha(q / 2 + 1, q % 2, 0);
       chr_visible[1] = 1;
       chr_visible[2] = 1;

@@ -347,9 +347,8 @@ void CADV::UpdateChrLayer() {
 
   // 4. Animation: the current entry's pattern (B0, B1, C0, C1) over slot
   // A's shown picture.
-  if (anime_running != 0) {
-    int pattern = -1;
-    if (anime_entry >= 0 && anime_entry < kAnimeFrames) pattern = anime_frames[anime_entry].pattern;
+  if (Story().Animation().Running()) {
+    const int pattern = Story().Animation().Pattern();
     const bool has_pattern = pattern >= 0 && pattern <= 3;
     const int ps = has_pattern ? pattern / 2 + 1 : 0, pb = has_pattern ? pattern % 2 : 0;
     DrawChrShadow(0, chr_shown[0], 0, 0);

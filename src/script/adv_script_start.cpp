@@ -72,7 +72,7 @@ void CADV::ForgetStoryScene() {
 void CADV::EnterLoadedStory() {
   system_menu_open = 0;
   Story().State().EndAutoAndSkip();
-  textbox.PutText(-1);
+  MessageWindow().Box().PutText(-1);
   GameMode = kModeStory;
   gallery_return_mode = kModeTitle;
   system_menu_layout = 1;

@@ -33,7 +33,7 @@ int RowOffset(int count, int row) { return kRowOffsets[count - 1][row]; }
 void CADV::SELECT_Init() {
   for (CGlyphText& label : choice_labels) {
     label.Init();
-    label.SetCustomGlyphTable(textbox.GetGlyphTable());
+    label.SetCustomGlyphTable(MessageWindow().Box().GetGlyphTable());
   }
   const char* const kPlaceholders[kChoiceMax] = {SJIS("選択肢①"), SJIS("選択肢②"), SJIS("選択肢③"), SJIS("選択肢④")};
   for (int i = 0; i < kChoiceMax; ++i) {
@@ -85,7 +85,7 @@ void CADV::OpenChoice(const std::string& command, const std::string* texts, int3
   for (int32_t i = 0; i < count; ++i) {
     CGlyphText& label = choice_labels[i];
     // The message window may have loaded its glyph table since the set-up.
-    label.SetCustomGlyphTable(textbox.GetGlyphTable());
+    label.SetCustomGlyphTable(MessageWindow().Box().GetGlyphTable());
     // A text of 64 characters or more is refused: the row shows nothing,
     // and the script's author learns why.
     if (label.SetText(texts[i]) != 0) LogScriptArgumentError(command, texts[i]);

@@ -51,16 +51,11 @@ ScriptNext CADV::ScriptExitCommand(std::string& token) {
 ScriptNext CADV::ScriptTextWindowFastCommand(std::string& token) {
   const std::string argument = script.NextToken();
   if (argument == "show") {
-    window_hidden_by_script = 0;
-    window_hidden_by_player = 0;
-    textbox.SetAlpha(255);
+    MessageWindow().ShowAtOnce();
     gInput.ClearWheel();
   } else if (argument == "hide") {
-    textbox.SetAlpha(0);
-    window_hidden_by_script = 1;
-    window_hidden_by_player = 0;
-    textbox.PutText(-1);
-    textbox.ShowNameWindow(0);
+    MessageWindow().Box().SetAlpha(0);
+    MessageWindow().HideByScript();
   }
   return ScriptNext::kReturn;
 }
@@ -72,15 +67,14 @@ ScriptNext CADV::ScriptWindowEffectCommand(int show_kind, int hide_kind, bool hi
   CStoryState& state = Story().State();
   const std::string argument = script.NextToken();
   if (argument == "show") {
-    window_hidden_by_script = 0;
-    window_hidden_by_player = 0;
-    textbox.StartWindowEffect(show_kind);
+    MessageWindow().ShowByScript();
+    MessageWindow().Box().StartWindowEffect(show_kind);
     state.SetScript(CStoryState::kScriptWindowFxShow);
     gInput.ClearWheel();
   } else if (argument == "hide") {
-    if (hide_clears_player) window_hidden_by_player = 0;
+    if (hide_clears_player) MessageWindow().ShowByPlayer();
     state.SetScript(CStoryState::kScriptWindowFxHide);
-    textbox.StartWindowEffect(hide_kind);
+    MessageWindow().Box().StartWindowEffect(hide_kind);
   }
   return ScriptNext::kReturn;
 }
@@ -93,43 +87,42 @@ ScriptNext CADV::ScriptTextWindowCommand(std::string& token) {
   CStoryState& state = Story().State();
   const std::string argument = script.NextToken();
   if (argument == "show") {
-    window_hidden_by_script = 0;
-    window_hidden_by_player = 0;
+    MessageWindow().ShowByScript();
     state.SetScript(CStoryState::kScriptWindowFadeIn);
-    window_alpha = 0.0f;
+    StoryFrame().StartWindowFade(true);
   } else if (argument == "hide") {
     state.SetScript(CStoryState::kScriptWindowFadeOut);
-    window_alpha = 255.0f;
+    StoryFrame().StartWindowFade(false);
   }
-  return_state = 0;
+  StoryFrame().ForgetReturnState();
   return ScriptNext::kReturn;
 }
 
 ScriptNext CADV::ScriptTextClsCommand(std::string& token) {
-  textbox.PutText(-1);
-  textbox.ShowNameWindow(0);
+  MessageWindow().Box().PutText(-1);
+  MessageWindow().Box().ShowNameWindow(0);
   return ScriptNext::kReturn;
 }
 
 ScriptNext CADV::ScriptTextClearCommand(std::string& token) {
-  textbox.PutText(-1);
-  for (int i = 0; i < 3; ++i) textbox.SetLine(i, "");
-  textbox.PutText(1);
+  MessageWindow().Box().PutText(-1);
+  for (int i = 0; i < 3; ++i) MessageWindow().Box().SetLine(i, "");
+  MessageWindow().Box().PutText(1);
   return ScriptNext::kReturn;
 }
 
 ScriptNext CADV::ScriptCharNameWindowCommand(std::string& token) {
   const std::string argument = script.NextToken();
-  if (argument == "show") textbox.ShowNameWindow(1);
-  if (argument == "hide") textbox.ShowNameWindow(0);
+  if (argument == "show") MessageWindow().Box().ShowNameWindow(1);
+  if (argument == "hide") MessageWindow().Box().ShowNameWindow(0);
   return ScriptNext::kReturn;
 }
 
 ScriptNext CADV::ScriptKeyWaitCommand(std::string& token) {
   text_nowait = 0;
-  last_typing_result = 1;
+  StoryFrame().PageTyped();
   Story().State().SetScript(CStoryState::kScriptPageDone);
-  textbox.ShowWaitIcon(1);
+  MessageWindow().Box().ShowWaitIcon(1);
   return ScriptNext::kReturn;
 }
 
@@ -141,7 +134,7 @@ ScriptNext CADV::ScriptWaitCommand(std::string& token) {
 
 ScriptNext CADV::ScriptFontLoadCommand(std::string& token) {
   const std::string file = script.NextToken();
-  if (textbox.LoadGlyphTable("textbox\\" + file)) {
+  if (MessageWindow().Box().LoadGlyphTable("textbox\\" + file)) {
     LogMessage(0, "@font_load. : " + file);
   } else {
     LogMessage(2, "@font_load. failed. : " + file);
@@ -187,7 +180,7 @@ ScriptNext CADV::ScriptTextCommand(std::string& token) {
   PushRollback();
 
   voice_queue.Reset();
-  textbox.PutText(-1);
+  MessageWindow().Box().PutText(-1);
 
   // "@text,<number>" or "@text,<number>,<voice>,<voice>...".
   std::string number;
@@ -203,10 +196,10 @@ ScriptNext CADV::ScriptTextCommand(std::string& token) {
   }
   const CharNameEntry& speaker = char_names[index];
   const std::string speaker_name = RecordText(speaker.name);
-  textbox.PutText(-1);
-  textbox.SetTextColor(speaker.color);
-  textbox.SetName(speaker_name);
-  textbox.ShowNameWindow(speaker.name_plate);
+  MessageWindow().Box().PutText(-1);
+  MessageWindow().Box().SetTextColor(speaker.color);
+  MessageWindow().Box().SetName(speaker_name);
+  MessageWindow().Box().ShowNameWindow(speaker.name_plate);
   AddBacklogText(-1, speaker_name);
 
   if (!SeekScriptLabel("{")) {
@@ -229,7 +222,7 @@ ScriptNext CADV::ScriptTextCommand(std::string& token) {
       break;
     }
     if (line < 3) {
-      textbox.SetLine(line, line_token);
+      MessageWindow().Box().SetLine(line, line_token);
       AddBacklogText(line, line_token);
     } else {
       LogScriptLine(SJIS("テキストが3行以上設定されています。"), 2);
@@ -239,7 +232,7 @@ ScriptNext CADV::ScriptTextCommand(std::string& token) {
 
   history_count += 1;
   Story().State().SetScript(CStoryState::kScriptTyping);
-  char_countdown = TextSpeedMs(Settings().Record().text_speed);
+  StoryFrame().StartTyping(TextSpeedMs(Settings().Record().text_speed));
   MarkTextRead(script.GetName(), script.line);
   return ScriptNext::kReturn;
 }

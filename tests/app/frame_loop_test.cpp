@@ -440,7 +440,7 @@ TEST_F(InitTest, SetsUpTheGameObject) {
   EXPECT_EQ(adv.GameMode, kModeOpening);
   EXPECT_EQ(adv.ready, 1);
   EXPECT_FLOAT_EQ(gSpriteZ, 0.9f);
-  EXPECT_EQ(adv.window_hidden_by_script, 1);
+  EXPECT_TRUE(adv.MessageWindow().HiddenByScript());
   EXPECT_EQ(adv.Kit().FadeQuad().GetColor(0), 0x000000u);
   EXPECT_EQ(adv.Kit().WhiteQuad().GetColor(3), 0xFFFFFFu);
   EXPECT_EQ(adv.Kit().FadeQuad().GetTexture(), nullptr);

@@ -258,7 +258,8 @@ class Soak : public SampleGameSuite {
                   "(state %d), dialog %d, window hidden by script %d / player %d, panel button %d, movie %d",
                   look.mode, look.script.c_str(), look.position, adv.script.line, adv.Story().State().Script(),
                   adv.Story().State().EffectBusy() ? 1 : 0, adv.system_menu_open, adv.system_menu_state,
-                  adv.frame_input.DialogOpen() ? 1 : 0, adv.window_hidden_by_script, adv.window_hidden_by_player,
+                  adv.frame_input.DialogOpen() ? 1 : 0, adv.MessageWindow().HiddenByScript() ? 1 : 0,
+                  adv.MessageWindow().HiddenByPlayer() ? 1 : 0,
                   adv.panel_button, adv.movie_playing);
     return text;
   }

@@ -227,7 +227,7 @@ TEST_F(CgGalleryTest, AReplayedScriptComesBackToTheGallery) {
     // A black-out left over from a scene replayed before.
     adv().Story().Effects().SetFadeOn(true);
     adv().Story().Effects().SetFadeKind(CScreenEffects::kFadeBlackOut);
-    adv().textbox.ShowNameWindow(1);
+    adv().MessageWindow().Box().ShowNameWindow(1);
     input().SetPointer(CellX(c.cell) + 30, CellY(c.cell) + 30);
     input().SetButton(0, true);
     Frame();
@@ -240,8 +240,8 @@ TEST_F(CgGalleryTest, AReplayedScriptComesBackToTheGallery) {
     EXPECT_FALSE(adv().Story().State().SkipMode());
     EXPECT_FALSE(adv().Story().State().AutoMode());
     EXPECT_FALSE(adv().Story().Effects().FadeOn());
-    EXPECT_EQ(adv().window_hidden_by_script, 1);
-    EXPECT_EQ(adv().textbox.IsNameWindowShown(), 0);
+    EXPECT_TRUE(adv().MessageWindow().HiddenByScript());
+    EXPECT_EQ(adv().MessageWindow().Box().IsNameWindowShown(), 0);
     EXPECT_EQ(adv().Story().State().Script(), 0);
     EXPECT_EQ(adv().system_menu_layout, 0) << "options and the title only";
 

@@ -124,7 +124,7 @@ TEST_F(MemoriesGalleryTest, AnUnlockedMemoryReplaysAsANewStoryAndComesBack) {
   EXPECT_TRUE(adv().chr_name_cache[2].empty()) << "the full reset of a new story";
   EXPECT_EQ(adv().chr_visible[0], 0);
   EXPECT_EQ(adv().rollback_enabled, 1) << "a replay begins with its pages restorable";
-  EXPECT_EQ(adv().window_hidden_by_script, 1);
+  EXPECT_TRUE(adv().MessageWindow().HiddenByScript());
   EXPECT_EQ(adv().system_menu_layout, 0) << "options and the title only";
 
   for (int i = 0; i < 20 && adv().GameMode == kModeStory; ++i) Frame();

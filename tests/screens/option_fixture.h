@@ -29,7 +29,7 @@ class OptionScreenFixture : public TitleScreenTest {
     if (!started) return started;
     adv().SetDefaultSettings();
     adv().Settings().Record().window_mode = 1;
-    adv().textbox.SetTextStyle(adv().Settings().Record().text_style);
+    adv().MessageWindow().SetTextStyle(adv().Settings().Record().text_style);
     input().SetPointer(600, 580);
     return started;
   }

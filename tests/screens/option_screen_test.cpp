@@ -168,7 +168,7 @@ TEST_F(OptionScreenTest, ADecidedButtonStoresAndAppliesItsValue) {
                                   {s.bgm_level, s.se_level, s.voice_level}};
     EXPECT_EQ(values[c.page][c.row], c.want);
     if (c.page == 0 && c.row == 2) {
-      EXPECT_EQ(adv().textbox.GetTextStyle(), c.want);
+      EXPECT_EQ(adv().MessageWindow().Box().GetTextStyle(), c.want);
     }
     if (c.page == 1 && c.row == 0) {
       EXPECT_FLOAT_EQ(gBgm.Volume(), MusicLevelPercent(c.want) + 1.0f);

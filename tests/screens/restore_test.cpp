@@ -88,7 +88,7 @@ TEST_F(RestoreTest, ARollbackEntryBringsBackItsSceneAndRunsItsTextAgain) {
   PlayToText(1);
   EXPECT_EQ(LayerRows(), first);
   EXPECT_STREQ(adv().backlog[0].lines[0], kTexts[0]);
-  EXPECT_EQ(adv().textbox.GetName(), SJIS("案内役"));
+  EXPECT_EQ(adv().MessageWindow().Box().GetName(), SJIS("案内役"));
   EXPECT_EQ(adv().rollback_history[0].token_position, entry.token_position);
 }
 
@@ -101,8 +101,8 @@ TEST_F(RestoreTest, ASavedSlotBringsBackItsSceneAndShowsTheWindow) {
   PlayToText(4);
   // What the slot must override: a window the script hid, the rollback
   // switched off, a voice still speaking.
-  adv().window_hidden_by_script = 1;
-  adv().textbox.SetAlpha(0);
+  adv().MessageWindow().HideByScript();
+  adv().MessageWindow().Box().SetAlpha(0);
   adv().rollback_enabled = 0;
   sound_.voice_playing[0] = true;
   sound_.calls.clear();
@@ -119,16 +119,16 @@ TEST_F(RestoreTest, ASavedSlotBringsBackItsSceneAndShowsTheWindow) {
                                EmptiedFrom(3)));
   EXPECT_EQ(adv().se_playing[2], 0);
   EXPECT_EQ(adv().se_playing[1], 0);
-  EXPECT_EQ(adv().window_hidden_by_script, 0);
-  EXPECT_EQ(adv().window_hidden_by_player, 0);
-  EXPECT_EQ(adv().textbox.GetAlpha(), 255);
+  EXPECT_FALSE(adv().MessageWindow().HiddenByScript());
+  EXPECT_FALSE(adv().MessageWindow().HiddenByPlayer());
+  EXPECT_EQ(adv().MessageWindow().Box().GetAlpha(), 255);
   EXPECT_EQ(adv().rollback_enabled, 1);
   EXPECT_EQ(Fav1(), 2);
 
   PlayToText(1, 2);
   EXPECT_EQ(LayerRows(), second);
   EXPECT_STREQ(adv().backlog[0].lines[0], kTexts[1]);
-  EXPECT_EQ(adv().textbox.GetName(), SJIS("ミナ"));
+  EXPECT_EQ(adv().MessageWindow().Box().GetName(), SJIS("ミナ"));
 }
 
 TEST_F(RestoreTest, ASlotThatCannotBeReadChangesNothing) {

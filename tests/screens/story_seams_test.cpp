@@ -109,7 +109,7 @@ class StorySeamsTest : public GalleryTest {
   void PlayToPage(const std::string& text) {
     for (int i = 0; i < 400; ++i) {
       if (adv().GameMode == kModeStory && adv().Story().State().Script() == CStoryState::kScriptPageDone &&
-          adv().textbox.GetLine(0) == text)
+          adv().MessageWindow().Box().GetLine(0) == text)
         return;
       if (adv().GameMode == kModeStory && (adv().Story().State().Script() == CStoryState::kScriptTyping ||
                                            adv().Story().State().Script() == CStoryState::kScriptPageDone)) {
@@ -119,7 +119,7 @@ class StorySeamsTest : public GalleryTest {
       }
     }
     FAIL() << "the page \"" << text << "\" never came; GameMode " << adv().GameMode << ", ScriptState "
-           << adv().Story().State().Script() << ", line \"" << adv().textbox.GetLine(0) << "\"";
+           << adv().Story().State().Script() << ", line \"" << adv().MessageWindow().Box().GetLine(0) << "\"";
   }
 
   void Begin(const char* script) { ASSERT_TRUE(adv().StartNewStory(std::string("SCP\\") + script + ".scp")); }
@@ -271,7 +271,7 @@ TEST_F(StorySeamsTest, NoWayOutOfAnEndingCarriesTheEndingIntoTheNextStory) {
     EXPECT_EQ(adv().Story().State().Script(), CStoryState::kScriptPlayerHide) << "the right click hides the window";
     Frames(30);
     EXPECT_EQ(adv().GameMode, kModeStory) << "the story goes on";
-    EXPECT_EQ(adv().window_hidden_by_player, 1);
+    EXPECT_TRUE(adv().MessageWindow().HiddenByPlayer());
   }
 }
 
@@ -311,7 +311,7 @@ TEST_F(StorySeamsTest, ANewStoryBeginsWithoutTheHistoryOrTheScenesOfTheStoryBefo
     ReturnToTitleByMenu();
     start.begin();
     EXPECT_EQ(adv().history_count, 1) << "only the new text is recorded";
-    EXPECT_EQ(RecordText(adv().backlog[0].lines[0]), adv().textbox.GetLine(0));
+    EXPECT_EQ(RecordText(adv().backlog[0].lines[0]), adv().MessageWindow().Box().GetLine(0));
     EXPECT_EQ(RecordText(adv().rollback_history[0].script_name), adv().script.GetName());
     EXPECT_EQ(RecordText(r.bgm_name), "");
     EXPECT_EQ(r.bgm_playing, 0);
@@ -430,23 +430,23 @@ TEST_F(StorySeamsTest, ARestoredPageTypesWithoutTheClickWaitSign) {
     SaveANormalStory();
     Tap(kDikReturn);
     PlayToPage("new-story-two");
-    ASSERT_EQ(adv().textbox.IsWaitIconShown(), 1) << "the page waits for the player";
+    ASSERT_EQ(adv().MessageWindow().Box().IsWaitIconShown(), 1) << "the page waits for the player";
 
     way.restore();
     int typing_frames = 0;
     int frames_with_the_sign = 0;
     for (int i = 0; i < 200; ++i) {
       Frame();
-      if (adv().textbox.GetLine(0) != "new-story-one") continue;
-      if (adv().textbox.GetCurrentLine() == -1) break;
+      if (adv().MessageWindow().Box().GetLine(0) != "new-story-one") continue;
+      if (adv().MessageWindow().Box().GetCurrentLine() == -1) break;
       ++typing_frames;
-      frames_with_the_sign += adv().textbox.IsWaitIconShown() != 0 ? 1 : 0;
+      frames_with_the_sign += adv().MessageWindow().Box().IsWaitIconShown() != 0 ? 1 : 0;
     }
     ASSERT_GT(typing_frames, 0) << "the page was typed";
-    ASSERT_EQ(adv().textbox.GetCurrentLine(), -1) << "the page was typed whole";
+    ASSERT_EQ(adv().MessageWindow().Box().GetCurrentLine(), -1) << "the page was typed whole";
     EXPECT_EQ(frames_with_the_sign, 0) << "of " << typing_frames << " typing frames";
     Frame();
-    EXPECT_EQ(adv().textbox.IsWaitIconShown(), 1) << "the typed page waits for the player";
+    EXPECT_EQ(adv().MessageWindow().Box().IsWaitIconShown(), 1) << "the typed page waits for the player";
   }
 }
 

@@ -36,9 +36,9 @@ TEST_F(TitleScreenTest, EnterOnTheFirstStartFadesIntoANewStory) {
   adv().bg_fade_running = 1;
   adv().bg_fade_remaining = 300;
   adv().bg_cells[1][0][0].SetAlpha(40);
-  adv().window_hidden_by_player = 1;
-  adv().textbox.SetAlpha(10);
-  adv().textbox.ShowNameWindow(1);
+  adv().MessageWindow().HideByPlayer();
+  adv().MessageWindow().Box().SetAlpha(10);
+  adv().MessageWindow().Box().ShowNameWindow(1);
   adv().rollback_enabled = 0;
 
   input().SetKey(kDikReturn, true);
@@ -56,14 +56,14 @@ TEST_F(TitleScreenTest, EnterOnTheFirstStartFadesIntoANewStory) {
   EXPECT_EQ(adv().GameMode, kModeStory);
   EXPECT_EQ(adv().Story().State().Script(), 0);
   EXPECT_EQ(adv().script.GetName(), "SCP\\startup.scp");
-  EXPECT_EQ(adv().window_hidden_by_script, 1);
-  EXPECT_EQ(adv().window_hidden_by_player, 0);
+  EXPECT_TRUE(adv().MessageWindow().HiddenByScript());
+  EXPECT_FALSE(adv().MessageWindow().HiddenByPlayer());
   EXPECT_EQ(adv().system_menu_open, 0);
   EXPECT_EQ(adv().Kit().FadeQuad().GetAlpha(0), 255);
   EXPECT_EQ(adv().gallery_return_mode, kModeTitle) << "the story's end returns to no gallery";
   EXPECT_EQ(adv().rollback_enabled, 1);
-  EXPECT_EQ(adv().textbox.GetAlpha(), 255);
-  EXPECT_EQ(adv().textbox.IsNameWindowShown(), 0);
+  EXPECT_EQ(adv().MessageWindow().Box().GetAlpha(), 255);
+  EXPECT_EQ(adv().MessageWindow().Box().IsNameWindowShown(), 0);
   EXPECT_EQ(adv().bg_fade_running, 0);
   EXPECT_EQ(adv().bg_fade_remaining, 0);
   EXPECT_EQ(adv().bg_channel, 0);

@@ -129,7 +129,13 @@ TEST_F(BgLayerState, PausesHoldCrossFadeAndSlideOnly) {
   } pauses[] = {
       {"system menu", [](CADV& adv, bool on) { adv.system_menu_open = on ? 1 : 0; }},
       {"confirm dialog", [](CADV& adv, bool on) { adv.frame_input.SetDialogOpen(on); }},
-      {"window hidden by the player", [](CADV& adv, bool on) { adv.window_hidden_by_player = on ? 1 : 0; }},
+      {"window hidden by the player", [](CADV& adv, bool on) {
+         if (on) {
+           adv.MessageWindow().HideByPlayer();
+         } else {
+           adv.MessageWindow().ShowByPlayer();
+         }
+       }},
   };
   for (const Pause& pause : pauses) {
     SCOPED_TRACE(pause.what);

@@ -458,9 +458,10 @@ TEST_F(ChrCommandsTest, CrossFadeAlphasOverTime) {
 TEST_F(ChrCommandsTest, AnimatedFadeInShowsThePattern) {
   ASSERT_TRUE(adv().SubChrLoadFromPNG(1, 0, "CHR\\z.png"));
   ASSERT_TRUE(adv().SubChrLoadFromPNG(1, 1, "CHR\\z.png"));
-  adv().anime_running = 1;
-  adv().anime_entry = 0;
-  adv().anime_frames[0].pattern = 1;  // slot B buffer 1
+  // The animation runs on entry 0, slot B buffer 1, for longer than the
+  // test.
+  Script("@anime_set 0,1,1000000 @anime_start");
+  adv().RunScript();
   for (bool skip : {false, true}) {
     SCOPED_TRACE(skip ? "skip key" : "plain");
     adv().ResetChrForNewStory();
@@ -486,7 +487,6 @@ TEST_F(ChrCommandsTest, AnimatedFadeInShowsThePattern) {
     }
   }
   adv().Story().State().SetSkipKey(false);
-  adv().anime_running = 0;
 }
 
 // The immediate commands go on with the next statement in the same call.
@@ -542,12 +542,13 @@ TEST_F(ChrCommandsTest, NewStoryClearsTheEffects) {
 TEST_F(ChrCommandsTest, RecordFieldsAtTheirOffsets) {
   Script("@chr_load B,x.png");
   adv().RunScript();
+  Script("@anime_start");
+  adv().RunScript();
   adv().chr_position[0] = 4;
   adv().chr_position[2] = 2;
   adv().chr_shown[1] = 1;
   adv().chr_visible[2] = 1;
   adv().SetChrAlpha(2, 1, 77);
-  adv().anime_running = 1;
   adv().SnapshotScene();
   uint8_t bytes[kSaveRecordSize];
   adv().live_record.Serialize(bytes);
@@ -568,7 +569,6 @@ TEST_F(ChrCommandsTest, RecordFieldsAtTheirOffsets) {
   EXPECT_EQ(bytes[0x1F8], 0);  // visible flags
   EXPECT_EQ(bytes[0x1FA], 1);
   EXPECT_EQ(bytes[0x1FB], 1);  // animation
-  adv().anime_running = 0;
 }
 
 }  // namespace

@@ -99,7 +99,7 @@ class StoryFrameTest : public ::testing::Test {
   void Hold(uint8_t key, bool down) { host_.input().SetKey(key, down); }
 
   CADV& adv() { return host_.game(); }
-  CTEXTBOX& box() { return host_.game().textbox; }
+  CTEXTBOX& box() { return host_.game().MessageWindow().Box(); }
   AdvTestHost& host() { return host_; }
   StoryDriver& story() { return story_; }
 
