@@ -1,6 +1,7 @@
-// The game object: one CADV for the whole run, held by gDirectX9
-// (directx9.h). Every piece of game state lives in its fixed-size members
-// and all game logic runs as its methods, on the main thread only.
+// The game object: one CADV for the whole run, held by the program
+// (program.h) beside the frame loop that runs it (frame_loop.h). Every
+// piece of game state lives in its fixed-size members and all game logic
+// runs as its methods, on the main thread only.
 //
 // How this header is organised
 // ----------------------------
@@ -28,21 +29,21 @@
 // Testing in-process
 // ------------------
 // tests/adv_test_host.h builds the whole frame without a process or a
-// window: a CDirectX9 on the heap (holding its own CADV) on the offscreen
+// window: a CProgram on the heap (its CADV and CFrameLoop) on the offscreen
 // drawing device, a CHeadlessWindow, the scripted input source behind
 // gInput and a fixed-step clock:
 //   AdvTestHost host;                  // 16 ms a frame
 //   ASSERT_TRUE(host.Start());         // device, then CADV::Init
 //   host.adv().GameMode = 2;           // any state a test needs
 //   host.input().SetKey(kDikReturn, true);
-//   host.Frame();                      // one CDirectX9::Frame, as the loop runs it
+//   host.Frame();                      // one CFrameLoop::Frame, as the loop runs it
 //   auto pixels = host.Shot();         // the back buffer
 // Archives the set-up reads (gSystemPack, ...) are opened by the test
 // beforehand (tests/pack_fixture.h). A CADV may also be built alone with
-// new CADV: without an owner it answers to gDirectX9, has no window, and
-// its methods that need no device (the settings) work as they do in the
-// game. A test may put screens of its own in place of the game's
-// (SetScreen, SetDialog) to watch the dispatch.
+// new CADV: until SetProgram it has no window, its requests to the
+// program do nothing, and its methods that need no device (the settings)
+// work as they do in the game. A test may put screens of its own in place
+// of the game's (SetScreen, SetDialog) to watch the dispatch.
 #pragma once
 
 #include <cstddef>
@@ -53,11 +54,13 @@
 #include <string>
 #include <vector>
 
+#include "app/frame_client.h"
 #include "base/frame_input.h"
 #include "base/game_mode.h"
 #include "base/navigator.h"
 #include "base/screen_rect.h"
 #include "base/settings.h"
+#include "base/settings_store.h"
 #include "movie/movie_opener.h"
 #include "platform/gfx_device.h"
 #include "platform/sjis_literal.h"
@@ -87,31 +90,37 @@
 #include "sound/system_sound.h"
 #include "sound/voice_queue.h"
 
-class CDirectX9;
 class CMoviePlayer;
 class CPicturePrefetch;
 class IPlatformWindow;
 class IScreen;
 struct AdvMethodScreens;
 
-class CADV : public INavigator, public IStoryPanel {
+class CADV : public INavigator, public IStoryPanel, public IFrameClient {
  public:
   // ==== Object, frame and input: the frame state every screen reads ====
   // (adv.cpp; the frame's input: base/frame_input.h)
 
-  // owner: the CDirectX9 that holds this object (nullptr: gDirectX9).
-  explicit CADV(CDirectX9* owner = nullptr);
+  CADV();
   ~CADV() override;
   CADV(const CADV&) = delete;
   CADV& operator=(const CADV&) = delete;
 
-  // The one-time set-up, run by CDirectX9::Initialize with the device.
-  void Init(CGfxDevice* device);
+  // The one-time set-up, run by CFrameLoop::Initialize with the device.
+  void Init(CGfxDevice* device) override;
   // One frame, between BeginScene and EndScene, begun on the clock at
   // start_ms, elapsed_ms after the one before: 1 when the window mode is
   // to be switched at the end of the frame, -1 when the frame did no game
   // work (not ready), 0 otherwise.
   int MainProc(uint32_t elapsed_ms, uint32_t start_ms);
+  // What the frame loop asks (app/frame_client.h): the frame is MainProc,
+  // the device objects are the fonts.
+  int Frame(uint32_t elapsed_ms, uint32_t start_ms) override { return MainProc(elapsed_ms, start_ms); }
+  void CreateDeviceObjects() override;
+  void ReleaseDeviceObjects() override;
+  void SetReady(bool now_ready) override;
+  void ReleaseBeforeShutdown() override;
+  void SwitchWindowAtFrameEnd() override;
 
   // The screen of a mode (null: the mode runs nothing; a mode outside
   // 0..kGameModeCount - 1 has none) and the confirm dialog's, whose drawing
@@ -122,9 +131,9 @@ class CADV : public INavigator, public IStoryPanel {
   void SetDialog(IScreen* dialog) { dialog_ = dialog; }
   IScreen* Dialog() const { return dialog_; }
 
-  // The CDirectX9 this object answers to, what the game may ask of it, and
-  // its window (may be null).
-  CDirectX9& Owner() const;
+  // What the game may ask of the program that runs it (none before
+  // SetProgram, see above), and its window (may be null).
+  void SetProgram(IProgramRequests* program) { program_ = program; }
   IProgramRequests& Program() const;
   IPlatformWindow* Window() const;
 
@@ -138,7 +147,6 @@ class CADV : public INavigator, public IStoryPanel {
   char text_buffer[256] = {};         // for formatting log and error lines (any area)
   CGfxDevice* device = nullptr;       // all drawing goes through it
   uint32_t frame_stamp = 0;           // clock time taken between procedure and drawing step
-  uint8_t loaded_window_mode = 1;     // byte 0 of system.dat as loaded (1 before any load)
 
   // Which pointer picture is shown over the window.
   enum class Cursor { kSystem, kGame, kNone };
@@ -146,24 +154,18 @@ class CADV : public INavigator, public IStoryPanel {
 
   // ---- end of object, frame and input
 
-  // ==== Settings: system.dat (adv_settings.cpp) ====
+  // ==== Settings: system.dat (base/settings_store.h) ====
 
-  // Reads system.dat of the game directory into settings and keeps its
-  // byte 0 in loaded_window_mode. False when it cannot be read (settings
-  // unchanged).
-  bool LoadSystemData();
-  // Writes settings to system.dat (byte 0 set back to loaded_window_mode),
-  // atomically. False when it cannot be written.
-  bool SaveSystemData();
+  // The settings record and its file.
+  CSettingsStore& Settings() { return settings_; }
+  const CSettingsStore& Settings() const { return settings_; }
   // The default settings; also clears the gallery-unlock record.
   void SetDefaultSettings();
-  // Removes what writes of the stored files (system.dat, data.dat,
-  // text.dat, the save slots' files) that were cut short left behind in the
-  // game directory; run at start-up, before any of them is read.
-  void RemoveStoredFileLeftovers();
 
-  SettingsBlock settings;
+ private:
+  CSettingsStore settings_;
 
+ public:
   // ---- end of settings
 
   // ==== Confirm dialog ====
@@ -1356,7 +1358,7 @@ class CADV : public INavigator, public IStoryPanel {
   void UpdatePointer();
   void ShowCursor(Cursor cursor);
 
-  CDirectX9* owner_;
+  IProgramRequests* program_ = nullptr;
   std::array<IScreen*, kGameModeCount> screens_{};
   IScreen* dialog_ = nullptr;
   std::unique_ptr<AdvMethodScreens> method_screens_;  // the game's own screens

@@ -43,7 +43,7 @@ constexpr int32_t kTitleRight = 422;
 
 std::string CADV::MovieModePath(int32_t entry) const {
   char path[32];
-  std::snprintf(path, sizeof path, "DATA\\%s\\f%dadd", settings.movie_full_res != 0 ? "1" : "2", entry + 1);
+  std::snprintf(path, sizeof path, "DATA\\%s\\f%dadd", Settings().Record().movie_full_res != 0 ? "1" : "2", entry + 1);
   return path;
 }
 

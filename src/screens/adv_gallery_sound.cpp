@@ -35,7 +35,7 @@ void CADV::SOUNDMODE_Init() {
   sound_selection = 0;
   // The volume of the settings' music level, whether the music is switched
   // on or not; the music playing now goes on.
-  gBgm.SetVolume(MusicLevelPercent(settings.bgm_level));
+  gBgm.SetVolume(MusicLevelPercent(Settings().Record().bgm_level));
   CutGalleryBackground(kBackground, sound_bg_textures, sound_bg_cells);
 }
 

@@ -94,8 +94,8 @@ void CADV::OpenChoice(const std::string& command, const std::string* texts, int3
   }
   Story().State().SetScript(state);
   choice_selection = 0;
-  if (settings.auto_at_choice == 0) Story().State().SetAutoMode(false);
-  if (settings.skip_at_choice == 0) Story().State().SetSkipMode(false);
+  if (Settings().Record().auto_at_choice == 0) Story().State().SetAutoMode(false);
+  if (Settings().Record().skip_at_choice == 0) Story().State().SetSkipMode(false);
   ReadText().MarkTextRead(Story().Interpreter().Tokens().GetName(), Story().Interpreter().Tokens().line);
 }
 

@@ -234,7 +234,7 @@ ScriptNext CADV::ScriptTextCommand(std::string& token) {
 
   history_count += 1;
   Story().State().SetScript(CStoryState::kScriptTyping);
-  StoryFrame().StartTyping(TextSpeedMs(settings.text_speed));
+  StoryFrame().StartTyping(TextSpeedMs(Settings().Record().text_speed));
   ReadText().MarkTextRead(Story().Interpreter().Tokens().GetName(), Story().Interpreter().Tokens().line);
   return ScriptNext::kReturn;
 }

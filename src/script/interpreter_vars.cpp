@@ -146,7 +146,7 @@ ScriptNext CInterpreter::ScriptVariableStatement(const std::string& token) {
     LogScriptLine(Format(InfoOf(kind).change, index, *variable, value));
     *variable = value;
     // A failed write is retried by the next one; the value stays changed.
-    if (kind == ScriptVarKind::kSys) adv_.SaveSystemData();
+    if (kind == ScriptVarKind::kSys) adv_.Settings().SaveSystemData();
   };
 
   if (increment || decrement) {

@@ -227,11 +227,11 @@ class Soak : public SampleGameSuite {
     host_ = std::make_unique<AdvTestHost>();
     ASSERT_TRUE(host_->Start(false));
     CADV& adv = host_->adv();
-    if (!adv.LoadSystemData()) {
+    if (!adv.Settings().LoadSystemData()) {
       adv.SetDefaultSettings();
-      adv.SaveSystemData();
+      adv.Settings().SaveSystemData();
     }
-    host_->dx().Initialize();
+    host_->loop().Initialize();
     ++starts_;
   }
   void StopGame() {

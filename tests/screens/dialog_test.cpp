@@ -125,7 +125,7 @@ TEST_F(DialogTest, EachFramesInputActsOnTheChoice) {
     if (!c.open_after) {
       EXPECT_EQ(a.dialog_kind, CADV::kDialogQuit);
     }
-    EXPECT_EQ(host.dx().quit_request, c.quit);
+    EXPECT_EQ(host.loop().QuitRequested(), c.quit);
     EXPECT_EQ(a.title_state, 21) << "the menu underneath takes none of it";
     host.Stop();
   }

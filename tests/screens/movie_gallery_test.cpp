@@ -29,8 +29,8 @@ class MovieGalleryTest : public GalleryTest {
   // recording opener.
   void StartGallery(uint8_t full_res = 1, int32_t movie_level = 8) {
     Start();
-    adv().settings.movie_full_res = full_res;
-    adv().settings.movie_level = movie_level;
+    adv().Settings().Record().movie_full_res = full_res;
+    adv().Settings().Record().movie_level = movie_level;
     adv().movie_opener = &opener_;
     Enter(kTitleMovieGallery);
     ASSERT_EQ(adv().GameMode, kModeMovieGallery);

@@ -48,8 +48,8 @@ class SoundGalleryTest : public GalleryTest {
 TEST_F(SoundGalleryTest, TheButtonsDriveTheMusicPlayerAndLeavingBringsBackTheTitleMusic) {
   Start();
   ASSERT_EQ(Playing(), "title.ogg");
-  adv().settings.bgm_level = 3;
-  adv().settings.bgm_on = 0;
+  adv().Settings().Record().bgm_level = 3;
+  adv().Settings().Record().bgm_on = 0;
   EnterFromTitle();
   EXPECT_EQ(Playing(), "title.ogg") << "entering keeps the title music";
   EXPECT_FLOAT_EQ(gBgm.Volume(), 42 + 1) << "the music level's percentage";
@@ -364,7 +364,7 @@ TEST_F(SampleGalleriesTest, EveryTrackPlaysAndTheMoviesPlayOnceUnlocked) {
   // The movie gallery at both movie resolutions.
   for (uint8_t full_res : {1, 0}) {
     SCOPED_TRACE(static_cast<int>(full_res));
-    adv().settings.movie_full_res = full_res;
+    adv().Settings().Record().movie_full_res = full_res;
     for (int k = 0; k < CADV::kMovieGalleryEntries; ++k) adv().GalleryRecord().SetMovie(k);
     adv().title_state = 50;
     host_.Frame();

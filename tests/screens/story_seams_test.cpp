@@ -480,11 +480,11 @@ TEST_F(StorySeamsTest, TheLoadScreenNeverDecidesTheOverwriteSwitch) {
   Begin("startup");
   PlayToPage("new-story-one");
   const std::string system_dat = game_.Dir() + "/system.dat";
-  ASSERT_TRUE(adv().SaveSystemData());
+  ASSERT_TRUE(adv().Settings().SaveSystemData());
   const auto written = std::filesystem::last_write_time(system_dat);
   std::ifstream before_file(system_dat, std::ios::binary);
   const std::string before((std::istreambuf_iterator<char>(before_file)), std::istreambuf_iterator<char>());
-  const uint8_t setting = adv().settings.confirm_overwrite;
+  const uint8_t setting = adv().Settings().Record().confirm_overwrite;
 
   Tap(kDik1);
   ASSERT_EQ(adv().GameMode, kModeSaveLoad);
@@ -498,7 +498,7 @@ TEST_F(StorySeamsTest, TheLoadScreenNeverDecidesTheOverwriteSwitch) {
   ASSERT_EQ(adv().GameMode, kModeSaveLoad);
   ASSERT_FALSE(adv().saveload_screen.Saving());
   Tap(kDikReturn);
-  EXPECT_EQ(adv().settings.confirm_overwrite, setting);
+  EXPECT_EQ(adv().Settings().Record().confirm_overwrite, setting);
   EXPECT_EQ(adv().GameMode, kModeSaveLoad);
   std::ifstream after_file(system_dat, std::ios::binary);
   const std::string after((std::istreambuf_iterator<char>(after_file)), std::istreambuf_iterator<char>());

@@ -65,7 +65,7 @@ class SampleStoryMenu : public SampleGameSuite {
     host_ = std::make_unique<AdvTestHost>(kEffectStepMs);
     ASSERT_TRUE(host_->Start(true, true, std::make_unique<CBlindDevice>()));
     host_->input().SetPointer(400, 300);
-    adv().settings.text_speed = 7;
+    adv().Settings().Record().text_speed = 7;
     ASSERT_TRUE(adv().StartNewStory(kScene));
     space_down_ = false;
   }

@@ -75,7 +75,7 @@ TEST_F(BgLayerState, EffectSpeedSkipKeyAndEndingPaceCrossFadesAndSlides) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    adv_->settings.effect_speed = c.effect_speed;
+    adv_->Settings().Record().effect_speed = c.effect_speed;
     adv_->Story().State().SetSkipKey(c.skip_key);
     if (c.ending) {
       RunCommand(*adv_, "@ending_start");

@@ -268,8 +268,8 @@ TEST_F(ChoiceTest, AChoiceEndsAutoAndSkipModeUnlessKeptAndMarksTheTextRead) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << *c.script << " auto " << int(c.keep_auto) << " skip " << int(c.keep_skip));
     Play({{"t.scp", "\n\n" + *c.script + "a:\n"}});
-    adv().settings.auto_at_choice = c.keep_auto;
-    adv().settings.skip_at_choice = c.keep_skip;
+    adv().Settings().Record().auto_at_choice = c.keep_auto;
+    adv().Settings().Record().skip_at_choice = c.keep_skip;
     adv().Story().State().SetAutoMode(true);
     adv().Story().State().SetSkipMode(true);
     ASSERT_TRUE(RunUntilState(c.state));

@@ -238,7 +238,7 @@ TEST_F(ChrCommandsTest, EffectDurationsBySpeedSkipKeyAndEnding) {
                  (c.ending ? " ending" : ""));
     adv().ResetChrForNewStory();
     adv().chr_position[0] = 1;
-    adv().settings.effect_speed = c.speed;
+    adv().Settings().Record().effect_speed = c.speed;
     adv().Story().State().SetSkipKey(c.skip);
     if (c.ending) {
       RunCommand(adv(), "@ending_start");
@@ -256,7 +256,7 @@ TEST_F(ChrCommandsTest, EffectDurationsBySpeedSkipKeyAndEnding) {
   }
   adv().Story().State().SetSkipKey(false);
   adv().Story().State().ClearEnding();
-  adv().settings.effect_speed = 0;
+  adv().Settings().Record().effect_speed = 0;
 }
 
 // What each effect leaves once it is over, for ordinary times and for

@@ -200,10 +200,10 @@ TEST_F(ReadTextFileTest, TextCountsAsReadBelowTheRecordedLine) {
   const Case cases[] = {{2, false, true}, {3, false, false}, {9, false, false}, {9, true, true}};
   for (const Case& c : cases) {
     adv().Story().Interpreter().Tokens().line = c.line;
-    adv().settings.skip_unread = c.skip_unread ? 1 : 0;
+    adv().Settings().Record().skip_unread = c.skip_unread ? 1 : 0;
     EXPECT_EQ(adv().Story().Interpreter().IsTextRead(), c.read) << "line " << c.line;
   }
-  adv().settings.skip_unread = 0;
+  adv().Settings().Record().skip_unread = 0;
   adv().Story().Interpreter().Tokens().LoadText("SCP\\new.scp", "x\r\n");
   adv().Story().Interpreter().Tokens().line = 0;
   EXPECT_FALSE(adv().Story().Interpreter().IsTextRead()) << "a script without an entry reads as line 0";
@@ -221,7 +221,7 @@ TEST(ReadTextGame, InitLoadsAndBothWaysOutSave) {
        [](AdvTestHost& host) {
          WindowMessage close;
          close.type = WindowMessageType::kClose;
-         WndProc(host.dx(), close);
+         WndProc(host.loop(), host.adv(), close);
        }},
       {"the dialog's yes to quitting",
        [](AdvTestHost& host) {

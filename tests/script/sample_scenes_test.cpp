@@ -17,7 +17,7 @@ class SampleScenes : public SampleGameTest {
     SampleGameTest::SetUp();
     if (HasFatalFailure()) return;
     // Pages type at once; the effects keep their time.
-    adv().settings.text_speed = 7;
+    adv().Settings().Record().text_speed = 7;
     host_.input().SetPointer(400, 300);
   }
 

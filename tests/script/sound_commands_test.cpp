@@ -358,7 +358,7 @@ TEST_F(SoundCommandsTest, MovieLoadPlayAndStopKeepOnePlayer) {
   dir().Write("MOVIE/b.mpg", "b");
   dir().Write("MOVIE/bad.mpg", "bad");
   movies_.files = {"MOVIE\\a.mpg", "MOVIE\\b.mpg"};
-  adv().settings.movie_level = 3;
+  adv().Settings().Record().movie_level = 3;
 
   Load(
       "@movie_play\n"      // nothing loaded: nothing happens

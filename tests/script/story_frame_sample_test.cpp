@@ -92,8 +92,8 @@ class SampleStoryFrame : public ::testing::Test {
 };
 
 TEST_F(SampleStoryFrame, TypesItsPagesWaitsForClicksAndRunsAutoAndSkipFromThePanel) {
-  adv().settings.text_speed = 5;
-  adv().settings.auto_speed = 0;
+  adv().Settings().Record().text_speed = 5;
+  adv().Settings().Record().auto_speed = 0;
   ASSERT_TRUE(adv().StartNewStory(kStartup));
   // The window fades in, then the first page types and waits.
   ASSERT_GT(FramesUntilWaiting(), 0);
@@ -166,7 +166,7 @@ TEST_F(SampleStoryFrame, TypesItsPagesWaitsForClicksAndRunsAutoAndSkipFromThePan
 
   // And once more at text speed 7, with the pointer turning the menu icon.
   adv().Story().State().SetSkipMode(false);
-  adv().settings.text_speed = 7;
+  adv().Settings().Record().text_speed = 7;
   ASSERT_TRUE(adv().StartNewStory(kStartup));
   ASSERT_GT(FramesUntilWaiting(), 0);
   const float angle = adv().Kit().MenuIconAngle();

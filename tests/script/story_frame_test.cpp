@@ -36,7 +36,7 @@ TEST_F(Story, TypingFollowsTheTextSpeed) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE("speed " + std::to_string(row.speed) + " after " + std::to_string(row.frames) + " frames");
-    adv().settings.text_speed = row.speed;
+    adv().Settings().Record().text_speed = row.speed;
     Load(kOnePage);
     Frame();
     ASSERT_EQ(adv().Story().State().Script(), CStoryState::kScriptTyping);
@@ -68,7 +68,7 @@ TEST_F(Story, TheDriverRunsUntilThePageWaitsAndReadsIt) {
 }
 
 TEST_F(Story, ADecideCompletesThePageBeingTyped) {
-  adv().settings.text_speed = 0;
+  adv().Settings().Record().text_speed = 0;
   Load(kPausedPage);
   Frames(20);
   ASSERT_EQ(box().GetGlyphCount(), 1);
@@ -134,8 +134,8 @@ TEST_F(Story, AnOpenConfirmDialogTakesTheClicksAndKeys) {
 }
 
 TEST_F(Story, CtrlPassesPausesAndPageEndsWithoutStartingTheNextVoices) {
-  adv().settings.voice_on = 1;
-  adv().settings.text_speed = 5;
+  adv().Settings().Record().voice_on = 1;
+  adv().Settings().Record().text_speed = 5;
   Load(SJIS("@text,0,v1,v2\n{\nあ▽い\n}\n@text,0\n{\nう▽え\n}\n"));
   Hold(kDikLControl, true);
   Frames(12);
@@ -189,8 +189,8 @@ TEST_F(Story, SkipModePassesReadTextAndStopsAtUnreadText) {
   const Row rows[] = {{false, 3, true}, {true, 3, false}};
   for (const Row& row : rows) {
     SCOPED_TRACE(row.skip_unread ? "skip also unread text" : "read text only");
-    adv().settings.skip_unread = row.skip_unread ? 1 : 0;
-    adv().settings.text_speed = 0;
+    adv().Settings().Record().skip_unread = row.skip_unread ? 1 : 0;
+    adv().Settings().Record().text_speed = 0;
     adv().history_count = 0;
     // What the first row read is recorded too; the second skips any text.
     adv().ReadText().MarkTextRead(kScriptName, 9);
@@ -216,7 +216,7 @@ TEST_F(Story, SkipModePassesReadTextAndStopsAtUnreadText) {
 }
 
 TEST_F(Story, AnEscOrRightClickEndsSkipModeAndHidesTheWindow) {
-  adv().settings.text_speed = 0;
+  adv().Settings().Record().text_speed = 0;
   Load(kOnePage);
   Frame();
   adv().Story().State().SetSkipMode(true);
@@ -249,7 +249,7 @@ TEST_F(Story, TheWindowCommandsStartTheWindowsFadeAndForgetTheStateToGoBackTo) {
       {"@charname_window show", kHalfHidden, kPageEnd}, {"@charname_window off", kHalfHidden, kPageEnd},
       {"@text_cls", kHalfHidden, kPageEnd},             {"@text_clear", kHalfHidden, kPageEnd},
   };
-  adv().settings.text_speed = 7;
+  adv().Settings().Record().text_speed = 7;
   for (const Row& row : rows) {
     SCOPED_TRACE(row.command);
     adv().MessageWindow().ShowByScript();
@@ -268,7 +268,7 @@ TEST_F(Story, TheWindowCommandsStartTheWindowsFadeAndForgetTheStateToGoBackTo) {
 
 TEST_F(Story, AutoModeAtSpeed3GoesOnFourSecondsAfterAPauseOrAPageEnd) {
   adv().Story().State().SetAutoMode(true);
-  adv().settings.auto_speed = 3;
+  adv().Settings().Record().auto_speed = 3;
   Load(kPausedPage);
   ASSERT_GT(FramesUntilState(CStoryState::kScriptPaused), 0);
   // 250 frames are 4000 ms: not past the wait yet.
@@ -330,7 +330,7 @@ TEST_F(Story, ThePlayerHidesAndShowsTheWindowAndTheStoryWaitsOnWhereItWas) {
 }
 
 TEST_F(Story, NothingIsTypedWhileThePlayerHidesTheWindow) {
-  adv().settings.text_speed = 5;
+  adv().Settings().Record().text_speed = 5;
   Load(kOnePage);
   Frames(3);
   ASSERT_EQ(box().GetGlyphCount(), 1);

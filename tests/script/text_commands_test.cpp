@@ -60,7 +60,7 @@ TEST_F(TextCommandTest, TheTextCommandRecordsShowsAndCountsItsText) {
       "三行目\n"
       "},nowait\n"));        // 15
   CADV& a = adv();
-  a.settings.text_speed = 3;
+  a.Settings().Record().text_speed = 3;
   a.live_record.fav[0] = 5;
   a.live_record.local_vars[100] = 6;
   EXPECT_EQ(Messages(Run()), Lines{});  // @def_text goes on to @charname_window, which returns
