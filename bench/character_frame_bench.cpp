@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "app/adv.h"
+#include "app/frame_loop.h"
 #include "base/frame_context.h"
-#include "app/directx9.h"
 #include "platform/gfx_device.h"
 #include "resources/pack_file.h"
 #include "resources/sprite.h"
@@ -81,7 +81,7 @@ void BM_StoryFrameCrossFadingCharacters(benchmark::State& state) {
     adv.Story().State().StartEffectWait();
     bench.device->Clear(true, 0xFF000000u, true, 1.0f);
     bench.device->BeginScene();
-    FrameContext frame{adv.device, adv.frame_input, adv.settings, adv.frame_ms, 0, adv.frame_stamp};
+    FrameContext frame{adv.device, adv.frame_input, adv.Settings().Record(), adv.frame_ms, 0, adv.frame_stamp};
     adv.StoryFrame().Flip(frame);
     bench.device->EndScene();
     bench.device->Present();

@@ -1,6 +1,7 @@
-// The game object: one CADV for the whole run, held by gDirectX9
-// (directx9.h). Every piece of game state lives in its fixed-size members
-// and all game logic runs as its methods, on the main thread only.
+// The game object: one CADV for the whole run, held by the program
+// (program.h) beside the frame loop that runs it (frame_loop.h). Every
+// piece of game state lives in its fixed-size members and all game logic
+// runs as its methods, on the main thread only.
 //
 // How this header is organised
 // ----------------------------
@@ -28,21 +29,21 @@
 // Testing in-process
 // ------------------
 // tests/adv_test_host.h builds the whole frame without a process or a
-// window: a CDirectX9 on the heap (holding its own CADV) on the offscreen
+// window: a CProgram on the heap (its CADV and CFrameLoop) on the offscreen
 // drawing device, a CHeadlessWindow, the scripted input source behind
 // gInput and a fixed-step clock:
 //   AdvTestHost host;                  // 16 ms a frame
 //   ASSERT_TRUE(host.Start());         // device, then CADV::Init
 //   host.adv().GameMode = 2;           // any state a test needs
 //   host.input().SetKey(kDikReturn, true);
-//   host.Frame();                      // one CDirectX9::Frame, as the loop runs it
+//   host.Frame();                      // one CFrameLoop::Frame, as the loop runs it
 //   auto pixels = host.Shot();         // the back buffer
 // Archives the set-up reads (gSystemPack, ...) are opened by the test
 // beforehand (tests/pack_fixture.h). A CADV may also be built alone with
-// new CADV: without an owner it answers to gDirectX9, has no window, and
-// its methods that need no device (the settings) work as they do in the
-// game. A test may put screens of its own in place of the game's
-// (SetScreen, SetDialog) to watch the dispatch.
+// new CADV: until SetProgram it has no window, its requests to the
+// program do nothing, and its methods that need no device (the settings)
+// work as they do in the game. A test may put screens of its own in place
+// of the game's (SetScreen, SetDialog) to watch the dispatch.
 #pragma once
 
 #include <cstddef>
@@ -53,17 +54,18 @@
 #include <string>
 #include <vector>
 
+#include "app/frame_client.h"
 #include "base/frame_input.h"
 #include "base/game_mode.h"
 #include "base/navigator.h"
 #include "base/screen_rect.h"
 #include "base/settings.h"
+#include "base/settings_store.h"
 #include "movie/movie_opener.h"
 #include "platform/gfx_device.h"
 #include "platform/sjis_literal.h"
 #include "resources/dib.h"
 #include "resources/dynamic_texture.h"
-#include "resources/game_archives.h"
 #include "resources/font_table.h"
 #include "resources/glyph_text.h"
 #include "resources/image.h"
@@ -72,11 +74,10 @@
 #include "resources/interface_line.h"
 #include "resources/pack_file.h"
 #include "resources/sprite.h"
-#include "screens/gallery_config.h"
-#include "screens/gallery_unlock.h"
 #include "screens/rollback_screen.h"
 #include "screens/saveload_screen.h"
 #include "screens/save_slot.h"
+#include "script/gallery_record.h"
 #include "script/read_text.h"
 #include "script/scene_record.h"
 #include "script/script_command.h"
@@ -88,31 +89,37 @@
 #include "sound/script_sound.h"
 #include "sound/system_sound.h"
 
-class CDirectX9;
 class CMoviePlayer;
 class CPicturePrefetch;
 class IPlatformWindow;
 class IScreen;
 struct AdvMethodScreens;
 
-class CADV : public INavigator, public IStoryPanel {
+class CADV : public INavigator, public IStoryPanel, public IFrameClient {
  public:
   // ==== Object, frame and input: the frame state every screen reads ====
   // (adv.cpp; the frame's input: base/frame_input.h)
 
-  // owner: the CDirectX9 that holds this object (nullptr: gDirectX9).
-  explicit CADV(CDirectX9* owner = nullptr);
+  CADV();
   ~CADV() override;
   CADV(const CADV&) = delete;
   CADV& operator=(const CADV&) = delete;
 
-  // The one-time set-up, run by CDirectX9::Initialize with the device.
-  void Init(CGfxDevice* device);
+  // The one-time set-up, run by CFrameLoop::Initialize with the device.
+  void Init(CGfxDevice* device) override;
   // One frame, between BeginScene and EndScene, begun on the clock at
   // start_ms, elapsed_ms after the one before: 1 when the window mode is
   // to be switched at the end of the frame, -1 when the frame did no game
   // work (not ready), 0 otherwise.
   int MainProc(uint32_t elapsed_ms, uint32_t start_ms);
+  // What the frame loop asks (app/frame_client.h): the frame is MainProc,
+  // the device objects are the fonts.
+  int Frame(uint32_t elapsed_ms, uint32_t start_ms) override { return MainProc(elapsed_ms, start_ms); }
+  void CreateDeviceObjects() override;
+  void ReleaseDeviceObjects() override;
+  void SetReady(bool now_ready) override;
+  void ReleaseBeforeShutdown() override;
+  void SwitchWindowAtFrameEnd() override;
 
   // The screen of a mode (null: the mode runs nothing; a mode outside
   // 0..kGameModeCount - 1 has none) and the confirm dialog's, whose drawing
@@ -123,9 +130,9 @@ class CADV : public INavigator, public IStoryPanel {
   void SetDialog(IScreen* dialog) { dialog_ = dialog; }
   IScreen* Dialog() const { return dialog_; }
 
-  // The CDirectX9 this object answers to, what the game may ask of it, and
-  // its window (may be null).
-  CDirectX9& Owner() const;
+  // What the game may ask of the program that runs it (none before
+  // SetProgram, see above), and its window (may be null).
+  void SetProgram(IProgramRequests* program) { program_ = program; }
   IProgramRequests& Program() const;
   IPlatformWindow* Window() const;
 
@@ -139,7 +146,6 @@ class CADV : public INavigator, public IStoryPanel {
   char text_buffer[256] = {};         // for formatting log and error lines (any area)
   CGfxDevice* device = nullptr;       // all drawing goes through it
   uint32_t frame_stamp = 0;           // clock time taken between procedure and drawing step
-  uint8_t loaded_window_mode = 1;     // byte 0 of system.dat as loaded (1 before any load)
 
   // Which pointer picture is shown over the window.
   enum class Cursor { kSystem, kGame, kNone };
@@ -147,24 +153,18 @@ class CADV : public INavigator, public IStoryPanel {
 
   // ---- end of object, frame and input
 
-  // ==== Settings: system.dat (adv_settings.cpp) ====
+  // ==== Settings: system.dat (base/settings_store.h) ====
 
-  // Reads system.dat of the game directory into settings and keeps its
-  // byte 0 in loaded_window_mode. False when it cannot be read (settings
-  // unchanged).
-  bool LoadSystemData();
-  // Writes settings to system.dat (byte 0 set back to loaded_window_mode),
-  // atomically. False when it cannot be written.
-  bool SaveSystemData();
+  // The settings record and its file.
+  CSettingsStore& Settings() { return settings_; }
+  const CSettingsStore& Settings() const { return settings_; }
   // The default settings; also clears the gallery-unlock record.
   void SetDefaultSettings();
-  // Removes what writes of the stored files (system.dat, data.dat,
-  // text.dat, the save slots' files) that were cut short left behind in the
-  // game directory; run at start-up, before any of them is read.
-  void RemoveStoredFileLeftovers();
 
-  SettingsBlock settings;
+ private:
+  CSettingsStore settings_;
 
+ public:
   // ---- end of settings
 
   // ==== Confirm dialog ====
@@ -223,7 +223,7 @@ class CADV : public INavigator, public IStoryPanel {
   static constexpr int kTitleTextureCount = CInterfaceKit::kTitleTextureCount;
 
  private:
-  CInterfaceKit kit_{GlobalGameArchives().system, work_picture};
+  CInterfaceKit kit_{gSystemPack, work_picture};
 
  public:
   // ---- end of pictures, system textures and shared sprites
@@ -349,7 +349,7 @@ class CADV : public INavigator, public IStoryPanel {
   // it and returns to the frame.
   template <void (CADV::*Command)(const std::string& command, const std::string& argument)>
   ScriptNext RunTokenCommand(std::string& token) {
-    const std::string argument = script.NextToken();
+    const std::string argument = Story().Interpreter().Tokens().NextToken();
     (this->*Command)(token, argument);
     return ScriptNext::kReturn;
   }
@@ -628,111 +628,14 @@ class CADV : public INavigator, public IStoryPanel {
 
   // ---- end of story seams
 
-  // ==== Script engine: interpreter, variables, read text ====
-  // (src/script/adv_script_*.cpp)
+  // ==== Script engine: read text ====
+  // (the interpreter of the running story is Story().Interpreter(),
+  // script/interpreter.h)
 
-  CScriptTokens script;  // the running script's tokens
 
-  // The interpreter (adv_script_run.cpp): runs statements of the script
-  // until one returns to the frame. The commands are the rows of
-  // kScriptCommands (adv_script_commands.cpp, script/script_command.h).
-  void RunScript();
-  // A condition: 0 when it holds, 1 when it fails, -1 on error; a bare
-  // operand (op and right empty) gives its own value. Operators "==", "<"
-  // and ">" on 32-bit signed values.
-  int32_t EvalCondition(const std::string& left, const std::string& op, const std::string& right);
-  // One operand of a condition: a variable ($SYS[n], $FAV[n], $[n]) or
-  // decimal digits (empty is 0). False, with its log line, when it cannot
-  // be read.
-  bool GetScriptValue(const std::string& text, int32_t* value);
-
-  // Log lines of the script: with the script's name and the source line of
-  // the last token read, or the stream position of the next token.
-  void LogScriptLine(const std::string& message, int level = 0);
-  void LogScriptPosition(const std::string& message, int level = 0);
-  // The error line of a command with a bad argument:
-  // "(%s.SCP)%d行目 : error : '%s %s' :　コマンド引数に問題があります。"
-  // with the script name, the source line, the command and the argument;
-  // what, when given, takes the place of the closing text.
-  void LogScriptArgumentError(const std::string& command, const std::string& argument,
-                              const char* what = SJIS("コマンド引数に問題があります。"));
-
-  // Script variables (adv_script_vars.cpp). The variable of a kind and
-  // index, or nullptr outside 0..kSysVarMax / kFavVarMax / kLocalVarMax.
-  // Every reader and writer goes through it: $SYS is settings.sys; $FAV and
-  // the local variables are the two arrays below.
-  int32_t* ScriptVariable(ScriptVarKind kind, int32_t index);
-  // A statement beginning with "$" (the token given): ++, -- or "= value".
-  ScriptNext ScriptVariableStatement(const std::string& token);
-
-  // Interpreter steps (adv_script_run.cpp).
-  ScriptNext ScriptIfStatement();
-  // "}else{" reached while IfStack is not empty: false when the script
-  // ended first (the interpreter returns); otherwise *token is what goes on
-  // through the rest of the statement tests.
-  bool ScriptElseStatement(std::string* token);
-  void ScriptEndOfFile();
-  // Reads and drops the tokens of a skipped branch up to the "}" (or, when
-  // else_ends, the "}else{") that ends it; blocks of commands inside ("{"
-  // up to its "}" or "},...") are passed whole. The ending token, or "EOF".
-  std::string SkipScriptBranch(bool else_ends);
-
-  // Statements one call of RunScript runs at most before it goes back to
-  // the frame (a script that loops without a wait must not hang the game).
-  static constexpr int kMaxStatementsPerCall = 5000;
-
-  // One entry per if( branch entered: 1 its first branch runs, 0 its
-  // "}else{" branch runs. Only the last entry is read; never cleared.
-  std::deque<uint8_t> IfStack;
-  // $FAV 0..5 and the local variables $[0..100] of the running story live
-  // in the live scene record (live_record.fav, live_record.local_vars).
-  // The GameMode a story started from a gallery goes back to at the end of
-  // its script: kModeCgGallery, kModeMemories, otherwise no return.
-  int32_t gallery_return_mode = 0;
-
-  // Read text (adv_script_readtext.cpp; the record and text.dat:
-  // script/read_text.h). Fills ReadTextMap from text.dat of the game
-  // directory. False when the file is missing (the map starts empty) or
-  // cannot be read: then the map starts empty too and the file is kept as
-  // it is, never saved over for the rest of the run. Run once by Init.
-  bool LoadTextDat();
-  // Raises the script's entry to line (an entry never goes down; a missing
-  // one starts at 0).
-  void MarkTextRead(const std::string& name, int32_t line);
-  // Writes the whole map to text.dat, atomically. False (logged; the file
-  // and the map unchanged) when it cannot be written, when it was kept at
-  // start-up, or before LoadTextDat has run (nothing has been read yet
-  // that could be saved).
-  bool SaveReadTextData();
-  // The highest line recorded for a script (0 when it has none).
-  int32_t ReadTextLine(const std::string& name) const;
-  // The skip-mode test of the story frame: the running script's current
-  // source line lies below its recorded line, or the setting to skip also
-  // unread text is on.
-  bool IsTextRead() const;
-
-  // Flow (adv_script_flow.cpp). Reads tokens until one equals target and
-  // leaves the stream after it: true. False when the script ends first
-  // ("EOF", or as many tokens read as the script holds) and on an empty
-  // stream. The block commands find their "{" with it.
-  bool SeekScriptLabel(const std::string& target);
-  // The flow commands (rows of the command table).
-  // Replaces the running script by a member of system.pkd (@load and the
-  // choices). A name too long for the 64-byte field of a save fails as a
-  // missing script does (logged; the stream is left empty). False when the
-  // script is not loaded. The caller logs the load and sets the line.
-  bool LoadStoryScript(const std::string& member);
-  ScriptNext ScriptLoadCommand(std::string& token);         // @load
-  ScriptNext ScriptJumpCommand(std::string& token);         // @jump
-  ScriptNext ScriptQuitToTitleCommand(std::string& token);  // @QUIT_TO_OP
-  ScriptNext ScriptEndifCommand(std::string& token);        // #endif
-  ScriptNext ScriptMemoryFlagCommand(std::string& token);   // @OMOIDE_FLAG_SET
-  ScriptNext ScriptSetCommentCommand(std::string& token);   // @SET_COMMENT
-  ScriptNext ScriptIfUnlockedCommand(std::string& token);   // #if
-  ScriptNext ScriptCgQuitCommand(std::string& token);       // #cg_quit
-
-  ReadTextLines ReadTextMap;          // script name (ReadTextKey) -> highest line reached
-  uint8_t text_dat_writable = 0;      // LoadTextDat ran and found text.dat readable or missing
+  // The read-text record and text.dat (script/read_text.h).
+  CReadText& ReadText() { return read_text_; }
+  const CReadText& ReadText() const { return read_text_; }
 
   // ---- end of script engine
 
@@ -996,7 +899,7 @@ class CADV : public INavigator, public IStoryPanel {
   // ==== Screen: save/load ====
   // (src/screens/saveload_screen.h)
 
-  CSaveLoadScreen saveload_screen{*this, *this, GlobalGameArchives().system};
+  CSaveLoadScreen saveload_screen{*this, *this, gSystemPack};
   // Page tabs 0..4 (systex2), cut by the save/load screen's set-up, drawn
   // by the galleries too.
   static constexpr int kSaveLoadPages = CSaveLoadScreen::kSaveLoadPages;
@@ -1057,7 +960,7 @@ class CADV : public INavigator, public IStoryPanel {
 
   // ==== Screens: galleries (CG, memories, sound, movie) ====
   // (src/screens/adv_gallery_*.cpp; adv_device_objects.cpp for the
-  // release; the configuration and data.dat in adv_gallery_config.cpp)
+  // release; the configuration and data.dat in script/gallery_record.cpp)
   //
   // The CG (GameMode 8) and memories (9) galleries show pages of 160x120
   // thumbnails over a full-screen picture, with page tabs and the back
@@ -1235,31 +1138,9 @@ class CADV : public INavigator, public IStoryPanel {
 
   CSprite gallery_buttons[kGalleryButtons];
 
-  // Reads data.dat into gallery_unlock (a missing file leaves it as it
-  // is; a short one fills what it holds, with a log line).
-  void LoadGalleryData();
-  // Writes gallery_unlock to data.dat, atomically.
-  void SaveGalleryData();
-  // Reads CONFIG\CGMODE.TXT, CONFIG\OMOIDEMODE.TXT and CONFIG\SOUNDMODE.TXT
-  // of system.pkd (in that order); lists beyond their limits are cut,
-  // with a log line.
-  void LoadGalleryConfig();
-  // The CG flag index of a picture name (letter case of A-Z ignored), or
-  // -1 when the CG list does not name it. A name listed twice gives its
-  // first place.
-  int FindCGListIndex(std::string name) const;
-
-  GalleryUnlockBlock gallery_unlock;  // data.dat
-
-  std::vector<CGListEntry> cg_list;          // every CG name, in file order
-  int32_t cg_count = 0;                      // names in cg_list
-  std::vector<std::string> cg_first_names;   // the first name of each thumbnail
-  int32_t cg_thumbnail_count = 0;
-  CGThumbnailCount cg_thumbnail_counts[kCgThumbnailTableSize] = {};
-  int32_t memories_total = 0;                // memories thumbnails
-  int32_t memories_per_page = 0;
-  SoundModeEntry sound_entries[kSoundEntryLimit];
-  int32_t sound_count = 0;
+  // The unlock flags and the gallery configuration (script/gallery_record.h).
+  CGalleryRecord& GalleryRecord() { return gallery_record_; }
+  const CGalleryRecord& GalleryRecord() const { return gallery_record_; }
 
   // ---- end of galleries
 
@@ -1349,10 +1230,12 @@ class CADV : public INavigator, public IStoryPanel {
   void UpdatePointer();
   void ShowCursor(Cursor cursor);
 
-  CDirectX9* owner_;
+  IProgramRequests* program_ = nullptr;
   std::array<IScreen*, kGameModeCount> screens_{};
   IScreen* dialog_ = nullptr;
   std::unique_ptr<AdvMethodScreens> method_screens_;  // the game's own screens
+  CReadText read_text_;                               // text.dat
+  CGalleryRecord gallery_record_;                     // data.dat and the gallery configuration
   CMessageWindow message_window_;                     // lives beyond the stories
   CStoryFrame story_frame_{*this, message_window_, *this};  // the screen of GameMode 2
   std::unique_ptr<CStory> story_;                     // the running story

@@ -150,8 +150,8 @@ void CADV::RestoreScene(const SaveRecord& record, RestoreVariant variant) {
 
   // 8. The script, at the "@text," token of the text command that made the
   // record.
-  script.Load(RecordText(r.script_name));
-  script.SetIndex(r.token_position);
+  Story().Interpreter().Tokens().Load(RecordText(r.script_name));
+  Story().Interpreter().Tokens().SetIndex(r.token_position);
 
   // 9. A loaded scene shows the message window, whatever hid it when the
   // slot was saved. The page typed again starts without the click-wait

@@ -33,10 +33,10 @@ ScriptNext CADV::AnimeInitCommand(std::string&) {
 }
 
 ScriptNext CADV::AnimeSetCommand(std::string& token) {
-  const std::string argument = script.NextToken();
+  const std::string argument = Story().Interpreter().Tokens().NextToken();
   const size_t comma = argument.find(',');
   if (comma == std::string::npos) {
-    LogScriptLine(SJIS("@anim_set failed : [引数エラー] : ") + token + " " + argument + " ", 2);
+    Story().Interpreter().LogScriptLine(SJIS("@anim_set failed : [引数エラー] : ") + token + " " + argument + " ", 2);
     return ScriptNext::kContinue;
   }
   const int32_t number = ScriptDecimal(argument.substr(0, comma));
@@ -49,14 +49,14 @@ ScriptNext CADV::AnimeSetCommand(std::string& token) {
   // A pattern past the four pictures would name a slot the layer does not
   // have; a negative one ends the sequence.
   if (number < 0 || number >= CFrameAnimation::kFrames || pattern >= kAnimePictures) {
-    LogScriptArgumentError(token, argument);
+    Story().Interpreter().LogScriptArgumentError(token, argument);
     return ScriptNext::kContinue;
   }
   Story().Animation().SetFrame(number, pattern, wait);
   char line[128];
   std::snprintf(line, sizeof line, "@anime_set : No[%d]Pat[%d]Wait[%d]", static_cast<int>(number),
                 static_cast<int>(pattern), static_cast<int>(wait));
-  LogScriptLine(line, 0);
+  Story().Interpreter().LogScriptLine(line, 0);
   return ScriptNext::kContinue;
 }
 
@@ -84,14 +84,14 @@ ScriptNext CADV::AnimeStopCommand(std::string&) {
 }
 
 ScriptNext CADV::AnimeLoadCommand(std::string& token) {
-  const std::string argument = script.NextToken();
+  const std::string argument = Story().Interpreter().Tokens().NextToken();
   const size_t comma = argument.find(',');
   const int32_t number = comma == std::string::npos ? -1 : ScriptDecimal(argument.substr(0, comma));
   const std::string file = comma == std::string::npos ? std::string() : argument.substr(comma + 1);
   // Only the four pictures can be loaded, and only under a name the scene
   // record can hold whole (63 bytes), so that a restored scene finds it.
   if (!IsAnimePicture(number) || file.size() >= kRecordNameBytes) {
-    LogScriptArgumentError(token, argument);
+    Story().Interpreter().LogScriptArgumentError(token, argument);
     return ScriptNext::kReturn;
   }
   const int slot = AnimeSlot(number);
@@ -100,12 +100,12 @@ ScriptNext CADV::AnimeLoadCommand(std::string& token) {
   if (SubChrLoadFromPNG(slot, buffer, "CHR\\" + file)) {
     std::snprintf(line, sizeof line, "@anime_load. ANIME_NO(%d) [CHR(%d) BUFFER(%d)] : %s", static_cast<int>(number),
                   slot, buffer, file.c_str());
-    LogScriptLine(line, 0);
+    Story().Interpreter().LogScriptLine(line, 0);
     SetRecordName(Story().History().Live().chr_names[2 * slot + buffer], file);
   } else {
     std::snprintf(line, sizeof line, "@anime_load failed. ANIME_NO(%d) [CHR(%d) BUFFER(%d)] : %s",
                   static_cast<int>(number), slot, buffer, file.c_str());
-    LogScriptLine(line, 2);
+    Story().Interpreter().LogScriptLine(line, 2);
   }
   return ScriptNext::kReturn;
 }

@@ -36,7 +36,7 @@ bool CADV::SetWaveFromArgument(const std::string& command, const std::string& ar
   std::vector<std::string> fields;
   CSjisText().Split(argument, fields);
   if (fields.size() < 4) {
-    LogScriptArgumentError(command, argument);
+    Story().Interpreter().LogScriptArgumentError(command, argument);
     return false;
   }
   effects.SetWaveRowStep(static_cast<float>(ScriptDecimal(fields[0])));
@@ -50,7 +50,7 @@ void CADV::BgLoadCommand(const std::string& command, const std::string& file) {
   // A name the scene record cannot hold whole is refused: a cut name would
   // name another picture when the scene is restored.
   if (file.size() >= kRecordNameBytes) {
-    LogScriptArgumentError(command, file);
+    Story().Interpreter().LogScriptArgumentError(command, file);
     return;
   }
   const int channel = bg_channel == 0 ? 1 : 0;
@@ -60,16 +60,17 @@ void CADV::BgLoadCommand(const std::string& command, const std::string& file) {
              "@bg_load. channel" + channel_text + " : " + file + " (DISK " +
                  std::to_string(static_cast<int32_t>(load_stamps[1] - load_stamps[0])) + "ms/VRAM " +
                  std::to_string(static_cast<int32_t>(load_stamps[3] - load_stamps[2])) + "ms)",
-             script.GetName(), script.line);
+             Story().Interpreter().Tokens().GetName(), Story().Interpreter().Tokens().line);
     SetRecordName(Story().History().Live().bg_names[channel], file);
   } else {
-    LogWrite(2, "@bg_load failed. channel" + channel_text + " : " + file, script.GetName(), script.line);
+    LogWrite(2, "@bg_load failed. channel" + channel_text + " : " + file, Story().Interpreter().Tokens().GetName(),
+             Story().Interpreter().Tokens().line);
   }
   // The CG is seen even when its picture could not be shown.
-  const int index = FindCGListIndex(file.substr(0, file.find('.')));
+  const int index = GalleryRecord().FindCGListIndex(file.substr(0, file.find('.')));
   if (index >= 0 && index < kCgFlagCount) {
-    gallery_unlock.cg[index] = 1;
-    SaveGalleryData();
+    GalleryRecord().SetCgFlag(index);
+    GalleryRecord().SaveGalleryData();
   }
 }
 
@@ -91,7 +92,7 @@ void CADV::BgScrollCommand(const std::string& command, const std::string& argume
   CStoryState& state = Story().State();
   const size_t comma = argument.find(',');
   if (comma == std::string::npos) {
-    LogScriptArgumentError(command, argument);
+    Story().Interpreter().LogScriptArgumentError(command, argument);
     return;
   }
   const std::string word = argument.substr(0, comma);
@@ -106,7 +107,7 @@ void CADV::BgScrollCommand(const std::string& command, const std::string& argume
   } else if (word == "right") {
     direction = 3;
   } else {
-    LogScriptArgumentError(command, argument);
+    Story().Interpreter().LogScriptArgumentError(command, argument);
     return;
   }
   SetBGAlpha(255);

@@ -233,13 +233,13 @@ void CADV::SetBGAlpha(int alpha) {
 }
 
 uint32_t CADV::LayerEffectStep() const {
-  if (!Story().State().Ending() && settings.effect_speed == 1) return frame_ms * 2;
+  if (!Story().State().Ending() && Settings().Record().effect_speed == 1) return frame_ms * 2;
   return frame_ms;
 }
 
 bool CADV::LayerEffectsFinishNow() const {
   const CStoryState& state = Story().State();
-  return !state.Ending() && (state.SkipKey() || settings.effect_speed == 2);
+  return !state.Ending() && (state.SkipKey() || Settings().Record().effect_speed == 2);
 }
 
 void CADV::UpdateBGLayer() {

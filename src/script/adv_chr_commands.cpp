@@ -104,22 +104,22 @@ void CADV::StartChrMove(int slot, int32_t from_x, int32_t from_y, int32_t to_x, 
 }
 
 int CADV::ReadChrSlotListArgument(const std::string& command, std::string* argument, int32_t* time) {
-  *argument = script.NextToken();
+  *argument = Story().Interpreter().Tokens().NextToken();
   std::string list_text, time_text;
   const int slots = SplitFirst(*argument, &list_text, &time_text) ? ParseSlotList(list_text) : 0;
-  if (slots == 0) LogScriptArgumentError(command, *argument);
+  if (slots == 0) Story().Interpreter().LogScriptArgumentError(command, *argument);
   *time = ScriptDecimal(time_text);
   return slots;
 }
 
 ScriptNext CADV::ChrLoadCommand(std::string& token) {
-  const std::string argument = script.NextToken();
+  const std::string argument = Story().Interpreter().Tokens().NextToken();
   std::string slot_text, file;
   const int slot = SplitFirst(argument, &slot_text, &file) ? ParseSlot(slot_text) : -1;
   // The record keeps 63 bytes of a name: a longer one cannot be recorded
   // and so is not loaded either.
   if (slot < 0 || file.size() >= kRecordNameBytes) {
-    LogScriptArgumentError(token, argument);
+    Story().Interpreter().LogScriptArgumentError(token, argument);
     return ScriptNext::kReturn;
   }
   const int buffer = 1 - chr_shown[slot];
@@ -128,11 +128,11 @@ ScriptNext CADV::ChrLoadCommand(std::string& token) {
     std::snprintf(line, sizeof line, "@chr_load. no(%d) channel(%d) : %s (DISK %dms/VRAM %dms)", slot, buffer,
                   file.c_str(), static_cast<int>(load_stamps[1] - load_stamps[0]),
                   static_cast<int>(load_stamps[3] - load_stamps[2]));
-    LogScriptLine(line, 0);
+    Story().Interpreter().LogScriptLine(line, 0);
     SetRecordName(Story().History().Live().chr_names[2 * slot + buffer], file);
   } else {
     std::snprintf(line, sizeof line, "@chr_load failed. no(%d) channel(%d) : %s", slot, buffer, file.c_str());
-    LogScriptLine(line, 2);
+    Story().Interpreter().LogScriptLine(line, 2);
   }
   return ScriptNext::kReturn;
 }
@@ -143,7 +143,7 @@ ScriptNext CADV::ChrChangeCommand(std::string& token) {
   const int slots = ReadChrSlotListArgument(token, &argument, &t);
   if (slots != 0) {
     if (t < 0) {
-      LogScriptArgumentError(token, argument, SJIS("数値が異常です"));
+      Story().Interpreter().LogScriptArgumentError(token, argument, SJIS("数値が異常です"));
       t = 0;
     }
     const int32_t half = t / 2;
@@ -208,7 +208,7 @@ ScriptNext CADV::ChrFadeInCommand(std::string& token) { return ChrFadeCommand(to
 ScriptNext CADV::ChrFadeOutCommand(std::string& token) { return ChrFadeCommand(token, false); }
 
 ScriptNext CADV::ChrMoveCommand(std::string& token) {
-  const std::string argument = script.NextToken();
+  const std::string argument = Story().Interpreter().Tokens().NextToken();
   std::string slot_text, rest, code_text, speed_text;
   int slot = -1;
   int32_t code = -1;
@@ -217,7 +217,7 @@ ScriptNext CADV::ChrMoveCommand(std::string& token) {
     code = ScriptDecimal(code_text);
   }
   if (slot < 0 || !IsChrPositionCode(code)) {
-    LogScriptArgumentError(token, argument);
+    Story().Interpreter().LogScriptArgumentError(token, argument);
     return ScriptNext::kReturn;
   }
   const int32_t from = ChrPositionX(chr_position[slot]), to = ChrPositionX(code);
@@ -229,7 +229,7 @@ ScriptNext CADV::ChrMoveCommand(std::string& token) {
 }
 
 ScriptNext CADV::ChrSlideInCommand(std::string& token) {
-  const std::string argument = script.NextToken();
+  const std::string argument = Story().Interpreter().Tokens().NextToken();
   std::string slot_text, rest, direction, rest2, code_text, speed_text;
   int slot = -1;
   int32_t code = -1;
@@ -242,7 +242,7 @@ ScriptNext CADV::ChrSlideInCommand(std::string& token) {
   const int32_t x = IsChrPositionCode(code) ? ChrPositionX(code) : 0;
   // A direction other than the four words is a bad argument too.
   if (slot < 0 || !IsChrPositionCode(code) || !SlideEdge(direction, x, false, &from_x, &from_y, &distance)) {
-    LogScriptArgumentError(token, argument);
+    Story().Interpreter().LogScriptArgumentError(token, argument);
     return ScriptNext::kReturn;
   }
   chr_position[slot] = code;
@@ -253,7 +253,7 @@ ScriptNext CADV::ChrSlideInCommand(std::string& token) {
 }
 
 ScriptNext CADV::ChrSlideOutCommand(std::string& token) {
-  const std::string argument = script.NextToken();
+  const std::string argument = Story().Interpreter().Tokens().NextToken();
   std::string slot_text, rest, direction, speed_text;
   int slot = -1;
   if (SplitFirst(argument, &slot_text, &rest) && SplitFirst(rest, &direction, &speed_text))
@@ -261,7 +261,7 @@ ScriptNext CADV::ChrSlideOutCommand(std::string& token) {
   int32_t to_x = 0, to_y = 0, distance = 0;
   const int32_t x = slot >= 0 ? ChrPositionX(chr_position[slot]) : 0;
   if (slot < 0 || !SlideEdge(direction, x, true, &to_x, &to_y, &distance)) {
-    LogScriptArgumentError(token, argument);
+    Story().Interpreter().LogScriptArgumentError(token, argument);
     return ScriptNext::kReturn;
   }
   // The buffers are not swapped: at the end the layer empties the hidden
@@ -295,19 +295,19 @@ ScriptNext CADV::ChrTurnCommand(std::string& token) {
 
 ScriptNext CADV::ChrRasterCommand(std::string& token) {
   // The fourth number, the rate, is required but changes nothing.
-  if (!SetWaveFromArgument(token, script.NextToken())) return ScriptNext::kContinue;
+  if (!SetWaveFromArgument(token, Story().Interpreter().Tokens().NextToken())) return ScriptNext::kContinue;
   Story().History().Live().chr_wave = 1;
   StartChrEffectWait();
   return ScriptNext::kReturn;
 }
 
 ScriptNext CADV::ChrSetPosCommand(std::string& token) {
-  const std::string argument = script.NextToken();
+  const std::string argument = Story().Interpreter().Tokens().NextToken();
   std::string slot_text, code_text;
   const int slot = SplitFirst(argument, &slot_text, &code_text) ? ParseSlot(slot_text) : -1;
   const int32_t code = slot >= 0 ? ScriptDecimal(code_text) : -1;
   if (slot < 0 || !IsChrPositionCode(code)) {
-    LogScriptArgumentError(token, argument);
+    Story().Interpreter().LogScriptArgumentError(token, argument);
     return ScriptNext::kContinue;
   }
   chr_position[slot] = code;
@@ -315,9 +315,9 @@ ScriptNext CADV::ChrSetPosCommand(std::string& token) {
 }
 
 int CADV::ReadChrSlotArgument(const std::string& command, std::string* argument) {
-  *argument = script.NextToken();
+  *argument = Story().Interpreter().Tokens().NextToken();
   const int slot = ParseSlot(*argument);
-  if (slot < 0) LogScriptArgumentError(command, *argument);
+  if (slot < 0) Story().Interpreter().LogScriptArgumentError(command, *argument);
   return slot;
 }
 
@@ -339,7 +339,7 @@ ScriptNext CADV::ChrSwapScreenCommand(std::string& token) {
   std::string argument;
   const int slot = ReadChrSlotArgument(token, &argument);
   if (slot < 0) {
-    LogScriptArgumentError(token, argument, SJIS("引数に指定できる数値は、(0-2)の間です。"));
+    Story().Interpreter().LogScriptArgumentError(token, argument, SJIS("引数に指定できる数値は、(0-2)の間です。"));
   } else {
     chr_shown[slot] = 1 - chr_shown[slot];
   }
@@ -347,15 +347,15 @@ ScriptNext CADV::ChrSwapScreenCommand(std::string& token) {
 }
 
 ScriptNext CADV::ChrShadowCommand(std::string& token) {
-  const std::string argument = script.NextToken();
+  const std::string argument = Story().Interpreter().Tokens().NextToken();
   std::string slot_text, word;
   if (!SplitFirst(argument, &slot_text, &word)) {
-    LogScriptArgumentError(token, argument);
+    Story().Interpreter().LogScriptArgumentError(token, argument);
     return ScriptNext::kReturn;
   }
   const int slot = ParseSlot(slot_text);
   if (slot < 0) {
-    LogScriptArgumentError(token, argument);
+    Story().Interpreter().LogScriptArgumentError(token, argument);
   } else if (word == "on") {
     chr_silhouette[slot] = 1;
   } else if (word == "off") {
@@ -365,6 +365,6 @@ ScriptNext CADV::ChrShadowCommand(std::string& token) {
 }
 
 ScriptNext CADV::ShadowCommand(std::string& token) {
-  script.NextToken();
+  Story().Interpreter().Tokens().NextToken();
   return ScriptNext::kContinue;
 }

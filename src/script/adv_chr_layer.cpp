@@ -23,8 +23,8 @@ ChrPace PaceOf(const CADV& adv) {
   ChrPace p;
   p.m = static_cast<int32_t>(adv.frame_ms);
   p.e = static_cast<int32_t>(adv.LayerEffectStep());
-  p.speed1 = adv.settings.effect_speed == 1;
-  p.quick = state.SkipKey() || adv.settings.effect_speed == 2;
+  p.speed1 = adv.Settings().Record().effect_speed == 1;
+  p.quick = state.SkipKey() || adv.Settings().Record().effect_speed == 2;
   p.hurry = adv.LayerEffectsFinishNow();
   p.ending = state.Ending();
   return p;

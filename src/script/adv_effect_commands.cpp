@@ -22,13 +22,13 @@ void CADV::ClearScreenEffects() {
 }
 
 ScriptNext CADV::StartScreenFade(int32_t kind, float units) {
-  Story().Effects().StartScreenFade(kind, units, ScriptDecimal(script.NextToken()));
+  Story().Effects().StartScreenFade(kind, units, ScriptDecimal(Story().Interpreter().Tokens().NextToken()));
   return ScriptNext::kReturn;
 }
 
 ScriptNext CADV::StartGridEffect(int32_t kind) {
   CScreenEffects& effects = Story().Effects();
-  effects.SetUpEffectGrid(kind, ScriptDecimal(script.NextToken()));
+  effects.SetUpEffectGrid(kind, ScriptDecimal(Story().Interpreter().Tokens().NextToken()));
   const bool fading_in = kind == CScreenEffects::kFadeWipeIn || kind == CScreenEffects::kFadePageIn;
   if (fading_in) {
     // The picture that comes out is the one @bg_load put into the other
@@ -43,10 +43,10 @@ ScriptNext CADV::StartGridEffect(int32_t kind) {
 }
 
 ScriptNext CADV::EffectQuakeCommand(std::string& token) {
-  const std::string argument = script.NextToken();
+  const std::string argument = Story().Interpreter().Tokens().NextToken();
   const size_t comma = argument.find(',');
   if (comma == std::string::npos) {
-    LogScriptArgumentError(token, argument);
+    Story().Interpreter().LogScriptArgumentError(token, argument);
     return ScriptNext::kReturn;
   }
   Story().Effects().StartQuake(argument.substr(0, comma), ScriptDecimal(argument.substr(comma + 1)));

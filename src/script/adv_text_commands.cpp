@@ -37,7 +37,7 @@ ScriptNext CADV::ScriptExitCommand(std::string& token) {
 }
 
 ScriptNext CADV::ScriptTextWindowFastCommand(std::string& token) {
-  const std::string argument = script.NextToken();
+  const std::string argument = Story().Interpreter().Tokens().NextToken();
   if (argument == "show") {
     MessageWindow().ShowAtOnce();
     gInput.ClearWheel();
@@ -53,7 +53,7 @@ ScriptNext CADV::ScriptTextWindowFastCommand(std::string& token) {
 // @textwindow_fx2 leaves it.
 ScriptNext CADV::ScriptWindowEffectCommand(int show_kind, int hide_kind, bool hide_clears_player) {
   CStoryState& state = Story().State();
-  const std::string argument = script.NextToken();
+  const std::string argument = Story().Interpreter().Tokens().NextToken();
   if (argument == "show") {
     MessageWindow().ShowByScript();
     MessageWindow().Box().StartWindowEffect(show_kind);
@@ -73,7 +73,7 @@ ScriptNext CADV::ScriptTextWindowFx2Command(std::string& token) { return ScriptW
 
 ScriptNext CADV::ScriptTextWindowCommand(std::string& token) {
   CStoryState& state = Story().State();
-  const std::string argument = script.NextToken();
+  const std::string argument = Story().Interpreter().Tokens().NextToken();
   if (argument == "show") {
     MessageWindow().ShowByScript();
     state.SetScript(CStoryState::kScriptWindowFadeIn);
@@ -100,7 +100,7 @@ ScriptNext CADV::ScriptTextClearCommand(std::string& token) {
 }
 
 ScriptNext CADV::ScriptCharNameWindowCommand(std::string& token) {
-  const std::string argument = script.NextToken();
+  const std::string argument = Story().Interpreter().Tokens().NextToken();
   if (argument == "show") MessageWindow().Box().ShowNameWindow(1);
   if (argument == "hide") MessageWindow().Box().ShowNameWindow(0);
   return ScriptNext::kReturn;
@@ -115,13 +115,13 @@ ScriptNext CADV::ScriptKeyWaitCommand(std::string& token) {
 }
 
 ScriptNext CADV::ScriptWaitCommand(std::string& token) {
-  const std::string argument = script.NextToken();
+  const std::string argument = Story().Interpreter().Tokens().NextToken();
   Story().State().StartTimedWait(ScriptDecimal(argument));
   return ScriptNext::kReturn;
 }
 
 ScriptNext CADV::ScriptFontLoadCommand(std::string& token) {
-  const std::string file = script.NextToken();
+  const std::string file = Story().Interpreter().Tokens().NextToken();
   if (MessageWindow().Box().LoadGlyphTable("textbox\\" + file)) {
     LogMessage(0, "@font_load. : " + file);
   } else {
@@ -132,12 +132,12 @@ ScriptNext CADV::ScriptFontLoadCommand(std::string& token) {
 
 ScriptNext CADV::ScriptDefTextCommand(std::string& token) {
   for (CharNameEntry& entry : Story().History().CharNames()) entry = CharNameEntry::Empty();
-  if (!SeekScriptLabel("{")) {
+  if (!Story().Interpreter().SeekScriptLabel("{")) {
     LogMessage(2, "not found { in @def_text");
     return ScriptNext::kReturn;
   }
   for (;;) {
-    const std::string number = script.NextToken();
+    const std::string number = Story().Interpreter().Tokens().NextToken();
     // A blank at a line's end reads as an empty token: no entry.
     if (number == "\n" || number.empty()) continue;
     if (number == "}") break;
@@ -146,12 +146,13 @@ ScriptNext CADV::ScriptDefTextCommand(std::string& token) {
       break;
     }
     // The rest of the entry stands on the same line.
-    const std::string name = script.NextToken();
-    const std::string colour = script.NextToken();
-    const std::string flag = script.NextToken();
+    const std::string name = Story().Interpreter().Tokens().NextToken();
+    const std::string colour = Story().Interpreter().Tokens().NextToken();
+    const std::string flag = Story().Interpreter().Tokens().NextToken();
     int32_t index = ScriptDecimal(number);
     if (index < 0 || index >= kCharNameCount) {
-      LogMessage(2, RangeMessage("@def_text", script.GetName(), script.line));
+      LogMessage(
+          2, RangeMessage("@def_text", Story().Interpreter().Tokens().GetName(), Story().Interpreter().Tokens().line));
       index = 0;
     }
     CharNameEntry& entry = Story().History().CharNames()[index];
@@ -180,7 +181,7 @@ ScriptNext CADV::ScriptTextCommand(std::string& token) {
 
   int32_t index = ScriptDecimal(number);
   if (index < 0 || index >= kCharNameCount) {
-    LogMessage(2, RangeMessage("@text", script.GetName(), script.line));
+    LogMessage(2, RangeMessage("@text", Story().Interpreter().Tokens().GetName(), Story().Interpreter().Tokens().line));
     index = 0;
   }
   const CharNameEntry& speaker = Story().History().CharNames()[index];
@@ -191,15 +192,16 @@ ScriptNext CADV::ScriptTextCommand(std::string& token) {
   MessageWindow().Box().ShowNameWindow(speaker.name_plate);
   Story().History().AddBacklogText(-1, speaker_name, MessageWindow().Box().IsNameWindowShown());
 
-  if (!SeekScriptLabel("{")) {
+  if (!Story().Interpreter().SeekScriptLabel("{")) {
     LogMessage(2, "not found { in @text");
     return ScriptNext::kReturn;
   }
   // The token after "{" is the line end of the "{" line, dropped unread:
   // text written on that line after the brace goes with it.
-  script.NextToken();
+  Story().Interpreter().Tokens().NextToken();
 
   int line = 0;
+  CScriptTokens& script = Story().Interpreter().Tokens();
   for (std::string line_token = script.NextToken();; line_token = script.NextToken()) {
     if (line_token == "\n") continue;
     if (line_token == "EOF") {
@@ -214,14 +216,14 @@ ScriptNext CADV::ScriptTextCommand(std::string& token) {
       MessageWindow().Box().SetLine(line, line_token);
       Story().History().AddBacklogText(line, line_token);
     } else {
-      LogScriptLine(SJIS("テキストが3行以上設定されています。"), 2);
+      Story().Interpreter().LogScriptLine(SJIS("テキストが3行以上設定されています。"), 2);
     }
     ++line;
   }
 
   Story().History().CountText();
   Story().State().SetScript(CStoryState::kScriptTyping);
-  StoryFrame().StartTyping(TextSpeedMs(settings.text_speed));
-  MarkTextRead(script.GetName(), script.line);
+  StoryFrame().StartTyping(TextSpeedMs(Settings().Record().text_speed));
+  ReadText().MarkTextRead(Story().Interpreter().Tokens().GetName(), Story().Interpreter().Tokens().line);
   return ScriptNext::kReturn;
 }

@@ -55,7 +55,7 @@ int32_t SecondsToMs(const std::string& seconds) {
 // whose threshold is not below the local variable $[99].
 uint32_t ShownRows(CADV& adv, int32_t choice_count, const CChoices::BattleSelectChoices& data) {
   const int32_t count = choice_count < CChoices::kChoiceMax ? choice_count : CChoices::kChoiceMax;
-  const int32_t* variable = adv.ScriptVariable(ScriptVarKind::kLocal, 99);
+  const int32_t* variable = adv.Story().Interpreter().ScriptVariable(ScriptVarKind::kLocal, 99);
   const int32_t value = variable != nullptr ? *variable : 0;
   uint32_t rows = 0;
   for (int32_t i = 0; i < count; ++i)
@@ -71,7 +71,7 @@ bool IsShownRow(uint32_t rows, int32_t row) {
 
 ScriptNext CChoices::ScriptBattleSelectCommand(std::string& token) {
   const std::string command = token;
-  if (!adv_.SeekScriptLabel("{")) {
+  if (!adv_.Story().Interpreter().SeekScriptLabel("{")) {
     LogMessage(2, "not found { in @battle_select");
     return ScriptNext::kReturn;
   }
@@ -79,7 +79,7 @@ ScriptNext CChoices::ScriptBattleSelectCommand(std::string& token) {
   std::vector<std::string> fields;
   int32_t count = 0;
   for (;;) {
-    token = adv_.script.NextToken();
+    token = adv_.Story().Interpreter().Tokens().NextToken();
     if (token == "EOF") {
       LogMessage(2, "not found } in @battle_select");
       return ScriptNext::kReturn;
@@ -88,7 +88,7 @@ ScriptNext CChoices::ScriptBattleSelectCommand(std::string& token) {
     if (token == "\n") continue;
     sjis.Split(token, fields);
     if (fields.size() < 3) {
-      adv_.LogScriptArgumentError(command, token);
+      adv_.Story().Interpreter().LogScriptArgumentError(command, token);
       continue;
     }
     // A fifth and later choice line is passed over.
@@ -107,7 +107,7 @@ ScriptNext CChoices::ScriptBattleSelectCommand(std::string& token) {
 
   if (count == 0) {
     // Nothing could be chosen: the story goes on after the block.
-    adv_.LogScriptLine("@battle_select: the block holds no choice; the story goes on", 2);
+    adv_.Story().Interpreter().LogScriptLine("@battle_select: the block holds no choice; the story goes on", 2);
     return ScriptNext::kReturn;
   }
   battle_pulse_phase_ = 0;

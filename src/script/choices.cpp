@@ -52,13 +52,13 @@ CChoices::CChoices(CADV& adv, CStoryState& state) : adv_(adv), state_(state) {}
 
 ScriptNext CChoices::ScriptSelectCommand(std::string& token) {
   const std::string command = token;
-  if (!adv_.SeekScriptLabel("{")) {
+  if (!adv_.Story().Interpreter().SeekScriptLabel("{")) {
     LogMessage(2, "not found { in @select");
     return ScriptNext::kReturn;
   }
   int32_t count = 0;
   for (;;) {
-    token = adv_.script.NextToken();
+    token = adv_.Story().Interpreter().Tokens().NextToken();
     if (token == "EOF") {
       LogMessage(2, "not found } in @select");
       return ScriptNext::kReturn;
@@ -74,7 +74,7 @@ ScriptNext CChoices::ScriptSelectCommand(std::string& token) {
   }
   if (count == 0) {
     // Nothing could be chosen: the story goes on after the block.
-    adv_.LogScriptLine("@select: the block holds no choice; the story goes on", 2);
+    adv_.Story().Interpreter().LogScriptLine("@select: the block holds no choice; the story goes on", 2);
     return ScriptNext::kReturn;
   }
   OpenChoice(command, select_data_.texts, count, 5);
@@ -89,15 +89,15 @@ void CChoices::OpenChoice(const std::string& command, const std::string* texts, 
     label.SetCustomGlyphTable(adv_.MessageWindow().Box().GetGlyphTable());
     // A text of 64 characters or more is refused: the row shows nothing,
     // and the script's author learns why.
-    if (label.SetText(texts[i]) != 0) adv_.LogScriptArgumentError(command, texts[i]);
+    if (label.SetText(texts[i]) != 0) adv_.Story().Interpreter().LogScriptArgumentError(command, texts[i]);
     label.SetGlyphColor(kLabelGlyphColour);
     label.Render();
   }
   state_.SetScript(state);
   choice_selection_ = 0;
-  if (adv_.settings.auto_at_choice == 0) state_.SetAutoMode(false);
-  if (adv_.settings.skip_at_choice == 0) state_.SetSkipMode(false);
-  adv_.MarkTextRead(adv_.script.GetName(), adv_.script.line);
+  if (adv_.Settings().Record().auto_at_choice == 0) state_.SetAutoMode(false);
+  if (adv_.Settings().Record().skip_at_choice == 0) state_.SetSkipMode(false);
+  adv_.ReadText().MarkTextRead(adv_.Story().Interpreter().Tokens().GetName(), adv_.Story().Interpreter().Tokens().line);
 }
 
 void CChoices::SELECT_Proc() {
@@ -164,18 +164,18 @@ void CChoices::FollowChoiceTarget(const std::string& target) {
     return;
   }
   if (target[0] == '*') {
-    if (adv_.script.FindLabel(target) == 0) {
+    if (adv_.Story().Interpreter().Tokens().FindLabel(target) == 0) {
       LogMessage(0, SJIS("JUMP : ラベル ") + target + " ");
     } else {
-      LogMessage(2, SJIS("ERROR : ラベル ") + target + SJIS(" はスクリプトファイル ") + adv_.script.GetName() +
-                        SJIS(" にありません。"));
+      LogMessage(2, SJIS("ERROR : ラベル ") + target + SJIS(" はスクリプトファイル ") +
+                        adv_.Story().Interpreter().Tokens().GetName() + SJIS(" にありません。"));
     }
     return;
   }
-  if (adv_.LoadStoryScript("SCP\\" + target + ".scp")) {
+  if (adv_.Story().Interpreter().LoadStoryScript("SCP\\" + target + ".scp")) {
     LogMessage(1, "Load Script [" + target + "]");
     // The new script starts on its first line.
-    adv_.script.line = 1;
+    adv_.Story().Interpreter().Tokens().line = 1;
   } else {
     LogMessage(2, "ERROR: Load fail [" + target + "]");
   }

@@ -40,9 +40,9 @@ void CADV::SnapshotScene() {
 
   // The scripts' names fit (@load refuses longer ones); one that does not
   // is left out rather than cut into another name.
-  if (!SetRecordName(r.script_name, script.GetName())) r.script_name[0] = '\0';
+  if (!SetRecordName(r.script_name, Story().Interpreter().Tokens().GetName())) r.script_name[0] = '\0';
   r.name_plate_shown = MessageWindow().Box().IsNameWindowShown();
-  r.token_position = script.GetIndex() - 1;
+  r.token_position = Story().Interpreter().Tokens().GetIndex() - 1;
 
   // The music and the effect channels.
   Story().Sound().CopyInto(r);

@@ -49,11 +49,11 @@ struct EffectArgument {
 
 EffectArgument ReadEffectArgument(CADV& adv, const std::string& command) {
   EffectArgument a;
-  a.text = adv.script.NextToken();
+  a.text = adv.Story().Interpreter().Tokens().NextToken();
   a.parts = SplitArgument(a.text);
   const int32_t channel = ScriptDecimal(a.parts.first);
   a.channel = channel >= 0 && channel < kSeRecordChannels ? channel : -1;
-  if (a.channel < 0) adv.LogScriptArgumentError(command, a.text);
+  if (a.channel < 0) adv.Story().Interpreter().LogScriptArgumentError(command, a.text);
   return a;
 }
 
@@ -75,17 +75,17 @@ ScriptNext CScriptSoundState::ScriptSeLoadCommand(std::string& token) {
   const std::string& file = argument.parts.second;
   const std::string path = "SOUND\\SE\\" + file;
   if (path.size() >= kRecordNameBytes) {
-    adv_.LogScriptArgumentError(token, argument.text);
+    adv_.Story().Interpreter().LogScriptArgumentError(token, argument.text);
     return ScriptNext::kReturn;
   }
 
   const uint32_t start = GetClock()->NowMs();
   if (players.EffectIsPlaying(channel)) players.EffectStop(channel);
   if (!players.EffectLoad(channel, path)) {
-    adv_.LogScriptLine("@se_load failed. " + file, 2);
+    adv_.Story().Interpreter().LogScriptLine("@se_load failed. " + file, 2);
   } else {
     const int32_t ms = static_cast<int32_t>(GetClock()->NowMs() - start);
-    adv_.LogScriptLine("SE loaded.. [" + file + "](DISK " + std::to_string(ms) + "ms)");
+    adv_.Story().Interpreter().LogScriptLine("SE loaded.. [" + file + "](DISK " + std::to_string(ms) + "ms)");
   }
   // Loading changes no flag: the channel plays only after @se_play or
   // @se_loop.
@@ -102,9 +102,9 @@ ScriptNext CScriptSoundState::PlayEffect(const std::string& command, bool loop) 
 
   if (players.EffectIsPlaying(channel)) players.EffectStop(channel);
   if (players.EffectPlay(channel, loop)) {
-    adv_.LogScriptLine(command + " " + argument.text);
+    adv_.Story().Interpreter().LogScriptLine(command + " " + argument.text);
   } else {
-    adv_.LogScriptLine(command + " failed. " + argument.text, 2);
+    adv_.Story().Interpreter().LogScriptLine(command + " failed. " + argument.text, 2);
   }
   se_playing_[channel] = 1;
   se_looping_[channel] = loop ? 1 : 0;
@@ -121,7 +121,7 @@ ScriptNext CScriptSoundState::ScriptSeStopCommand(std::string& token) {
   if (channel < 0) return ScriptNext::kContinue;
 
   Players().EffectStop(channel);
-  adv_.LogScriptLine("@se_stop " + argument.text);
+  adv_.Story().Interpreter().LogScriptLine("@se_stop " + argument.text);
   se_playing_[channel] = 0;
   se_looping_[channel] = 0;
   return ScriptNext::kContinue;
@@ -154,9 +154,9 @@ ScriptNext CScriptSoundState::ScriptSeFadeOutCommand(std::string& token) {
 
 ScriptNext CScriptSoundState::ScriptBgmPlayCommand(std::string& token) {
   IScriptSoundPlayers& players = Players();
-  const std::string file = adv_.script.NextToken();
+  const std::string file = adv_.Story().Interpreter().Tokens().NextToken();
   if (file.size() >= kRecordNameBytes) {
-    adv_.LogScriptArgumentError(token, file);
+    adv_.Story().Interpreter().LogScriptArgumentError(token, file);
     return ScriptNext::kReturn;
   }
   const uint32_t start = GetClock()->NowMs();
@@ -165,7 +165,7 @@ ScriptNext CScriptSoundState::ScriptBgmPlayCommand(std::string& token) {
   // all the same.
   players.MusicOpen("SOUND\\BGM\\" + file);
   const int32_t ms = static_cast<int32_t>(GetClock()->NowMs() - start);
-  adv_.LogScriptLine("BGM loaded.. [" + file + "](DISK " + std::to_string(ms) + "ms)");
+  adv_.Story().Interpreter().LogScriptLine("BGM loaded.. [" + file + "](DISK " + std::to_string(ms) + "ms)");
   players.MusicPlay(true);
   bgm_file_ = file;
   bgm_playing_ = 1;
@@ -174,7 +174,7 @@ ScriptNext CScriptSoundState::ScriptBgmPlayCommand(std::string& token) {
 }
 
 ScriptNext CScriptSoundState::ScriptBgmStopCommand(std::string&) {
-  int32_t speed = ScriptDecimal(adv_.script.NextToken());
+  int32_t speed = ScriptDecimal(adv_.Story().Interpreter().Tokens().NextToken());
   if (state_.SkipMode() || state_.SkipKey()) speed = 0;
   switch (speed) {
     case 0:
@@ -195,7 +195,7 @@ ScriptNext CScriptSoundState::ScriptBgmStopCommand(std::string&) {
 }
 
 void CScriptSoundState::PlayQueuedVoice() {
-  voice_queue_.PlayQueuedVoice(VoicePlaySettingsOf(adv_.settings, state_.SkipKey(), GetWorkDir()));
+  voice_queue_.PlayQueuedVoice(VoicePlaySettingsOf(adv_.Settings().Record(), state_.SkipKey(), GetWorkDir()));
 }
 
 void CScriptSoundState::CopyInto(SaveRecord& r) const {
@@ -225,15 +225,15 @@ void CScriptSoundState::Forget() {
 }
 
 ScriptNext CScriptSoundState::ScriptMovieLoadCommand(std::string& token) {
-  const std::string file = adv_.script.NextToken();
+  const std::string file = adv_.Story().Interpreter().Tokens().NextToken();
   if (file.size() >= kMovieNameBytes) {
-    adv_.LogScriptArgumentError(token, file);
+    adv_.Story().Interpreter().LogScriptArgumentError(token, file);
     return ScriptNext::kReturn;
   }
 
   for (int i = 0; i < static_cast<int>(sizeof kGalleryMovieNames / sizeof kGalleryMovieNames[0]); ++i) {
     if (file != kGalleryMovieNames[i]) continue;
-    adv_.gallery_unlock.movies[i] = 1;
+    adv_.GalleryRecord().SetMovie(i);
     LogMessage(0, file + "[" + std::to_string(i) + SJIS("] のムービーをオープンしました。"));
   }
 
@@ -244,7 +244,7 @@ ScriptNext CScriptSoundState::ScriptMovieLoadCommand(std::string& token) {
   // The record keeps the name, found or not.
   SetRecordName(history_.Live().movie_name, file);
 
-  adv_.SaveGalleryData();
+  adv_.GalleryRecord().SaveGalleryData();
   return ScriptNext::kReturn;
 }
 

@@ -1,4 +1,7 @@
 #include "script/story.h"
 
-CStory::CStory(CADV& adv) : sound_(adv, state_, history_), choices_(adv, state_) {}
+CStory::CStory(CADV& adv, INavigator& navigator, SettingsBlock& settings, CReadText& read_text, CGalleryRecord& gallery)
+    : interpreter_(adv, {state_, effects_, navigator, settings, read_text, gallery}),
+      sound_(adv, state_, history_),
+      choices_(adv, state_) {}
 CStory::~CStory() = default;

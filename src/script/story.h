@@ -3,25 +3,30 @@
 // it through CADV::Story().
 //
 // It holds so far the story's wait state (CStoryState), its screen effects
-// (CScreenEffects), its frame animation (CFrameAnimation), its scene
-// history (CSceneHistory), its sound (CScriptSoundState) and its choices
-// (CChoices).
+// (CScreenEffects), its frame animation (CFrameAnimation), its
+// interpreter (CInterpreter), its scene history (CSceneHistory), its sound
+// (CScriptSoundState) and its choices (CChoices).
 #pragma once
 
 #include "script/choices.h"
 #include "script/frame_animation.h"
+#include "script/interpreter.h"
 #include "script/scene_history.h"
 #include "script/screen_effects.h"
 #include "script/script_sound_state.h"
 #include "script/story_state.h"
 
 class CADV;
+class CGalleryRecord;
+class CReadText;
+class INavigator;
+struct SettingsBlock;
 
 class CStory {
  public:
   // adv: the game object, which the areas not yet of their own are still
   // part of.
-  explicit CStory(CADV& adv);
+  CStory(CADV& adv, INavigator& navigator, SettingsBlock& settings, CReadText& read_text, CGalleryRecord& gallery);
   ~CStory();
   CStory(const CStory&) = delete;
   CStory& operator=(const CStory&) = delete;
@@ -35,6 +40,9 @@ class CStory {
   // The frame animation of slot B and C pictures over slot A.
   CFrameAnimation& Animation() { return animation_; }
   const CFrameAnimation& Animation() const { return animation_; }
+  // The script, where it stands, its variables and its branches.
+  CInterpreter& Interpreter() { return interpreter_; }
+  const CInterpreter& Interpreter() const { return interpreter_; }
   // The live scene record, the rollback history and the backlog.
   CSceneHistory& History() { return history_; }
   const CSceneHistory& History() const { return history_; }
@@ -49,6 +57,7 @@ class CStory {
   CStoryState state_;
   CScreenEffects effects_{state_};
   CFrameAnimation animation_;
+  CInterpreter interpreter_;
   CSceneHistory history_;
   CScriptSoundState sound_;
   CChoices choices_;

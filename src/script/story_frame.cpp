@@ -99,11 +99,11 @@ bool CStoryFrame::PlayerHidesOrShows(Input& input, bool page_done) {
 void CStoryFrame::TypeStep(uint32_t ms) {
   CStoryState& state = adv_.Story().State();
   int result = 0;
-  if (adv_.settings.text_speed >= 7) {
+  if (adv_.Settings().Record().text_speed >= 7) {
     result = window_.Box().PutText(1);
   } else if (char_countdown_ < 0) {
     result = window_.Box().PutText(0);
-    char_countdown_ = TextSpeedMs(adv_.settings.text_speed);
+    char_countdown_ = TextSpeedMs(adv_.Settings().Record().text_speed);
   } else {
     char_countdown_ -= static_cast<int32_t>(ms);
   }
@@ -123,7 +123,7 @@ void CStoryFrame::TypeStep(uint32_t ms) {
 bool CStoryFrame::AutoAdvanceDue(uint32_t ms) {
   if (!adv_.Story().State().AutoMode()) return false;
   auto_timer_ += static_cast<int32_t>(ms);
-  return auto_timer_ > AutoAdvanceMs(adv_.settings.auto_speed);
+  return auto_timer_ > AutoAdvanceMs(adv_.Settings().Record().auto_speed);
 }
 
 // ScriptState 1.
@@ -245,7 +245,7 @@ void CStoryFrame::Proc(FrameContext& frame) {
   switch (state.Script()) {
     case CStoryState::kScriptRun:
       if (!state.TimedWaitActive() && !state.EffectBusy() && !(state.SlidePending() && adv_.bg_slide_sync != 0))
-        adv_.RunScript();
+        adv_.Story().Interpreter().RunScript();
       break;
     case CStoryState::kScriptTyping:
       StoryTyping(input, frame.ms);
@@ -299,7 +299,7 @@ void CStoryFrame::DrawByState(FrameContext& frame) {
       break;
 
     case CStoryState::kScriptPaused:
-      if (may_pass && state.SkipMode() && adv_.IsTextRead()) {
+      if (may_pass && state.SkipMode() && adv_.Story().Interpreter().IsTextRead()) {
         const int result = window_.Box().PutText(0);
         state.SetScript(result == 1 ? CStoryState::kScriptRun : CStoryState::kScriptTyping);
         window_.Box().ShowWaitIcon(0);
@@ -316,7 +316,7 @@ void CStoryFrame::DrawByState(FrameContext& frame) {
           // over the next page.
           state.SetScript(CStoryState::kScriptRun);
           window_.Box().ShowWaitIcon(0);
-        } else if (state.SkipMode() && adv_.IsTextRead()) {
+        } else if (state.SkipMode() && adv_.Story().Interpreter().IsTextRead()) {
           state.SetScript(CStoryState::kScriptRun);
           window_.Box().ShowWaitIcon(0);
         }

@@ -192,7 +192,7 @@ class PanelUnderAnOutWipe : public StoryFrameTest, public ::testing::WithParamIn
     ASSERT_GT(FramesUntilState(CStoryState::kScriptEffect, 5), 0);
     ASSERT_FALSE(adv().MessageWindow().HiddenByScript());
   }
-  bool StoryWentOn() { return *adv().ScriptVariable(ScriptVarKind::kLocal, 0) == 1; }
+  bool StoryWentOn() { return *adv().Story().Interpreter().ScriptVariable(ScriptVarKind::kLocal, 0) == 1; }
   void OpenMenuToRest() {
     Press(kDikBack);
     ASSERT_EQ(adv().system_menu_open, 1);

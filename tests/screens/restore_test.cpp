@@ -43,7 +43,7 @@ Calls Join(Calls a, const Calls& b) {
 class RestoreTest : public RollbackSceneTest {
  protected:
   // The fields the scene's texts differ in, read from the game object.
-  int32_t Fav1() { return *adv().ScriptVariable(ScriptVarKind::kFav, 1); }
+  int32_t Fav1() { return *adv().Story().Interpreter().ScriptVariable(ScriptVarKind::kFav, 1); }
 };
 
 TEST_F(RestoreTest, ARollbackEntryBringsBackItsSceneAndRunsItsTextAgain) {
@@ -61,9 +61,11 @@ TEST_F(RestoreTest, ARollbackEntryBringsBackItsSceneAndRunsItsTextAgain) {
   // The record is the live one; the story runs from its text command.
   EXPECT_EQ(Bytes(adv().Story().History().Live()), Bytes(entry));
   EXPECT_EQ(adv().Story().State().Script(), CStoryState::kScriptRun);
-  EXPECT_EQ(adv().script.GetName(), kScene);
-  EXPECT_EQ(adv().script.GetIndex(), entry.token_position);
-  EXPECT_EQ(adv().script.Tokens().at(static_cast<size_t>(entry.token_position)).rfind("@text,", 0), 0u);
+  EXPECT_EQ(adv().Story().Interpreter().Tokens().GetName(), kScene);
+  EXPECT_EQ(adv().Story().Interpreter().Tokens().GetIndex(), entry.token_position);
+  EXPECT_EQ(
+      adv().Story().Interpreter().Tokens().Tokens().at(static_cast<size_t>(entry.token_position)).rfind("@text,", 0),
+      0u);
   EXPECT_EQ(Fav1(), 1);
   EXPECT_EQ(adv().Story().History().Count(), 0);
   for (int i = 0; i < CSceneHistory::kHistoryDepth; ++i)
@@ -247,14 +249,14 @@ TEST_F(RestoreTest, LoadingFromTheSaveScreenGoesBackToTheStory) {
   ASSERT_TRUE(WriteSaveSlot(3, adv().Story().History().Live()));
   PlayToText(3);
   adv().Story().State().SetAutoMode(true);
-  adv().gallery_return_mode = kModeCgGallery;
+  adv().Story().Interpreter().SetGalleryReturnMode(kModeCgGallery);
   adv().EnterSaveLoad(false, kModeStory);
   Frame();
   ASSERT_EQ(adv().GameMode, kModeSaveLoad);
 
   ClickAt(407 + 100, 279 + 50);  // page 0, cell 3
   EXPECT_EQ(adv().GameMode, kModeStory);
-  EXPECT_EQ(adv().gallery_return_mode, kModeTitle);
+  EXPECT_EQ(adv().Story().Interpreter().GalleryReturnMode(), kModeTitle);
   EXPECT_FALSE(adv().Story().State().AutoMode());
   EXPECT_FALSE(adv().Story().State().SkipMode());
   EXPECT_EQ(adv().system_menu_open, 0);

@@ -187,7 +187,7 @@ TEST_F(RollbackScreenTest, TheThumbFollowsADragAndTheRestoreButtonRestoresTheEnt
   ASSERT_EQ(adv().GameMode, kModeStory);
   EXPECT_FALSE(adv().Story().State().AutoMode());
   EXPECT_FALSE(adv().Story().State().SkipMode());
-  EXPECT_EQ(*adv().ScriptVariable(ScriptVarKind::kFav, 1), 1);
+  EXPECT_EQ(*adv().Story().Interpreter().ScriptVariable(ScriptVarKind::kFav, 1), 1);
   EXPECT_EQ(adv().Story().History().Live().token_position, first.token_position);
 
   // The scene's sounds fade before the entry replaces them: the music and
@@ -219,7 +219,7 @@ TEST_F(RollbackScreenTest, AnEntryRecordedWithTheRollbackOffCannotBeRestored) {
   ClickAt(kRestoreX, kButtonY);
   EXPECT_EQ(adv().GameMode, kModeRollback);
   EXPECT_EQ(adv().Story().History().Count(), 4);
-  EXPECT_EQ(*adv().ScriptVariable(ScriptVarKind::kFav, 1), 4);
+  EXPECT_EQ(*adv().Story().Interpreter().ScriptVariable(ScriptVarKind::kFav, 1), 4);
 
   // The entry before may be returned to: its button is there, lit under
   // the pointer.

@@ -97,7 +97,7 @@ class StorySeamsTest : public GalleryTest {
                      {"SCP\\rain_later.scp", Crlf(kRainLater)},
                      {"SCP\\OMOIDE\\01.scp", Crlf(kMemory)}};
     Start(setup);
-    adv().gallery_unlock.memories[0] = 1;
+    adv().GalleryRecord().SetMemory(0);
   }
   void TearDown() override {
     GalleryTest::TearDown();
@@ -312,7 +312,8 @@ TEST_F(StorySeamsTest, ANewStoryBeginsWithoutTheHistoryOrTheScenesOfTheStoryBefo
     start.begin();
     EXPECT_EQ(adv().Story().History().Count(), 1) << "only the new text is recorded";
     EXPECT_EQ(RecordText(adv().Story().History().Backlog(0).lines[0]), adv().MessageWindow().Box().GetLine(0));
-    EXPECT_EQ(RecordText(adv().Story().History().Entry(0).script_name), adv().script.GetName());
+    EXPECT_EQ(RecordText(adv().Story().History().Entry(0).script_name),
+              adv().Story().Interpreter().Tokens().GetName());
     EXPECT_EQ(RecordText(r.bgm_name), "");
     EXPECT_EQ(r.bgm_playing, 0);
     EXPECT_EQ(r.bgm_looping, 0);
@@ -480,11 +481,11 @@ TEST_F(StorySeamsTest, TheLoadScreenNeverDecidesTheOverwriteSwitch) {
   Begin("startup");
   PlayToPage("new-story-one");
   const std::string system_dat = game_.Dir() + "/system.dat";
-  ASSERT_TRUE(adv().SaveSystemData());
+  ASSERT_TRUE(adv().Settings().SaveSystemData());
   const auto written = std::filesystem::last_write_time(system_dat);
   std::ifstream before_file(system_dat, std::ios::binary);
   const std::string before((std::istreambuf_iterator<char>(before_file)), std::istreambuf_iterator<char>());
-  const uint8_t setting = adv().settings.confirm_overwrite;
+  const uint8_t setting = adv().Settings().Record().confirm_overwrite;
 
   Tap(kDik1);
   ASSERT_EQ(adv().GameMode, kModeSaveLoad);
@@ -498,7 +499,7 @@ TEST_F(StorySeamsTest, TheLoadScreenNeverDecidesTheOverwriteSwitch) {
   ASSERT_EQ(adv().GameMode, kModeSaveLoad);
   ASSERT_FALSE(adv().saveload_screen.Saving());
   Tap(kDikReturn);
-  EXPECT_EQ(adv().settings.confirm_overwrite, setting);
+  EXPECT_EQ(adv().Settings().Record().confirm_overwrite, setting);
   EXPECT_EQ(adv().GameMode, kModeSaveLoad);
   std::ifstream after_file(system_dat, std::ios::binary);
   const std::string after((std::istreambuf_iterator<char>(after_file)), std::istreambuf_iterator<char>());

@@ -55,12 +55,12 @@ TEST_F(TitleScreenTest, EnterOnTheFirstStartFadesIntoANewStory) {
   host_.Frame();
   EXPECT_EQ(adv().GameMode, kModeStory);
   EXPECT_EQ(adv().Story().State().Script(), 0);
-  EXPECT_EQ(adv().script.GetName(), "SCP\\startup.scp");
+  EXPECT_EQ(adv().Story().Interpreter().Tokens().GetName(), "SCP\\startup.scp");
   EXPECT_TRUE(adv().MessageWindow().HiddenByScript());
   EXPECT_FALSE(adv().MessageWindow().HiddenByPlayer());
   EXPECT_EQ(adv().system_menu_open, 0);
   EXPECT_EQ(adv().Kit().FadeQuad().GetAlpha(0), 255);
-  EXPECT_EQ(adv().gallery_return_mode, kModeTitle) << "the story's end returns to no gallery";
+  EXPECT_EQ(adv().Story().Interpreter().GalleryReturnMode(), kModeTitle) << "the story's end returns to no gallery";
   EXPECT_EQ(adv().Story().History().RollbackEnabled(), 1);
   EXPECT_EQ(adv().MessageWindow().Box().GetAlpha(), 255);
   EXPECT_EQ(adv().MessageWindow().Box().IsNameWindowShown(), 0);
@@ -126,7 +126,7 @@ TEST_F(TitleScreenTest, KeysActOnTheItemLastUnderThePointer) {
   ASSERT_EQ(adv().GameMode, kModeSaveLoad);
   EXPECT_FALSE(adv().saveload_screen.Saving()) << "the load form";
   EXPECT_EQ(adv().saveload_screen.ReturnMode(), kModeTitle);
-  EXPECT_EQ(adv().gallery_return_mode, kModeStory);
+  EXPECT_EQ(adv().Story().Interpreter().GalleryReturnMode(), kModeStory);
 
   Tap(kDikEscape);
   ASSERT_EQ(adv().GameMode, kModeTitle);

@@ -29,7 +29,7 @@ class ChrCommandsTest : public ChrHost {
   // frame's procedure would; the frame's drawing does not run.
   void RunOnce(const std::string& text) {
     Script(text);
-    adv().RunScript();
+    adv().Story().Interpreter().RunScript();
   }
 
   CSprite& FirstCell(int slot, int buffer) { return adv().chr_cells[2 * slot + buffer][0][0]; }
@@ -238,7 +238,7 @@ TEST_F(ChrCommandsTest, EffectDurationsBySpeedSkipKeyAndEnding) {
                  (c.ending ? " ending" : ""));
     adv().ResetChrForNewStory();
     adv().chr_position[0] = 1;
-    adv().settings.effect_speed = c.speed;
+    adv().Settings().Record().effect_speed = c.speed;
     adv().Story().State().SetSkipKey(c.skip);
     if (c.ending) {
       RunCommand(adv(), "@ending_start");
@@ -256,7 +256,7 @@ TEST_F(ChrCommandsTest, EffectDurationsBySpeedSkipKeyAndEnding) {
   }
   adv().Story().State().SetSkipKey(false);
   adv().Story().State().ClearEnding();
-  adv().settings.effect_speed = 0;
+  adv().Settings().Record().effect_speed = 0;
 }
 
 // What each effect leaves once it is over, for ordinary times and for
@@ -461,7 +461,7 @@ TEST_F(ChrCommandsTest, AnimatedFadeInShowsThePattern) {
   // The animation runs on entry 0, slot B buffer 1, for longer than the
   // test.
   Script("@anime_set 0,1,1000000 @anime_start");
-  adv().RunScript();
+  adv().Story().Interpreter().RunScript();
   for (bool skip : {false, true}) {
     SCOPED_TRACE(skip ? "skip key" : "plain");
     adv().ResetChrForNewStory();
@@ -469,7 +469,7 @@ TEST_F(ChrCommandsTest, AnimatedFadeInShowsThePattern) {
     adv().Story().State().SetSkipKey(skip);
     adv().Story().State().SetScript(0);
     Script("@chr_fade_in B,5000");
-    adv().RunScript();
+    adv().Story().Interpreter().RunScript();
     EXPECT_EQ(adv().chr_visible[1], 1);
     EXPECT_EQ(adv().chr_visible[2], 1);
     for (int q = 0; q < 4; ++q) EXPECT_EQ(FirstCell(q / 2 + 1, q % 2).GetAlpha(0), 0);
@@ -493,7 +493,7 @@ TEST_F(ChrCommandsTest, AnimatedFadeInShowsThePattern) {
 TEST_F(ChrCommandsTest, ImmediateCommands) {
   Script("@chr_setpos B,3 @chr_show B @chr_swap_screen B @chr_shadow B,off @chr_shadow C,ON @shadow anything "
          "@chr_show C @chr_hide C @marker");
-  adv().RunScript();
+  adv().Story().Interpreter().RunScript();
   EXPECT_TRUE(Logged("(@marker)"));
   EXPECT_EQ(adv().chr_position[1], 3);
   EXPECT_EQ(adv().chr_visible[1], 1);
@@ -509,7 +509,7 @@ TEST_F(ChrCommandsTest, ImmediateCommands) {
 TEST_F(ChrCommandsTest, RasterSetsTheWave) {
   adv().Story().Effects().SetWaveAmplitude(500);
   Script("@chr_raster 20,4,3000,0");
-  adv().RunScript();
+  adv().Story().Interpreter().RunScript();
   EXPECT_FLOAT_EQ(adv().Story().Effects().WaveRowStep(), 20);
   EXPECT_FLOAT_EQ(adv().Story().Effects().WaveTargetAmplitude(), 4);
   EXPECT_FLOAT_EQ(adv().Story().Effects().EffectTimer(), 3000);
@@ -523,7 +523,7 @@ TEST_F(ChrCommandsTest, RasterSetsTheWave) {
 TEST_F(ChrCommandsTest, NewStoryClearsTheEffects) {
   ASSERT_TRUE(adv().SubChrLoadFromPNG(0, 0, "CHR\\y.png"));
   Script("@chr_fade_in A,100000");
-  adv().RunScript();
+  adv().Story().Interpreter().RunScript();
   adv().chr_move_running = adv().chr_turn_pending = adv().chr_crossfade_running = 1;
   ASSERT_TRUE(adv().Story().State().EffectBusy());
   adv().StartNewStory("SCP\\none.scp");
@@ -541,9 +541,9 @@ TEST_F(ChrCommandsTest, NewStoryClearsTheEffects) {
 // command's snapshot takes from the layer, at the record's offsets.
 TEST_F(ChrCommandsTest, RecordFieldsAtTheirOffsets) {
   Script("@chr_load B,x.png");
-  adv().RunScript();
+  adv().Story().Interpreter().RunScript();
   Script("@anime_start");
-  adv().RunScript();
+  adv().Story().Interpreter().RunScript();
   adv().chr_position[0] = 4;
   adv().chr_position[2] = 2;
   adv().chr_shown[1] = 1;

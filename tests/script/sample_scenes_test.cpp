@@ -17,7 +17,7 @@ class SampleScenes : public SampleGameTest {
     SampleGameTest::SetUp();
     if (HasFatalFailure()) return;
     // Pages type at once; the effects keep their time.
-    adv().settings.text_speed = 7;
+    adv().Settings().Record().text_speed = 7;
     host_.input().SetPointer(400, 300);
   }
 
@@ -64,8 +64,8 @@ TEST_F(SampleScenes, EveryScriptWithTextsSetsUpItsOwnScene) {
 TEST_F(SampleScenes, TheEffectsSceneDoesNotShowTheCharactersScenesLastPage) {
   ASSERT_TRUE(adv().StartNewStory("SCP\\characters.scp"));
   int frames = 0;
-  while (adv().script.GetName() == "SCP\\characters.scp" && ++frames < 20000) Play();
-  ASSERT_EQ(adv().script.GetName(), "SCP\\effects.scp");
+  while (adv().Story().Interpreter().Tokens().GetName() == "SCP\\characters.scp" && ++frames < 20000) Play();
+  ASSERT_EQ(adv().Story().Interpreter().Tokens().GetName(), "SCP\\effects.scp");
   const std::string last_line = adv().MessageWindow().Box().GetLine(0);
   ASSERT_FALSE(last_line.empty());
   const int32_t texts = adv().Story().History().Count();

@@ -44,7 +44,7 @@ struct PagingStoryFrame {
     CStoryState& state = a.Story().State();
     switch (state.Script()) {
       case 0:
-        if (!state.TimedWaitActive() && !state.EffectBusy()) a.RunScript();
+        if (!state.TimedWaitActive() && !state.EffectBusy()) a.Story().Interpreter().RunScript();
         break;
       case 1: {
         if (a.Story().Sound().Voices().IsPending()) a.Story().Sound().PlayQueuedVoice();
@@ -107,8 +107,9 @@ class SampleStory : public SampleGameTest {
     pages_.clear();
     gLog.Clear();
     EXPECT_TRUE(host_.adv().StartNewStory(kStartup));
-    for (int frame = 0; frame < 2000 && host_.adv().script.GetName() == kStartup; ++frame) host_.Frame();
-    EXPECT_NE(host_.adv().script.GetName(), kStartup) << "the script did not reach its end";
+    for (int frame = 0; frame < 2000 && host_.adv().Story().Interpreter().Tokens().GetName() == kStartup; ++frame)
+      host_.Frame();
+    EXPECT_NE(host_.adv().Story().Interpreter().Tokens().GetName(), kStartup) << "the script did not reach its end";
     std::string log;
     for (const std::string& line : gLog.Lines()) log += line;
     return log;

@@ -26,7 +26,7 @@ bool LogHas(const std::string& part) {
   return false;
 }
 
-int32_t Local(CADV& adv, int index) { return *adv.ScriptVariable(ScriptVarKind::kLocal, index); }
+int32_t Local(CADV& adv, int index) { return *adv.Story().Interpreter().ScriptVariable(ScriptVarKind::kLocal, index); }
 
 uint32_t Rgb(uint32_t pixel) { return pixel & 0xFFFFFF; }
 
@@ -126,7 +126,7 @@ TEST_F(Effects, EachFadeLastsUntilItsValuePasses255) {
         EXPECT_EQ(Decode(PixelAt(shot, x, 300)), (Decoded{1, x, 300})) << x;
       }
     }
-    *adv().ScriptVariable(ScriptVarKind::kLocal, 0) = 0;
+    *adv().Story().Interpreter().ScriptVariable(ScriptVarKind::kLocal, 0) = 0;
   }
 }
 
@@ -203,11 +203,11 @@ TEST_F(Effects, OnlyAWhiteInABlackInOrAWipeInKeepTheInterpreterFromRunning) {
     Load("$[0] = 1\n");
     adv().Story().Effects().SetFadeOn(true);
     adv().Story().Effects().SetFadeKind(kind);
-    adv().RunScript();
+    adv().Story().Interpreter().RunScript();
     const bool held = kind == CScreenEffects::kFadeWhiteIn || kind == CScreenEffects::kFadeBlackIn ||
                       kind == CScreenEffects::kFadeWipeIn;
     EXPECT_EQ(Local(adv(), 0), held ? 0 : 1);
-    *adv().ScriptVariable(ScriptVarKind::kLocal, 0) = 0;
+    *adv().Story().Interpreter().ScriptVariable(ScriptVarKind::kLocal, 0) = 0;
   }
   adv().Story().Effects().SetFadeOn(false);
 }
@@ -287,7 +287,7 @@ TEST_F(Effects, TheQuakeShakesOneWayAndTheStoryGoesOnWhenItsTimeIsOver) {
     EXPECT_FALSE(adv().Story().Effects().QuakeRunning());
     Frame();
     EXPECT_EQ(Local(adv(), 0), 1);
-    *adv().ScriptVariable(ScriptVarKind::kLocal, 0) = 0;
+    *adv().Story().Interpreter().ScriptVariable(ScriptVarKind::kLocal, 0) = 0;
   }
 }
 
@@ -324,7 +324,7 @@ TEST_F(Effects, AnEffectWithoutADurationEndsInTheFrameItStarts) {
       }
       Frame();
       EXPECT_EQ(Local(adv(), 0), 1);
-      *adv().ScriptVariable(ScriptVarKind::kLocal, 0) = 0;
+      *adv().Story().Interpreter().ScriptVariable(ScriptVarKind::kLocal, 0) = 0;
     }
   }
 }
@@ -349,7 +349,7 @@ TEST_F(Effects, ACharacterEmptiedByAWipeOrPageOutShowsWhenLoadedAgain) {
     EXPECT_STREQ(adv().Story().History().Live().chr_names[1], "b0.png");
     Frame();
     EXPECT_EQ(Decode(PixelAt(host().Shot(), 300, 200)), (Decoded{3, 300, 200}));
-    *adv().ScriptVariable(ScriptVarKind::kLocal, 0) = 0;
+    *adv().Story().Interpreter().ScriptVariable(ScriptVarKind::kLocal, 0) = 0;
   }
 }
 

@@ -56,8 +56,8 @@ class StoryFrameTest : public ::testing::Test {
     ASSERT_TRUE(OpenPack(dir_ / "system.pkd", StoryFrameSystemMembers(), &gSystemPack));
     ASSERT_TRUE(OpenPack(dir_ / "bg.pkd", {{"BG\\a.png", AsString(CoordinatePng(1))}}, &gBgPack));
     ASSERT_TRUE(host_.Start());
-    adv().settings.text_speed = 7;
-    adv().settings.auto_speed = 3;
+    adv().Settings().Record().text_speed = 7;
+    adv().Settings().Record().auto_speed = 3;
     story_.Command("@textwindow_fast show");
     MoveTo(400, 300);
   }

@@ -36,7 +36,7 @@ TEST_F(Story, TypingFollowsTheTextSpeed) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE("speed " + std::to_string(row.speed) + " after " + std::to_string(row.frames) + " frames");
-    adv().settings.text_speed = row.speed;
+    adv().Settings().Record().text_speed = row.speed;
     Load(kOnePage);
     Frame();
     ASSERT_EQ(adv().Story().State().Script(), CStoryState::kScriptTyping);
@@ -68,7 +68,7 @@ TEST_F(Story, TheDriverRunsUntilThePageWaitsAndReadsIt) {
 }
 
 TEST_F(Story, ADecideCompletesThePageBeingTyped) {
-  adv().settings.text_speed = 0;
+  adv().Settings().Record().text_speed = 0;
   Load(kPausedPage);
   Frames(20);
   ASSERT_EQ(box().GetGlyphCount(), 1);
@@ -134,15 +134,15 @@ TEST_F(Story, AnOpenConfirmDialogTakesTheClicksAndKeys) {
 }
 
 TEST_F(Story, CtrlPassesPausesAndPageEndsWithoutStartingTheNextVoices) {
-  adv().settings.voice_on = 1;
-  adv().settings.text_speed = 5;
+  adv().Settings().Record().voice_on = 1;
+  adv().Settings().Record().text_speed = 5;
   Load(SJIS("@text,0,v1,v2\n{\nあ▽い\n}\n@text,0\n{\nう▽え\n}\n"));
   Hold(kDikLControl, true);
   Frames(12);
   // Both pages passed and the script read to its end without a click.
   EXPECT_EQ(adv().Story().History().Count(), 2);
   EXPECT_EQ(adv().Story().State().Script(), CStoryState::kScriptRun);
-  EXPECT_GT(adv().script.GetIndex(), adv().script.GetCount());
+  EXPECT_GT(adv().Story().Interpreter().Tokens().GetIndex(), adv().Story().Interpreter().Tokens().GetCount());
   EXPECT_TRUE(adv().Story().State().SkipKey());
   // The first voice took its channel (cut off, as the story is skipped);
   // the second was never due.
@@ -189,11 +189,11 @@ TEST_F(Story, SkipModePassesReadTextAndStopsAtUnreadText) {
   const Row rows[] = {{false, 3, true}, {true, 3, false}};
   for (const Row& row : rows) {
     SCOPED_TRACE(row.skip_unread ? "skip also unread text" : "read text only");
-    adv().settings.skip_unread = row.skip_unread ? 1 : 0;
-    adv().settings.text_speed = 0;
+    adv().Settings().Record().skip_unread = row.skip_unread ? 1 : 0;
+    adv().Settings().Record().text_speed = 0;
     adv().Story().History().EmptyBacklog();
-    adv().ReadTextMap.clear();
-    adv().MarkTextRead(kScriptName, 9);
+    // What the first row read is recorded too; the second skips any text.
+    adv().ReadText().MarkTextRead(kScriptName, 9);
     Load(script);
     adv().Story().State().SetSkipMode(true);
     Frames(120);
@@ -209,14 +209,14 @@ TEST_F(Story, SkipModePassesReadTextAndStopsAtUnreadText) {
       EXPECT_FALSE(adv().Story().State().SkipMode());
     } else {
       EXPECT_EQ(adv().Story().State().Script(), CStoryState::kScriptRun);
-      EXPECT_GT(adv().script.GetIndex(), adv().script.GetCount());
+      EXPECT_GT(adv().Story().Interpreter().Tokens().GetIndex(), adv().Story().Interpreter().Tokens().GetCount());
       adv().Story().State().SetSkipMode(false);
     }
   }
 }
 
 TEST_F(Story, AnEscOrRightClickEndsSkipModeAndHidesTheWindow) {
-  adv().settings.text_speed = 0;
+  adv().Settings().Record().text_speed = 0;
   Load(kOnePage);
   Frame();
   adv().Story().State().SetSkipMode(true);
@@ -249,7 +249,7 @@ TEST_F(Story, TheWindowCommandsStartTheWindowsFadeAndForgetTheStateToGoBackTo) {
       {"@charname_window show", kHalfHidden, kPageEnd}, {"@charname_window off", kHalfHidden, kPageEnd},
       {"@text_cls", kHalfHidden, kPageEnd},             {"@text_clear", kHalfHidden, kPageEnd},
   };
-  adv().settings.text_speed = 7;
+  adv().Settings().Record().text_speed = 7;
   for (const Row& row : rows) {
     SCOPED_TRACE(row.command);
     adv().MessageWindow().ShowByScript();
@@ -268,7 +268,7 @@ TEST_F(Story, TheWindowCommandsStartTheWindowsFadeAndForgetTheStateToGoBackTo) {
 
 TEST_F(Story, AutoModeAtSpeed3GoesOnFourSecondsAfterAPauseOrAPageEnd) {
   adv().Story().State().SetAutoMode(true);
-  adv().settings.auto_speed = 3;
+  adv().Settings().Record().auto_speed = 3;
   Load(kPausedPage);
   ASSERT_GT(FramesUntilState(CStoryState::kScriptPaused), 0);
   // 250 frames are 4000 ms: not past the wait yet.
@@ -330,7 +330,7 @@ TEST_F(Story, ThePlayerHidesAndShowsTheWindowAndTheStoryWaitsOnWhereItWas) {
 }
 
 TEST_F(Story, NothingIsTypedWhileThePlayerHidesTheWindow) {
-  adv().settings.text_speed = 5;
+  adv().Settings().Record().text_speed = 5;
   Load(kOnePage);
   Frames(3);
   ASSERT_EQ(box().GetGlyphCount(), 1);
@@ -441,11 +441,11 @@ TEST_F(Story, AWindowEffectHidingAWindowThatIsNotShownEndsAtOnce) {
     }
     // The hide of @textwindow takes 16 frames; the effect after it none.
     int frames = 0;
-    while (*adv().ScriptVariable(ScriptVarKind::kLocal, 0) == 0 && frames < 40) {
+    while (*adv().Story().Interpreter().ScriptVariable(ScriptVarKind::kLocal, 0) == 0 && frames < 40) {
       Frame();
       ++frames;
     }
-    ASSERT_EQ(*adv().ScriptVariable(ScriptVarKind::kLocal, 0), 1)
+    ASSERT_EQ(*adv().Story().Interpreter().ScriptVariable(ScriptVarKind::kLocal, 0), 1)
         << "the story waits in ScriptState " << adv().Story().State().Script();
     EXPECT_LE(frames, row.hidden_by_player ? 2 : 18);
     EXPECT_TRUE(adv().MessageWindow().HiddenByScript());
@@ -454,10 +454,10 @@ TEST_F(Story, AWindowEffectHidingAWindowThatIsNotShownEndsAtOnce) {
     ASSERT_GT(FramesUntilState(CStoryState::kScriptWindowFadeIn, 5), 0);
     ASSERT_GT(FramesUntilState(CStoryState::kScriptRun, 40), 0);
     Frame();
-    EXPECT_EQ(*adv().ScriptVariable(ScriptVarKind::kLocal, 1), 1);
+    EXPECT_EQ(*adv().Story().Interpreter().ScriptVariable(ScriptVarKind::kLocal, 1), 1);
     EXPECT_EQ(box().IsWindowEffectRunning(), 0);
-    *adv().ScriptVariable(ScriptVarKind::kLocal, 0) = 0;
-    *adv().ScriptVariable(ScriptVarKind::kLocal, 1) = 0;
+    *adv().Story().Interpreter().ScriptVariable(ScriptVarKind::kLocal, 0) = 0;
+    *adv().Story().Interpreter().ScriptVariable(ScriptVarKind::kLocal, 1) = 0;
   }
 }
 

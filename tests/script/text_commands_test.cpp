@@ -20,7 +20,7 @@ class TextCommandTest : public InterpreterTest {
  protected:
   // The stream index of the first token equal to text.
   int TokenIndex(const std::string& text) {
-    const std::vector<std::string>& tokens = adv().script.Tokens();
+    const std::vector<std::string>& tokens = adv().Story().Interpreter().Tokens().Tokens();
     return static_cast<int>(std::find(tokens.begin(), tokens.end(), text) - tokens.begin());
   }
   static std::vector<uint8_t> Bytes(const SaveRecord& r) {
@@ -60,7 +60,7 @@ TEST_F(TextCommandTest, TheTextCommandRecordsShowsAndCountsItsText) {
       "三行目\n"
       "},nowait\n"));        // 15
   CADV& a = adv();
-  a.settings.text_speed = 3;
+  a.Settings().Record().text_speed = 3;
   a.Story().History().Live().fav[0] = 5;
   a.Story().History().Live().local_vars[100] = 6;
   EXPECT_EQ(Messages(Run()), Lines{});  // @def_text goes on to @charname_window, which returns
@@ -94,7 +94,7 @@ TEST_F(TextCommandTest, TheTextCommandRecordsShowsAndCountsItsText) {
   EXPECT_EQ(a.Story().State().Script(), 1);
   EXPECT_EQ(a.StoryFrame().Look().char_countdown, 66);
   EXPECT_EQ(a.Story().History().TextNowait(), 0);
-  EXPECT_EQ(a.ReadTextLine(kScriptName), 11);
+  EXPECT_EQ(a.ReadText().ReadTextLine(kScriptName), 11);
 
   // The next text: the queue is emptied, the plate follows the speaker.
   a.Story().State().SetScript(0);
@@ -111,7 +111,7 @@ TEST_F(TextCommandTest, TheTextCommandRecordsShowsAndCountsItsText) {
   EXPECT_EQ(BacklogLines(1), (Lines{SJIS("三行目"), "", ""}));
   EXPECT_EQ(a.Story().History().Count(), 2);
   EXPECT_EQ(a.Story().History().TextNowait(), 1);
-  EXPECT_EQ(a.ReadTextLine(kScriptName), 15);
+  EXPECT_EQ(a.ReadText().ReadTextLine(kScriptName), 15);
 }
 
 // A restore sets the stream to the recorded position and runs the text
@@ -124,7 +124,7 @@ TEST_F(TextCommandTest, TheRecordedPositionRunsTheSameTextAgain) {
   a.Story().State().SetScript(0);
   Run();
   ASSERT_EQ(a.MessageWindow().Box().GetLine(0), SJIS("次の行"));
-  a.script.SetIndex(recorded.token_position);
+  a.Story().Interpreter().Tokens().SetIndex(recorded.token_position);
   a.Story().State().SetScript(0);
   Run();
   EXPECT_EQ(a.MessageWindow().Box().GetName(), SJIS("四"));

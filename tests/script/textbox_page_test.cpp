@@ -154,7 +154,7 @@ TEST(TextboxInGame, TheGameObjectTypesAPageWithASpeakerName) {
   EXPECT_EQ(box.IsNameWindowShown(), 0);
   EXPECT_EQ(box.GetWaitIconPlace().y, 454);
   EXPECT_EQ(box.GetAlpha(), 255);
-  EXPECT_EQ(box.GetTextStyle(), adv.settings.text_style);
+  EXPECT_EQ(box.GetTextStyle(), adv.Settings().Record().text_style);
   EXPECT_EQ(box.GetCurrentLine(), 0);
   EXPECT_EQ(box.GetGlyphCount(), 0);
   EXPECT_TRUE(box.GlyphTexture(1).IsCreated());
