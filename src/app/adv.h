@@ -525,6 +525,19 @@ class CADV : public INavigator {
   // Once per frame while the layer is on screen: advances the running
   // effect and draws the three slots.
   void UpdateChrLayer();
+  // How far the layer's effects go in one frame (adv_chr_layer.cpp).
+  struct ChrPace;
+
+ private:
+  // The steps of UpdateChrLayer, each for the effect it names; the first
+  // that runs ends the update.
+  void StepMoves(const ChrPace& pace);
+  void StepTurn(const ChrPace& pace);
+  void StepCrossFade(const ChrPace& pace);
+  void DrawAnimation(const ChrPace& pace);
+  void DrawPlainAndFades(const ChrPace& pace);
+
+ public:
   // Puts the picture of the chr.pkd member into the slot buffer. True when
   // the buffer holds it afterwards (loaded now, or already there by the
   // byte-exact name cache); false when it cannot be decoded, leaving the

@@ -6,10 +6,8 @@
 #include "app/adv.h"
 #include "script/lerp_point.h"
 
-namespace {
-
 // How far the layer's effects go in this frame.
-struct ChrPace {
+struct CADV::ChrPace {
   int32_t m;    // the frame milliseconds
   int32_t e;    // the effect step: 2m at effect speed 1, m otherwise and during the ending
   bool speed1;  // effect speed 1
@@ -18,9 +16,11 @@ struct ChrPace {
   bool ending;  // the ending runs: plain rate, nothing finishes early
 };
 
-ChrPace PaceOf(const CADV& adv) {
+namespace {
+
+CADV::ChrPace PaceOf(const CADV& adv) {
   const CStoryState& state = adv.Story().State();
-  ChrPace p;
+  CADV::ChrPace p;
   p.m = static_cast<int32_t>(adv.frame_ms);
   p.e = static_cast<int32_t>(adv.LayerEffectStep());
   p.speed1 = adv.settings.effect_speed == 1;
@@ -220,51 +220,56 @@ void CADV::UploadChrImage(int slot, int buffer) {
   std::memset(live_record.chr_names[g], 0, sizeof live_record.chr_names[g]);
 }
 
-void CADV::UpdateChrLayer() {
+  void CADV::UpdateChrLayer() {
   const ChrPace pace = PaceOf(*this);
+  if (chr_move_running != 0) return StepMoves(pace);
+  if (chr_turn_pending != 0) return StepTurn(pace);
+  if (chr_crossfade_running != 0) return StepCrossFade(pace);
+  if (anime_running != 0) return DrawAnimation(pace);
+  DrawPlainAndFades(pace);
+}
 
-  // 1. Moves and slides.
-  if (chr_move_running != 0) {
-    int32_t point[kChrSlots][2];
-    for (int s = 0; s < kChrSlots; ++s) {
-      if (chr_move_duration[s] == 0) {
-        point[s][0] = ChrPositionX(chr_position[s]);
-        point[s][1] = 0;
-        chr_move_to[s][0] = point[s][0];
-        chr_move_to[s][1] = 0;
-        continue;
-      }
-      uint32_t elapsed = frame_stamp - chr_move_start[s];
-      if (!pace.ending) {
-        if (pace.hurry) {
-          elapsed = chr_move_duration[s];
-        } else if (pace.speed1) {
-          elapsed *= 2;
-        }
-      }
-      LerpPoint(chr_move_from[s][0], chr_move_from[s][1], chr_move_to[s][0], chr_move_to[s][1],
-                chr_move_duration[s], elapsed, point[s]);
+// 1. Moves and slides.
+void CADV::StepMoves(const ChrPace& pace) {
+  int32_t point[kChrSlots][2];
+  for (int s = 0; s < kChrSlots; ++s) {
+    if (chr_move_duration[s] == 0) {
+      point[s][0] = ChrPositionX(chr_position[s]);
+      point[s][1] = 0;
+      chr_move_to[s][0] = point[s][0];
+      chr_move_to[s][1] = 0;
+      continue;
     }
-    for (int s = 0; s < kChrSlots; ++s) DrawChrShadow(s, chr_shown[s], point[s][0], point[s][1]);
-    for (int s = 0; s < kChrSlots; ++s) DrawChrCells(s, chr_shown[s], point[s][0], point[s][1], 0);
-    int arrived = 0;
-    for (int s = 0; s < kChrSlots; ++s) {
-      if (point[s][0] != chr_move_to[s][0] || point[s][1] != chr_move_to[s][1]) continue;
-      ++arrived;
-      chr_move_duration[s] = 0;
-      if (chr_empty_at_end[s] != 0) {
-        const int hidden = 1 - chr_shown[s];
-        UploadChrImage(s, hidden);
-        chr_shown[s] = hidden;
-        chr_empty_at_end[s] = 0;
+    uint32_t elapsed = frame_stamp - chr_move_start[s];
+    if (!pace.ending) {
+      if (pace.hurry) {
+        elapsed = chr_move_duration[s];
+      } else if (pace.speed1) {
+        elapsed *= 2;
       }
     }
-    if (arrived == kChrSlots) {
-      chr_move_running = 0;
-      Story().State().EndEffect();
-    }
-    return;
+    LerpPoint(chr_move_from[s][0], chr_move_from[s][1], chr_move_to[s][0], chr_move_to[s][1],
+              chr_move_duration[s], elapsed, point[s]);
   }
+  for (int s = 0; s < kChrSlots; ++s) DrawChrShadow(s, chr_shown[s], point[s][0], point[s][1]);
+  for (int s = 0; s < kChrSlots; ++s) DrawChrCells(s, chr_shown[s], point[s][0], point[s][1], 0);
+  int arrived = 0;
+  for (int s = 0; s < kChrSlots; ++s) {
+    if (point[s][0] != chr_move_to[s][0] || point[s][1] != chr_move_to[s][1]) continue;
+    ++arrived;
+    chr_move_duration[s] = 0;
+    if (chr_empty_at_end[s] != 0) {
+      const int hidden = 1 - chr_shown[s];
+      UploadChrImage(s, hidden);
+      chr_shown[s] = hidden;
+      chr_empty_at_end[s] = 0;
+    }
+  }
+  if (arrived == kChrSlots) {
+    chr_move_running = 0;
+    Story().State().EndEffect();
+  }
+}
 
   // 2. A turn: each turning slot closes about its centre line over the
   // first half of its time, showing its shown buffer, then opens over the
@@ -272,139 +277,137 @@ void CADV::UpdateChrLayer() {
   // when the time is up (counted like any effect: doubled at effect speed
   // 1, over at once with the skip key or effect speed 2 outside the
   // ending). The other slots are drawn as they stand.
-  if (chr_turn_pending != 0) {
-    int buffer[kChrSlots];
-    float width[kChrSlots];
-    int done = 0;
-    for (int s = 0; s < kChrSlots; ++s) {
+void CADV::StepTurn(const ChrPace& pace) {
+  int buffer[kChrSlots];
+  float width[kChrSlots];
+  int done = 0;
+  for (int s = 0; s < kChrSlots; ++s) {
+    buffer[s] = chr_shown[s];
+    width[s] = 1.0f;
+    if (chr_turning[s] == 0) {
+      ++done;
+      continue;
+    }
+    chr_turn_timer[s] += pace.e;
+    const float duration = chr_turn_duration[s];
+    const float elapsed = static_cast<float>(chr_turn_timer[s]);
+    if (pace.hurry || elapsed >= duration) {
+      chr_shown[s] = 1 - chr_shown[s];
       buffer[s] = chr_shown[s];
-      width[s] = 1.0f;
-      if (chr_turning[s] == 0) {
-        ++done;
-        continue;
-      }
-      chr_turn_timer[s] += pace.e;
-      const float duration = chr_turn_duration[s];
-      const float elapsed = static_cast<float>(chr_turn_timer[s]);
-      if (pace.hurry || elapsed >= duration) {
-        chr_shown[s] = 1 - chr_shown[s];
-        buffer[s] = chr_shown[s];
-        chr_turning[s] = 0;
-        chr_turn_timer[s] = 0;
-        chr_turn_duration[s] = 0;
-        ++done;
-        continue;
-      }
-      const float half = duration / 2.0f;
-      if (elapsed < half) {
-        width[s] = 1.0f - elapsed / half;
-      } else {
-        buffer[s] = 1 - chr_shown[s];
-        width[s] = (elapsed - half) / half;
-      }
+      chr_turning[s] = 0;
+      chr_turn_timer[s] = 0;
+      chr_turn_duration[s] = 0;
+      ++done;
+      continue;
     }
-    for (int s = 0; s < kChrSlots; ++s) DrawChrShadow(s, buffer[s], 0, 0, width[s]);
-    for (int s = 0; s < kChrSlots; ++s) DrawChrCells(s, buffer[s], 0, 0, 255, width[s]);
-    if (done == kChrSlots) {
-      chr_turn_pending = 0;
-      Story().State().EndEffect();
+    const float half = duration / 2.0f;
+    if (elapsed < half) {
+      width[s] = 1.0f - elapsed / half;
+    } else {
+      buffer[s] = 1 - chr_shown[s];
+      width[s] = (elapsed - half) / half;
     }
-    return;
   }
+  for (int s = 0; s < kChrSlots; ++s) DrawChrShadow(s, buffer[s], 0, 0, width[s]);
+  for (int s = 0; s < kChrSlots; ++s) DrawChrCells(s, buffer[s], 0, 0, 255, width[s]);
+  if (done == kChrSlots) {
+    chr_turn_pending = 0;
+    Story().State().EndEffect();
+  }
+}
 
   // 3. Cross-fade.
-  if (chr_crossfade_running != 0) {
-    for (int s = 0; s < kChrSlots; ++s) {
-      DrawChrShadow(s, chr_shown[s], 0, 0);
-      if (chr_crossfade_step[s] != 0) DrawChrShadow(s, 1 - chr_shown[s], 0, 0);
-    }
-    int done = 0;
-    for (int s = 0; s < kChrSlots; ++s) {
-      const int shown = chr_shown[s], hidden = 1 - shown;
-      if (chr_crossfade_step[s] == 0) {
-        DrawChrCells(s, shown, 0, 0, 255);
-        ++done;
-        continue;
-      }
-      DrawChrCells(s, shown, 0, 0, AlphaArg(chr_out_alpha[s]));
-      chr_in_alpha[s] = 255.0f - static_cast<float>(chr_crossfade_remaining[s]) * chr_crossfade_step[s];
-      DrawChrCells(s, hidden, 0, 0, AlphaArg(chr_in_alpha[s]));
-      chr_crossfade_remaining[s] = pace.hurry ? 0 : chr_crossfade_remaining[s] - pace.e;
-      if (chr_crossfade_remaining[s] >= 1) continue;
-      chr_second_remaining[s] = pace.hurry ? 0 : chr_second_remaining[s] - pace.e;
-      chr_out_alpha[s] = static_cast<float>(chr_second_remaining[s]) * chr_second_step[s];
-      if (chr_second_remaining[s] >= 1) continue;
-      chr_crossfade_step[s] = 0;
-      chr_shown[s] = hidden;
-      ++done;
-    }
-    if (done == kChrSlots) {
-      chr_crossfade_running = 0;
-      Story().State().EndEffect();
-    }
-    return;
+void CADV::StepCrossFade(const ChrPace& pace) {
+  for (int s = 0; s < kChrSlots; ++s) {
+    DrawChrShadow(s, chr_shown[s], 0, 0);
+    if (chr_crossfade_step[s] != 0) DrawChrShadow(s, 1 - chr_shown[s], 0, 0);
   }
+  int done = 0;
+  for (int s = 0; s < kChrSlots; ++s) {
+    const int shown = chr_shown[s], hidden = 1 - shown;
+    if (chr_crossfade_step[s] == 0) {
+      DrawChrCells(s, shown, 0, 0, 255);
+      ++done;
+      continue;
+    }
+    DrawChrCells(s, shown, 0, 0, AlphaArg(chr_out_alpha[s]));
+    chr_in_alpha[s] = 255.0f - static_cast<float>(chr_crossfade_remaining[s]) * chr_crossfade_step[s];
+    DrawChrCells(s, hidden, 0, 0, AlphaArg(chr_in_alpha[s]));
+    chr_crossfade_remaining[s] = pace.hurry ? 0 : chr_crossfade_remaining[s] - pace.e;
+    if (chr_crossfade_remaining[s] >= 1) continue;
+    chr_second_remaining[s] = pace.hurry ? 0 : chr_second_remaining[s] - pace.e;
+    chr_out_alpha[s] = static_cast<float>(chr_second_remaining[s]) * chr_second_step[s];
+    if (chr_second_remaining[s] >= 1) continue;
+    chr_crossfade_step[s] = 0;
+    chr_shown[s] = hidden;
+    ++done;
+  }
+  if (done == kChrSlots) {
+    chr_crossfade_running = 0;
+    Story().State().EndEffect();
+  }
+}
 
   // 4. Animation: the current entry's pattern (B0, B1, C0, C1) over slot
   // A's shown picture.
-  if (anime_running != 0) {
-    int pattern = -1;
-    if (anime_entry >= 0 && anime_entry < kAnimeFrames) pattern = anime_frames[anime_entry].pattern;
-    const bool has_pattern = pattern >= 0 && pattern <= 3;
-    const int ps = has_pattern ? pattern / 2 + 1 : 0, pb = has_pattern ? pattern % 2 : 0;
-    DrawChrShadow(0, chr_shown[0], 0, 0);
-    if (has_pattern) DrawChrShadow(ps, pb, 0, 0);
-    // The animated fade keeps the effect speed during the ending too.
-    const int32_t step = pace.speed1 ? 2 * pace.m : pace.m;
-    const bool finish = pace.quick;
-    if (chr_fade_running != 0) {
-      int done = 0;
-      for (int s = 0; s < kChrSlots; ++s) {
-        const int32_t whole = chr_fade_clock[s] + chr_fade_remaining[s];
-        chr_fade_clock[s] += step;
-        // Finishing at once takes the clock to the fade's end (at least
-        // 1 ms, so that a fade of 0 ms shows its end state).
-        if (finish) chr_fade_clock[s] = whole > 1 ? whole : 1;
-        float a = chr_fade_step[s] > 0 ? static_cast<float>(chr_fade_clock[s]) * chr_fade_step[s]
-                                       : static_cast<float>(chr_fade_clock[s]) * chr_fade_step[s] + 255.0f;
-        if (a < 1) {
-          a = 0;
-          // Only a fade-out hides its slot on the way down; a fade-in
-          // starting from 0 stays visible.
-          if (chr_fade_step[s] < 0) {
-            chr_visible[s] = 0;
-            if (s == 1) chr_visible[2] = 0;
-          }
+void CADV::DrawAnimation(const ChrPace& pace) {
+  int pattern = -1;
+  if (anime_entry >= 0 && anime_entry < kAnimeFrames) pattern = anime_frames[anime_entry].pattern;
+  const bool has_pattern = pattern >= 0 && pattern <= 3;
+  const int ps = has_pattern ? pattern / 2 + 1 : 0, pb = has_pattern ? pattern % 2 : 0;
+  DrawChrShadow(0, chr_shown[0], 0, 0);
+  if (has_pattern) DrawChrShadow(ps, pb, 0, 0);
+  // The animated fade keeps the effect speed during the ending too.
+  const int32_t step = pace.speed1 ? 2 * pace.m : pace.m;
+  const bool finish = pace.quick;
+  if (chr_fade_running != 0) {
+    int done = 0;
+    for (int s = 0; s < kChrSlots; ++s) {
+      const int32_t whole = chr_fade_clock[s] + chr_fade_remaining[s];
+      chr_fade_clock[s] += step;
+      // Finishing at once takes the clock to the fade's end (at least
+      // 1 ms, so that a fade of 0 ms shows its end state).
+      if (finish) chr_fade_clock[s] = whole > 1 ? whole : 1;
+      float a = chr_fade_step[s] > 0 ? static_cast<float>(chr_fade_clock[s]) * chr_fade_step[s]
+                                     : static_cast<float>(chr_fade_clock[s]) * chr_fade_step[s] + 255.0f;
+      if (a < 1) {
+        a = 0;
+        // Only a fade-out hides its slot on the way down; a fade-in
+        // starting from 0 stays visible.
+        if (chr_fade_step[s] < 0) {
+          chr_visible[s] = 0;
+          if (s == 1) chr_visible[2] = 0;
         }
-        chr_fade_alpha[s] = a;
-        if (s == 0) {
-          DrawChrCells(0, chr_shown[0], 0, 0, AlphaArg(a));
-        } else if (has_pattern) {
-          DrawChrCells(ps, pb, 0, 0, AlphaArg(a));
-          for (int q = 0; q < 4; ++q) SetChrAlpha(q / 2 + 1, q % 2, AlphaArg(a));
-        }
-        chr_fade_remaining[s] -= step;
-        if (chr_fade_remaining[s] < 0) {
-          chr_fade_step[s] = 0;
-          ++done;
-        }
-        if (finish) chr_fade_remaining[s] = 0;
       }
-      if (done == kChrSlots) {
-        chr_fade_running = 0;
-        Story().State().EndEffect();
+      chr_fade_alpha[s] = a;
+      if (s == 0) {
+        DrawChrCells(0, chr_shown[0], 0, 0, AlphaArg(a));
+      } else if (has_pattern) {
+        DrawChrCells(ps, pb, 0, 0, AlphaArg(a));
+        for (int q = 0; q < 4; ++q) SetChrAlpha(q / 2 + 1, q % 2, AlphaArg(a));
       }
-    } else {
-      DrawChrCells(0, chr_shown[0], 0, 0, AlphaArg(chr_fade_alpha[0]));
-      if (has_pattern) {
-        DrawChrCells(ps, pb, 0, 0, AlphaArg(chr_fade_alpha[1]));
-        DrawChrCells(ps, pb, 0, 0, AlphaArg(chr_fade_alpha[2]));
+      chr_fade_remaining[s] -= step;
+      if (chr_fade_remaining[s] < 0) {
+        chr_fade_step[s] = 0;
+        ++done;
       }
+      if (finish) chr_fade_remaining[s] = 0;
     }
-    return;
+    if (done == kChrSlots) {
+      chr_fade_running = 0;
+      Story().State().EndEffect();
+    }
+  } else {
+    DrawChrCells(0, chr_shown[0], 0, 0, AlphaArg(chr_fade_alpha[0]));
+    if (has_pattern) {
+      DrawChrCells(ps, pb, 0, 0, AlphaArg(chr_fade_alpha[1]));
+      DrawChrCells(ps, pb, 0, 0, AlphaArg(chr_fade_alpha[2]));
+    }
   }
+}
 
   // 5. Plain drawing, and fades.
+void CADV::DrawPlainAndFades(const ChrPace& pace) {
   for (int s = 0; s < kChrSlots; ++s) DrawChrShadow(s, chr_shown[s], 0, 0);
   if (chr_fade_running == 0) {
     for (int s = 0; s < kChrSlots; ++s) DrawChrCells(s, chr_shown[s], 0, 0, 255);
