@@ -23,6 +23,7 @@
 #include "platform/platform_window.h"
 #include "resources/pack_file.h"
 #include "sample_build.h"
+#include "story_command.h"
 
 namespace {
 
@@ -115,9 +116,8 @@ void BM_StoryFrame(benchmark::State& state) {
       state.SkipWithError("character load failed");
       return;
     }
-    adv.chr_shown[s] = 0;
-    adv.chr_position[s] = characters == 1 ? 2 : 2 * s;
-    adv.chr_visible[s] = 1;
+    bench::StoryCommand(adv, "@chr_setpos " + bench::ChrSlot(s) + "," + std::to_string(characters == 1 ? 2 : 2 * s));
+    bench::StoryCommand(adv, "@chr_show " + bench::ChrSlot(s));
   }
   // The opening movie the set-up opened does not play here.
   adv.DeleteMoviePlayer();

@@ -55,7 +55,7 @@ CADV::CADV(CDirectX9* owner)
     : frame_input(gInput),
       owner_(owner),
       method_screens_(std::make_unique<AdvMethodScreens>(*this)),
-      story_(std::make_unique<CStory>()) {
+      story_(std::make_unique<CStory>(*this)) {
   AdvMethodScreens& s = *method_screens_;
   SetScreen(kModeOpening, &s.opening);
   SetScreen(kModeStory, &s.story);

@@ -35,7 +35,7 @@ void CADV::ClearSceneEffects() {
   CStoryState& state = Story().State();
   // The character layer's moves, turns, cross-fades and fades, and the
   // effect-busy flag.
-  ClearChrEffects();
+  Story().Chr().ClearChrEffects();
   state.EndEffect();
   bg_fade_running = 0;
   bg_slide_running = 0;
@@ -119,9 +119,7 @@ void CADV::RestoreScene(const SaveRecord& record, RestoreVariant variant) {
   // the pictures the record names for its two buffers; a buffer it names
   // none for is emptied.
   for (int slot = 0; slot < kChrSlots; ++slot) {
-    chr_shown[slot] = PairIndex(r.chr_shown_buffer[slot]);
-    chr_position[slot] = r.chr_position[slot];
-    chr_visible[slot] = r.chr_visible[slot];
+    Story().Chr().RestoreSlot(slot, PairIndex(r.chr_shown_buffer[slot]), r.chr_position[slot], r.chr_visible[slot]);
     for (int buffer = 0; buffer < kChrBuffers; ++buffer) {
       const std::string name = RecordText(r.chr_names[2 * slot + buffer]);
       if (name.empty()) {

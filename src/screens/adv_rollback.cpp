@@ -91,7 +91,7 @@ void CADV::LeaveRollback() {
 void CADV::ROLLBACK_Flip() {
   // 1. The story's layers as the backdrop.
   UpdateBGLayer();
-  UpdateChrLayer();
+  Story().Chr().UpdateChrLayer();
 
   // 2. The buttons slide in; the close button, which has further to go,
   // ends the slide.

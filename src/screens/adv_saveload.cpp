@@ -214,7 +214,7 @@ void CADV::SaveLoad_Capture() {
   // go in first, so the thumbnail shows the scene without this screen.
   if (saveload_return_mode == kModeStory) {
     UpdateBGLayer();
-    UpdateChrLayer();
+    Story().Chr().UpdateChrLayer();
   }
   device->EndScene();
   std::vector<uint32_t> screen;

@@ -267,9 +267,9 @@ void CADV::ResetNewStory(bool characters) {
   // the story before left running (the silhouettes keep blend mode 1 from
   // the set-up); or only hidden.
   if (characters) {
-    ResetChrForNewStory();
+    Story().Chr().ResetChrForNewStory();
   } else {
-    for (uint8_t& visible : chr_visible) visible = 0;
+    Story().Chr().HideSlots();
   }
   // No fade, wipe, quake, animation or effect wait of the story before.
   ClearScreenEffects();

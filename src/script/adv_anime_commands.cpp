@@ -37,8 +37,8 @@ void CADV::StepAnimation() {
 }
 
 ScriptNext CADV::AnimeInitCommand(std::string&) {
-  chr_visible[1] = 0;
-  chr_visible[2] = 0;
+  Story().Chr().Hide(1);
+  Story().Chr().Hide(2);
   for (int32_t picture = 0; picture < kAnimePictures; ++picture)
     SetChrAlpha(AnimeSlot(picture), AnimeBuffer(picture), 0);
   return ScriptNext::kReturn;
@@ -77,7 +77,7 @@ ScriptNext CADV::AnimeStartCommand(std::string&) {
   anime_running = 1;
   anime_entry = 0;
   anime_last_step = GetClock()->NowMs();
-  chr_position[2] = chr_position[1];
+  Story().Chr().CopyPlace(2, 1);
   anime_paused = 0;
   return ScriptNext::kReturn;
 }
@@ -97,8 +97,8 @@ ScriptNext CADV::AnimePlayCommand(std::string&) {
 ScriptNext CADV::AnimeStopCommand(std::string&) {
   anime_running = 0;
   anime_entry = 0;
-  chr_visible[1] = 0;
-  chr_visible[2] = 0;
+  Story().Chr().Hide(1);
+  Story().Chr().Hide(2);
   return ScriptNext::kReturn;
 }
 

@@ -73,7 +73,7 @@ void CADV::UpdateScreenFade() {
       // The scene under the black: a blank background, every character
       // slot's shown buffer empty, the message window hidden by the script.
       SubBGLoadFromPNG("SYSTEM\\blank.png", bg_channel);
-      for (int slot = 0; slot < kChrSlots; ++slot) UploadChrImage(slot, chr_shown[slot]);
+      for (int slot = 0; slot < kChrSlots; ++slot) UploadChrImage(slot, Story().Chr().Shown(slot));
       fade_quad.SetAlpha(255);
       effects.SetFadeKind(CScreenEffects::kFadeBlackOut);
       // From the next frame on this is a finished black-out: it keeps the

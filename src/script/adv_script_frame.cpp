@@ -265,7 +265,7 @@ void CADV::SCRIPT_Proc() {
 void CADV::DrawStoryLayers(bool with_movie) {
   UpdateBGLayer();
   if (with_movie) MOVIEPLAY_Flip();
-  UpdateChrLayer();
+  Story().Chr().UpdateChrLayer();
 }
 
 void CADV::SCRIPT_Flip() {

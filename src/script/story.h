@@ -2,16 +2,19 @@
 // object makes one when it is built and keeps it; the story's areas reach
 // it through CADV::Story().
 //
-// It holds so far the story's wait state (CStoryState) and the state of
-// its screen effects (CScreenEffects).
+// It holds so far the story's wait state (CStoryState), the state of its
+// screen effects (CScreenEffects) and its character layer (CChrLayer).
 #pragma once
 
+#include "script/chr_layer.h"
 #include "script/screen_effects.h"
 #include "script/story_state.h"
 
+class CADV;
+
 class CStory {
  public:
-  CStory();
+  explicit CStory(CADV& adv);
   ~CStory();
   CStory(const CStory&) = delete;
   CStory& operator=(const CStory&) = delete;
@@ -22,8 +25,12 @@ class CStory {
   // The screen fade, the effect grid, the wave and the quake.
   CScreenEffects& Effects() { return effects_; }
   const CScreenEffects& Effects() const { return effects_; }
+  // The character slots and their effects.
+  CChrLayer& Chr() { return chr_; }
+  const CChrLayer& Chr() const { return chr_; }
 
  private:
   CStoryState state_;
   CScreenEffects effects_;
+  CChrLayer chr_;
 };

@@ -217,10 +217,10 @@ TEST_F(CgGalleryTest, AReplayedScriptComesBackToTheGallery) {
     SCOPED_TRACE(c.cell);
     adv().gallery_unlock.cg[0] = 1;
     adv().gallery_unlock.cg[3] = 1;
-    adv().chr_position[2] = 3;
+    StoryDriver(adv()).Command("@chr_setpos C,3");
     Enter(30);
     adv().chr_name_cache[0] = "CHR\\kept.png";
-    adv().chr_visible[1] = 1;
+    StoryDriver(adv()).Command("@chr_show B");
     adv().bg_cache[1] = "BG\\old.png";
     adv().Story().State().SetSkipMode(true);
     adv().Story().State().SetAutoMode(true);
@@ -234,8 +234,8 @@ TEST_F(CgGalleryTest, AReplayedScriptComesBackToTheGallery) {
     input().SetButton(0, false);
     ASSERT_EQ(adv().GameMode, kModeStory);
     EXPECT_EQ(adv().chr_name_cache[0], "CHR\\kept.png");
-    EXPECT_EQ(adv().chr_visible[1], 0);
-    EXPECT_EQ(adv().chr_position[2], 0) << "set by the gallery's entry";
+    EXPECT_EQ(adv().Story().Chr().Visible(1), 0);
+    EXPECT_EQ(adv().Story().Chr().Position(2), 0) << "set by the gallery's entry";
     EXPECT_TRUE(adv().bg_cache[0].empty() && adv().bg_cache[1].empty());
     EXPECT_FALSE(adv().Story().State().SkipMode());
     EXPECT_FALSE(adv().Story().State().AutoMode());

@@ -113,7 +113,7 @@ TEST_F(MemoriesGalleryTest, AnUnlockedMemoryReplaysAsANewStoryAndComesBack) {
 
   adv().gallery_unlock.memories[0] = 1;
   adv().chr_name_cache[2] = "CHR\\old.png";
-  adv().chr_visible[0] = 1;
+  StoryDriver(adv()).Command("@chr_show A");
   adv().rollback_enabled = 0;
   input().SetKey(kDikReturn, true);
   Frame();
@@ -122,7 +122,7 @@ TEST_F(MemoriesGalleryTest, AnUnlockedMemoryReplaysAsANewStoryAndComesBack) {
   EXPECT_EQ(adv().script.GetName(), "SCP\\OMOIDE\\01.scp");
   EXPECT_EQ(adv().gallery_return_mode, kModeMemories);
   EXPECT_TRUE(adv().chr_name_cache[2].empty()) << "the full reset of a new story";
-  EXPECT_EQ(adv().chr_visible[0], 0);
+  EXPECT_EQ(adv().Story().Chr().Visible(0), 0);
   EXPECT_EQ(adv().rollback_enabled, 1) << "a replay begins with its pages restorable";
   EXPECT_EQ(adv().window_hidden_by_script, 1);
   EXPECT_EQ(adv().system_menu_layout, 0) << "options and the title only";

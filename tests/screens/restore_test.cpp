@@ -12,6 +12,7 @@
 #include "platform/sjis_literal.h"
 #include "rollback_scene_fixture.h"
 #include "screens/save_slot.h"
+#include "story_driver.h"
 
 namespace {
 
@@ -190,11 +191,14 @@ TEST_F(RestoreTest, NoEffectOfTheSceneBeforeOutlivesARestore) {
     a.bg_slide_running = 1;
     a.Story().State().SetSlidePending(true);
     a.bg_wipe_running = 1;
-    a.chr_crossfade_running = 1;
-    a.chr_crossfade_step[1] = 0.5f;
-    a.chr_fade_running = 1;
-    a.chr_move_running = 1;
-    a.chr_turn_pending = 1;
+    // A cross-fade (slot B at 0.5 a millisecond), a fade, a move and a
+    // turn, all running.
+    StoryDriver story(a);
+    story.Command("@chr_change B,510");
+    story.Command("@chr_fade_in A,100000");
+    story.Command("@chr_move C,4,1");
+    story.Command("@chr_turn A,100000");
+    ASSERT_EQ(a.Story().Chr().CrossFadeStep(1), 0.5f);
     a.Story().Effects().SetQuakeRunning(true);
     a.Story().Effects().SetFadeOn(true);
     a.Story().Effects().SetFadeKind(CScreenEffects::kFadeBlackOut);
@@ -210,10 +214,11 @@ TEST_F(RestoreTest, NoEffectOfTheSceneBeforeOutlivesARestore) {
     const CScreenEffects& effects = a.Story().Effects();
     for (const uint8_t flag :
          {uint8_t{state.EffectBusy()}, a.bg_fade_running, a.bg_slide_running, uint8_t{state.SlidePending()},
-          a.bg_wipe_running, a.chr_crossfade_running, a.chr_fade_running, a.chr_move_running, a.chr_turn_pending,
+          a.bg_wipe_running, uint8_t{a.Story().Chr().CrossFadeRunning()}, uint8_t{a.Story().Chr().FadeRunning()},
+          uint8_t{a.Story().Chr().MoveRunning()}, uint8_t{a.Story().Chr().TurnPending()},
           uint8_t{effects.QuakeRunning()}, uint8_t{effects.FadeOn()}, uint8_t{state.TimedWaitActive()}})
       EXPECT_EQ(flag, 0);
-    EXPECT_EQ(a.chr_crossfade_step[1], 0.0f);
+    EXPECT_EQ(a.Story().Chr().CrossFadeStep(1), 0.0f);
     EXPECT_EQ(a.Story().State().Script(), CStoryState::kScriptRun);
 
     PlayToText(1);
@@ -234,7 +239,7 @@ TEST_F(RestoreTest, ADamagedRecordChoosesTheFirstChannelAndBuffer) {
   entry.chr_shown_buffer[2] = 2;
   adv().Rollback_Restore(0);
   EXPECT_EQ(adv().bg_channel, 0);
-  for (int slot = 0; slot < 3; ++slot) EXPECT_EQ(adv().chr_shown[slot], 0) << slot;
+  for (int slot = 0; slot < 3; ++slot) EXPECT_EQ(adv().Story().Chr().Shown(slot), 0) << slot;
   PlayToText(1);
 }
 

@@ -86,7 +86,7 @@ inline void DrawStory(CADV& adv) {
   adv.fade_quad.SetColor(kBackdrop);
   adv.fade_quad.SetAlpha(255);
   adv.fade_quad.Draw(adv.device, 0, 0, 800, 600);
-  adv.UpdateChrLayer();
+  adv.Story().Chr().UpdateChrLayer();
   CStoryState& state = adv.Story().State();
   if (state.Script() == 4 && !state.EffectBusy()) state.SetScript(0);
 }

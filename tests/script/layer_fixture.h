@@ -93,7 +93,7 @@ inline void StoryLayersFlip(CADV& adv) {
   if (state.Script() == 4 && adv.Story().Effects().QuakeRunning()) adv.UpdateQuake();
   adv.UpdateBGLayer();
   adv.MOVIEPLAY_Flip();
-  adv.UpdateChrLayer();
+  adv.Story().Chr().UpdateChrLayer();
   if (adv.live_record.bg_wave != 0 || adv.live_record.chr_wave != 0) adv.UpdateWave();
   if (state.Script() == 4 && !state.EffectBusy()) state.SetScript(0);
 }
