@@ -124,8 +124,8 @@ void BM_StoryFrame(benchmark::State& state) {
   adv.movie_playing = 0;
   adv.GameMode = kModeStory;
   adv.frame_ms = 16;
-  std::string token = "@bg_change";
-  adv.BgChangeCommand(token, "1000");
+  // A cross-fade so long that it runs through every frame measured.
+  bench::StoryCommand(adv, "@bg_change 2000000000");
   // The page: three full lines typed, the speaker's name on its plate.
   adv.window_hidden_by_script = 0;
   adv.window_hidden_by_player = 0;
@@ -143,9 +143,6 @@ void BM_StoryFrame(benchmark::State& state) {
   const CGfxDevice::Stats before = device->GetStats();
   std::vector<uint32_t> pixels;
   for (auto _ : state) {
-    // Always half-way through the cross-fade.
-    adv.bg_fade_running = 1;
-    adv.bg_fade_remaining = 500;
     adv.Story().State().StartEffectWait();
     adv.Story().State().SetScript(CStoryState::kScriptPageDone);
     device->Clear(true, 0xFF000000u, true, 1.0f);

@@ -393,20 +393,15 @@ class CADV : public INavigator {
   // "BG\"), and the wave flags, which the layers read from there.
 
   // -- background layer: two channels of 50 x 38 cells over eight textures
+  //
+  // The current channel and the effects are the story's CBgLayer
+  // (script/bg_layer.h, Story().Bg()); the game object holds the pictures.
 
   // Creates the background textures and cells and resets the cross-fade.
   void InitBG();
   // Every cell of channel 0 to alpha 255, every cell of channel 1 to alpha
   // (clamped to 0..255).
   void SetBGAlpha(int alpha);
-  // The other background channel becomes the current one.
-  void SwitchBGChannel() { bg_channel = bg_channel == 0 ? 1 : 0; }
-  // No cross-fade: channel 1 back to alpha 255 (SetBGAlpha), the fade's
-  // alpha, rate and time 0, channel 0 shown.
-  void ResetBGFade();
-  // Advances the running background effect (cross-fade, wipe, wave or
-  // slide) and draws the layer. Nothing while a movie plays.
-  void UpdateBGLayer();
   // Decodes the PNG member into the channel's textures: from system.pkd
   // when the name contains "SYSTEM", else from bg.pkd. In the story a
   // member the channel already holds is not loaded again. False (channel
@@ -416,22 +411,11 @@ class CADV : public INavigator {
   // cache is emptied: the channel shows nothing.
   void BlankBGChannel(int channel);
 
-  // The background commands (their rows in the command table run them
-  // through RunTokenCommand): command is the command token (for the
-  // argument error line), argument the token after it.
-  void BgLoadCommand(const std::string& command, const std::string& argument);
-  void BgChangeCommand(const std::string& command, const std::string& argument);
-  void BgScrollCommand(const std::string& command, const std::string& argument);
-  void BgWipeCommand(const std::string& command, const std::string& argument);
-  void BgRasterCommand(const std::string& command, const std::string& argument);
-  void AllRasterCommand(const std::string& command, const std::string& argument);
   // The wave's "step,amplitude,time,rate" argument of the raster commands:
   // the row step, the target amplitude and the effect timer from the first
   // three numbers, the amplitude back to 0. With fewer than four fields the
   // argument error line, nothing changed and false.
   bool SetWaveFromArgument(const std::string& command, const std::string& argument);
-  // @bg_sync, which takes no argument.
-  ScriptNext BgSyncCommand(std::string& token);
   // The command-table handler of a command that reads the one token after
   // it and returns to the frame.
   template <void (CADV::*Command)(const std::string& command, const std::string& argument)>
@@ -440,6 +424,14 @@ class CADV : public INavigator {
     (this->*Command)(token, argument);
     return ScriptNext::kReturn;
   }
+  // The same for a background command, and the handler of @bg_sync.
+  template <void (CBgLayer::*Command)(const std::string& command, const std::string& argument)>
+  ScriptNext RunBgTokenCommand(std::string& token) {
+    const std::string argument = script.NextToken();
+    (Story().Bg().*Command)(token, argument);
+    return ScriptNext::kReturn;
+  }
+  ScriptNext RunBgSyncCommand(std::string& token) { return Story().Bg().BgSyncCommand(token); }
 
   static constexpr int kBgTexturesPerChannel = 8;
   static constexpr int kBgWidth = 800;
@@ -448,18 +440,6 @@ class CADV : public INavigator {
   CDynamicTexture bg_textures[2 * kBgTexturesPerChannel];  // channel k: 8k .. 8k + 7
   CSprite bg_cells[2][kGridColumns][kGridRows];            // [channel][column][row]
   std::string bg_cache[2];                                  // member each channel's textures hold
-
-  uint8_t bg_fade_running = 0;   // cross-fade
-  float bg_fade_alpha = 0;       // channel 1's alpha of the last update
-  float bg_fade_rate = 0;        // alpha per ms
-  int32_t bg_fade_remaining = 0; // ms
-  int32_t bg_channel = 0;        // current (shown) channel
-  uint8_t bg_slide_running = 0;
-  float bg_slide_moved = 0;      // pixels
-  float bg_slide_speed = 0;      // pixels per ms
-  int32_t bg_slide_direction = 0;  // 0 up, 1 down, 2 left, 3 right
-  uint8_t bg_slide_sync = 0;     // the story waits for the slide; the skip key may finish it
-  uint8_t bg_wipe_running = 0;
 
   // -- character layer (src/script/adv_chr_layer.cpp, adv_chr_load.cpp,
   //    adv_chr_commands.cpp)

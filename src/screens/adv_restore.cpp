@@ -37,9 +37,7 @@ void CADV::ClearSceneEffects() {
   // effect-busy flag.
   Story().Chr().ClearChrEffects();
   state.EndEffect();
-  bg_fade_running = 0;
-  bg_slide_running = 0;
-  bg_wipe_running = 0;
+  Story().Bg().StopEffects();
   state.SetSlidePending(false);
   effects.SetQuakeRunning(false);
   effects.SetQuakeOffset(0, 0);
@@ -96,7 +94,7 @@ void CADV::RestoreScene(const SaveRecord& record, RestoreVariant variant) {
   // 1. The background: the record's current channel, and each channel's
   // picture when the record names one. A channel it names none for shows
   // nothing, not what was on screen before.
-  bg_channel = PairIndex(r.bg_channel);
+  Story().Bg().ShowChannel(PairIndex(r.bg_channel));
   for (int channel = 0; channel < kBgChannelCount; ++channel) {
     const std::string name = RecordText(r.bg_names[channel]);
     if (name.empty()) {
@@ -107,7 +105,7 @@ void CADV::RestoreScene(const SaveRecord& record, RestoreVariant variant) {
     if (!load) {
       SetBGAlpha(255);
     } else if (!name.empty()) {
-      SetBGAlpha(bg_channel == 1 ? 255 : 0);
+      SetBGAlpha(Story().Bg().Channel() == 1 ? 255 : 0);
     }
   }
 

@@ -90,7 +90,7 @@ void CADV::LeaveRollback() {
 
 void CADV::ROLLBACK_Flip() {
   // 1. The story's layers as the backdrop.
-  UpdateBGLayer();
+  Story().Bg().UpdateBGLayer();
   Story().Chr().UpdateChrLayer();
 
   // 2. The buttons slide in; the close button, which has further to go,

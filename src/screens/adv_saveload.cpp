@@ -213,7 +213,7 @@ void CADV::SaveLoad_Capture() {
   // The back buffer holds only the cleared frame so far: the story's layers
   // go in first, so the thumbnail shows the scene without this screen.
   if (saveload_return_mode == kModeStory) {
-    UpdateBGLayer();
+    Story().Bg().UpdateBGLayer();
     Story().Chr().UpdateChrLayer();
   }
   device->EndScene();

@@ -60,21 +60,21 @@ const ScriptCommandRow kScriptCommands[] = {
 
     // Background, character, animation and screen-effect commands.
 
-    {"@bg_load", kWord, kOneToken, kReturns, &CADV::RunTokenCommand<&CADV::BgLoadCommand>},  // file
+    {"@bg_load", kWord, kOneToken, kReturns, &CADV::RunBgTokenCommand<&CBgLayer::BgLoadCommand>},  // file
 
-    {"@bg_change", kWord, kOneToken, kReturns, &CADV::RunTokenCommand<&CADV::BgChangeCommand>},  // duration
+    {"@bg_change", kWord, kOneToken, kReturns, &CADV::RunBgTokenCommand<&CBgLayer::BgChangeCommand>},  // duration
 
-    {"@bg_scroll", kWord, kOneToken, kReturns, &CADV::RunTokenCommand<&CADV::BgScrollCommand>},  // direction,value
+    {"@bg_scroll", kWord, kOneToken, kReturns, &CADV::RunBgTokenCommand<&CBgLayer::BgScrollCommand>},  // direction,value
 
-    {"@bg_sync", kWord, kNone, kReturns, &CADV::BgSyncCommand},  // none
+    {"@bg_sync", kWord, kNone, kReturns, &CADV::RunBgSyncCommand},  // none
 
-    {"@bg_wipe3", kWord, kOneToken, kReturns, &CADV::RunTokenCommand<&CADV::BgWipeCommand>},  // value
+    {"@bg_wipe3", kWord, kOneToken, kReturns, &CADV::RunBgTokenCommand<&CBgLayer::BgWipeCommand>},  // value
 
-    {"@bg_raster", kWord, kOneToken, kReturns, &CADV::RunTokenCommand<&CADV::BgRasterCommand>},  // four numbers
+    {"@bg_raster", kWord, kOneToken, kReturns, &CADV::RunBgTokenCommand<&CBgLayer::BgRasterCommand>},  // four numbers
 
     {"@chr_raster", kWord, kOneToken, kReturns, &CADV::RunChrCommand<&CChrLayer::ChrRasterCommand>},  // four numbers
 
-    {"@all_raster", kWord, kOneToken, kReturns, &CADV::RunTokenCommand<&CADV::AllRasterCommand>},  // four numbers
+    {"@all_raster", kWord, kOneToken, kReturns, &CADV::RunBgTokenCommand<&CBgLayer::AllRasterCommand>},  // four numbers
 
     {"@chr_load", kWord, kOneToken, kReturns, &CADV::RunChrCommand<&CChrLayer::ChrLoadCommand>},  // slot,file
 

@@ -72,7 +72,7 @@ void CADV::UpdateScreenFade() {
     } else {
       // The scene under the black: a blank background, every character
       // slot's shown buffer empty, the message window hidden by the script.
-      SubBGLoadFromPNG("SYSTEM\\blank.png", bg_channel);
+      SubBGLoadFromPNG("SYSTEM\\blank.png", Story().Bg().Channel());
       for (int slot = 0; slot < kChrSlots; ++slot) UploadChrImage(slot, Story().Chr().Shown(slot));
       fade_quad.SetAlpha(255);
       effects.SetFadeKind(CScreenEffects::kFadeBlackOut);

@@ -246,7 +246,8 @@ void CADV::SCRIPT_Proc() {
 
   switch (state.Script()) {
     case CStoryState::kScriptRun:
-      if (!state.TimedWaitActive() && !state.EffectBusy() && !(state.SlidePending() && bg_slide_sync != 0)) RunScript();
+      if (!state.TimedWaitActive() && !state.EffectBusy() && !(state.SlidePending() && Story().Bg().SlideSync()))
+        RunScript();
       break;
     case CStoryState::kScriptTyping:
       StoryTyping(*this, input);
@@ -263,7 +264,7 @@ void CADV::SCRIPT_Proc() {
 }
 
 void CADV::DrawStoryLayers(bool with_movie) {
-  UpdateBGLayer();
+  Story().Bg().UpdateBGLayer();
   if (with_movie) MOVIEPLAY_Flip();
   Story().Chr().UpdateChrLayer();
 }

@@ -3,9 +3,10 @@
 // it through CADV::Story().
 //
 // It holds so far the story's wait state (CStoryState), the state of its
-// screen effects (CScreenEffects) and its character layer (CChrLayer).
+// screen effects (CScreenEffects) and its layers (CBgLayer, CChrLayer).
 #pragma once
 
+#include "script/bg_layer.h"
 #include "script/chr_layer.h"
 #include "script/screen_effects.h"
 #include "script/story_state.h"
@@ -25,6 +26,9 @@ class CStory {
   // The screen fade, the effect grid, the wave and the quake.
   CScreenEffects& Effects() { return effects_; }
   const CScreenEffects& Effects() const { return effects_; }
+  // The background channels and their effects.
+  CBgLayer& Bg() { return bg_; }
+  const CBgLayer& Bg() const { return bg_; }
   // The character slots and their effects.
   CChrLayer& Chr() { return chr_; }
   const CChrLayer& Chr() const { return chr_; }
@@ -32,5 +36,6 @@ class CStory {
  private:
   CStoryState state_;
   CScreenEffects effects_;
+  CBgLayer bg_;
   CChrLayer chr_;
 };

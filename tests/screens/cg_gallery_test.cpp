@@ -249,7 +249,7 @@ TEST_F(CgGalleryTest, AReplayedScriptComesBackToTheGallery) {
     for (int i = 0; i < 20 && adv().GameMode == kModeStory; ++i) Frame();
     EXPECT_EQ(adv().GameMode, kModeCgGallery);
     const std::string shown = std::string("BG\\") + (c.cell == 0 ? "a1" : "b1") + ".png";
-    EXPECT_EQ(adv().bg_cache[adv().bg_channel], shown) << "the script ran";
+    EXPECT_EQ(adv().bg_cache[adv().Story().Bg().Channel()], shown) << "the script ran";
     EXPECT_EQ(LogHas(eof), c.eof_line);
     EXPECT_FALSE(LogHas("NEVER")) << "#cg_quit returns at once";
     EXPECT_EQ(adv().gallery_return_mode, c.return_mode_after);
@@ -301,7 +301,7 @@ TEST_F(CgGalleryTest, TheBackButtonRightClickOrEscLeaveForTheTitle) {
     EXPECT_TRUE(gBgm.IsPlaying()) << "the title music starts again";
     EXPECT_TRUE(gSystemSe[1].IsPlaying()) << "the cancel sound";
     EXPECT_EQ(adv().bg_cache[0], "SYSTEM\\TITLE\\title.png");
-    EXPECT_EQ(adv().bg_channel, 0);
+    EXPECT_EQ(adv().Story().Bg().Channel(), 0);
     EXPECT_EQ(adv().fade_quad.GetAlpha(0), 255);
   }
 }

@@ -129,7 +129,7 @@ TEST_F(MemoriesGalleryTest, AnUnlockedMemoryReplaysAsANewStoryAndComesBack) {
 
   for (int i = 0; i < 20 && adv().GameMode == kModeStory; ++i) Frame();
   EXPECT_EQ(adv().GameMode, kModeMemories);
-  EXPECT_EQ(adv().bg_cache[adv().bg_channel], "BG\\c1.png") << "the script ran";
+  EXPECT_EQ(adv().bg_cache[adv().Story().Bg().Channel()], "BG\\c1.png") << "the script ran";
   EXPECT_EQ(adv().gallery_return_mode, kModeTitle);
   EXPECT_EQ(adv().title_state, 20);
   EXPECT_EQ(adv().memories_page, 0);

@@ -151,7 +151,7 @@ class SaveLoadScreen : public OffscreenScene {
   void EnterSaveFromStory() {
     adv().GameMode = kModeStory;
     ASSERT_TRUE(adv().SubBGLoadFromPNG("BG\\story.png", 0));
-    adv().bg_channel = 0;
+    adv().Story().Bg().ShowChannel(0);
     adv().SetBGAlpha(0);
     ASSERT_TRUE(adv().SubChrLoadFromPNG(0, 0, "CHR\\girl.png"));
     ASSERT_EQ(adv().Story().Chr().Shown(0), 0);

@@ -209,7 +209,7 @@ TEST_F(ChrLayerTest, SilhouetteOnlyInTheMemoriesMode) {
 // The background layer, then the character layer, as the story draws
 // them.
 void DrawLayers(CADV& adv) {
-  adv.UpdateBGLayer();
+  adv.Story().Bg().UpdateBGLayer();
   adv.Story().Chr().UpdateChrLayer();
 }
 

@@ -91,7 +91,7 @@ inline void StoryLayersFlip(CADV& adv) {
   CStoryState& state = adv.Story().State();
   adv.Story().Effects().SetQuakeOffset(0, 0);
   if (state.Script() == 4 && adv.Story().Effects().QuakeRunning()) adv.UpdateQuake();
-  adv.UpdateBGLayer();
+  adv.Story().Bg().UpdateBGLayer();
   adv.MOVIEPLAY_Flip();
   adv.Story().Chr().UpdateChrLayer();
   if (adv.live_record.bg_wave != 0 || adv.live_record.chr_wave != 0) adv.UpdateWave();

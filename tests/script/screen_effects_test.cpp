@@ -165,7 +165,7 @@ TEST_F(Effects, TheScreenStaysBlackBetweenABlackOutAndABlackInWhileTheEffectsUnd
   EXPECT_FALSE(adv().Story().Effects().FadeOn());
   EXPECT_EQ(adv().Story().Effects().QuakeDx(), 0);
   // The cross-fade started under the black has been finished by the layer.
-  ASSERT_GT(FramesUntil([&] { return adv().bg_fade_running == 0; }), 0);
+  ASSERT_GT(FramesUntil([&] { return adv().Story().Bg().FadeRunning() == 0; }), 0);
   Frame();
   EXPECT_EQ(Decode(PixelAt(host().Shot(), 790, 300)), (Decoded{2, 790, 300}));
 }

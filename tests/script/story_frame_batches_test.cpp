@@ -41,7 +41,7 @@ class StoryFrameBatches : public SampleGameTest {
     }
     a.GameMode = kModeStory;
     std::string token = "@bg_change";
-    a.BgChangeCommand(token, "100000");
+    a.Story().Bg().BgChangeCommand(token, "100000");
     a.window_hidden_by_script = 0;
     a.window_hidden_by_player = 0;
     a.textbox.SetTextStyle(1);
@@ -53,7 +53,7 @@ class StoryFrameBatches : public SampleGameTest {
     a.Story().State().SetScript(CStoryState::kScriptPageDone);
     EXPECT_EQ(a.textbox.GetGlyphCount(), CTEXTBOX::kMaxGlyphs);
     host_.Frames(2);
-    EXPECT_EQ(a.bg_fade_running, 1) << "the cross-fade still runs";
+    EXPECT_EQ(a.Story().Bg().FadeRunning(), 1) << "the cross-fade still runs";
     const CGfxDevice::Stats before = host_.device()->GetStats();
     host_.Frame();
     const CGfxDevice::Stats after = host_.device()->GetStats();
