@@ -91,25 +91,6 @@ void CADV::ShowCursor(Cursor cursor) {
   current_cursor = cursor;
 }
 
-void CADV::LoadSystemTexture(int n) {
-  CDynamicTexture& texture = systex[n - 1];
-  // A texture the device cannot make has shown its message; the game goes on.
-  if (!texture.Create(device, 256, 256, GfxFormat::A8R8G8B8)) return;
-  std::snprintf(file_name, sizeof file_name, "SYSTEM\\systex%d.png", n);
-  // Only a whole 256x256 picture is uploaded; otherwise the texture stays
-  // clear and the buttons cut from it draw nothing.
-  if (work_picture.LoadPngFromPack(file_name, gSystemPack) != 0) {
-    LogMessage(0, std::string(file_name) + ": the picture cannot be loaded; its texture stays empty");
-    return;
-  }
-  if (work_picture.GetWidth() != 256 || work_picture.GetHeight() != 256) {
-    LogMessage(0, std::string(file_name) + ": the picture is " + std::to_string(work_picture.GetWidth()) + "x" +
-                      std::to_string(work_picture.GetHeight()) + ", not 256x256; its texture stays empty");
-    return;
-  }
-  texture.Upload(work_picture);
-}
-
 namespace {
 
 // The pictures the set-up loads, in its order: the message window's, the
@@ -153,10 +134,6 @@ void CADV::EndSetupPictures() {
   setup_pictures.reset();
 }
 
-void CutSprite(CSprite* sprite, float w, float h, CDynamicTexture* texture, float tx, float ty, float tw, float th) {
-  sprite->Init(0, 0, w, h, tx / 256.0f, ty / 256.0f, (tx + tw) / 256.0f, (ty + th) / 256.0f, texture);
-}
-
 void CADV::Init(CGfxDevice* new_device) {
   device = new_device;
   BeginSetupPictures();
@@ -170,28 +147,24 @@ void CADV::Init(CGfxDevice* new_device) {
 
   GameMode = kModeOpening;
 
-  fade_quad.InitUntextured(0, 0, 8, 8);
-  fade_quad.SetColor(0x000000);
-  white_quad.InitUntextured(0, 0, 8, 8);
-  white_quad.SetColor(0xFFFFFF);
-  gallery_quad.InitUntextured(0, 0, 8, 8);
-  gallery_quad.SetColor(0xFFFFFF);
+  kit_.SetupQuads();
 
   textbox.Create(device);
   textbox.SetTextStyle(settings.text_style);
 
-  for (int n = 1; n <= kSystemTextureCount; ++n) LoadSystemTexture(n);
-  for (int i = 0; i < kTitleTexturesInUse; ++i) title_textures[i].Create(device, 256, 256, GfxFormat::A8R8G8B8);
+  for (int n = 1; n <= kSystemTextureCount; ++n) kit_.LoadSystemTexture(device, n);
+  kit_.CreateTitleTextures(device, kTitleTexturesInUse);
 
   // The set-up of the other areas, in this order: BGCHR_Init (layers),
-  // ClearBacklog (history), DIALOG_Init (confirm dialog), SaveLoad_Init,
-  // SetupSystemButtonUV (interface drawing), SELECT_Init (choices),
+  // ClearBacklog (history), the interface texture (the kit; the confirm
+  // dialog's set-up), SaveLoad_Init, the system buttons (the kit),
+  // SELECT_Init (choices),
   // TITLE_Init, OPTION_Init, LoadGalleryData (data.dat).
   BGCHR_Init();
   ClearBacklog();
-  DIALOG_Init();
+  kit_.LoadInterfaceTexture(device);
   SaveLoad_Init();
-  SetupSystemButtonUV();
+  kit_.SetupSystemButtonUV();
   SELECT_Init();
   TITLE_Init();
   OPTION_Init();
@@ -206,18 +179,7 @@ void CADV::Init(CGfxDevice* new_device) {
   window_hidden_by_player = 0;
   system_menu_open = 0;
 
-  CutSprite(&rollback_buttons_small[0], 64, 16, &systex[0], 64, 0, 64, 16);
-  CutSprite(&rollback_buttons_small[1], 64, 16, &systex[0], 64, 16, 64, 16);
-  CutSprite(&rollback_buttons_wide[0], 128, 16, &systex[0], 128, 0, 128, 16);
-  CutSprite(&rollback_buttons_wide[1], 128, 16, &systex[0], 128, 16, 128, 16);
-  CutSprite(&wide_buttons_first[0], 128, 32, &systex[2], 0, 0, 128, 32);
-  CutSprite(&wide_buttons_first[1], 128, 32, &systex[2], 128, 0, 128, 32);
-  CutSprite(&wide_buttons_second[0], 128, 32, &systex[2], 0, 32, 128, 32);
-  CutSprite(&wide_buttons_second[1], 128, 32, &systex[2], 128, 32, 128, 32);
-  CutSprite(&panel_pieces[0], 64, 16, &systex[0], 32, 160, 64, 16);
-  CutSprite(&panel_pieces[1], 64, 16, &systex[0], 32, 176, 64, 16);
-  CutSprite(&panel_pieces[2], 64, 16, &systex[0], 96, 160, 64, 16);
-  CutSprite(&panel_pieces[3], 64, 16, &systex[0], 96, 176, 64, 16);
+  kit_.CutSharedSprites();
 
   title_state = 0;
 

@@ -63,10 +63,12 @@
 #include "platform/sjis_literal.h"
 #include "resources/dib.h"
 #include "resources/dynamic_texture.h"
+#include "resources/game_archives.h"
 #include "resources/font_table.h"
 #include "resources/glyph_text.h"
 #include "resources/image.h"
 #include "resources/interface_font.h"
+#include "resources/interface_kit.h"
 #include "resources/interface_line.h"
 #include "resources/sprite.h"
 #include "screens/gallery_config.h"
@@ -88,10 +90,6 @@ class CPicturePrefetch;
 class IPlatformWindow;
 class IScreen;
 struct AdvMethodScreens;
-
-// Sets up a w x h sprite at (0, 0) showing the texel rectangle (tx, ty,
-// tw, th) of a 256x256 texture: white, alpha 255, blend mode 0.
-void CutSprite(CSprite* sprite, float w, float h, CDynamicTexture* texture, float tx, float ty, float tw, float th);
 
 class CADV : public INavigator {
  public:
@@ -171,12 +169,6 @@ class CADV : public INavigator {
   // nothing while it is open (src/screens/adv_dialog.cpp).
   void OpenConfirmDialog();
 
-  // The dialog's set-up (src/screens/adv_dialog.cpp): the shared interface
-  // texture from "SYSTEM\dialog_base1.png" and the sprites cut from it (the
-  // window frame tiles, the back button, the option-tab pieces and the
-  // movie gallery's piece). Before the save/load, choice and option
-  // screens' set-up, which draw from the texture too.
-  void DIALOG_Init();
   // One frame of the open dialog (after the screen's own steps): pointer
   // and arrow keys choose, Esc or the held right button close it, and a
   // decide acts on the choice: no closes it; yes ends the program (kind 0)
@@ -199,20 +191,16 @@ class CADV : public INavigator {
   static constexpr int32_t kDialogQuit = 0;
   static constexpr int32_t kDialogReturnToTitle = 1;
 
-  // The shared interface texture (SYSTEM\dialog_base1.png, 256x256): the
-  // window frame, the back button, the option tabs, the choice boxes and
-  // the save/load screen draw from it.
-  CDynamicTexture interface_texture;
-  CSprite back_button[2];         // 64x64: normal, lit (save/load, options, galleries)
-  CSprite option_tab_pieces[6];   // 32x96 from 32x32 texels at (96, 32k)
-  CSprite movie_gallery_piece;    // 32x32 from (224, 224)
-
   // ---- end of confirm dialog
 
   // ==== Pictures, system textures and shared sprites (adv.cpp) ====
 
-  // Loads "SYSTEM\systex<n>.png" into system texture n - 1 (Init).
-  void LoadSystemTexture(int n);
+  // The fonts, the system and interface textures, the shared sprites and
+  // the routines that draw frame boxes and window frames with them
+  // (resources/interface_kit.h). Set up by Init; its fonts made by
+  // CreateFonts.
+  CInterfaceKit& Kit() { return kit_; }
+  const CInterfaceKit& Kit() const { return kit_; }
 
   // Starts decoding the pictures the set-up loads on worker threads, for
   // the set-up to take in its own order (resources/picture_prefetch.h).
@@ -227,89 +215,24 @@ class CADV : public INavigator {
   CImage32 work_picture;            // set-up steps and screens decode pictures into it
   char file_name[256] = {};         // for formatting member and file names (any area)
 
-  static constexpr int kSystemTextureCount = 3;
-  static constexpr int kTitleTextureCount = 19;
-  CDynamicTexture systex[kSystemTextureCount];         // SYSTEM\systex1.png .. systex3.png
-  CDynamicTexture title_textures[kTitleTextureCount];  // filled by the title screen
-  int32_t title_texture_count = 0;                     // tiles the title has cut into them
+  static constexpr int kSystemTextureCount = CInterfaceKit::kSystemTextureCount;
+  static constexpr int kTitleTextureCount = CInterfaceKit::kTitleTextureCount;
 
-  // Untextured 8x8 quads, scaled where they are drawn.
-  CSprite fade_quad;     // black: title, galleries, rollback, story
-  CSprite white_quad;    // white: story
-  CSprite gallery_quad;  // white: galleries
+ private:
+  CInterfaceKit kit_{GlobalGameArchives().system, work_picture};
 
-  // Interface buttons cut from the system textures (two states each).
-  CSprite rollback_buttons_small[2];  // 64x16, systex1
-  CSprite rollback_buttons_wide[2];   // 128x16, systex1
-  CSprite wide_buttons_first[2];      // 128x32, systex3: dialog and save/load
-  CSprite wide_buttons_second[2];     // 128x32, systex3
-  CSprite panel_pieces[4];            // 64x16, systex1: in-game control panel
-
+ public:
   // ---- end of pictures, system textures and shared sprites
 
   // ==== Fonts and lines (device objects, re-created after a reset) ====
   // (adv_device_objects.cpp)
 
-  // Creates the seven interface fonts of kInterfaceFonts (font_table.h)
-  // and the line object (3 pixels wide, pattern scale 0.5) on gDrawDevice;
-  // a font or line that cannot be made is logged and draws nothing.
+  // The kit's fonts and line object (CInterfaceKit::CreateFonts on this
+  // object's device) and their release, for the frame loop.
   void CreateFonts();
-  // Releases the seven fonts, then the line object (before a reset or a
-  // window-mode switch, and at clean-up).
   void ReleaseDeviceFonts();
 
-  // fonts[kFontStandard].DrawText(text, rect, 0xFFFFFFFF, DT_CENTER), ...
-  CD3DFont fonts[kInterfaceFontCount];
-  // line.Draw(device, points, 5, colour, frame_ms) for a crawling outline.
-  CDirectLine line;
-
   // ---- end of fonts and lines
-
-  // ==== Interface drawing: solid rectangles, frame boxes, window frames ====
-  // (src/resources/adv_draw.cpp)
-  //
-  // All draw on `device` at gSpriteZ, in screen pixels; colours are
-  // 0xRRGGBB with a separate alpha 0..255.
-
-  // A solid rectangle. It sets no blend state: it draws with the blend
-  // states the previous draw left. Binds no texture (gLastSpriteTexture
-  // becomes null).
-  void FillRectColor(float x, float y, float w, float h, uint32_t rgb, int alpha);
-  // A rounded box of alpha 192 around (x, y, w, h), 8 pixels wider on each
-  // side: from (x - 8, y - 8) to (x + w + 8, y + h + 8). Drawn without the
-  // depth test, which is switched on afterwards whatever it was before.
-  void DrawFrameBox(float x, float y, float w, float h, uint32_t rgb);
-  // The same with the given alpha.
-  void DrawFrameBoxAlpha(float x, float y, float w, float h, uint32_t rgb, int alpha);
-  // The box of DrawFrameBox with a 3-pixel outline in border_rgb along its
-  // outer edge, rounded at the corners.
-  void DrawFrameBoxBordered(float x, float y, float w, float h, uint32_t rgb, uint32_t border_rgb);
-  // A frame of 32x32 tiles: corners at (x, y) and (x + 32 cols, y + 32 rows),
-  // edges and centre between; fractional sizes let the last edge tiles
-  // overlap the far corners.
-  void DrawWindowFrame(float x, float y, float cols, float rows);
-  // The system menu's icons and the menu icon from systex1; the icon angle
-  // becomes 0 (Init).
-  void SetupSystemButtonUV();
-  // The frame boxes' sprites from systex2: the option screen's set-up.
-  void SetupFrameBoxSprites();
-  // The window-frame tiles from the dialog's interface texture
-  // (SYSTEM\dialog_base1.png): the dialog's set-up.
-  void SetupWindowFrameTiles(CDynamicTexture* dialog_texture);
-
-  CSprite frame_corner;            // 8x8, systex2 texels (240, 224): the rounded corner
-  CSprite frame_ring;              // 8x8, systex2 texels (224, 224): the outline's corner
-  CSprite frame_edge;              // untextured 8x8
-  CSprite fill_quad;               // untextured, blend mode 3: FillRectColor
-  // Row by row: top-left, top, top-right, left, centre, right,
-  // bottom-left, bottom, bottom-right; alpha 168.
-  CSprite window_frame_tiles[9];
-  // System menu icon k (0..3): [2k] normal, [2k + 1] lit; 128x32.
-  CSprite system_menu_icons[8];
-  CSprite menu_icon[2];            // 32x32: normal, lit (also the menu's close button)
-  float menu_icon_angle = 0;       // degrees the menu icon is turned by
-
-  // ---- end of interface drawing
 
   // ==== The running story (script/story.h) ====
   //
@@ -987,9 +910,6 @@ class CADV : public INavigator {
   // One frame of the open menu: the close icon, the slide, the keys and
   // the pointer at rest, the icons, and the decision.
   void SYSMENU_Proc();
-  // The panel's menu icon at (752, 412): turning (0.36 degrees a
-  // millisecond) and lit, or standing at its angle at half alpha.
-  void DrawMenuIcon(bool turning);
 
   static constexpr int kSystemMenuIcons = 4;
   // Selections: the icons 0..3 and the close item.

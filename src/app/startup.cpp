@@ -27,6 +27,7 @@
 #include "platform/text_convert.h"
 #include "resources/pack_file.h"
 #include "sound/sound_device.h"
+#include "sound/sound_system.h"
 
 std::string gCommandLine;
 
@@ -117,7 +118,7 @@ void FinishSound(const RunOptions& options, CADV& adv) {
     LogMessage(0, "sound: no audio device; the game is silent");
     return;
   }
-  SetUpSoundPlayers(gDirectSound.GetDevice(), SoundStartLevelsOf(adv.settings));
+  GlobalSoundSystem().SetUp(gDirectSound.GetDevice(), SoundStartLevelsOf(adv.settings));
 }
 
 }  // namespace

@@ -10,12 +10,19 @@
 #include "base/log.h"
 #include "platform/game_path.h"
 #include "base/scramble.h"
+#include "resources/game_archives.h"
 
-// Built in this order, destroyed in the reverse order.
-CPackFile gSystemPack;
-CPackFile gBgPack;
-CPackFile gChrPack;
-CPackFile gThumbPack;
+GameArchives& GlobalGameArchives() {
+  // Made on first use, so that the objects built before this file's (the
+  // game object of the frame loop) may already take their archive.
+  static GameArchives archives;
+  return archives;
+}
+
+CPackFile& gSystemPack = GlobalGameArchives().system;
+CPackFile& gBgPack = GlobalGameArchives().bg;
+CPackFile& gChrPack = GlobalGameArchives().chr;
+CPackFile& gThumbPack = GlobalGameArchives().thumb;
 
 namespace {
 

@@ -69,7 +69,9 @@ class CPackFile {
   std::function<void(uint32_t)> sleep_;
 };
 
-extern CPackFile gSystemPack;
-extern CPackFile gBgPack;
-extern CPackFile gChrPack;
-extern CPackFile gThumbPack;
+// The members of GlobalGameArchives() (resources/game_archives.h), for the
+// code that does not yet take the archive it reads.
+extern CPackFile& gSystemPack;
+extern CPackFile& gBgPack;
+extern CPackFile& gChrPack;
+extern CPackFile& gThumbPack;

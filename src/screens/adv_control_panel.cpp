@@ -72,7 +72,7 @@ void CADV::CONTROLPANEL_Proc() {
   // The menu icon turns while the pointer is on it and stays where it
   // stopped otherwise.
   if (PointerInPanelIcon()) hovered = kMenuItem;
-  DrawMenuIcon(hovered == kMenuItem);
+  Kit().DrawMenuIcon(device, hovered == kMenuItem, frame_ms);
 
   // The buttons, hit by the 8x8 box at the pointer.
   const ScreenRect box = PointerBox(frame_input.PointerX(), frame_input.PointerY());
@@ -81,11 +81,11 @@ void CADV::CONTROLPANEL_Proc() {
   if (on_auto) hovered = kAutoItem;
   if (on_skip) hovered = kSkipItem;
   if (on_auto || on_skip) panel_button = 1;
-  SetButtonAlpha(&panel_pieces[0], on_auto);
-  SetButtonAlpha(&panel_pieces[2], on_skip);
-  panel_pieces[state.AutoMode() ? 1 : 0].Draw(device, static_cast<float>(kAutoButton.left),
+  SetButtonAlpha(&Kit().PanelPiece(0), on_auto);
+  SetButtonAlpha(&Kit().PanelPiece(2), on_skip);
+  Kit().PanelPiece(state.AutoMode() ? 1 : 0).Draw(device, static_cast<float>(kAutoButton.left),
                                               static_cast<float>(kAutoButton.top), 64, 16);
-  panel_pieces[state.SkipMode() ? 3 : 2].Draw(device, static_cast<float>(kSkipButton.left),
+  Kit().PanelPiece(state.SkipMode() ? 3 : 2).Draw(device, static_cast<float>(kSkipButton.left),
                                               static_cast<float>(kSkipButton.top), 64, 16);
 
   // The keys, in this order; a later one in the same frame wins.

@@ -1,9 +1,7 @@
 // The confirm dialog: the one yes/no question of the game, drawn over
 // whatever screen is current, asking whether to end the program (from the
-// title) or to return to the title (from the system menu). Its set-up also
-// makes the shared interface texture and the sprites other screens cut
-// from it; its question box serves the save/load screen's overwrite
-// question too.
+// title) or to return to the title (from the system menu). Its question
+// box serves the save/load screen's overwrite question too.
 #include "app/adv.h"
 #include "base/input_devices.h"
 #include "base/log.h"
@@ -18,23 +16,6 @@ constexpr float kButtonW = 128;
 constexpr float kButtonH = 32;
 
 }  // namespace
-
-void CADV::DIALOG_Init() {
-  // A texture the device cannot make has shown its message; the sprites
-  // cut from it then draw nothing.
-  interface_texture.Create(device, 256, 256, GfxFormat::A8R8G8B8);
-  if (work_picture.LoadPngFromPack("SYSTEM\\dialog_base1.png", gSystemPack) == 0) {
-    interface_texture.Upload(work_picture);
-  } else {
-    LogMessage(0, "SYSTEM\\dialog_base1.png: the picture cannot be loaded; the interface texture stays empty");
-  }
-
-  SetupWindowFrameTiles(&interface_texture);
-  CutSprite(&back_button[0], 64, 64, &interface_texture, 192, 64, 64, 64);
-  CutSprite(&back_button[1], 64, 64, &interface_texture, 192, 128, 64, 64);
-  for (int k = 0; k < 6; ++k) CutSprite(&option_tab_pieces[k], 32, 96, &interface_texture, 96, 32.0f * k, 32, 32);
-  CutSprite(&movie_gallery_piece, 32, 32, &interface_texture, 224, 224, 32, 32);
-}
 
 void CADV::OpenConfirmDialog() {
   if (frame_input.DialogOpen()) return;
@@ -57,14 +38,14 @@ bool CADV::HitQuestionButtons(int32_t* choice) {
 }
 
 void CADV::DrawQuestionBox(const char* question, uint32_t colour, int32_t choice) {
-  DrawFrameBox(240, 236, 320, 128, colour);
+  Kit().DrawFrameBox(device, 240, 236, 320, 128, colour);
   if (choice == 0 || choice == 1) {
-    wide_buttons_first[choice == 0 ? 1 : 0].Draw(device, static_cast<float>(kYesBox.left),
+    Kit().WideButtonFirst(choice == 0 ? 1 : 0).Draw(device, static_cast<float>(kYesBox.left),
                                                  static_cast<float>(kYesBox.top), kButtonW, kButtonH);
-    wide_buttons_second[choice == 1 ? 1 : 0].Draw(device, static_cast<float>(kNoBox.left),
+    Kit().WideButtonSecond(choice == 1 ? 1 : 0).Draw(device, static_cast<float>(kNoBox.left),
                                                   static_cast<float>(kNoBox.top), kButtonW, kButtonH);
   }
-  fonts[kFontStandard].DrawText(question, TextRect{240, 268, 560, 300}, 0xFFFFFFFF, DT_CENTER);
+  Kit().Font(kFontStandard).DrawText(question, TextRect{240, 268, 560, 300}, 0xFFFFFFFF, DT_CENTER);
 }
 
 void CADV::DIALOG_Proc() {

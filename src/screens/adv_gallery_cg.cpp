@@ -138,9 +138,9 @@ void CADV::CGMODE_Flip() {
     const TextRect rect = {cell.left, cell.top, cell.right - kLabelInset, cell.bottom};
     for (const auto& shift : kHaloShifts) {
       const TextRect halo = {rect.left + shift[0], rect.top + shift[1], rect.right + shift[0], rect.bottom + shift[1]};
-      fonts[kFontLatin].DrawText(label, halo, kLabelHalo, DT_RIGHT | DT_TOP);
+      Kit().Font(kFontLatin).DrawText(label, halo, kLabelHalo, DT_RIGHT | DT_TOP);
     }
-    fonts[kFontLatin].DrawText(label, rect, kLabelColour, DT_RIGHT | DT_TOP);
+    Kit().Font(kFontLatin).DrawText(label, rect, kLabelColour, DT_RIGHT | DT_TOP);
 
     if (unlocked && k + 1 == cg_selection && cg_hover_kind == kGalleryHoverItem) DrawGallerySelectionFrame(k);
   }

@@ -125,7 +125,7 @@ void CADV::DrawGallerySelectionFrame(int cell) {
                                {x + kThumbWidth + 1, y + kThumbHeight + 1},
                                {x - 1, y + kThumbHeight + 1},
                                {x - 1, y - 1}};
-  line.Draw(device, points, 5, kSelectionFrameColour, static_cast<int>(frame_ms));
+  Kit().Line().Draw(device, points, 5, kSelectionFrameColour, static_cast<int>(frame_ms));
   // The line bound a texture of its own.
   gLastSpriteTexture = nullptr;
 }
@@ -198,14 +198,14 @@ void CADV::LeaveGalleryForTitle(bool stop_music) {
 void CADV::SetupGalleryButtons() {
   // Lit and normal states side by side in systex2: play, previous, next,
   // stop.
-  CutSprite(&gallery_buttons[0], 96, 64, &systex[1], 0, 0, 96, 64);
-  CutSprite(&gallery_buttons[1], 96, 64, &systex[1], 96, 0, 96, 64);
-  CutSprite(&gallery_buttons[2], 32, 64, &systex[1], 0, 64, 32, 64);
-  CutSprite(&gallery_buttons[3], 32, 64, &systex[1], 96, 64, 32, 64);
-  CutSprite(&gallery_buttons[4], 32, 64, &systex[1], 64, 64, 32, 64);
-  CutSprite(&gallery_buttons[5], 32, 64, &systex[1], 160, 64, 32, 64);
-  CutSprite(&gallery_buttons[6], 96, 64, &systex[1], 0, 128, 96, 64);
-  CutSprite(&gallery_buttons[7], 96, 64, &systex[1], 96, 128, 96, 64);
+  CutSprite(&gallery_buttons[0], 96, 64, &Kit().SystemTexture(1), 0, 0, 96, 64);
+  CutSprite(&gallery_buttons[1], 96, 64, &Kit().SystemTexture(1), 96, 0, 96, 64);
+  CutSprite(&gallery_buttons[2], 32, 64, &Kit().SystemTexture(1), 0, 64, 32, 64);
+  CutSprite(&gallery_buttons[3], 32, 64, &Kit().SystemTexture(1), 96, 64, 32, 64);
+  CutSprite(&gallery_buttons[4], 32, 64, &Kit().SystemTexture(1), 64, 64, 32, 64);
+  CutSprite(&gallery_buttons[5], 32, 64, &Kit().SystemTexture(1), 160, 64, 32, 64);
+  CutSprite(&gallery_buttons[6], 96, 64, &Kit().SystemTexture(1), 0, 128, 96, 64);
+  CutSprite(&gallery_buttons[7], 96, 64, &Kit().SystemTexture(1), 96, 128, 96, 64);
 }
 
 bool CADV::HitGalleryButtons(int32_t* hover_kind, int32_t* action) {
@@ -225,12 +225,12 @@ bool CADV::HitGalleryButtons(int32_t* hover_kind, int32_t* action) {
 }
 
 void CADV::DrawGalleryBackButton(int32_t hover_kind) {
-  back_button[hover_kind == kGalleryHoverBack ? 1 : 0].Draw(device, kBackX, kBackY, kBackSide, kBackSide);
+  Kit().BackButton(hover_kind == kGalleryHoverBack ? 1 : 0).Draw(device, kBackX, kBackY, kBackSide, kBackSide);
 }
 
 void CADV::DrawGalleryButtons(int32_t hover_kind, int32_t action, bool framed) {
   DrawGalleryBackButton(hover_kind);
-  if (framed) DrawFrameBoxBordered(kButtonFrameX, kButtonFrameY, kButtonFrameW, kButtonFrameH, 0xDBDBDB, 0x6D6D6D);
+  if (framed) Kit().DrawFrameBoxBordered(device, kButtonFrameX, kButtonFrameY, kButtonFrameW, kButtonFrameH, 0xDBDBDB, 0x6D6D6D);
   for (const GalleryButton& button : kControls) {
     CSprite& sprite = gallery_buttons[button.lit_sprite + (action == button.action ? 0 : 1)];
     sprite.Draw(device, static_cast<float>(button.box.left), static_cast<float>(button.box.top),
@@ -241,7 +241,7 @@ void CADV::DrawGalleryButtons(int32_t hover_kind, int32_t action, bool framed) {
 void CADV::DrawGalleryHighlight(int32_t* phase, uint32_t rgb, float x, float y, float w, float h) {
   *phase = static_cast<int32_t>((static_cast<uint32_t>(*phase) + frame_ms) % kPulseMs);
   const float wave = std::sin(static_cast<float>(*phase) * kPulseRadiansPerMs);
-  gallery_quad.SetAlpha(static_cast<int>(wave * kPulseHalf + kPulseHalf));
-  gallery_quad.SetColor(rgb);
-  gallery_quad.Draw(device, x, y, w, h);
+  Kit().GalleryQuad().SetAlpha(static_cast<int>(wave * kPulseHalf + kPulseHalf));
+  Kit().GalleryQuad().SetColor(rgb);
+  Kit().GalleryQuad().Draw(device, x, y, w, h);
 }

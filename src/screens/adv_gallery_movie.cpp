@@ -126,7 +126,7 @@ void CADV::MOVIEMODE_Flip() {
 
   for (int c = 0; c < kTileColumns; ++c) {
     for (int r = 0; r < kTileRows; ++r)
-      movie_gallery_piece.Draw(device, kTile * static_cast<float>(c), kTile * static_cast<float>(r), kTile, kTile);
+      Kit().MovieGalleryPiece().Draw(device, kTile * static_cast<float>(c), kTile * static_cast<float>(r), kTile, kTile);
   }
   for (int n = 0; n < kTitleItemCols; ++n) {
     for (int m = 0; m < kTitleItemRows; ++m) {
@@ -137,7 +137,7 @@ void CADV::MOVIEMODE_Flip() {
                 kLayerCell);
     }
   }
-  DrawFrameBoxBordered(kListX, kListY, kListW, kListH, 0x333333, 0xA0A0FF);
+  Kit().DrawFrameBoxBordered(device, kListX, kListY, kListW, kListH, 0x333333, 0xA0A0FF);
   DrawGalleryButtons(moviemode_hover_kind, moviemode_action, false);
   DrawGalleryHighlight(&moviemode_phase, kHighlightColour, kRowX,
                        kRowY + static_cast<float>(kRowPitch * moviemode_selection), kHighlightW, kHighlightH);
@@ -145,6 +145,6 @@ void CADV::MOVIEMODE_Flip() {
     if (gallery_unlock.movies[k] == 0) continue;
     const int32_t top = static_cast<int32_t>(kRowY) + kRowPitch * k;
     const TextRect rect = {static_cast<int32_t>(kRowX), top, kTitleRight, top + kRowPitch};
-    fonts[kFontMedium].DrawText(kMovieTitles[k], rect, 0xFFFFFFFF, DT_LEFT | DT_TOP);
+    Kit().Font(kFontMedium).DrawText(kMovieTitles[k], rect, 0xFFFFFFFF, DT_LEFT | DT_TOP);
   }
 }

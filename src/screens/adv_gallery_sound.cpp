@@ -90,13 +90,13 @@ void CADV::SOUNDMODE_Proc() {
 
 void CADV::SOUNDMODE_Flip() {
   DrawGalleryBackground(sound_bg_cells);
-  DrawFrameBoxBordered(kListX, kListY, kListW, kListH, 0x333333, 0xA0A0FF);
+  Kit().DrawFrameBoxBordered(device, kListX, kListY, kListW, kListH, 0x333333, 0xA0A0FF);
   DrawGalleryButtons(sound_hover_kind, sound_action, true);
   DrawGalleryHighlight(&sound_phase, kHighlightColour, kListX, kListY + static_cast<float>(kRowPitch * sound_selection),
                        kListW, kHighlightH);
   for (int32_t i = 0; i < sound_count; ++i) {
     const TextRect rect = {kTitleLeft, static_cast<int32_t>(kListY) + kRowPitch * i, kTitleRight,
                            static_cast<int32_t>(kListY) + kTitleHeight + kRowPitch * i};
-    fonts[kFontMedium].DrawText(sound_entries[i].title.c_str(), rect, 0xFFFFFFFF, DT_LEFT | DT_TOP);
+    Kit().Font(kFontMedium).DrawText(sound_entries[i].title.c_str(), rect, 0xFFFFFFFF, DT_LEFT | DT_TOP);
   }
 }

@@ -15,6 +15,7 @@
 #include "resources/pack_file.h"
 #include "screens/picture_tiles.h"
 #include "sound/sound_device.h"
+#include "sound/sound_system.h"
 
 namespace {
 
@@ -136,9 +137,9 @@ void LeaveOptions(CADV& adv) {
 }  // namespace
 
 void CADV::OPTION_Init() {
-  SetupFrameBoxSprites();
+  Kit().SetupFrameBoxSprites();
   for (int i = 0; i < kPageCount; ++i)
-    CutSprite(&option_tab_labels[i], 16, 96, &interface_texture, 16.0f * i, 96, 16, 96);
+    CutSprite(&option_tab_labels[i], 16, 96, &Kit().InterfaceTexture(), 16.0f * i, 96, 16, 96);
 
   // The picture in 16x16 cells, row by row, 256 to a texture; the last row
   // holds only its bottom 8 pixel rows. Where the picture is missing or
@@ -260,15 +261,15 @@ void CADV::OPTION_Proc() {
   switch (option_hovered_row) {
     case kRowMusic:
       settings.bgm_level = column;
-      ApplyMusicLevel(column);
+      GlobalSoundSystem().ApplyMusicLevel(column);
       break;
     case kRowEffects:
       settings.se_level = column;
-      ApplyEffectLevel(column);
+      GlobalSoundSystem().ApplyEffectLevel(column);
       break;
     case kRowVoices:
       settings.voice_level = column;
-      ApplyVoiceLevel(column);
+      GlobalSoundSystem().ApplyVoiceLevel(column);
       break;
     default:
       break;
@@ -323,15 +324,15 @@ void CADV::OPTION_Flip() {
     for (int row = 0; row < kOptionPictureRows; ++row)
       option_cells[col][row].Draw(device, kCell * col, kCell * row, kCell, kCell);
 
-  DrawWindowFrame(0, 0, 22, 17);
-  DrawFrameBoxAlpha(32, 32, 664, 512, 0x231206, 128);
+  Kit().DrawWindowFrame(device, 0, 0, 22, 17);
+  Kit().DrawFrameBoxAlpha(device, 32, 32, 664, 512, 0x231206, 128);
 
   // The tabs, tab 1 first so that tab 0 lies over it: a top, three middles
   // and a bottom piece, then the label.
   for (int tab = kPageCount - 1; tab >= 0; --tab) {
     const float top = 22.0f + 128.0f * tab;
     const bool current = tab == option_page;
-    CSprite* pieces = &option_tab_pieces[current ? 3 : 0];
+    CSprite* pieces = &Kit().OptionTabPiece(current ? 3 : 0);
     pieces[0].Draw(device, kTabX, top, kTabPiece, kTabPiece);
     for (int i = 1; i <= 3; ++i) pieces[1].Draw(device, kTabX, top + kTabPiece * i, kTabPiece, kTabPiece);
     pieces[2].Draw(device, kTabX, top + kTabPiece * 4, kTabPiece, kTabPiece);
@@ -340,7 +341,7 @@ void CADV::OPTION_Flip() {
   }
 
   const bool back_lit = option_hovered_row < 0 && option_hovered_column < 0;
-  back_button[back_lit ? 1 : 0].Draw(device, static_cast<float>(kBackBox.left), static_cast<float>(kBackBox.top), 64,
+  Kit().BackButton(back_lit ? 1 : 0).Draw(device, static_cast<float>(kBackBox.left), static_cast<float>(kBackBox.top), 64,
                                      64);
 
   // The page drawn shows the live window mode, and the settings follow it.
@@ -350,19 +351,19 @@ void CADV::OPTION_Flip() {
     const OptionRow& option = kRows[page][row];
     const int label_top = 32 + kRowPitch * row;
     const char* label = option.label;
-    fonts[kFontHeading].DrawText(label, TextRect{47, label_top - 1, 687, label_top + 31}, kLabelShadow, DT_LEFT);
-    fonts[kFontHeading].DrawText(label, TextRect{49, label_top + 1, 689, label_top + 33}, kLabelShadow, DT_LEFT);
-    fonts[kFontHeading].DrawText(label, TextRect{48, label_top, 688, label_top + 32}, 0xFFFFFFFFu, DT_LEFT);
-    if (row >= 1) FillRectColor(48, static_cast<float>(28 + kRowPitch * row), 624, 2, kLitButton, 128);
+    Kit().Font(kFontHeading).DrawText(label, TextRect{47, label_top - 1, 687, label_top + 31}, kLabelShadow, DT_LEFT);
+    Kit().Font(kFontHeading).DrawText(label, TextRect{49, label_top + 1, 689, label_top + 33}, kLabelShadow, DT_LEFT);
+    Kit().Font(kFontHeading).DrawText(label, TextRect{48, label_top, 688, label_top + 32}, 0xFFFFFFFFu, DT_LEFT);
+    if (row >= 1) Kit().FillRectColor(device, 48, static_cast<float>(28 + kRowPitch * row), 624, 2, kLitButton, 128);
 
     const int current = CurrentColumn(*this, page, row);
     for (int column = 0; column < option.layout.columns; ++column) {
       const ScreenRect box = ButtonBox(option.layout, row, column);
       const float left = static_cast<float>(box.left);
       const float width = static_cast<float>(option.layout.width);
-      DrawFrameBoxAlpha(left, static_cast<float>(box.top + 5), width, 6, column == current ? kLitButton : kButton, 255);
+      Kit().DrawFrameBoxAlpha(device, left, static_cast<float>(box.top + 5), width, 6, column == current ? kLitButton : kButton, 255);
       char number[12];
-      fonts[kFontStandard].DrawText(ButtonText(option, column, number, sizeof number),
+      Kit().Font(kFontStandard).DrawText(ButtonText(option, column, number, sizeof number),
                                     TextRect{box.left, box.top, box.right, box.top + 32}, 0xFF000000u, DT_CENTER);
     }
   }
@@ -374,6 +375,6 @@ void CADV::OPTION_Flip() {
     const float top = static_cast<float>(r.top - 4);
     const float bottom = static_cast<float>(r.bottom + 2);
     const LinePoint points[5] = {{left, top}, {right, top}, {right, bottom}, {left, bottom}, {left, top}};
-    line.Draw(device, points, 5, kOutline, static_cast<int>(frame_ms));
+    Kit().Line().Draw(device, points, 5, kOutline, static_cast<int>(frame_ms));
   }
 }

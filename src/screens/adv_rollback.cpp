@@ -137,10 +137,10 @@ void CADV::ROLLBACK_Flip() {
   // 4. The buttons; the restore button only where the entry may be
   // returned to.
   if (restorable) {
-    rollback_buttons_wide[rollback_selection == kRollbackRestoreButton ? 1 : 0].Draw(device, rollback_restore_x,
+    Kit().RollbackButtonWide(rollback_selection == kRollbackRestoreButton ? 1 : 0).Draw(device, rollback_restore_x,
                                                                                        kButtonY, 128, 16);
   }
-  rollback_buttons_small[rollback_selection == kRollbackCloseButton ? 1 : 0].Draw(device, rollback_close_x, kButtonY,
+  Kit().RollbackButtonSmall(rollback_selection == kRollbackCloseButton ? 1 : 0).Draw(device, rollback_close_x, kButtonY,
                                                                                   64, 16);
 
   // 5. An open confirm dialog takes the input.
@@ -242,10 +242,10 @@ void CADV::ROLLBACK_Flip() {
   textbox.Draw(static_cast<int>(frame_ms));
   // The fade quad is shared: its corner alphas go back as they were.
   int corner_alpha[4];
-  for (int corner = 0; corner < 4; ++corner) corner_alpha[corner] = fade_quad.GetAlpha(corner);
-  fade_quad.SetAlpha(kTrackAlpha);
-  fade_quad.Draw(device, kTrackX, kTrackY, 16, kTrackHeight);
-  for (int corner = 0; corner < 4; ++corner) fade_quad.SetCornerAlpha(corner, corner_alpha[corner]);
+  for (int corner = 0; corner < 4; ++corner) corner_alpha[corner] = Kit().FadeQuad().GetAlpha(corner);
+  Kit().FadeQuad().SetAlpha(kTrackAlpha);
+  Kit().FadeQuad().Draw(device, kTrackX, kTrackY, 16, kTrackHeight);
+  for (int corner = 0; corner < 4; ++corner) Kit().FadeQuad().SetCornerAlpha(corner, corner_alpha[corner]);
 
   CSprite& arrow = rollback_icons[1];
   arrow.SetColor(rollback_selection == kRollbackUpArrow ? kLitTint : kPlainTint);

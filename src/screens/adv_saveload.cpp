@@ -70,16 +70,16 @@ ScreenRect TabBox(int tab) {
 // A dashed outline around the rectangle, closed.
 void DrawOutline(CADV& adv, float left, float top, float right, float bottom) {
   const LinePoint points[5] = {{left, top}, {right, top}, {right, bottom}, {left, bottom}, {left, top}};
-  adv.line.Draw(adv.device, points, 5, kOutlineColour, static_cast<int>(adv.frame_ms));
+  adv.Kit().Line().Draw(adv.device, points, 5, kOutlineColour, static_cast<int>(adv.frame_ms));
 }
 
 }  // namespace
 
 void CADV::SaveLoad_Init() {
   for (int k = 0; k < kSaveLoadPages; ++k)
-    CutSprite(&page_tab_sprites[k], kTabSide, kTabSide, &systex[1], 192, 32.0f * k, 32, 32);
-  CutSprite(&overwrite_switch[0], 32, 32, &interface_texture, 192, 192, 32, 32);
-  CutSprite(&overwrite_switch[1], 32, 32, &interface_texture, 224, 192, 32, 32);
+    CutSprite(&page_tab_sprites[k], kTabSide, kTabSide, &Kit().SystemTexture(1), 192, 32.0f * k, 32, 32);
+  CutSprite(&overwrite_switch[0], 32, 32, &Kit().InterfaceTexture(), 192, 192, 32, 32);
+  CutSprite(&overwrite_switch[1], 32, 32, &Kit().InterfaceTexture(), 224, 192, 32, 32);
   slot_panel.InitUntextured(0, 0, 8, 8);
   slot_panel.SetAlpha(kPanelAlpha);
 
@@ -264,7 +264,7 @@ void CADV::SaveLoad_Flip() {
     if (info.modified_time != 0) {
       const TextRect rect = {static_cast<int32_t>(left) + 169, static_cast<int32_t>(top) + 9,
                              static_cast<int32_t>(left) + 319, static_cast<int32_t>(top) + 129};
-      fonts[kFontLarge].DrawText(info.label.c_str(), rect, 0xFF000000u, DT_RIGHT | DT_WORDBREAK);
+      Kit().Font(kFontLarge).DrawText(info.label.c_str(), rect, 0xFF000000u, DT_RIGHT | DT_WORDBREAK);
     }
     if (cell == saveload_selection) DrawOutline(*this, left, top, left + kPanelWidth, top + kPanelHeight);
   }
@@ -279,10 +279,10 @@ void CADV::SaveLoad_Flip() {
     }
     if (saveload_tip_alpha > 0) {
       const int alpha = static_cast<int>(saveload_tip_alpha);
-      DrawFrameBoxAlpha(101, 572, 256, 8, 0xFFCC99, alpha);
+      Kit().DrawFrameBoxAlpha(device, 101, 572, 256, 8, 0xFFCC99, alpha);
       const char* tip = settings.confirm_overwrite != 0 ? SJIS("セーブ時に上書き確認をします。")
                                                          : SJIS("セーブ時に上書き確認を行いません。");
-      fonts[kFontSmall].DrawText(tip, TextRect{101, 570, 357, 586}, static_cast<uint32_t>(alpha) << 24, DT_CENTER);
+      Kit().Font(kFontSmall).DrawText(tip, TextRect{101, 570, 357, 586}, static_cast<uint32_t>(alpha) << 24, DT_CENTER);
     }
   }
 
@@ -293,7 +293,7 @@ void CADV::SaveLoad_Flip() {
     page_tab_sprites[tab].Draw(device, static_cast<float>(kTabLeft + kTabSide * tab), kTabTop, kTabSide, kTabSide);
   }
 
-  back_button[saveload_selection == kSaveLoadBack ? 1 : 0].Draw(device, kBackX, kBackY, 64, 64);
+  Kit().BackButton(saveload_selection == kSaveLoadBack ? 1 : 0).Draw(device, kBackX, kBackY, 64, 64);
 
   if (settings.confirm_overwrite != 0 && saveload_question_open != 0) {
     device->SetRenderState(GfxState::ZEnable, 0);

@@ -3,8 +3,6 @@
 // above the message window, with the in-game panel's menu icon as its
 // close item. In a scene replayed from a gallery only the options and
 // title icons are offered. The menu plays no sounds.
-#include <cmath>
-
 #include "app/adv.h"
 #include "base/input_devices.h"
 
@@ -13,10 +11,6 @@ namespace {
 constexpr float kIconY = 412;
 constexpr float kIconW = 128;
 constexpr float kIconH = 32;
-constexpr float kMenuIconX = 752;
-constexpr float kMenuIconSide = 32;
-// One turn a second.
-constexpr float kMenuIconDegreesPerMs = 0.36f;
 
 // Where icon k starts its slide in, and where it rests.
 constexpr float kStartX[CADV::kSystemMenuIcons] = {800, 1400, 2000, 2600};
@@ -30,16 +24,6 @@ constexpr float kSlideOutPerMs = 2.56f;
 int FirstIcon(const CADV& adv) { return adv.system_menu_layout != 0 ? CADV::kMenuSave : CADV::kMenuOptions; }
 
 }  // namespace
-
-void CADV::DrawMenuIcon(bool turning) {
-  if (turning) {
-    menu_icon_angle += kMenuIconDegreesPerMs * static_cast<float>(frame_ms);
-    if (menu_icon_angle > 359.0f) menu_icon_angle -= 360.0f * std::trunc(menu_icon_angle / 360.0f);
-  }
-  CSprite& icon = menu_icon[turning ? 1 : 0];
-  icon.SetAlpha(turning ? 255 : 128);
-  icon.DrawRotated(device, kMenuIconX, kIconY, kMenuIconSide, kMenuIconSide, menu_icon_angle);
-}
 
 void CADV::OpenSystemMenu() {
   system_menu_open = 1;
@@ -59,7 +43,7 @@ void CADV::SYSMENU_Proc() {
     system_menu_selection = kMenuClose;
     over_item = true;
   }
-  DrawMenuIcon(!frame_input.DialogOpen() && system_menu_selection == kMenuClose);
+  Kit().DrawMenuIcon(device, !frame_input.DialogOpen() && system_menu_selection == kMenuClose, frame_ms);
 
   const float step = static_cast<float>(frame_ms);
   if (system_menu_state == 1) {
@@ -110,7 +94,7 @@ void CADV::SYSMENU_Proc() {
   }
 
   for (int k = first; k < kSystemMenuIcons; ++k) {
-    CSprite& icon = system_menu_icons[2 * k + (k == system_menu_selection ? 1 : 0)];
+    CSprite& icon = Kit().SystemMenuIcon(2 * k + (k == system_menu_selection ? 1 : 0));
     icon.Draw(device, system_menu_x[k], kIconY, kIconW, kIconH);
   }
 

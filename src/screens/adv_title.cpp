@@ -79,11 +79,11 @@ void CADV::TITLE_Init() {
   for (int i = 0; i < kTitleChannels; ++i) gSe[i].FadeOut(0);
 
   title_state = 0;
-  title_texture_count = 0;
+  Kit().SetTitleTileCount(0);
 
   // The seven items, then the timed choice's panel, go through the title
   // textures one 16x16 tile after another (864 tiles: four textures).
-  CTileCutter cutter(title_textures, kTitleTextureCount, CTileCutter::kKeepAtlas);
+  CTileCutter cutter(Kit().TitleTextures(), kTitleTextureCount, CTileCutter::kKeepAtlas);
   if (cutter.Begin()) {
     for (int i = 0; i < kTitleItems; ++i) {
       std::snprintf(file_name, sizeof file_name, "SYSTEM\\TITLE\\%d.png", i);
@@ -93,7 +93,7 @@ void CADV::TITLE_Init() {
     LoadTitlePicture(&work_picture, "SYSTEM\\battle_select.png");
     cutter.Cut(work_picture, kBattlePanelCols, kBattlePanelRows, &battle_panel_sprites[0][0]);
     cutter.Finish();
-    title_texture_count = cutter.Counter();
+    Kit().SetTitleTileCount(cutter.Counter());
   }
 
   // Whatever played before ends now, fades included.
@@ -110,8 +110,8 @@ void CADV::TITLE_Init() {
 void CADV::ShowTitleBackground() {
   SubBGLoadFromPNG(kBlankPicture, 1);
   SubBGLoadFromPNG(kTitlePicture, 0);
-  fade_quad.SetAlpha(255);
-  fade_quad.SetBlendMode(0);
+  Kit().FadeQuad().SetAlpha(255);
+  Kit().FadeQuad().SetBlendMode(0);
   Story().Bg().ShowChannel(0);
 }
 
@@ -208,7 +208,7 @@ void CADV::TITLE_Flip() {
     frame_input.CheckDecideCancel(kCancel, nullptr);
   }
   if (title_state < kTitleMenu) {
-    fade_quad.Draw(device, 0, 0, kScreenWidth, kScreenHeight);
+    Kit().FadeQuad().Draw(device, 0, 0, kScreenWidth, kScreenHeight);
     title_state = kTitleMusicStep;
   }
 
@@ -225,8 +225,8 @@ void CADV::TITLE_Flip() {
     case kTitleNewGame:
       Story().Bg().UpdateBGLayer();
       title_fade_timer += kNewGameFadeRate * static_cast<float>(frame_ms);
-      fade_quad.SetAlpha(static_cast<int>(title_fade_timer));
-      fade_quad.Draw(device, 0, 0, kScreenWidth, kScreenHeight);
+      Kit().FadeQuad().SetAlpha(static_cast<int>(title_fade_timer));
+      Kit().FadeQuad().Draw(device, 0, 0, kScreenWidth, kScreenHeight);
       if (title_fade_timer > kNewGameFadeEnd) StartNewStory(kStartScript);
       break;
     case kTitleCgGallery:
@@ -274,12 +274,12 @@ void CADV::ResetNewStory(bool characters) {
   // No fade, wipe, quake, animation or effect wait of the story before.
   ClearScreenEffects();
   Story().Bg().ResetBGFade();
-  fade_quad.SetAlpha(255);
+  Kit().FadeQuad().SetAlpha(255);
   textbox.ShowNameWindow(0);
   window_hidden_by_script = 1;
   window_hidden_by_player = 0;
   Story().State().EndAutoAndSkip();
-  fade_quad.Draw(device, 0, 0, kScreenWidth, kScreenHeight);
+  Kit().FadeQuad().Draw(device, 0, 0, kScreenWidth, kScreenHeight);
 }
 
 void CADV::ReturnToTitle() {

@@ -156,7 +156,7 @@ void CADV::BATTLESELECT_Proc() {
   // Only a shown row is highlighted (with no row shown, none is).
   if (available(choice_selection)) {
     const float top = static_cast<float>(kRowTop - 2 + kRowPitch * choice_selection);
-    FillRectColor(kBandLeft, top, kBandRight - kBandLeft, 30, kHighlightFill, alpha / 2);
+    Kit().FillRectColor(device, kBandLeft, top, kBandRight - kBandLeft, 30, kHighlightFill, alpha / 2);
     const LinePoint outline[5] = {
         {static_cast<float>(kBandLeft), top},
         {static_cast<float>(kBandRight), top},
@@ -164,7 +164,7 @@ void CADV::BATTLESELECT_Proc() {
         {static_cast<float>(kBandLeft), top + 30},
         {static_cast<float>(kBandLeft), top},
     };
-    line.Draw(device, outline, 5, static_cast<uint32_t>(alpha) << 24 | kHighlightOutline,
+    Kit().Line().Draw(device, outline, 5, static_cast<uint32_t>(alpha) << 24 | kHighlightOutline,
               static_cast<int>(frame_ms));
   }
 

@@ -51,8 +51,8 @@ void CADV::ClearScreenEffects() {
   effects.SetQuakeDuration(0);
   effects.SetQuakeOffset(0, 0);
   Story().State().EndEffect();
-  fade_quad.SetAlpha(255);
-  white_quad.SetAlpha(255);
+  Kit().FadeQuad().SetAlpha(255);
+  Kit().WhiteQuad().SetAlpha(255);
   anime_running = 0;
   anime_paused = 0;
   anime_entry = 0;

@@ -100,6 +100,6 @@ void CADV::EmptyBacklog() {
 
 void CADV::ClearBacklog() {
   EmptyBacklog();
-  CutSprite(&rollback_icons[0], 16, 16, &systex[0], 240, 192, 16, 16);
-  CutSprite(&rollback_icons[1], 16, 16, &systex[0], 224, 192, 16, 16);
+  CutSprite(&rollback_icons[0], 16, 16, &Kit().SystemTexture(0), 240, 192, 16, 16);
+  CutSprite(&rollback_icons[1], 16, 16, &Kit().SystemTexture(0), 224, 192, 16, 16);
 }

@@ -36,7 +36,7 @@ void CADV::UpdateScreenFade() {
 
   if (kind >= CScreenEffects::kFadeWhiteIn && kind <= CScreenEffects::kFadeBlackOut) {
     const bool fading_in = kind == CScreenEffects::kFadeWhiteIn || kind == CScreenEffects::kFadeBlackIn;
-    CSprite& quad = kind <= CScreenEffects::kFadeWhiteOut ? white_quad : fade_quad;
+    CSprite& quad = kind <= CScreenEffects::kFadeWhiteOut ? Kit().WhiteQuad() : Kit().FadeQuad();
     quad.SetAlpha(fading_in ? 255 - effects.FadeValue() : effects.FadeValue());
     quad.Draw(device, 0, 0, kScreenWidth, kScreenHeight);
     if (effects.FadeValue() > 255) {
@@ -57,11 +57,11 @@ void CADV::UpdateScreenFade() {
   }
   for (int r = 0; r < kGridRows; ++r) {
     for (int c = 0; c < kGridColumns; ++c) {
-      fade_quad.SetCornerAlpha(CSprite::kTopLeft, GridPointAlpha(*this, c, r));
-      fade_quad.SetCornerAlpha(CSprite::kTopRight, GridPointAlpha(*this, c + 1, r));
-      fade_quad.SetCornerAlpha(CSprite::kBottomLeft, GridPointAlpha(*this, c, r + 1));
-      fade_quad.SetCornerAlpha(CSprite::kBottomRight, GridPointAlpha(*this, c + 1, r + 1));
-      fade_quad.Draw(device, static_cast<float>(kLayerCell * c), static_cast<float>(kLayerCell * r), kLayerCell,
+      Kit().FadeQuad().SetCornerAlpha(CSprite::kTopLeft, GridPointAlpha(*this, c, r));
+      Kit().FadeQuad().SetCornerAlpha(CSprite::kTopRight, GridPointAlpha(*this, c + 1, r));
+      Kit().FadeQuad().SetCornerAlpha(CSprite::kBottomLeft, GridPointAlpha(*this, c, r + 1));
+      Kit().FadeQuad().SetCornerAlpha(CSprite::kBottomRight, GridPointAlpha(*this, c + 1, r + 1));
+      Kit().FadeQuad().Draw(device, static_cast<float>(kLayerCell * c), static_cast<float>(kLayerCell * r), kLayerCell,
                      kLayerCell);
     }
   }
@@ -74,7 +74,7 @@ void CADV::UpdateScreenFade() {
       // slot's shown buffer empty, the message window hidden by the script.
       SubBGLoadFromPNG("SYSTEM\\blank.png", Story().Bg().Channel());
       for (int slot = 0; slot < kChrSlots; ++slot) UploadChrImage(slot, Story().Chr().Shown(slot));
-      fade_quad.SetAlpha(255);
+      Kit().FadeQuad().SetAlpha(255);
       effects.SetFadeKind(CScreenEffects::kFadeBlackOut);
       // From the next frame on this is a finished black-out: it keeps the
       // screen covered until an in fade, whatever an earlier fade left in
@@ -96,15 +96,15 @@ void CADV::DrawQuakeStrips() {
   if (effects.QuakeDirection() == 1) {
     // Horizontal: the side the picture moved away from.
     if (effects.QuakeDx() < 0) {
-      fade_quad.Draw(device, static_cast<float>(kScreenWidth + effects.QuakeDx()), 0, 32, kScreenHeight);
+      Kit().FadeQuad().Draw(device, static_cast<float>(kScreenWidth + effects.QuakeDx()), 0, 32, kScreenHeight);
     } else {
-      fade_quad.Draw(device, 0, 0, static_cast<float>(effects.QuakeDx()), kScreenHeight);
+      Kit().FadeQuad().Draw(device, 0, 0, static_cast<float>(effects.QuakeDx()), kScreenHeight);
     }
   } else {
     if (effects.QuakeDy() < 0) {
-      fade_quad.Draw(device, 0, static_cast<float>(kScreenHeight + effects.QuakeDy()), kScreenWidth, 32);
+      Kit().FadeQuad().Draw(device, 0, static_cast<float>(kScreenHeight + effects.QuakeDy()), kScreenWidth, 32);
     } else {
-      fade_quad.Draw(device, 0, 0, kScreenWidth, static_cast<float>(effects.QuakeDy()));
+      Kit().FadeQuad().Draw(device, 0, 0, kScreenWidth, static_cast<float>(effects.QuakeDy()));
     }
   }
 }

@@ -416,8 +416,8 @@ void CADV::SCRIPT_Flip() {
     case CStoryState::kScriptEnding:
       DrawStoryLayers(false);
       state.CountEndingFade(frame_ms);
-      fade_quad.SetAlpha(std::min(state.EndingCounter(), 255));
-      fade_quad.Draw(device, 0, 0, kScreenWidth, kScreenHeight);
+      Kit().FadeQuad().SetAlpha(std::min(state.EndingCounter(), 255));
+      Kit().FadeQuad().Draw(device, 0, 0, kScreenWidth, kScreenHeight);
       // The return to the title leaves the story, the ending with it.
       if (state.EndingCounter() > 300) ReturnToTitle(TitleReturn::kEnding);
       break;

@@ -11,7 +11,7 @@ bool CADV::BeginStory(const std::string& script_member, StoryStart start) {
   LeaveStory();
   GameMode = kModeStory;
   Story().State().SetScript(CStoryState::kScriptRun);
-  fade_quad.SetAlpha(255);
+  Kit().FadeQuad().SetAlpha(255);
   const bool loaded = script.Load(script_member);
   ResetNewStory(start != StoryStart::kCgReplay);
   ForgetStoryScene();

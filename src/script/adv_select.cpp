@@ -44,8 +44,8 @@ void CADV::SELECT_Init() {
   choice_box_y = 172;
   choice_count = kChoiceMax;
 
-  CutSprite(&gauge_cells[0], 16, 16, &interface_texture, 224, 208, 16, 16);
-  CutSprite(&gauge_cells[1], 16, 16, &interface_texture, 240, 208, 16, 16);
+  CutSprite(&gauge_cells[0], 16, 16, &Kit().InterfaceTexture(), 224, 208, 16, 16);
+  CutSprite(&gauge_cells[1], 16, 16, &Kit().InterfaceTexture(), 240, 208, 16, 16);
   gauge_cells[1].SetBlendMode(2);
 }
 
@@ -118,7 +118,7 @@ void CADV::SELECT_Proc() {
   for (int32_t i = 0; i < count; ++i) {
     const bool selected = i == choice_selection;
     const int32_t y = choice_box_y + RowOffset(count, i);
-    DrawFrameBoxBordered(static_cast<float>(choice_box_x), static_cast<float>(y), kChoiceRowWidth,
+    Kit().DrawFrameBoxBordered(device, static_cast<float>(choice_box_x), static_cast<float>(y), kChoiceRowWidth,
                          kChoiceRowHeight, selected ? kSelectedFill : kRowFill,
                          selected ? kSelectedBorder : kRowBorder);
     CGlyphText& label = choice_labels[i];

@@ -1,33 +1,23 @@
 #include "sound/script_sound.h"
 
-#include "sound/sound_device.h"
+#include "sound/sound_system.h"
 
-namespace {
+bool CScriptSoundPlayers::EffectIsPlaying(int channel) { return effects_[channel].IsPlaying(); }
+void CScriptSoundPlayers::EffectStop(int channel) { effects_[channel].Stop(); }
+bool CScriptSoundPlayers::EffectLoad(int channel, const std::string& path) { return effects_[channel].Load(path); }
+bool CScriptSoundPlayers::EffectPlay(int channel, bool loop) { return effects_[channel].Play(loop); }
+void CScriptSoundPlayers::EffectSetLevel(int channel, int level) { effects_[channel].SetLevel(level); }
+void CScriptSoundPlayers::EffectFadeOut(int channel, int speed) { effects_[channel].FadeOut(speed); }
+std::string CScriptSoundPlayers::EffectFileName(int channel) { return effects_[channel].GetFileName(); }
+void CScriptSoundPlayers::EffectUnload(int channel) { effects_[channel].Unload(); }
 
-class CGlobalScriptSoundPlayers : public IScriptSoundPlayers {
- public:
-  bool EffectIsPlaying(int channel) override { return gSe[channel].IsPlaying(); }
-  void EffectStop(int channel) override { gSe[channel].Stop(); }
-  bool EffectLoad(int channel, const std::string& path) override { return gSe[channel].Load(path); }
-  bool EffectPlay(int channel, bool loop) override { return gSe[channel].Play(loop); }
-  void EffectSetLevel(int channel, int level) override { gSe[channel].SetLevel(level); }
-  void EffectFadeOut(int channel, int speed) override { gSe[channel].FadeOut(speed); }
-  std::string EffectFileName(int channel) override { return gSe[channel].GetFileName(); }
-  void EffectUnload(int channel) override { gSe[channel].Unload(); }
+void CScriptSoundPlayers::MusicStop() { music_.Stop(); }
+int CScriptSoundPlayers::MusicOpen(const std::string& path) { return music_.Open(path); }
+bool CScriptSoundPlayers::MusicPlay(bool loop) { return music_.Play(loop); }
+void CScriptSoundPlayers::MusicFadeOut(int speed) { music_.FadeOut(speed); }
 
-  void MusicStop() override { gBgm.Stop(); }
-  int MusicOpen(const std::string& path) override { return gBgm.Open(path); }
-  bool MusicPlay(bool loop) override { return gBgm.Play(loop); }
-  void MusicFadeOut(int speed) override { gBgm.FadeOut(speed); }
+bool CScriptSoundPlayers::VoiceIsPlaying(int channel) { return voices_[channel].IsPlaying(); }
+void CScriptSoundPlayers::VoiceStop(int channel) { voices_[channel].Stop(); }
+void CScriptSoundPlayers::VoiceFadeOut(int channel, int speed) { voices_[channel].FadeOut(speed); }
 
-  bool VoiceIsPlaying(int channel) override { return gVoice[channel].IsPlaying(); }
-  void VoiceStop(int channel) override { gVoice[channel].Stop(); }
-  void VoiceFadeOut(int channel, int speed) override { gVoice[channel].FadeOut(speed); }
-};
-
-}  // namespace
-
-IScriptSoundPlayers& GlobalScriptSoundPlayers() {
-  static CGlobalScriptSoundPlayers players;
-  return players;
-}
+IScriptSoundPlayers& GlobalScriptSoundPlayers() { return GlobalSoundSystem().ScriptPlayers(); }

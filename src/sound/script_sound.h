@@ -1,16 +1,20 @@
 // The players the script's sound commands and the scene restore drive:
-// effect channels (gSe), the music (gBgm) and the voices (gVoice). The
-// game object reaches them through this interface; the default forwards
-// to the global players, tests record the calls instead.
+// the effect channels, the music and the voices of the sound system
+// (sound_system.h). The game object reaches them through this interface;
+// the sound system's own forwards to its players, tests record the calls
+// instead.
 #pragma once
 
 #include <string>
+
+class COggStream;
+class CWaveSound;
 
 class IScriptSoundPlayers {
  public:
   virtual ~IScriptSoundPlayers() = default;
 
-  // Effect channel `channel` of gSe (the caller keeps it in range).
+  // Effect channel `channel` (the caller keeps it in range).
   virtual bool EffectIsPlaying(int channel) = 0;
   virtual void EffectStop(int channel) = 0;
   virtual bool EffectLoad(int channel, const std::string& path) = 0;
@@ -28,7 +32,7 @@ class IScriptSoundPlayers {
   virtual bool MusicPlay(bool loop) = 0;
   virtual void MusicFadeOut(int speed) = 0;
 
-  // Voice player `channel` of gVoice (the caller keeps it in range): a
+  // Voice player `channel` (the caller keeps it in range): a
   // restored scene fades and stops the voices of the scene it replaces.
   // The defaults do nothing, for fakes that leave voices alone.
   virtual bool VoiceIsPlaying(int /*channel*/) { return false; }
@@ -36,5 +40,36 @@ class IScriptSoundPlayers {
   virtual void VoiceFadeOut(int /*channel*/, int /*speed*/) {}
 };
 
-// gSe, gBgm and gVoice.
+// The sound system's: its effect players, music player and voice players
+// (sixteen each of the effects and voices).
+class CScriptSoundPlayers final : public IScriptSoundPlayers {
+ public:
+  CScriptSoundPlayers(CWaveSound* effects, COggStream& music, COggStream* voices)
+      : effects_(effects), music_(music), voices_(voices) {}
+
+  bool EffectIsPlaying(int channel) override;
+  void EffectStop(int channel) override;
+  bool EffectLoad(int channel, const std::string& path) override;
+  bool EffectPlay(int channel, bool loop) override;
+  void EffectSetLevel(int channel, int level) override;
+  void EffectFadeOut(int channel, int speed) override;
+  std::string EffectFileName(int channel) override;
+  void EffectUnload(int channel) override;
+
+  void MusicStop() override;
+  int MusicOpen(const std::string& path) override;
+  bool MusicPlay(bool loop) override;
+  void MusicFadeOut(int speed) override;
+
+  bool VoiceIsPlaying(int channel) override;
+  void VoiceStop(int channel) override;
+  void VoiceFadeOut(int channel, int speed) override;
+
+ private:
+  CWaveSound* effects_;
+  COggStream& music_;
+  COggStream* voices_;
+};
+
+// The script players of GlobalSoundSystem().
 IScriptSoundPlayers& GlobalScriptSoundPlayers();

@@ -1,18 +1,9 @@
 #include "sound/system_sound.h"
 
-#include "sound/sound_device.h"
+#include "sound/sound_system.h"
 
-namespace {
+void CSystemSoundPlayers::Play(int index, bool loop) { players_[index].Play(loop); }
 
-class CGlobalSystemSoundPlayers : public ISystemSoundPlayers {
- public:
-  void Play(int index, bool loop) override { gSystemSe[index].Play(loop); }
-  void Stop(int index) override { gSystemSe[index].Stop(); }
-};
+void CSystemSoundPlayers::Stop(int index) { players_[index].Stop(); }
 
-}  // namespace
-
-ISystemSoundPlayers& GlobalSystemSoundPlayers() {
-  static CGlobalSystemSoundPlayers players;
-  return players;
-}
+ISystemSoundPlayers& GlobalSystemSoundPlayers() { return GlobalSoundSystem().SystemPlayers(); }

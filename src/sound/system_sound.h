@@ -1,18 +1,31 @@
-// The interface sounds (gSystemSe) as the timed choice plays them: the
-// ticking, the beeps of the last segments and the time-out. The game
-// object reaches them through this interface; the default forwards to the
-// global players, tests record the calls instead.
+// The interface sounds as the timed choice plays them: the ticking, the
+// beeps of the last segments and the time-out. The game object reaches
+// them through this interface; the sound system's own (sound_system.h)
+// forwards to its interface-sound players, tests record the calls instead.
 #pragma once
+
+class CWaveSound;
 
 class ISystemSoundPlayers {
  public:
   virtual ~ISystemSoundPlayers() = default;
 
-  // Interface sound `index` of gSystemSe (the caller keeps it in range):
-  // played from its start, once or looped; stopped.
+  // Interface sound `index` (the caller keeps it in range): played from
+  // its start, once or looped; stopped.
   virtual void Play(int index, bool loop) = 0;
   virtual void Stop(int index) = 0;
 };
 
-// gSystemSe.
+// The sound system's: its sixteen interface-sound players.
+class CSystemSoundPlayers final : public ISystemSoundPlayers {
+ public:
+  explicit CSystemSoundPlayers(CWaveSound* players) : players_(players) {}
+  void Play(int index, bool loop) override;
+  void Stop(int index) override;
+
+ private:
+  CWaveSound* players_;
+};
+
+// The interface-sound players of GlobalSoundSystem().
 ISystemSoundPlayers& GlobalSystemSoundPlayers();

@@ -6,27 +6,17 @@
 #include "base/log.h"
 #include "base/settings.h"
 #include "resources/sjis_text.h"
-#include "sound/sound_device.h"
+#include "sound/sound_system.h"
 #include "sound/sound_volume.h"
 
-namespace {
+void CVoicePlayers::FadeOut(int channel, int speed) { voices_[channel].FadeOut(speed); }
+void CVoicePlayers::Stop(int channel) { voices_[channel].Stop(); }
+int CVoicePlayers::Open(int channel, const std::string& path) { return voices_[channel].Open(path); }
+void CVoicePlayers::SetVolume(int channel, int percentage) { voices_[channel].SetVolume(percentage); }
+bool CVoicePlayers::Play(int channel, bool loop) { return voices_[channel].Play(loop); }
+void CVoicePlayers::Log(int level, const std::string& message) { LogMessage(level, message); }
 
-class CGlobalVoiceChannels : public IVoiceChannels {
- public:
-  void FadeOut(int channel, int speed) override { gVoice[channel].FadeOut(speed); }
-  void Stop(int channel) override { gVoice[channel].Stop(); }
-  int Open(int channel, const std::string& path) override { return gVoice[channel].Open(path); }
-  void SetVolume(int channel, int percentage) override { gVoice[channel].SetVolume(percentage); }
-  bool Play(int channel, bool loop) override { return gVoice[channel].Play(loop); }
-  void Log(int level, const std::string& message) override { LogMessage(level, message); }
-};
-
-}  // namespace
-
-IVoiceChannels& GlobalVoiceChannels() {
-  static CGlobalVoiceChannels channels;
-  return channels;
-}
+IVoiceChannels& GlobalVoiceChannels() { return GlobalSoundSystem().VoiceChannels(); }
 
 VoicePlaySettings VoicePlaySettingsOf(const SettingsBlock& settings, int skip_key, const std::string& work_dir) {
   VoicePlaySettings out;

@@ -14,8 +14,9 @@
 #include <cstdint>
 #include <string>
 
-// What the queue does to the voice players and the log; the default
-// forwards to gVoice and LogMessage. Tests record the calls instead.
+// What the queue does to the voice players and the log; the sound
+// system's (CVoicePlayers) forwards to its voice players and LogMessage.
+// Tests record the calls instead.
 class IVoiceChannels {
  public:
   virtual ~IVoiceChannels() = default;
@@ -27,7 +28,24 @@ class IVoiceChannels {
   virtual void Log(int level, const std::string& message) = 0;
 };
 
-// gVoice[channel] and LogMessage.
+class COggStream;
+
+// The sound system's sixteen voice players and LogMessage.
+class CVoicePlayers final : public IVoiceChannels {
+ public:
+  explicit CVoicePlayers(COggStream* voices) : voices_(voices) {}
+  void FadeOut(int channel, int speed) override;
+  void Stop(int channel) override;
+  int Open(int channel, const std::string& path) override;
+  void SetVolume(int channel, int percentage) override;
+  bool Play(int channel, bool loop) override;
+  void Log(int level, const std::string& message) override;
+
+ private:
+  COggStream* voices_;
+};
+
+// The voice players of GlobalSoundSystem() (sound/sound_system.h).
 IVoiceChannels& GlobalVoiceChannels();
 
 // The game object's state the queue reads when it plays.

@@ -1,4 +1,4 @@
-// The game object's fonts and line object: made with the device, made
+// The interface kit's fonts and line object: made with the device, made
 // again after a reset and a window-mode switch, released at clean-up.
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@ namespace {
 const LinePoint kOutline[5] = {{10, 10}, {60, 10}, {60, 40}, {10, 40}, {10, 10}};
 
 void ExpectAllMade(CADV& adv, bool made) {
-  for (int i = 0; i < kInterfaceFontCount; ++i) EXPECT_EQ(adv.fonts[i].IsCreated(), made) << "font " << i;
-  EXPECT_EQ(adv.line.IsCreated(), made);
+  for (int i = 0; i < kInterfaceFontCount; ++i) EXPECT_EQ(adv.Kit().Font(i).IsCreated(), made) << "font " << i;
+  EXPECT_EQ(adv.Kit().Line().IsCreated(), made);
 }
 
 TEST(DeviceFontsTest, MadeWithTheDeviceAndAgainAfterEveryReset) {
@@ -18,7 +18,7 @@ TEST(DeviceFontsTest, MadeWithTheDeviceAndAgainAfterEveryReset) {
   ASSERT_TRUE(host.Start());
   CADV& adv = host.adv();
   ExpectAllMade(adv, true);
-  EXPECT_EQ(adv.fonts[kFontHeading].Metrics().height, 20);
+  EXPECT_EQ(adv.Kit().Font(kFontHeading).Metrics().height, 20);
 
   struct Case {
     const char* name;
@@ -29,12 +29,12 @@ TEST(DeviceFontsTest, MadeWithTheDeviceAndAgainAfterEveryReset) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    adv.line.Draw(host.device(), kOutline, 5, 0xFFFFFFFF, 120);
-    ASSERT_EQ(adv.line.GetPhase(), 120);
+    adv.Kit().Line().Draw(host.device(), kOutline, 5, 0xFFFFFFFF, 120);
+    ASSERT_EQ(adv.Kit().Line().GetPhase(), 120);
     c.disturb(host);
     host.Frame();
     ExpectAllMade(adv, true);
-    EXPECT_EQ(adv.line.GetPhase(), 0) << "a new line object starts at phase 0";
+    EXPECT_EQ(adv.Kit().Line().GetPhase(), 0) << "a new line object starts at phase 0";
   }
 
   host.dx().Cleanup();

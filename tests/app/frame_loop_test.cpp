@@ -292,8 +292,8 @@ TEST_F(FrameLoopTest, QuitPresentsTheFrameThenReleasesTheDeviceAndPostsQuit) {
   EXPECT_TRUE(host_.PumpMessages(&code));
   EXPECT_EQ(code, 0);
   // Texture holders released after the device do nothing.
-  host_.adv().systex[0].Release();
-  EXPECT_FALSE(host_.adv().systex[0].IsCreated());
+  host_.adv().Kit().SystemTexture(0).Release();
+  EXPECT_FALSE(host_.adv().Kit().SystemTexture(0).IsCreated());
 }
 
 TEST_F(FrameLoopTest, AltEnterSwitchesTheModeOncePerPress) {
@@ -426,7 +426,7 @@ class InitTest : public ::testing::Test {
   TempDir dir_;
 };
 
-void DrawFirstRollbackButton(CADV& adv) { adv.rollback_buttons_small[0].Draw(adv.device, 100, 100, 64, 16); }
+void DrawFirstRollbackButton(CADV& adv) { adv.Kit().RollbackButtonSmall(0).Draw(adv.device, 100, 100, 64, 16); }
 
 TEST_F(InitTest, SetsUpTheGameObject) {
   AdvTestHost host;
@@ -436,15 +436,15 @@ TEST_F(InitTest, SetsUpTheGameObject) {
   EXPECT_EQ(adv.ready, 1);
   EXPECT_FLOAT_EQ(gSpriteZ, 0.9f);
   EXPECT_EQ(adv.window_hidden_by_script, 1);
-  EXPECT_EQ(adv.fade_quad.GetColor(0), 0x000000u);
-  EXPECT_EQ(adv.white_quad.GetColor(3), 0xFFFFFFu);
-  EXPECT_EQ(adv.fade_quad.GetTexture(), nullptr);
-  for (const CDynamicTexture& t : adv.systex) EXPECT_TRUE(t.IsCreated());
+  EXPECT_EQ(adv.Kit().FadeQuad().GetColor(0), 0x000000u);
+  EXPECT_EQ(adv.Kit().WhiteQuad().GetColor(3), 0xFFFFFFu);
+  EXPECT_EQ(adv.Kit().FadeQuad().GetTexture(), nullptr);
+  for (int i = 0; i < CADV::kSystemTextureCount; ++i) EXPECT_TRUE(adv.Kit().SystemTexture(i).IsCreated()) << i;
   // Only the title textures that its tiles fill are made.
   for (int i = 0; i < CADV::kTitleTextureCount; ++i)
-    EXPECT_EQ(adv.title_textures[i].IsCreated(), i < 4) << "title texture " << i;
-  EXPECT_EQ(adv.panel_pieces[3].GetTexture(), &adv.systex[0]);
-  EXPECT_EQ(adv.wide_buttons_second[1].GetTexture(), &adv.systex[2]);
+    EXPECT_EQ(adv.Kit().TitleTexture(i).IsCreated(), i < 4) << "title texture " << i;
+  EXPECT_EQ(adv.Kit().PanelPiece(3).GetTexture(), &adv.Kit().SystemTexture(0));
+  EXPECT_EQ(adv.Kit().WideButtonSecond(1).GetTexture(), &adv.Kit().SystemTexture(2));
   EXPECT_EQ(host.window().CursorVisible(), true);
 
   // The pictures that could not be used are named in the log.

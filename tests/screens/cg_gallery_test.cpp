@@ -302,7 +302,7 @@ TEST_F(CgGalleryTest, TheBackButtonRightClickOrEscLeaveForTheTitle) {
     EXPECT_TRUE(gSystemSe[1].IsPlaying()) << "the cancel sound";
     EXPECT_EQ(adv().bg_cache[0], "SYSTEM\\TITLE\\title.png");
     EXPECT_EQ(adv().Story().Bg().Channel(), 0);
-    EXPECT_EQ(adv().fade_quad.GetAlpha(0), 255);
+    EXPECT_EQ(adv().Kit().FadeQuad().GetAlpha(0), 255);
   }
 }
 

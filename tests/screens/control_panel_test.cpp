@@ -63,12 +63,12 @@ TEST_F(Panel, ButtonsAreHitByThePointerBoxAndTheirClicksStayWithThePanel) {
 TEST_F(Panel, TheHoveredButtonIsLitAndTheStateShowsInItsPicture) {
   MoveTo(700, 432);
   Frame();
-  EXPECT_EQ(adv().panel_pieces[0].GetAlpha(0), 255);
-  EXPECT_EQ(adv().panel_pieces[2].GetAlpha(0), 170);
+  EXPECT_EQ(adv().Kit().PanelPiece(0).GetAlpha(0), 255);
+  EXPECT_EQ(adv().Kit().PanelPiece(2).GetAlpha(0), 170);
   MoveTo(400, 300);
   Frame();
-  EXPECT_EQ(adv().panel_pieces[0].GetAlpha(0), 170);
-  EXPECT_EQ(adv().panel_pieces[2].GetAlpha(0), 170);
+  EXPECT_EQ(adv().Kit().PanelPiece(0).GetAlpha(0), 170);
+  EXPECT_EQ(adv().Kit().PanelPiece(2).GetAlpha(0), 170);
 }
 
 TEST_F(Panel, KeysChooseAndDecideAtOnce) {
@@ -140,21 +140,23 @@ TEST_F(Panel, AWindowHiddenByThePlayerHidesThePanelAndStopsItsKeys) {
 }
 
 TEST_F(Panel, TheMenuIconTurnsWhileHoveredAndStaysWhereItStopped) {
-  adv().menu_icon_angle = 0;
+  ASSERT_EQ(adv().Kit().MenuIconAngle(), 0) << "standing since the set-up";
   MoveTo(768, 428);
   Frames(10);
   // 0.36 degrees a millisecond.
-  EXPECT_NEAR(adv().menu_icon_angle, 57.6f, 0.01f);
-  EXPECT_EQ(adv().menu_icon[1].GetAlpha(0), 255);
+  EXPECT_NEAR(adv().Kit().MenuIconAngle(), 57.6f, 0.01f);
+  EXPECT_EQ(adv().Kit().MenuIcon(1).GetAlpha(0), 255);
   MoveTo(400, 300);
   Frames(10);
-  EXPECT_NEAR(adv().menu_icon_angle, 57.6f, 0.01f);
-  EXPECT_EQ(adv().menu_icon[0].GetAlpha(0), 128);
-  // Past 359 degrees it wraps.
-  adv().menu_icon_angle = 358.0f;
+  EXPECT_NEAR(adv().Kit().MenuIconAngle(), 57.6f, 0.01f);
+  EXPECT_EQ(adv().Kit().MenuIcon(0).GetAlpha(0), 128);
+  // Past 359 degrees it wraps: 52 more frames of 5.76 degrees come to
+  // 357.12, the next one past 359.
   MoveTo(768, 428);
+  Frames(52);
+  EXPECT_NEAR(adv().Kit().MenuIconAngle(), 357.12f, 0.01f);
   Frame();
-  EXPECT_NEAR(adv().menu_icon_angle, 3.76f, 0.01f);
+  EXPECT_NEAR(adv().Kit().MenuIconAngle(), 2.88f, 0.01f);
 }
 
 // An out wipe that ends while the player has something of the panel open

@@ -38,31 +38,32 @@ TEST(ConfirmDialogOpen, ChoosesNoOnceAndKeepsItsKind) {
 TEST_F(DialogTest, SetUpCutsTheSharedInterfaceSprites) {
   ASSERT_TRUE(StartAtTitle());
   CADV& a = adv();
-  EXPECT_TRUE(a.interface_texture.IsCreated());
+  EXPECT_TRUE(a.Kit().InterfaceTexture().IsCreated());
   struct Cut {
     const char* what;
-    CSprite* sprite;
+    const CSprite* sprite;
     float u0, v0, u1, v1, w, h;
     int alpha;
   };
   const Cut cuts[] = {
-      {"window frame, top-left", &a.window_frame_tiles[0], 0, 0, 32, 32, 32, 32, 168},
-      {"window frame, centre", &a.window_frame_tiles[4], 32, 32, 64, 64, 32, 32, 168},
-      {"window frame, bottom-right", &a.window_frame_tiles[8], 64, 64, 96, 96, 32, 32, 168},
-      {"back button, normal", &a.back_button[0], 192, 64, 256, 128, 64, 64, 255},
-      {"back button, lit", &a.back_button[1], 192, 128, 256, 192, 64, 64, 255},
-      {"option tab piece 0", &a.option_tab_pieces[0], 96, 0, 128, 32, 32, 96, 255},
-      {"option tab piece 5", &a.option_tab_pieces[5], 96, 160, 128, 192, 32, 96, 255},
-      {"the movie gallery's piece", &a.movie_gallery_piece, 224, 224, 256, 256, 32, 32, 255},
+      {"window frame, top-left", &a.Kit().WindowFrameTile(0), 0, 0, 32, 32, 32, 32, 168},
+      {"window frame, centre", &a.Kit().WindowFrameTile(4), 32, 32, 64, 64, 32, 32, 168},
+      {"window frame, bottom-right", &a.Kit().WindowFrameTile(8), 64, 64, 96, 96, 32, 32, 168},
+      {"back button, normal", &a.Kit().BackButton(0), 192, 64, 256, 128, 64, 64, 255},
+      {"back button, lit", &a.Kit().BackButton(1), 192, 128, 256, 192, 64, 64, 255},
+      {"option tab piece 0", &a.Kit().OptionTabPiece(0), 96, 0, 128, 32, 32, 96, 255},
+      {"option tab piece 5", &a.Kit().OptionTabPiece(5), 96, 160, 128, 192, 32, 96, 255},
+      {"the movie gallery's piece", &a.Kit().MovieGalleryPiece(), 224, 224, 256, 256, 32, 32, 255},
   };
   for (const Cut& c : cuts) {
     SCOPED_TRACE(c.what);
-    EXPECT_EQ(c.sprite->GetTexture(), &a.interface_texture);
+    EXPECT_EQ(c.sprite->GetTexture(), &a.Kit().InterfaceTexture());
     EXPECT_FLOAT_EQ(c.sprite->GetWidth(), c.w);
     EXPECT_FLOAT_EQ(c.sprite->GetHeight(), c.h);
     EXPECT_EQ(c.sprite->GetAlpha(0), c.alpha);
-    ASSERT_TRUE(c.sprite->Draw(a.device, 0, 0, c.w, c.h));
-    const SpriteVertex* v = c.sprite->GetVertices();
+    CSprite sprite = *c.sprite;
+    ASSERT_TRUE(sprite.Draw(a.device, 0, 0, c.w, c.h));
+    const SpriteVertex* v = sprite.GetVertices();
     EXPECT_FLOAT_EQ(v[0].u, c.u0 / 256);
     EXPECT_FLOAT_EQ(v[0].v, c.v0 / 256);
     EXPECT_FLOAT_EQ(v[3].u, c.u1 / 256);

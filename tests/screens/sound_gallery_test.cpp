@@ -258,7 +258,7 @@ TEST_F(SoundGalleryTest, TheScreenShowsTheListTheHighlightAndTheButtons) {
     ExpectNear(high, x, bar_y - 17, At(low, x, bar_y - 17), 0, "the row above is not lit");
     ExpectNear(high, x, bar_y + 17, At(low, x, bar_y + 17), 0, "the row below is not lit");
   }
-  EXPECT_EQ(adv().gallery_quad.GetAlpha(0), 192);
+  EXPECT_EQ(adv().Kit().GalleryQuad().GetAlpha(0), 192);
 
   for (int row = 0; row < 3; ++row) EXPECT_GT(TitlePixels(low, row), 20) << "title of entry " << row;
   EXPECT_EQ(TitlePixels(low, 3), 0) << "no entry 3";

@@ -95,11 +95,11 @@ TEST_F(SystemMenu, OpensSlidesInComesToRestAndSlidesOut) {
   EXPECT_EQ(adv().system_menu_selection, CADV::kMenuLoad);
   // The close icon was drawn before the pointer chose; from the next frame
   // it stands at half alpha.
-  EXPECT_EQ(adv().menu_icon[1].GetAlpha(0), 255);
-  const float angle = adv().menu_icon_angle;
+  EXPECT_EQ(adv().Kit().MenuIcon(1).GetAlpha(0), 255);
+  const float angle = adv().Kit().MenuIconAngle();
   Frame();
-  EXPECT_EQ(adv().menu_icon[0].GetAlpha(0), 128);
-  EXPECT_EQ(adv().menu_icon_angle, angle);
+  EXPECT_EQ(adv().Kit().MenuIcon(0).GetAlpha(0), 128);
+  EXPECT_EQ(adv().Kit().MenuIconAngle(), angle);
   const std::vector<uint32_t> p = host().Shot();
   EXPECT_TRUE(ShowsIcon(p, 0, false, 240));
   EXPECT_TRUE(ShowsIcon(p, 1, true, 368));
@@ -281,10 +281,10 @@ TEST_F(SystemMenu, TheTitleIconAsksFirst) {
   // With the dialog open the arrows are the dialog's and the menu icon
   // stands still.
   MoveTo(400, 300);
-  const float angle = adv().menu_icon_angle;
+  const float angle = adv().Kit().MenuIconAngle();
   adv().system_menu_selection = CADV::kMenuClose;
   Frames(3);
-  EXPECT_EQ(adv().menu_icon_angle, angle);
+  EXPECT_EQ(adv().Kit().MenuIconAngle(), angle);
   Press(kDikReturn);
   EXPECT_FALSE(adv().frame_input.DialogOpen());
   EXPECT_EQ(adv().system_menu_open, 1);

@@ -20,6 +20,7 @@
 #include "sample_system_pictures.h"
 #include "sample_title.h"
 #include "sound/sound_device.h"
+#include "sound/sound_system.h"
 #include "sound/sound_test_util.h"
 #include "wav_writer.h"
 
@@ -30,7 +31,7 @@ inline CNullAudioDevice* TitleTestSoundDevice() {
     auto made = std::make_unique<CNullAudioDevice>();
     CNullAudioDevice* raw = made.get();
     gDirectSound.Adopt(std::move(made));
-    SetUpSoundPlayers(raw, SoundStartLevels{});
+    GlobalSoundSystem().SetUp(raw, SoundStartLevels{});
     return raw;
   }();
   return device;

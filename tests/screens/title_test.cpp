@@ -25,7 +25,7 @@ TEST_F(TitleScreenTest, EnterOnTheFirstStartFadesIntoANewStory) {
   ASSERT_TRUE(host_.Start());
   EXPECT_EQ(adv().GameMode, kModeOpening);
   EXPECT_EQ(adv().title_state, 0);
-  EXPECT_EQ(adv().title_texture_count, 864) << "seven items and the timed-choice panel";
+  EXPECT_EQ(adv().Kit().TitleTileCount(), 864) << "seven items and the timed-choice panel";
 
   Tap(kDikReturn);
   EXPECT_EQ(adv().GameMode, kModeTitle);
@@ -51,7 +51,7 @@ TEST_F(TitleScreenTest, EnterOnTheFirstStartFadesIntoANewStory) {
   // 0.512 alpha a millisecond at 16 ms a frame: past 256 in the 32nd frame.
   host_.Frames(31);
   EXPECT_EQ(adv().GameMode, kModeTitle);
-  EXPECT_EQ(adv().fade_quad.GetAlpha(0), 253);
+  EXPECT_EQ(adv().Kit().FadeQuad().GetAlpha(0), 253);
   host_.Frame();
   EXPECT_EQ(adv().GameMode, kModeStory);
   EXPECT_EQ(adv().Story().State().Script(), 0);
@@ -59,7 +59,7 @@ TEST_F(TitleScreenTest, EnterOnTheFirstStartFadesIntoANewStory) {
   EXPECT_EQ(adv().window_hidden_by_script, 1);
   EXPECT_EQ(adv().window_hidden_by_player, 0);
   EXPECT_EQ(adv().system_menu_open, 0);
-  EXPECT_EQ(adv().fade_quad.GetAlpha(0), 255);
+  EXPECT_EQ(adv().Kit().FadeQuad().GetAlpha(0), 255);
   EXPECT_EQ(adv().gallery_return_mode, kModeTitle) << "the story's end returns to no gallery";
   EXPECT_EQ(adv().rollback_enabled, 1);
   EXPECT_EQ(adv().textbox.GetAlpha(), 255);
@@ -220,7 +220,7 @@ TEST_F(TitleScreenTest, ReturningToTheTitleStopsTheStorysSoundsButLetsVoicesFade
   ASSERT_TRUE(gVoice[0].Play(false));
   adv().frame_input.SetDialogOpen(true);
   adv().dialog_kind = CADV::kDialogReturnToTitle;
-  adv().title_texture_count = 0;
+  adv().Kit().SetTitleTileCount(0);
   // A picture of the story on channel 0.
   ASSERT_TRUE(adv().SubBGLoadFromPNG("SYSTEM\\TITLE\\0.png", 0));
 
@@ -230,7 +230,7 @@ TEST_F(TitleScreenTest, ReturningToTheTitleStopsTheStorysSoundsButLetsVoicesFade
   EXPECT_EQ(adv().title_state, 20);
   EXPECT_FALSE(adv().frame_input.DialogOpen());
   EXPECT_EQ(adv().dialog_kind, CADV::kDialogQuit);
-  EXPECT_EQ(adv().title_texture_count, 864) << "the title is prepared again";
+  EXPECT_EQ(adv().Kit().TitleTileCount(), 864) << "the title is prepared again";
   EXPECT_FALSE(gBgm.IsPlaying());
   EXPECT_FALSE(gSe[0].IsPlaying());
   EXPECT_TRUE(gVoice[0].IsPlaying()) << "the voice fades out";

@@ -83,9 +83,9 @@ constexpr uint32_t kBackdrop = 0x305070;
 // effect wait as the story frame does it. Mode 9 draws the layer too (the
 // silhouettes belong to it).
 inline void DrawStory(CADV& adv) {
-  adv.fade_quad.SetColor(kBackdrop);
-  adv.fade_quad.SetAlpha(255);
-  adv.fade_quad.Draw(adv.device, 0, 0, 800, 600);
+  adv.Kit().FadeQuad().SetColor(kBackdrop);
+  adv.Kit().FadeQuad().SetAlpha(255);
+  adv.Kit().FadeQuad().Draw(adv.device, 0, 0, 800, 600);
   adv.Story().Chr().UpdateChrLayer();
   CStoryState& state = adv.Story().State();
   if (state.Script() == 4 && !state.EffectBusy()) state.SetScript(0);

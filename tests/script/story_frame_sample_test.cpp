@@ -169,11 +169,11 @@ TEST_F(SampleStoryFrame, TypesItsPagesWaitsForClicksAndRunsAutoAndSkipFromThePan
   adv().settings.text_speed = 7;
   ASSERT_TRUE(adv().StartNewStory(kStartup));
   ASSERT_GT(FramesUntilWaiting(), 0);
-  const float angle = adv().menu_icon_angle;
+  const float angle = adv().Kit().MenuIconAngle();
   host_.input().SetPointer(768, 428);
   host_.Frames(8);
   Shot("story-menu-icon.png");
-  EXPECT_NEAR(adv().menu_icon_angle, angle + 8 * 16 * 0.36f, 0.01f);
+  EXPECT_NEAR(adv().Kit().MenuIconAngle(), angle + 8 * 16 * 0.36f, 0.01f);
 }
 
 // Scripted input for a headless run: a click every 15 frames.

@@ -579,7 +579,7 @@ TEST_F(Story, TheQuakeStripsCoverTheEdgeThePictureLeaves) {
   Load("@bg_load a.png\n@bg_change 0\n");
   Frames(3);
   adv().window_hidden_by_script = 1;
-  adv().fade_quad.SetAlpha(255);
+  adv().Kit().FadeQuad().SetAlpha(255);
   struct Row {
     int32_t direction;  // 0 vertical, 1 horizontal
     int elapsed;        // ms into a 1000 ms quake of 20 swings

@@ -1,15 +1,16 @@
-#include "sound/sound_device.h"
+#include "sound/sound_system.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
 TEST(SoundDeviceTest, StartVolumesFollowTheSwitchesAndLevels) {
-  ASSERT_TRUE(gDirectSound.Adopt(std::make_unique<CNullAudioDevice>()));
-  ASSERT_NE(gDirectSound.GetDevice(), nullptr);
+  CSoundSystem sound;
+  ASSERT_TRUE(sound.Device().Adopt(std::make_unique<CNullAudioDevice>()));
+  ASSERT_NE(sound.Device().GetDevice(), nullptr);
   struct Case {
     SoundStartLevels levels;
-    float music, effect, voice;  // p of gBgm, of gSe and gSystemSe, of gVoice
+    float music, effect, voice;  // p of the music, of the effects and interface sounds, of the voices
   };
   const Case cases[] = {
       {{1, 8, 1, 8, 1, 8}, 73, 99, 99},
@@ -18,24 +19,25 @@ TEST(SoundDeviceTest, StartVolumesFollowTheSwitchesAndLevels) {
       {{1, 0, 1, 0, 1, 0}, 1, 1, 1},
   };
   for (const Case& c : cases) {
-    SetUpSoundPlayers(gDirectSound.GetDevice(), c.levels);
-    EXPECT_EQ(gBgm.Volume(), c.music);
+    sound.SetUp(sound.Device().GetDevice(), c.levels);
+    EXPECT_EQ(sound.Bgm().Volume(), c.music);
     for (int i = 0; i < kSoundChannels; ++i) {
-      EXPECT_EQ(gSe[i].Volume(), c.effect) << i;
-      EXPECT_EQ(gSystemSe[i].Volume(), c.effect) << i;
-      EXPECT_EQ(gVoice[i].Volume(), c.voice) << i;
+      EXPECT_EQ(sound.Se()[i].Volume(), c.effect) << i;
+      EXPECT_EQ(sound.SystemSe()[i].Volume(), c.effect) << i;
+      EXPECT_EQ(sound.Voice()[i].Volume(), c.voice) << i;
     }
   }
   // The option screen's changes reach every player of the channel, switches
   // not consulted.
-  ApplyMusicLevel(4);
-  ApplyEffectLevel(6);
-  ApplyVoiceLevel(7);
-  EXPECT_EQ(gBgm.Volume(), 49);
+  ISoundLevels& levels = sound;
+  levels.ApplyMusicLevel(4);
+  levels.ApplyEffectLevel(6);
+  levels.ApplyVoiceLevel(7);
+  EXPECT_EQ(sound.Bgm().Volume(), 49);
   for (int i = 0; i < kSoundChannels; ++i) {
-    EXPECT_EQ(gSe[i].Volume(), 81) << i;
-    EXPECT_EQ(gSystemSe[i].Volume(), 81) << i;
-    EXPECT_EQ(gVoice[i].Volume(), 91) << i;
+    EXPECT_EQ(sound.Se()[i].Volume(), 81) << i;
+    EXPECT_EQ(sound.SystemSe()[i].Volume(), 81) << i;
+    EXPECT_EQ(sound.Voice()[i].Volume(), 91) << i;
   }
 
   SettingsBlock settings;
@@ -46,9 +48,9 @@ TEST(SoundDeviceTest, StartVolumesFollowTheSwitchesAndLevels) {
   EXPECT_EQ(from.voice_on, 0);
   EXPECT_EQ(from.music_level, 5);
   EXPECT_EQ(from.effect_level, 8);
-  gDirectSound.Release();
-  EXPECT_EQ(gDirectSound.GetDevice(), nullptr);
-  EXPECT_FALSE(gDirectSound.Adopt(nullptr));
+  sound.Device().Release();
+  EXPECT_EQ(sound.Device().GetDevice(), nullptr);
+  EXPECT_FALSE(sound.Device().Adopt(nullptr));
 }
 
 }  // namespace

@@ -1,19 +1,23 @@
-// The game object's interface drawing routines on the offscreen device:
-// solid rectangles, frame boxes, window frames, and the sprites they are
-// set up with.
+// The interface kit's drawing routines on the offscreen device: solid
+// rectangles, frame boxes, window frames, the menu icon, and the sprites
+// they are set up with. The kit loads the sample game's system pictures
+// from an archive, as the game's set-up does.
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "app/adv.h"
 #include "app/screenshot.h"
 #include "offscreen_scene.h"
+#include "pack_fixture.h"
 #include "platform/sjis_literal.h"
+#include "png_writer.h"
 #include "recording_gfx_device.h"
 #include "resources/glyph_text.h"
+#include "resources/interface_kit.h"
 #include "sample_system_pictures.h"
+#include "temp_dir.h"
 
 namespace {
 
@@ -33,32 +37,41 @@ std::vector<uint8_t> NineTilePicture(const uint32_t colours[9]) {
   return bgra;
 }
 
+// The sample game's three system pictures and its interface picture,
+// under the names the kit loads them by.
+PackMembers SampleSystemPictures() {
+  const char* names[4] = {"SYSTEM\\systex1.png", "SYSTEM\\systex2.png", "SYSTEM\\systex3.png",
+                          "SYSTEM\\dialog_base1.png"};
+  PackMembers members;
+  for (int n = 0; n < 4; ++n) {
+    std::vector<uint8_t> png;
+    EXPECT_TRUE(EncodePng(MakeRgbaPicture(256, 256, DrawSampleSystemPicture(n)), &png));
+    members.emplace_back(names[n], std::string(png.begin(), png.end()));
+  }
+  return members;
+}
+
 class AdvDrawTest : public OffscreenScene {
  protected:
   void SetUp() override {
     OffscreenScene::SetUp();
     gDrawDevice = device_.get();
-    adv_ = std::make_unique<CADV>();
-    adv_->device = device_.get();
-    // The sample game's system pictures, RGBA, into BGRA textures.
-    for (int n = 0; n < CADV::kSystemTextureCount; ++n) LoadSamplePicture(n, &adv_->systex[n]);
-    adv_->SetupFrameBoxSprites();
-    adv_->SetupSystemButtonUV();
+    ASSERT_TRUE(OpenPack(dir_ / "system.pkd", SampleSystemPictures(), &pack_));
+    kit_ = std::make_unique<CInterfaceKit>(pack_, scratch_);
+    for (int n = 1; n <= CInterfaceKit::kSystemTextureCount; ++n) kit_->LoadSystemTexture(device_.get(), n);
+    kit_->SetupFrameBoxSprites();
+    kit_->SetupSystemButtonUV();
   }
   void TearDown() override {
-    adv_.reset();
+    kit_.reset();
     gDrawDevice = nullptr;
     OffscreenScene::TearDown();
   }
 
-  void LoadSamplePicture(int n, CDynamicTexture* texture) {
-    std::vector<uint8_t> rgba = DrawSampleSystemPicture(n);
-    for (size_t i = 0; i < rgba.size(); i += 4) std::swap(rgba[i], rgba[i + 2]);
-    ASSERT_TRUE(texture->Create(device_.get(), 256, 256, GfxFormat::A8R8G8B8));
-    ASSERT_EQ(texture->Upload(rgba.data(), 256, 256), 0);
-  }
-
-  std::unique_ptr<CADV> adv_;
+  TempDir dir_;
+  CPackFile pack_;
+  CImage32 scratch_;
+  std::unique_ptr<CInterfaceKit> kit_;
 };
 
 TEST_F(AdvDrawTest, FillRectColorKeepsTheBlendStateOfThePreviousDraw) {
@@ -78,7 +91,7 @@ TEST_F(AdvDrawTest, FillRectColorKeepsTheBlendStateOfThePreviousDraw) {
     previous.SetBlendMode(c.previous_mode);
     previous.SetAlpha(0);
     previous.Draw(device_.get(), 700, 500, 4, 4);
-    adv_->FillRectColor(100, 100, 50, 20, 0xFF0000, 128);
+    kit_->FillRectColor(device_.get(), 100, 100, 50, 20, 0xFF0000, 128);
     const auto p = Read();
     for (int y : {100, 119})
       for (int x : {100, 149}) ExpectPixelNear(p, x, y, c.want, 1, "inside");
@@ -95,7 +108,7 @@ TEST_F(AdvDrawTest, FillRectColorMakesTheNextSpriteBindItsTexture) {
   CSprite cell;
   cell.Init(0, 0, 16, 16, 0, 0, 1.0f / 16, 1.0f / 16, &green);
   cell.Draw(device_.get(), 10, 10, 16, 16);
-  adv_->FillRectColor(40, 10, 16, 16, 0x000000, 128);
+  kit_->FillRectColor(device_.get(), 40, 10, 16, 16, 0x000000, 128);
   EXPECT_EQ(gLastSpriteTexture, nullptr);
   cell.Draw(device_.get(), 70, 10, 16, 16);
   const auto p = Read();
@@ -113,9 +126,9 @@ TEST_F(AdvDrawTest, FrameBoxesCoverTheirBoxAndLeaveTheDepthTestOn) {
     ASSERT_TRUE(device_->Clear(true, kBackground, true, 1.0f));
     device_->SetRenderState(GfxState::ZEnable, 0);
     switch (c.kind) {
-      case 0: adv_->DrawFrameBox(100, 100, 200, 50, 0x336699); break;
-      case 1: adv_->DrawFrameBoxAlpha(100, 100, 200, 50, 0x336699, 255); break;
-      case 2: adv_->DrawFrameBoxBordered(100, 100, 200, 50, 0x336699, 0xFF0000); break;
+      case 0: kit_->DrawFrameBox(device_.get(), 100, 100, 200, 50, 0x336699); break;
+      case 1: kit_->DrawFrameBoxAlpha(device_.get(), 100, 100, 200, 50, 0x336699, 255); break;
+      case 2: kit_->DrawFrameBoxBordered(device_.get(), 100, 100, 200, 50, 0x336699, 0xFF0000); break;
     }
     EXPECT_EQ(device_->GetRenderState(GfxState::ZEnable), 1u);
     const auto p = Read();
@@ -144,7 +157,7 @@ TEST_F(AdvDrawTest, DepthTestIsOnAfterAFrameBox) {
   gSpriteZ = 0.0f;
   quad.Draw(device_.get(), 400, 300, 50, 50);
   gSpriteZ = 0.9f;
-  adv_->DrawFrameBoxAlpha(400, 300, 50, 50, 0xFFFFFF, 255);
+  kit_->DrawFrameBoxAlpha(device_.get(), 400, 300, 50, 50, 0xFFFFFF, 255);
   quad.SetColor(0xFF0000);
   quad.Draw(device_.get(), 380, 320, 100, 10);
   const auto p = Read();
@@ -153,7 +166,7 @@ TEST_F(AdvDrawTest, DepthTestIsOnAfterAFrameBox) {
 }
 
 TEST_F(AdvDrawTest, BorderedBoxHasItsOutlineInsideItsEdge) {
-  adv_->DrawFrameBoxBordered(100, 100, 200, 50, 0x336699, 0xFF0000);
+  kit_->DrawFrameBoxBordered(device_.get(), 100, 100, 200, 50, 0x336699, 0xFF0000);
   const auto p = Read();
   const uint32_t box = Over(0x336699, 192, kBackground);
   const uint32_t border = Over(0xFF0000, 192, box);
@@ -177,14 +190,15 @@ TEST_F(AdvDrawTest, WindowFrameTiles) {
   CDynamicTexture dialog;
   ASSERT_TRUE(dialog.Create(device_.get(), 256, 256, GfxFormat::A8R8G8B8));
   ASSERT_EQ(dialog.Upload(NineTilePicture(colours).data(), 256, 256), 0);
-  adv_->SetupWindowFrameTiles(&dialog);
-  for (const CSprite& tile : adv_->window_frame_tiles) EXPECT_EQ(tile.GetAlpha(0), 168);
-  // Opaque tiles from here on, so that overlaps show the tile on top.
-  for (CSprite& tile : adv_->window_frame_tiles) tile.SetAlpha(255);
+  kit_->SetupWindowFrameTiles(&dialog);
+  for (int piece = 0; piece < 9; ++piece) EXPECT_EQ(kit_->WindowFrameTile(piece).GetAlpha(0), 168) << piece;
 
+  // The tiles blend at 168: where two overlap, the one on top blends over
+  // the one below.
   struct Probe {
     int x, y;
-    int tile;  // -1: the background
+    int tile;       // -1: the background
+    int under = -1;  // the tile below it, -1: the background
   };
   struct Case {
     float x, y, cols, rows;
@@ -195,8 +209,8 @@ TEST_F(AdvDrawTest, WindowFrameTiles) {
       // 2.5 x 1: top edges at x + 32 and x + 64, the right corners at x + 80
       // over the second edge tile.
       {100, 300, 2.5f, 1,
-       {{110, 310, 0}, {140, 310, 1}, {170, 310, 1}, {190, 310, 2}, {211, 310, 2}, {212, 310, -1},
-        {140, 340, 7}, {170, 340, 7}, {190, 340, 8}}},
+       {{110, 310, 0}, {140, 310, 1}, {170, 310, 1}, {190, 310, 2, 1}, {211, 310, 2}, {212, 310, -1},
+        {140, 340, 7}, {170, 340, 7}, {190, 340, 8, 7}}},
       // 3 x 2: edges, sides and centre.
       {400, 100, 3, 2,
        {{416, 116, 0}, {448, 116, 1}, {480, 116, 1}, {512, 116, 2}, {416, 148, 3}, {448, 148, 4}, {480, 148, 4},
@@ -205,11 +219,13 @@ TEST_F(AdvDrawTest, WindowFrameTiles) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.cols << " x " << c.rows);
     ASSERT_TRUE(device_->Clear(true, kBackground, true, 1.0f));
-    adv_->DrawWindowFrame(c.x, c.y, c.cols, c.rows);
+    kit_->DrawWindowFrame(device_.get(), c.x, c.y, c.cols, c.rows);
     const auto p = Read();
-    for (const Probe& probe : c.probes)
-      ExpectPixelNear(p, probe.x, probe.y, probe.tile < 0 ? kBackground : 0xFF000000u | colours[probe.tile], 0,
+    for (const Probe& probe : c.probes) {
+      const uint32_t below = probe.under < 0 ? kBackground : Over(colours[probe.under], 168, kBackground);
+      ExpectPixelNear(p, probe.x, probe.y, probe.tile < 0 ? kBackground : Over(colours[probe.tile], 168, below), 2,
                       "tile " + std::to_string(probe.tile));
+    }
   }
 }
 
@@ -218,15 +234,13 @@ TEST_F(AdvDrawTest, WindowFrameTiles) {
 // picture, the seven interface fonts, aligned texts, a choice row with its
 // glyph line, frame boxes and dashed outlines.
 TEST_F(AdvDrawTest, FontsScene) {
-  CDynamicTexture dialog;
-  LoadSamplePicture(3, &dialog);
-  adv_->SetupWindowFrameTiles(&dialog);
-  adv_->CreateFonts();
-  for (const CD3DFont& font : adv_->fonts) ASSERT_TRUE(font.IsCreated());
+  kit_->LoadInterfaceTexture(device_.get());
+  kit_->CreateFonts(device_.get());
+  for (int f = 0; f < kInterfaceFontCount; ++f) ASSERT_TRUE(kit_->Font(f).IsCreated()) << f;
 
-  adv_->DrawWindowFrame(0, 0, 24, 17.75f);
+  kit_->DrawWindowFrame(device_.get(), 0, 0, 24, 17.75f);
   // A dark panel under the font samples (it blends as the frame tiles did).
-  adv_->FillRectColor(40, 32, 528, 220, 0x000000, 176);
+  kit_->FillRectColor(device_.get(), 40, 32, 528, 220, 0x000000, 176);
   const char* samples[kInterfaceFontCount] = {
       SJIS("小 12: セーブデータ 01  2026/01/01 12:34"),
       SJIS("中 14: サウンドモード  01 オープニング"),
@@ -238,8 +252,8 @@ TEST_F(AdvDrawTest, FontsScene) {
   };
   int y = 40;
   for (int f = 0; f < kInterfaceFontCount; ++f) {
-    const int height = adv_->fonts[f].DrawText(samples[f], TextRect{48, y, 560, y + 40}, 0xFFFFFFFF, DT_LEFT);
-    EXPECT_EQ(height, adv_->fonts[f].Metrics().height) << f;
+    const int height = kit_->Font(f).DrawText(samples[f], TextRect{48, y, 560, y + 40}, 0xFFFFFFFF, DT_LEFT);
+    EXPECT_EQ(height, kit_->Font(f).Metrics().height) << f;
     y += 30;
   }
 
@@ -249,15 +263,15 @@ TEST_F(AdvDrawTest, FontsScene) {
   const char* names[3] = {SJIS("左寄せ DT_LEFT"), SJIS("中央 DT_CENTER"), SJIS("右寄せ DT_RIGHT")};
   for (int i = 0; i < 3; ++i) {
     const TextRect& r = aligned[i];
-    adv_->FillRectColor(static_cast<float>(r.left), static_cast<float>(r.top), static_cast<float>(r.right - r.left),
+    kit_->FillRectColor(device_.get(), static_cast<float>(r.left), static_cast<float>(r.top), static_cast<float>(r.right - r.left),
                         static_cast<float>(r.bottom - r.top), 0x000000, 128);
-    adv_->fonts[kFontStandard].DrawText(names[i], r, 0xFFFFCC66, formats[i] | DT_VCENTER);
+    kit_->Font(kFontStandard).DrawText(names[i], r, 0xFFFFCC66, formats[i] | DT_VCENTER);
   }
-  adv_->fonts[kFontStandard].DrawText(SJIS("折り返しのある文: DT_WORDBREAK は長い行を矩形の幅で折り返します。"),
+  kit_->Font(kFontStandard).DrawText(SJIS("折り返しのある文: DT_WORDBREAK は長い行を矩形の幅で折り返します。"),
                                       TextRect{320, 270, 560, 342}, 0xC0FFFFFF, DT_WORDBREAK);
 
   // A choice row: the bordered box and its glyph line, centred.
-  adv_->DrawFrameBoxBordered(48, 380, 512, 28, 0x203060, 0xFFB060);
+  kit_->DrawFrameBoxBordered(device_.get(), 48, 380, 512, 28, 0x203060, 0xFFB060);
   CGlyphText label;
   label.Init();
   ASSERT_EQ(label.SetText(SJIS("選択肢①：北の森へ向かう▽")), 0);
@@ -267,17 +281,17 @@ TEST_F(AdvDrawTest, FontsScene) {
 
   // A dialog-style box, a half-transparent box, and dashed outlines, one of
   // them crawled on by 120 milliseconds and one translucent.
-  adv_->DrawFrameBox(600, 60, 150, 80, 0x666666);
-  adv_->fonts[kFontStandard].DrawText(SJIS("タイトルに戻りますか？"), TextRect{590, 90, 760, 110}, 0xFFFFFFFF, DT_CENTER);
-  adv_->DrawFrameBoxAlpha(600, 180, 150, 40, 0xFFCC99, 128);
+  kit_->DrawFrameBox(device_.get(), 600, 60, 150, 80, 0x666666);
+  kit_->Font(kFontStandard).DrawText(SJIS("タイトルに戻りますか？"), TextRect{590, 90, 760, 110}, 0xFFFFFFFF, DT_CENTER);
+  kit_->DrawFrameBoxAlpha(device_.get(), 600, 180, 150, 40, 0xFFCC99, 128);
   const LinePoint outline[5] = {{592, 250}, {758, 250}, {758, 330}, {592, 330}, {592, 250}};
-  adv_->line.Draw(device_.get(), outline, 5, 0xFFFFAAAA, 0);
+  kit_->Line().Draw(device_.get(), outline, 5, 0xFFFFAAAA, 0);
   const LinePoint crawled[5] = {{592, 350}, {758, 350}, {758, 430}, {592, 430}, {592, 350}};
-  adv_->line.Draw(device_.get(), crawled, 5, 0xFFCC3300, 120);
+  kit_->Line().Draw(device_.get(), crawled, 5, 0xFFCC3300, 120);
   const LinePoint pulsing[5] = {{48, 440}, {560, 440}, {560, 470}, {48, 470}, {48, 440}};
-  adv_->FillRectColor(48, 440, 512, 30, 0xFFB060, 96);
-  adv_->line.Draw(device_.get(), pulsing, 5, 0x80FF6060, 0);
-  adv_->fonts[kFontSmall].DrawText(SJIS("点線は 50 ms ごとに 2 px 進む"), TextRect{592, 440, 760, 460}, 0xFFFFFFFF, DT_LEFT);
+  kit_->FillRectColor(device_.get(), 48, 440, 512, 30, 0xFFB060, 96);
+  kit_->Line().Draw(device_.get(), pulsing, 5, 0x80FF6060, 0);
+  kit_->Font(kFontSmall).DrawText(SJIS("点線は 50 ms ごとに 2 px 進む"), TextRect{592, 440, 760, 460}, 0xFFFFFFFF, DT_LEFT);
 
   const auto p = Read();
   std::string error;
@@ -289,23 +303,27 @@ TEST_F(AdvDrawTest, FontsScene) {
 
 TEST(AdvDrawSetup, SystemButtonSpritesShowTheirTexels) {
   CRecordingGfxDevice device;
-  auto adv = std::make_unique<CADV>();
-  adv->menu_icon_angle = 123;
-  adv->SetupSystemButtonUV();
-  EXPECT_EQ(adv->menu_icon_angle, 0);
+  CPackFile pack;
+  CImage32 scratch;
+  CInterfaceKit kit(pack, scratch);
+  kit.SetupSystemButtonUV();
+  kit.DrawMenuIcon(&device, true, 100);
+  EXPECT_NEAR(kit.MenuIconAngle(), 36.0f, 0.01f);
+  kit.SetupSystemButtonUV();
+  EXPECT_EQ(kit.MenuIconAngle(), 0) << "a set-up again stands the icon up";
   struct Case {
     const CSprite* sprite;
     int w, h, tx, ty;
   } cases[] = {
-      {&adv->system_menu_icons[0], 128, 32, 0, 32},   {&adv->system_menu_icons[1], 128, 32, 128, 32},
-      {&adv->system_menu_icons[2], 128, 32, 0, 64},   {&adv->system_menu_icons[3], 128, 32, 128, 64},
-      {&adv->system_menu_icons[6], 128, 32, 0, 128},  {&adv->system_menu_icons[7], 128, 32, 128, 128},
-      {&adv->menu_icon[0], 32, 32, 192, 160},         {&adv->menu_icon[1], 32, 32, 224, 160},
+      {&kit.SystemMenuIcon(0), 128, 32, 0, 32},   {&kit.SystemMenuIcon(1), 128, 32, 128, 32},
+      {&kit.SystemMenuIcon(2), 128, 32, 0, 64},   {&kit.SystemMenuIcon(3), 128, 32, 128, 64},
+      {&kit.SystemMenuIcon(6), 128, 32, 0, 128},  {&kit.SystemMenuIcon(7), 128, 32, 128, 128},
+      {&kit.MenuIcon(0), 32, 32, 192, 160},         {&kit.MenuIcon(1), 32, 32, 224, 160},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.tx << "," << c.ty);
     CSprite sprite = *c.sprite;
-    EXPECT_EQ(sprite.GetTexture(), &adv->systex[0]);
+    EXPECT_EQ(sprite.GetTexture(), &kit.SystemTexture(0));
     EXPECT_EQ(sprite.GetWidth(), c.w);
     EXPECT_EQ(sprite.GetHeight(), c.h);
     EXPECT_EQ(sprite.GetX(), 0);
