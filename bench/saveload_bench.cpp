@@ -51,18 +51,21 @@ void BM_ScanFullSlots(benchmark::State& state) {
   }
   auto adv = std::make_unique<CADV>();
   adv->device = device.get();
-  for (int slot = 0; slot < kSaveSlotCount; ++slot)
-    adv->save_slots[slot].thumbnail.Create(device.get(), 256, 256, GfxFormat::X8R8G8B8);
+  CSaveLoadScreen& screen_of_slots = adv->saveload_screen;
   const std::vector<uint32_t> screen = Screen();
   for (int slot = 0; slot < kSaveSlotCount; ++slot) {
-    adv->SaveLoad_WriteSlot(slot);
-    adv->SaveThumbnail(SaveSlotMember(slot, "bmp"), false, &screen);
+    screen_of_slots.WriteSlot(slot);
+    screen_of_slots.SaveThumbnail(SaveSlotMember(slot, "bmp"), false, &screen);
   }
+  // A first scan makes every slot's thumbnail texture, which later scans
+  // only upload into.
+  screen_of_slots.ScanSlots();
   for (auto _ : state) {
-    adv->SaveLoad_ScanSlots();
-    benchmark::DoNotOptimize(adv->save_slots[kSaveSlotCount - 1].valid);
+    screen_of_slots.ScanSlots();
+    benchmark::DoNotOptimize(screen_of_slots.Slot(kSaveSlotCount - 1).valid);
   }
-  for (int slot = 0; slot < kSaveSlotCount; ++slot) adv->save_slots[slot].thumbnail.Release();
+  // The textures go before the device.
+  adv.reset();
 }
 BENCHMARK(BM_ScanFullSlots)->Unit(benchmark::kMillisecond);
 
@@ -72,8 +75,8 @@ void BM_SaveSlotFiles(benchmark::State& state) {
   const std::vector<uint32_t> screen = Screen();
   MakeSaveFolder();
   for (auto _ : state) {
-    adv->SaveThumbnail("SAVE\\0.bmp", false, &screen);
-    benchmark::DoNotOptimize(adv->SaveLoad_WriteSlot(0));
+    adv->saveload_screen.SaveThumbnail("SAVE\\0.bmp", false, &screen);
+    benchmark::DoNotOptimize(adv->saveload_screen.WriteSlot(0));
   }
 }
 BENCHMARK(BM_SaveSlotFiles)->Unit(benchmark::kMillisecond);

@@ -20,16 +20,15 @@
 #include "resources/pack_file.h"
 #include "resources/picture_prefetch.h"
 
-// The game's screens by GameMode, as methods of the game object; the title
-// and rollback screens have no procedure (their drawing step reads the
-// input). Modes 0 (before the set-up), 7 and 10 have no screen.
+// The game's screens by GameMode that are still methods of the game object
+// (the save/load and rollback screens are their own); the title has no
+// procedure (its drawing step reads the input). Modes 0 (before the
+// set-up), 7 and 10 have no screen.
 struct AdvMethodScreens {
   explicit AdvMethodScreens(CADV& adv)
       : opening(adv),
         story(adv),
-        saveload(adv),
         options(adv),
-        rollback(adv),
         title(adv),
         cg_gallery(adv),
         memories(adv),
@@ -39,9 +38,7 @@ struct AdvMethodScreens {
 
   CMethodScreen<&CADV::OPENING_Proc, &CADV::MOVIEPLAY_Flip> opening;
   CMethodScreen<&CADV::SCRIPT_Proc, &CADV::SCRIPT_Flip> story;
-  CMethodScreen<&CADV::SaveLoad_Proc, &CADV::SaveLoad_Flip> saveload;
   CMethodScreen<&CADV::OPTION_Proc, &CADV::OPTION_Flip> options;
-  CMethodScreen<nullptr, &CADV::ROLLBACK_Flip> rollback;
   CMethodScreen<nullptr, &CADV::TITLE_Flip> title;
   CMethodScreen<&CADV::CGMODE_Proc, &CADV::CGMODE_Flip> cg_gallery;
   CMethodScreen<&CADV::OMOIDEMODE_Proc, &CADV::OMOIDEMODE_Flip> memories;
@@ -59,9 +56,9 @@ CADV::CADV(CDirectX9* owner)
   AdvMethodScreens& s = *method_screens_;
   SetScreen(kModeOpening, &s.opening);
   SetScreen(kModeStory, &s.story);
-  SetScreen(kModeSaveLoad, &s.saveload);
+  SetScreen(kModeSaveLoad, &saveload_screen);
   SetScreen(kModeOptions, &s.options);
-  SetScreen(kModeRollback, &s.rollback);
+  SetScreen(kModeRollback, &rollback_screen);
   SetScreen(kModeTitle, &s.title);
   SetScreen(kModeCgGallery, &s.cg_gallery);
   SetScreen(kModeMemories, &s.memories);
@@ -157,13 +154,13 @@ void CADV::Init(CGfxDevice* new_device) {
 
   // The set-up of the other areas, in this order: BGCHR_Init (layers),
   // ClearBacklog (history), the interface texture (the kit; the confirm
-  // dialog's set-up), SaveLoad_Init, the system buttons (the kit),
+  // dialog's set-up), the save/load screen, the system buttons (the kit),
   // SELECT_Init (choices),
   // TITLE_Init, OPTION_Init, LoadGalleryData (data.dat).
   BGCHR_Init();
   ClearBacklog();
   kit_.LoadInterfaceTexture(device);
-  SaveLoad_Init();
+  saveload_screen.Init(device);
   kit_.SetupSystemButtonUV();
   SELECT_Init();
   TITLE_Init();

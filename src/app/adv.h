@@ -70,9 +70,12 @@
 #include "resources/interface_font.h"
 #include "resources/interface_kit.h"
 #include "resources/interface_line.h"
+#include "resources/pack_file.h"
 #include "resources/sprite.h"
 #include "screens/gallery_config.h"
 #include "screens/gallery_unlock.h"
+#include "screens/rollback_screen.h"
+#include "screens/saveload_screen.h"
 #include "screens/save_slot.h"
 #include "script/read_text.h"
 #include "script/scene_record.h"
@@ -1046,91 +1049,13 @@ class CADV : public INavigator {
   // ---- end of options
 
   // ==== Screen: save/load ====
-  // (src/screens/adv_saveload*.cpp; the slot files in screens/save_slot.h)
-  //
-  // Five pages of five slots over a full-screen picture, one for saving
-  // and one for loading. A caller enters it with SaveLoad_Enter (save or
-  // load, and the GameMode to go back to); the back button and cancel go
-  // back there. A save decided in the procedure is taken in the drawing
-  // step of the same frame (SaveLoad_Capture), so that the thumbnail shows
-  // the story's layers and nothing of this screen.
+  // (src/screens/saveload_screen.h)
 
-  // The set-up, once from Init after DIALOG_Init: the page tabs, the
-  // overwrite switch, the slot panel, the live record cleared (version
-  // 1000), the thumbnail canvas, every slot's thumbnail texture and the two
-  // background pictures cut into 16x16 cells.
-  void SaveLoad_Init();
-  // Mode 3's procedure (input) and drawing step (the deferred save, then
-  // the screen).
-  void SaveLoad_Proc();
-  void SaveLoad_Flip();
-  // Entering: save (1) or load (0), the GameMode to return to, GameMode 3,
-  // then the slots are read again (SaveLoad_ScanSlots). The page and the
-  // selection stay as they were left.
-  void SaveLoad_Enter(uint8_t save, int32_t return_mode);
-
-  // The slot files (adv_saveload_slots.cpp).
-  // Writes live_record into the slot's data file. False when it cannot be
-  // written.
-  bool SaveLoad_WriteSlot(int slot);
-  // Makes the 160x120 thumbnail in thumbnail_canvas and writes it to path
-  // (a game path, "SAVE\<n>.bmp"): all black with blank set, otherwise
-  // reduced from screen (the 800x600 back buffer). False, writing no file,
-  // when not blank and there is no screen or no canvas; a file that cannot
-  // be written is logged and still counts as done.
-  bool SaveThumbnail(const std::string& path, bool blank, const std::vector<uint32_t>* screen = nullptr);
-  // After a write: the slot's file time and short label; valid. False,
-  // with the log line "SYSTEM ERROR: _stat failed.->%s", when the file
-  // cannot be read.
-  bool SaveLoad_StatSlot(int slot);
-  // A slot found holding a game: valid, with its thumbnail texture (made
-  // the first time).
-  void SaveSlotFound(SaveSlotInfo& info);
-  // Reads every slot's data file and thumbnail into save_slots: a missing
-  // file leaves its summary as it was; a refused one becomes not valid
-  // (label and time kept); a good one becomes valid with the full label,
-  // and its thumbnail file, when it loads and holds at least 160x120
-  // pixels, goes into its texture.
-  void SaveLoad_ScanSlots();
-  // The deferred save into slot 5 x page + selection: the story's layers
-  // into the back buffer (when returning to the story), the scene ended,
-  // the back buffer read, thumbnail and data file written, the slots read
-  // again, and the scene begun anew on a cleared target.
-  void SaveLoad_Capture();
-
-  static constexpr int kSaveLoadPages = 5;
-  static constexpr int kSaveLoadCells = 5;  // per page
-  static constexpr int kSaveLoadPictureTextures = 15;
-  static constexpr int kSaveLoadPictureCols = 50;
-  static constexpr int kSaveLoadPictureRows = 38;
-
-  // Selection values other than the cells 0..4.
-  static constexpr int32_t kSaveLoadBack = -1;
-  static constexpr int32_t kSaveLoadTab = -2;
-  static constexpr int32_t kSaveLoadSwitch = -3;
-
-  uint8_t saveload_mode = 0;            // 1 save, 0 load (set on entry)
-  int32_t saveload_return_mode = 0;     // GameMode to go back to (set on entry)
-  int32_t saveload_selection = 0;       // item last under the pointer (cell, or the values above)
-  int32_t saveload_page = 0;            // 0..4
-  int32_t saveload_hovered_tab = 0;     // tab under the pointer this frame, or -1
-  uint8_t saveload_capture_pending = 0; // a save waits for this frame's drawing step
-  uint8_t saveload_question_open = 0;   // "overwrite?" is asked
-  int32_t saveload_question_choice = 0; // 0 yes, 1 no; kept between questions
-  uint8_t saveload_switch_hovered = 0;  // the pointer is over the overwrite switch this frame
-  float saveload_tip_alpha = 0;         // 0..255, the switch's explanation
-
-  SaveSlotInfo save_slots[kSaveSlotRecords];
-  CDIB thumbnail_canvas;                // 160x120: the thumbnail being made or read
-  // The load picture's cells, then the save picture's, 256 to a texture.
-  CDynamicTexture saveload_textures[kSaveLoadPictureTextures];
-  // [0] "CONFIG\load.png", [1] "CONFIG\save.png"; [picture][column][row].
-  CSprite saveload_cells[2][kSaveLoadPictureCols][kSaveLoadPictureRows];
-  // Page tabs 0..4 (systex2), drawn by the galleries too.
+  CSaveLoadScreen saveload_screen{*this, *this, gSystemPack};
+  // Page tabs 0..4 (systex2), cut by the save/load screen's set-up, drawn
+  // by the galleries too.
+  static constexpr int kSaveLoadPages = CSaveLoadScreen::kSaveLoadPages;
   CSprite page_tab_sprites[kSaveLoadPages];
-  CSprite overwrite_switch[2];          // off, on (interface texture)
-  CSprite slot_panel;                   // untextured, alpha 128
-  CSprite thumbnail_sprite;             // a slot's thumbnail texels, 160x120
 
   // ---- end of save/load
 
@@ -1184,44 +1109,9 @@ class CADV : public INavigator {
   // ---- end of restoring a scene
 
   // ==== Screen: rollback ====
-  // (src/screens/adv_rollback.cpp)
-  //
-  // GameMode 5 pages back through the backlog over the story's layers: the
-  // message window shows backlog entry rollback_entry (0 .. count - 2; the
-  // newest, count - 1, is the text on screen). Closing puts the story back
-  // as it was; the restore button returns the story to the shown entry
-  // (Rollback_Restore). The screen has no procedure: ROLLBACK_Flip reads
-  // the input too.
+  // (src/screens/rollback_screen.h)
 
-  // The entry from the story (the in-game panel, with more than one entry
-  // in the backlog): the window's content kept (SaveState), the newest
-  // entry but one shown in the rollback colour, the buttons sliding in,
-  // the close button selected, GameMode 5.
-  void ROLLBACK_Open();
-  // Mode 5's frame: the layers, the buttons, the input, the window, the
-  // arrows and the scroll bar.
-  void ROLLBACK_Flip();
-  // Puts backlog entry n on the page at once: name plate, speaker, the
-  // three lines, every part typed.
-  void ShowRollbackEntry(int32_t n);
-  // Back to the story as it was: the window's content and colour restored,
-  // GameMode the return mode, the window drawn.
-  void LeaveRollback();
-  // The shown entry's record has the rollback switch on.
-  bool RollbackEntryRestorable() const;
-
-  static constexpr int32_t kRollbackRestoreButton = 1;
-  static constexpr int32_t kRollbackCloseButton = 2;
-  static constexpr int32_t kRollbackUpArrow = 3;
-  static constexpr int32_t kRollbackDownArrow = 4;
-  static constexpr int32_t kRollbackScrollBar = 5;
-
-  int32_t rollback_return_mode = 0;   // the GameMode to go back to
-  int32_t rollback_entry = 0;         // the shown entry
-  int32_t rollback_slide = 0;         // 1 while the buttons slide in
-  float rollback_restore_x = 800;     // 576 at rest
-  float rollback_close_x = 1056;      // 704 at rest
-  int32_t rollback_selection = kRollbackCloseButton;  // kept when the pointer leaves
+  CRollbackScreen rollback_screen{*this, *this};
 
   // ---- end of rollback
 
@@ -1498,7 +1388,7 @@ class CADV : public INavigator {
   //
   // Each does what its callers did before in their place, in the same
   // order: ShowMode sets GameMode, the Enter ones run the screen's entry
-  // (SaveLoad_Enter, OPTION_Enter, ROLLBACK_Open, CGMODE_Enter,
+  // (the save/load and rollback screens' Enter and Open, OPTION_Enter, CGMODE_Enter,
   // OMOIDEMODE_Init, MOVIEMODE_Init, SOUNDMODE_Init) with its GameMode,
   // ReturnToTitle(from) ends in ReturnToTitle() below.
 

@@ -6,6 +6,7 @@
 #include "base/error_box.h"
 #include "base/settings.h"
 #include "platform/game_path.h"
+#include "platform/process_memory.h"
 #include "sound/sound_device.h"
 #include "sound/sound_volume.h"
 
@@ -160,6 +161,7 @@ void CMoviePlayer::GetVideoSize(int32_t* width, int32_t* height, int32_t* pitch)
 }
 
 void CMoviePlayer::Cleanup() {
+  const bool held_a_movie = decoder_ || renderer_;
   // The decoding thread first: it writes into the sink and the frames.
   if (decoder_) decoder_->Stop();
   if (renderer_) renderer_->SetSource(nullptr);
@@ -169,4 +171,7 @@ void CMoviePlayer::Cleanup() {
   texture_ = nullptr;
   running_ = false;
   ended_ = false;
+  // A movie's frames, queues and textures come to some 20 MB, all freed
+  // here at once.
+  if (held_a_movie) ReturnFreeHeapToSystem();
 }

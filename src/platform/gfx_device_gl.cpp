@@ -501,6 +501,11 @@ class CGlDevice : public CGfxDevice {
   // kind.
   static constexpr size_t kChunkBytes = size_t{4} << 20;
   static constexpr int kMaxChunkLayers = 8;
+  // A layer is cleared in bands of rows from a buffer of zeros of at most
+  // this size (or one row), which the device keeps: a buffer as large as
+  // the largest layer ever cleared (the movie's, 4 MB) would stay for the
+  // device's life.
+  static constexpr size_t kZeroBandBytes = size_t{256} << 10;
 
   bool EnsureCurrent() { return context_->IsCurrent() || context_->MakeCurrent(); }
   void Flush();
@@ -560,7 +565,7 @@ class CGlDevice : public CGfxDevice {
   int batch_units_ = 0;
   const GlTextureChunk* unit_bound_[kMaxBatchUnits] = {};
   std::vector<std::unique_ptr<GlTextureChunk>> chunks_;
-  std::vector<uint8_t> zeros_;  // texels of 0 that layers are cleared from, as large as the largest
+  std::vector<uint8_t> zeros_;  // texels of 0 that layers are cleared from, a band of rows at a time
 
   // The vertex buffer: two halves of kHalfVertices. The batch is
   // [batch_first_, batch_end_) of the current half; mapped_ is the
@@ -1218,14 +1223,19 @@ bool CGlDevice::ZeroIfNeeded(CGlTexture* texture) {
   const GlTextureChunk& chunk = *texture->Chunk();
   GlFormat f{};
   GlFormatOf(chunk.format, &f);
-  const size_t bytes = static_cast<size_t>(chunk.width) * chunk.height * GfxBytesPerTexel(chunk.format);
+  const size_t row_bytes = static_cast<size_t>(chunk.width) * GfxBytesPerTexel(chunk.format);
+  const int band_rows = static_cast<int>(std::clamp<size_t>(kZeroBandBytes / row_bytes, 1, chunk.height));
+  const size_t bytes = row_bytes * band_rows;
   if (zeros_.size() < bytes) zeros_.resize(bytes, 0);
   gl_.glGetError();
   BindForUpload(&chunk);
   gl_.glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   gl_.glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-  gl_.glTexSubImage3D(GL_TEXTURE_2D_ARRAY, 0, 0, 0, texture->Layer(), chunk.width, chunk.height, 1, f.format, f.type,
-                      zeros_.data());
+  for (int y = 0; y < chunk.height; y += band_rows) {
+    const int rows = std::min(band_rows, chunk.height - y);
+    gl_.glTexSubImage3D(GL_TEXTURE_2D_ARRAY, 0, 0, y, texture->Layer(), chunk.width, rows, 1, f.format, f.type,
+                        zeros_.data());
+  }
   return gl_.glGetError() == GL_NO_ERROR;
 }
 

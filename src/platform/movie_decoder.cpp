@@ -1,16 +1,7 @@
 #include "platform/movie_decoder.h"
 
 #include "platform/movie_av_common.h"
-
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/channel_layout.h>
-#include <libavutil/imgutils.h>
-#include <libavutil/mathematics.h>
-#include <libswresample/swresample.h>
-#include <libswscale/swscale.h>
-}
+#include "platform/movie_library.h"
 
 #include <sys/stat.h>
 
@@ -49,19 +40,25 @@ bool IsMovieAudioCodec(AVCodecID id) {
   return id == AV_CODEC_ID_MP1 || id == AV_CODEC_ID_MP2 || id == AV_CODEC_ID_MP3;
 }
 
+// The media library, once a movie has been opened: whatever the decoder
+// holds of it was made through it, so it is loaded wherever this is used.
+const MovieLibrary& Av() { return *LoadedMovieLibrary(); }
+
 }  // namespace
 
 void FreeMovieIo(AVIOContext** io) {
-  if (!*io) return;
-  av_freep(&(*io)->buffer);
-  avio_context_free(io);
+  if (!*io || !LoadMovieLibrary()) return;
+  Av().av_freep(&(*io)->buffer);
+  Av().avio_context_free(io);
 }
 
 void QuietMovieLibraryLog() {
   // Damaged data and encoder notes are the library's to handle; its notes
   // on them would only clutter the terminal.
   static std::once_flag once;
-  std::call_once(once, [] { av_log_set_level(AV_LOG_FATAL); });
+  std::call_once(once, [] {
+    if (LoadMovieLibrary()) Av().av_log_set_level(AV_LOG_FATAL);
+  });
 }
 
 const char* MovieOpenResultText(MovieOpenResult result) {
@@ -137,6 +134,7 @@ struct CMovieReader::Impl {
   ~Impl() { Close(); }
 
   void Close();
+  void CloseStreams();  // frees what the library made
   MovieOpenResult Open(FILE* f);
   bool ReadPacket();
   void DecodeAudioPacket(const AVPacket* pkt);
@@ -176,22 +174,8 @@ int CMovieReader::Impl::InterruptCallback(void* opaque) {
 }
 
 void CMovieReader::Impl::Close() {
-  for (AVPacket* p : video_queue) av_packet_free(&p);
-  video_queue.clear();
-  video_queue_bytes = 0;
-  av_packet_free(&packet);
-  av_frame_free(&picture);
-  av_frame_free(&sound);
-  sws_freeContext(scaler);
-  scaler = nullptr;
-  swr_free(&resampler);
-  av_channel_layout_uninit(&resampler_layout);
-  resampler_rate = 0;
-  resampler_format = -1;
-  avcodec_free_context(&video_codec);
-  avcodec_free_context(&audio_codec);
-  avformat_close_input(&format);
-  FreeMovieIo(&avio);
+  // Nothing of the library is held before it has been loaded.
+  if (LoadedMovieLibrary()) CloseStreams();
   if (file) {
     fclose(file);
     file = nullptr;
@@ -211,36 +195,56 @@ void CMovieReader::Impl::Close() {
   interrupted.store(false);
 }
 
+void CMovieReader::Impl::CloseStreams() {
+  for (AVPacket* p : video_queue) Av().av_packet_free(&p);
+  video_queue.clear();
+  video_queue_bytes = 0;
+  Av().av_packet_free(&packet);
+  Av().av_frame_free(&picture);
+  Av().av_frame_free(&sound);
+  Av().sws_freeContext(scaler);
+  scaler = nullptr;
+  Av().swr_free(&resampler);
+  Av().av_channel_layout_uninit(&resampler_layout);
+  resampler_rate = 0;
+  resampler_format = -1;
+  Av().avcodec_free_context(&video_codec);
+  Av().avcodec_free_context(&audio_codec);
+  Av().avformat_close_input(&format);
+  FreeMovieIo(&avio);
+}
+
 MovieOpenResult CMovieReader::Impl::Open(FILE* f) {
   Close();
   if (!f) return MovieOpenResult::kFileNotFound;
-  QuietMovieLibraryLog();
   file = f;
   struct stat st;
   if (fstat(fileno(f), &st) != 0 || S_ISDIR(st.st_mode)) return MovieOpenResult::kFileNotFound;
+  if (!LoadMovieLibrary()) return MovieOpenResult::kDecoderFailed;
+  QuietMovieLibraryLog();
 
-  uint8_t* io_buffer = static_cast<uint8_t*>(av_malloc(kIoBufferBytes));
+  uint8_t* io_buffer = static_cast<uint8_t*>(Av().av_malloc(kIoBufferBytes));
   if (!io_buffer) return MovieOpenResult::kDecoderFailed;
-  avio = avio_alloc_context(io_buffer, kIoBufferBytes, 0, this, &ReadCallback, nullptr,
+  avio = Av().avio_alloc_context(io_buffer, kIoBufferBytes, 0, this, &ReadCallback, nullptr,
                             &SeekCallback);
   if (!avio) {
-    av_free(io_buffer);
+    Av().av_free(io_buffer);
     return MovieOpenResult::kDecoderFailed;
   }
-  format = avformat_alloc_context();
+  format = Av().avformat_alloc_context();
   if (!format) return MovieOpenResult::kDecoderFailed;
   format->pb = avio;
   format->flags |= AVFMT_FLAG_CUSTOM_IO;
-  format->format_whitelist = av_strdup(kFormatWhitelist);
-  format->codec_whitelist = av_strdup(kCodecWhitelist);
+  format->format_whitelist = Av().av_strdup(kFormatWhitelist);
+  format->codec_whitelist = Av().av_strdup(kCodecWhitelist);
   format->interrupt_callback.callback = &InterruptCallback;
   format->interrupt_callback.opaque = this;
   // No file name: the content alone decides (the movies have no extension).
-  if (avformat_open_input(&format, "", nullptr, nullptr) < 0) {
+  if (Av().avformat_open_input(&format, "", nullptr, nullptr) < 0) {
     format = nullptr;  // freed by the failed open
     return MovieOpenResult::kNotAMovie;
   }
-  if (avformat_find_stream_info(format, nullptr) < 0 || format->nb_streams == 0) {
+  if (Av().avformat_find_stream_info(format, nullptr) < 0 || format->nb_streams == 0) {
     return MovieOpenResult::kNotAMovie;
   }
   bool any_stream = false;
@@ -248,7 +252,7 @@ MovieOpenResult CMovieReader::Impl::Open(FILE* f) {
     const AVCodecParameters* par = format->streams[i]->codecpar;
     if (IsMovieVideoCodec(par->codec_id) || IsMovieAudioCodec(par->codec_id)) any_stream = true;
   }
-  video_index = av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
+  video_index = Av().av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
   if (video_index < 0) {
     return any_stream ? MovieOpenResult::kNoVideo : MovieOpenResult::kNotAMovie;
   }
@@ -258,18 +262,18 @@ MovieOpenResult CMovieReader::Impl::Open(FILE* f) {
       vpar->width > kMaxVideoSide || vpar->height > kMaxVideoSide) {
     return MovieOpenResult::kUnsupportedVideo;
   }
-  const AVCodec* vdec = avcodec_find_decoder(vpar->codec_id);
-  video_codec = vdec ? avcodec_alloc_context3(vdec) : nullptr;
-  if (!video_codec || avcodec_parameters_to_context(video_codec, vpar) < 0) {
+  const AVCodec* vdec = Av().avcodec_find_decoder(vpar->codec_id);
+  video_codec = vdec ? Av().avcodec_alloc_context3(vdec) : nullptr;
+  if (!video_codec || Av().avcodec_parameters_to_context(video_codec, vpar) < 0) {
     return MovieOpenResult::kDecoderFailed;
   }
   video_codec->thread_count = 1;
   video_codec->pkt_timebase = vs->time_base;
-  if (avcodec_open2(video_codec, vdec, nullptr) < 0) return MovieOpenResult::kDecoderFailed;
+  if (Av().avcodec_open2(video_codec, vdec, nullptr) < 0) return MovieOpenResult::kDecoderFailed;
 
-  packet = av_packet_alloc();
-  picture = av_frame_alloc();
-  sound = av_frame_alloc();
+  packet = Av().av_packet_alloc();
+  picture = Av().av_frame_alloc();
+  sound = Av().av_frame_alloc();
   if (!packet || !picture || !sound) return MovieOpenResult::kDecoderFailed;
 
   info.width = vpar->width;
@@ -280,33 +284,33 @@ MovieOpenResult CMovieReader::Impl::Open(FILE* f) {
   if (rate.num <= 0 || rate.den <= 0) rate = AVRational{25, 1};
   info.frame_rate_num = rate.num;
   info.frame_rate_den = rate.den;
-  info.frame_ms = static_cast<int32_t>(av_rescale(1000, rate.den, rate.num));
+  info.frame_ms = static_cast<int32_t>(Av().av_rescale(1000, rate.den, rate.num));
   if (info.frame_ms <= 0) info.frame_ms = 1;
   counted_times = strcmp(format->iformat->name, "mpegvideo") == 0;
   int64_t start_us = format->start_time != AV_NOPTS_VALUE ? format->start_time : 0;
-  video_start_ts = av_rescale_q(start_us, AV_TIME_BASE_Q, vs->time_base);
+  video_start_ts = Av().av_rescale_q(start_us, AV_TIME_BASE_Q, vs->time_base);
 
   // The sound is optional: a movie whose sound does not decode plays silent.
-  int a = av_find_best_stream(format, AVMEDIA_TYPE_AUDIO, -1, video_index, nullptr, 0);
+  int a = Av().av_find_best_stream(format, AVMEDIA_TYPE_AUDIO, -1, video_index, nullptr, 0);
   if (a >= 0) {
     AVStream* as = format->streams[a];
     const AVCodecParameters* apar = as->codecpar;
     const AVCodec* adec =
-        IsMovieAudioCodec(apar->codec_id) ? avcodec_find_decoder(apar->codec_id) : nullptr;
+        IsMovieAudioCodec(apar->codec_id) ? Av().avcodec_find_decoder(apar->codec_id) : nullptr;
     if (adec && apar->sample_rate > 0 && apar->ch_layout.nb_channels > 0) {
-      audio_codec = avcodec_alloc_context3(adec);
-      if (audio_codec && avcodec_parameters_to_context(audio_codec, apar) >= 0) {
+      audio_codec = Av().avcodec_alloc_context3(adec);
+      if (audio_codec && Av().avcodec_parameters_to_context(audio_codec, apar) >= 0) {
         audio_codec->thread_count = 1;
         audio_codec->pkt_timebase = as->time_base;
-        if (avcodec_open2(audio_codec, adec, nullptr) >= 0) {
+        if (Av().avcodec_open2(audio_codec, adec, nullptr) >= 0) {
           audio_index = a;
           info.has_audio = true;
           info.sample_rate = audio_codec->sample_rate;
           info.channels = std::min(2, audio_codec->ch_layout.nb_channels);
-          audio_start_ts = av_rescale_q(start_us, AV_TIME_BASE_Q, as->time_base);
+          audio_start_ts = Av().av_rescale_q(start_us, AV_TIME_BASE_Q, as->time_base);
         }
       }
-      if (audio_index < 0) avcodec_free_context(&audio_codec);
+      if (audio_index < 0) Av().avcodec_free_context(&audio_codec);
     }
   }
   audio_ended = audio_index < 0;
@@ -318,7 +322,7 @@ MovieOpenResult CMovieReader::Impl::Open(FILE* f) {
 // just the same).
 bool CMovieReader::Impl::ReadPacket() {
   if (demux_ended) return false;
-  int r = av_read_frame(format, packet);
+  int r = Av().av_read_frame(format, packet);
   if (r < 0) {
     demux_ended = true;
     if (audio_index >= 0 && audio_enabled && !audio_ended) {
@@ -328,62 +332,62 @@ bool CMovieReader::Impl::ReadPacket() {
     return false;
   }
   if (packet->stream_index == video_index) {
-    AVPacket* queued = av_packet_alloc();
+    AVPacket* queued = Av().av_packet_alloc();
     if (queued) {
-      av_packet_move_ref(queued, packet);
+      Av().av_packet_move_ref(queued, packet);
       video_queue_bytes += static_cast<size_t>(queued->size);
       video_queue.push_back(queued);
     }
   } else if (packet->stream_index == audio_index) {
     if (packet->pts != AV_NOPTS_VALUE) {
       const AVRational tb = format->streams[audio_index]->time_base;
-      int64_t end = av_rescale_q(packet->pts - audio_start_ts + packet->duration, tb, kMsBase);
+      int64_t end = Av().av_rescale_q(packet->pts - audio_start_ts + packet->duration, tb, kMsBase);
       audio_end_ms = std::max(audio_end_ms, end);
     }
     if (audio_enabled) DecodeAudioPacket(packet);
   }
-  av_packet_unref(packet);
+  Av().av_packet_unref(packet);
   return true;
 }
 
 void CMovieReader::Impl::DecodeAudioPacket(const AVPacket* pkt) {
   // A packet the decoder refuses (damaged data) is skipped.
-  if (avcodec_send_packet(audio_codec, pkt) < 0 && pkt) return;
+  if (Av().avcodec_send_packet(audio_codec, pkt) < 0 && pkt) return;
   for (;;) {
-    int r = avcodec_receive_frame(audio_codec, sound);
+    int r = Av().avcodec_receive_frame(audio_codec, sound);
     if (r < 0) break;
     AppendSound(sound);
-    av_frame_unref(sound);
+    Av().av_frame_unref(sound);
   }
 }
 
 void CMovieReader::Impl::AppendSilence(int64_t ms) {
   ms = std::min(ms, kMaxLeadSilenceMs);
-  int64_t frames = av_rescale(ms, info.sample_rate, 1000);
+  int64_t frames = Av().av_rescale(ms, info.sample_rate, 1000);
   pcm.insert(pcm.end(), static_cast<size_t>(frames) * info.channels * 2, 0);
 }
 
 bool CMovieReader::Impl::SetUpResampler(const AVFrame* frame) {
   if (resampler && resampler_rate == frame->sample_rate && resampler_format == frame->format &&
-      av_channel_layout_compare(&resampler_layout, &frame->ch_layout) == 0) {
+      Av().av_channel_layout_compare(&resampler_layout, &frame->ch_layout) == 0) {
     return true;
   }
-  swr_free(&resampler);
+  Av().swr_free(&resampler);
   AVChannelLayout out_layout;
-  av_channel_layout_default(&out_layout, info.channels);
-  int r = swr_alloc_set_opts2(&resampler, &out_layout, AV_SAMPLE_FMT_S16, info.sample_rate,
+  Av().av_channel_layout_default(&out_layout, info.channels);
+  int r = Av().swr_alloc_set_opts2(&resampler, &out_layout, AV_SAMPLE_FMT_S16, info.sample_rate,
                               const_cast<AVChannelLayout*>(&frame->ch_layout),
                               static_cast<AVSampleFormat>(frame->format),
                               frame->sample_rate, 0, nullptr);
-  av_channel_layout_uninit(&out_layout);
-  if (r < 0 || swr_init(resampler) < 0) {
-    swr_free(&resampler);
+  Av().av_channel_layout_uninit(&out_layout);
+  if (r < 0 || Av().swr_init(resampler) < 0) {
+    Av().swr_free(&resampler);
     return false;
   }
   resampler_rate = frame->sample_rate;
   resampler_format = frame->format;
-  av_channel_layout_uninit(&resampler_layout);
-  av_channel_layout_copy(&resampler_layout, &frame->ch_layout);
+  Av().av_channel_layout_uninit(&resampler_layout);
+  Av().av_channel_layout_copy(&resampler_layout, &frame->ch_layout);
   return true;
 }
 
@@ -394,18 +398,18 @@ void CMovieReader::Impl::AppendSound(const AVFrame* frame) {
     int64_t ts = frame->best_effort_timestamp;
     if (ts != AV_NOPTS_VALUE) {
       const AVRational tb = format->streams[audio_index]->time_base;
-      int64_t first_ms = av_rescale_q(ts - audio_start_ts, tb, kMsBase);
+      int64_t first_ms = Av().av_rescale_q(ts - audio_start_ts, tb, kMsBase);
       if (first_ms > 0) AppendSilence(first_ms);
     }
   }
   if (!SetUpResampler(frame)) return;
-  int out_frames = swr_get_out_samples(resampler, frame->nb_samples);
+  int out_frames = Av().swr_get_out_samples(resampler, frame->nb_samples);
   if (out_frames <= 0) return;
   const size_t frame_bytes = static_cast<size_t>(info.channels) * 2;
   size_t old_size = pcm.size();
   pcm.resize(old_size + static_cast<size_t>(out_frames) * frame_bytes);
   uint8_t* out = pcm.data() + old_size;
-  int got = swr_convert(resampler, &out, out_frames,
+  int got = Av().swr_convert(resampler, &out, out_frames,
                         const_cast<const uint8_t**>(frame->extended_data), frame->nb_samples);
   pcm.resize(old_size + static_cast<size_t>(std::max(got, 0)) * frame_bytes);
 }
@@ -446,14 +450,14 @@ bool CMovieReader::NextVideoFrame() {
   m.have_picture = false;
   if (!m.video_codec || m.video_ended) return false;
   for (;;) {
-    int r = avcodec_receive_frame(m.video_codec, m.picture);
+    int r = Av().avcodec_receive_frame(m.video_codec, m.picture);
     if (r == 0) {
       int64_t ts = m.picture->best_effort_timestamp;
       int64_t pts;
       if (m.counted_times) {
-        pts = av_rescale(m.pictures, 1000LL * m.info.frame_rate_den, m.info.frame_rate_num);
+        pts = Av().av_rescale(m.pictures, 1000LL * m.info.frame_rate_den, m.info.frame_rate_num);
       } else if (ts != AV_NOPTS_VALUE) {
-        pts = av_rescale_q(ts - m.video_start_ts, m.format->streams[m.video_index]->time_base,
+        pts = Av().av_rescale_q(ts - m.video_start_ts, m.format->streams[m.video_index]->time_base,
                            kMsBase);
       } else {
         pts = m.picture_pts_ms < 0 ? 0 : m.picture_pts_ms + m.info.frame_ms;
@@ -471,8 +475,8 @@ bool CMovieReader::NextVideoFrame() {
       AVPacket* p = m.video_queue.front();
       m.video_queue.pop_front();
       m.video_queue_bytes -= static_cast<size_t>(p->size);
-      avcodec_send_packet(m.video_codec, p);  // a damaged packet is skipped
-      av_packet_free(&p);
+      Av().avcodec_send_packet(m.video_codec, p);  // a damaged packet is skipped
+      Av().av_packet_free(&p);
       continue;
     }
     if (m.video_flushed) {
@@ -480,7 +484,7 @@ bool CMovieReader::NextVideoFrame() {
       return false;
     }
     if (!m.ReadPacket()) {
-      avcodec_send_packet(m.video_codec, nullptr);
+      Av().avcodec_send_packet(m.video_codec, nullptr);
       m.video_flushed = true;
     }
   }
@@ -498,7 +502,7 @@ bool CMovieReader::ConvertVideo(CMovieFrame* frame) {
     frame->Reset(w, h);
   }
   const AVFrame* pic = m.picture;
-  m.scaler = sws_getCachedContext(m.scaler, pic->width, pic->height,
+  m.scaler = Av().sws_getCachedContext(m.scaler, pic->width, pic->height,
                                   static_cast<AVPixelFormat>(pic->format), w, h, AV_PIX_FMT_BGR24,
                                   SWS_BILINEAR, nullptr, nullptr, nullptr);
   if (!m.scaler) return false;
@@ -510,7 +514,7 @@ bool CMovieReader::ConvertVideo(CMovieFrame* frame) {
   if (m.scratch.size() != scratch_size) m.scratch.assign(scratch_size, 0);
   uint8_t* dst[4] = {m.scratch.data(), nullptr, nullptr, nullptr};
   int dst_stride[4] = {scratch_stride, 0, 0, 0};
-  if (sws_scale(m.scaler, pic->data, pic->linesize, 0, pic->height, dst, dst_stride) != h) {
+  if (Av().sws_scale(m.scaler, pic->data, pic->linesize, 0, pic->height, dst, dst_stride) != h) {
     return false;
   }
   const size_t row_bytes = static_cast<size_t>(w) * 3;

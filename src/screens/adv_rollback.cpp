@@ -6,11 +6,14 @@
 // 4 the down arrow, 5 the scroll bar. The selection stays when the pointer
 // leaves; the decide keys act on it wherever the pointer is.
 //
-// The screen has no procedure: ROLLBACK_Flip draws and reads the input.
+// The screen has no procedure: Flip draws and reads the input.
 #include <algorithm>
 
 #include "app/adv.h"
+#include "base/frame_context.h"
 #include "base/input_devices.h"
+#include "base/navigator.h"
+#include "screens/rollback_screen.h"
 
 namespace {
 
@@ -49,213 +52,241 @@ bool Inside(int32_t low, int32_t value, int32_t high) { return low < value && va
 
 }  // namespace
 
-bool CADV::RollbackEntryRestorable() const {
-  return rollback_entry >= 0 && rollback_entry < kHistoryDepth && rollback_history[rollback_entry].rollback_enabled != 0;
+CRollbackScreen::CRollbackScreen(CADV& adv, INavigator& navigator) : adv_(adv), navigator_(navigator) {}
+
+bool CRollbackScreen::RollbackEntryRestorable() const {
+  return rollback_entry >= 0 && rollback_entry < CADV::kHistoryDepth &&
+         adv_.rollback_history[rollback_entry].rollback_enabled != 0;
 }
 
-void CADV::ShowRollbackEntry(int32_t n) {
-  if (n < 0 || n >= kHistoryDepth) return;
-  const BacklogEntry& entry = backlog[n];
-  textbox.PutText(-1);
-  textbox.ShowNameWindow(entry.name_plate);
-  textbox.SetName(RecordText(entry.name));
-  for (int line = 0; line < 3; ++line) textbox.SetLine(line, RecordText(entry.lines[line]));
+void CRollbackScreen::ShowRollbackEntry(int32_t n) {
+  if (n < 0 || n >= CADV::kHistoryDepth) return;
+  const BacklogEntry& entry = adv_.backlog[n];
+  adv_.textbox.PutText(-1);
+  adv_.textbox.ShowNameWindow(entry.name_plate);
+  adv_.textbox.SetName(RecordText(entry.name));
+  for (int line = 0; line < 3; ++line) adv_.textbox.SetLine(line, RecordText(entry.lines[line]));
   // Every part of the page at once, past its pause signs.
-  for (int part = 0; part < kMaxPageParts && textbox.PutText(1) != 1; ++part) {
+  for (int part = 0; part < kMaxPageParts && adv_.textbox.PutText(1) != 1; ++part) {
   }
 }
 
-void CADV::ROLLBACK_Open() {
-  if (history_count < 2) return;
-  textbox.SaveState();
-  textbox.PutText(-1);
-  rollback_entry = history_count - 2;
-  textbox.SetTextColor(kRollbackTextColour);
+void CRollbackScreen::Open() {
+  if (adv_.history_count < 2) return;
+  adv_.textbox.SaveState();
+  adv_.textbox.PutText(-1);
+  rollback_entry = adv_.history_count - 2;
+  adv_.textbox.SetTextColor(kRollbackTextColour);
   ShowRollbackEntry(rollback_entry);
-  textbox.ShowWaitIcon(0);
-  textbox.Draw(static_cast<int>(frame_ms));
-  rollback_return_mode = GameMode;
-  GameMode = kModeRollback;
+  adv_.textbox.ShowWaitIcon(0);
+  adv_.textbox.Draw(static_cast<int>(adv_.frame_ms));
+  rollback_return_mode = navigator_.Mode();
+  navigator_.ShowMode(kModeRollback);
   rollback_slide = 1;
   rollback_restore_x = 800;
   rollback_close_x = 1056;
   rollback_selection = kRollbackCloseButton;
 }
 
-void CADV::LeaveRollback() {
-  textbox.RestoreState();
-  ShowMode(rollback_return_mode);
-  textbox.Draw(static_cast<int>(frame_ms));
+void CRollbackScreen::LeaveRollback(const FrameContext& frame) {
+  adv_.textbox.RestoreState();
+  navigator_.ShowMode(rollback_return_mode);
+  adv_.textbox.Draw(static_cast<int>(frame.ms));
 }
 
-void CADV::ROLLBACK_Flip() {
+void CRollbackScreen::Flip(FrameContext& frame) {
   // 1. The story's layers as the backdrop.
-  Story().Bg().UpdateBGLayer();
-  Story().Chr().UpdateChrLayer();
+  adv_.Story().Bg().UpdateBGLayer();
+  adv_.Story().Chr().UpdateChrLayer();
 
   // 2. The buttons slide in; the close button, which has further to go,
   // ends the slide.
-  if (rollback_slide == 1) {
-    const float step = kSlidePixelsPerMs * static_cast<float>(frame_ms);
-    rollback_restore_x = std::max(rollback_restore_x - step, kRestoreRestX);
-    rollback_close_x -= step;
-    if (rollback_close_x <= kCloseRestX) {
-      rollback_close_x = kCloseRestX;
-      rollback_slide = 0;
-    }
-  }
+  if (rollback_slide == 1) SlideRollbackButtons(frame.ms);
 
   // 3. At rest: the arrow keys and the pointer choose.
   const bool restorable = RollbackEntryRestorable();
   bool over_button = false;
-  if (rollback_slide == 0 && !frame_input.DialogOpen()) {
-    rollback_restore_x = kRestoreRestX;
-    rollback_close_x = kCloseRestX;
-    if (gInput.IsKeyPressed(kDikLeft)) rollback_selection = kRollbackRestoreButton;
-    if (gInput.IsKeyPressed(kDikRight)) rollback_selection = kRollbackCloseButton;
-    if (Inside(kButtonTop, frame_input.PointerY(), kButtonBottom)) {
-      if (Inside(kRestoreLeft, frame_input.PointerX(), kRestoreRight) && restorable) {
-        rollback_selection = kRollbackRestoreButton;
-        over_button = true;
-      }
-      if (Inside(kRestoreRight, frame_input.PointerX(), kCloseRight)) {
-        rollback_selection = kRollbackCloseButton;
-        over_button = true;
-      }
-    }
-    const ScreenRect box = PointerBox(frame_input.PointerX(), frame_input.PointerY());
-    if (RectOverlap(&box, &kUpArrow)) {
-      rollback_selection = kRollbackUpArrow;
-      over_button = true;
-    }
-    if (RectOverlap(&box, &kDownArrow)) {
-      rollback_selection = kRollbackDownArrow;
-      over_button = true;
-    }
-  }
+  if (rollback_slide == 0 && !frame.input.DialogOpen()) over_button = ChooseRollbackItem(frame.input, restorable);
 
   // 4. The buttons; the restore button only where the entry may be
   // returned to.
   if (restorable) {
-    Kit().RollbackButtonWide(rollback_selection == kRollbackRestoreButton ? 1 : 0).Draw(device, rollback_restore_x,
-                                                                                       kButtonY, 128, 16);
+    adv_.Kit().RollbackButtonWide(rollback_selection == kRollbackRestoreButton ? 1 : 0).Draw(
+        frame.device, rollback_restore_x, kButtonY, 128, 16);
   }
-  Kit().RollbackButtonSmall(rollback_selection == kRollbackCloseButton ? 1 : 0).Draw(device, rollback_close_x, kButtonY,
-                                                                                  64, 16);
+  adv_.Kit().RollbackButtonSmall(rollback_selection == kRollbackCloseButton ? 1 : 0).Draw(frame.device, rollback_close_x,
+                                                                                       kButtonY, 64, 16);
 
   // 5. An open confirm dialog takes the input.
   bool dragged = false;
-  if (!frame_input.DialogOpen()) {
-    // 6. A click decides on a button under the pointer; a decide key on
-    // the selection, wherever the pointer is.
-    const bool decided = frame_input.PointerOrKeyDecided(over_button);
+  if (!frame.input.DialogOpen() && ReadRollbackInput(frame, restorable, over_button, dragged)) return;
 
-    // 7. The scroll bar: with the left button held in it, the thumb follows
-    // the pointer.
-    const int32_t count = history_count;
-    if (!over_button && count > 2 && Inside(kDragLeft, frame_input.PointerX(), kDragRight) &&
-        Inside(kDragTop, frame_input.PointerY(), kDragBottom)) {
-      dragged = true;
-      rollback_selection = kRollbackScrollBar;
-      if (gInput.IsMouseButtonDown(0)) {
-        const int32_t step = 63 / (count - 1);
-        const int32_t entry = std::clamp(((frame_input.PointerY() - 468) - step / 2) / step, 0, count - 2);
-        if (entry != rollback_entry) {
-          rollback_entry = entry;
+  // 12. The window with the shown entry, the scroll bar and the arrows.
+  DrawRollbackPage(frame, dragged);
+}
+
+void CRollbackScreen::SlideRollbackButtons(uint32_t ms) {
+  const float step = kSlidePixelsPerMs * static_cast<float>(ms);
+  rollback_restore_x = std::max(rollback_restore_x - step, kRestoreRestX);
+  rollback_close_x -= step;
+  if (rollback_close_x <= kCloseRestX) {
+    rollback_close_x = kCloseRestX;
+    rollback_slide = 0;
+  }
+}
+
+bool CRollbackScreen::ChooseRollbackItem(CFrameInput& input, bool restorable) {
+  bool over_button = false;
+  rollback_restore_x = kRestoreRestX;
+  rollback_close_x = kCloseRestX;
+  if (input.Devices().IsKeyPressed(kDikLeft)) rollback_selection = kRollbackRestoreButton;
+  if (input.Devices().IsKeyPressed(kDikRight)) rollback_selection = kRollbackCloseButton;
+  if (Inside(kButtonTop, input.PointerY(), kButtonBottom)) {
+    if (Inside(kRestoreLeft, input.PointerX(), kRestoreRight) && restorable) {
+      rollback_selection = kRollbackRestoreButton;
+      over_button = true;
+    }
+    if (Inside(kRestoreRight, input.PointerX(), kCloseRight)) {
+      rollback_selection = kRollbackCloseButton;
+      over_button = true;
+    }
+  }
+  const ScreenRect box = PointerBox(input.PointerX(), input.PointerY());
+  if (RectOverlap(&box, &kUpArrow)) {
+    rollback_selection = kRollbackUpArrow;
+    over_button = true;
+  }
+  if (RectOverlap(&box, &kDownArrow)) {
+    rollback_selection = kRollbackDownArrow;
+    over_button = true;
+  }
+  return over_button;
+}
+
+bool CRollbackScreen::ReadRollbackInput(FrameContext& frame, bool restorable, bool over_button, bool& dragged) {
+  CFrameInput& input = frame.input;
+  // 6. A click decides on a button under the pointer; a decide key on
+  // the selection, wherever the pointer is.
+  const bool decided = input.PointerOrKeyDecided(over_button);
+
+  // 7. The scroll bar: with the left button held in it, the thumb follows
+  // the pointer.
+  const int32_t count = adv_.history_count;
+  if (!over_button && count > 2 && Inside(kDragLeft, input.PointerX(), kDragRight) &&
+      Inside(kDragTop, input.PointerY(), kDragBottom)) {
+    dragged = true;
+    DragRollbackThumb(input, count);
+  }
+
+  // 8. Paging: back through the older texts, forward to the newest, past
+  // which the screen is left.
+  bool leave = PageRollback(input, count);
+
+  // 9. The decision.
+  if (!leave && decided) {
+    switch (rollback_selection) {
+      case kRollbackRestoreButton:
+        if (restorable) {
+          RestoreRollbackEntry();
+          return true;
+        }
+        break;
+      case kRollbackCloseButton:
+        leave = true;
+        break;
+      case kRollbackUpArrow:
+        PageRollbackBack();
+        break;
+      case kRollbackDownArrow:
+        // The arrow never leaves the screen.
+        if (rollback_entry < count - 2) {
+          ++rollback_entry;
           ShowRollbackEntry(rollback_entry);
         }
-      }
-    }
-
-    // 8. Paging: back through the older texts, forward to the newest, past
-    // which the screen is left. Every key and the wheel are read, so that
-    // a press is not left for a later frame.
-    const int wheel = gInput.GetWheel();
-    const bool page_up = gInput.IsKeyPressed(kDikPrior);
-    const bool keypad_up = gInput.IsKeyPressed(kDikNumpad9);
-    const bool page_down = gInput.IsKeyPressed(kDikNext);
-    const bool keypad_down = gInput.IsKeyPressed(kDikNumpad3);
-    bool leave = false;
-    auto page_back = [this]() {
-      rollback_entry = std::max(rollback_entry - 1, 0);
-      ShowRollbackEntry(rollback_entry);
-    };
-    if (page_up || keypad_up || wheel > 0) page_back();
-    if (page_down || keypad_down || wheel < 0) {
-      if (rollback_entry >= count - 2) {
-        leave = true;
-      } else {
-        ++rollback_entry;
-        ShowRollbackEntry(rollback_entry);
-      }
-    }
-
-    // 9. The decision.
-    if (!leave && decided) {
-      switch (rollback_selection) {
-        case kRollbackRestoreButton:
-          if (restorable) {
-            // The story returns to the shown text: the sounds of this scene
-            // fade (the voices slowest), then the entry replaces the scene.
-            script_sound->MusicFadeOut(0);
-            for (int i = 0; i < kSeRecordChannels; ++i) {
-              if (script_sound->EffectIsPlaying(i)) script_sound->EffectFadeOut(i, 0);
-              script_sound->VoiceFadeOut(i, 2);
-            }
-            Rollback_Restore(rollback_entry);
-            Story().State().EndAutoAndSkip();
-            GameMode = kModeStory;
-            return;
-          }
-          break;
-        case kRollbackCloseButton:
-          leave = true;
-          break;
-        case kRollbackUpArrow:
-          page_back();
-          break;
-        case kRollbackDownArrow:
-          // The arrow never leaves the screen.
-          if (rollback_entry < count - 2) {
-            ++rollback_entry;
-            ShowRollbackEntry(rollback_entry);
-          }
-          break;
-        default:
-          break;
-      }
-    }
-
-    // 10. Cancel: Esc, or a right click with the pointer inside the window.
-    const ScreenRect pointer_only = {0, 0, -1, -1};
-    if (!leave && (gInput.IsKeyPressed(kDikEscape) || frame_input.CheckDecideCancel(kCancel, &pointer_only)))
-      leave = true;
-
-    // 11. Leaving puts the story back as it was.
-    if (leave) {
-      LeaveRollback();
-      return;
+        break;
+      default:
+        break;
     }
   }
 
-  // 12. The window with the shown entry, the scroll bar and the arrows.
-  textbox.Draw(static_cast<int>(frame_ms));
+  // 10. Cancel: Esc, or a right click with the pointer inside the window.
+  const ScreenRect pointer_only = {0, 0, -1, -1};
+  if (!leave && (input.Devices().IsKeyPressed(kDikEscape) || input.CheckDecideCancel(kCancel, &pointer_only)))
+    leave = true;
+
+  // 11. Leaving puts the story back as it was.
+  if (leave) {
+    LeaveRollback(frame);
+    return true;
+  }
+  return false;
+}
+
+void CRollbackScreen::DragRollbackThumb(CFrameInput& input, int32_t count) {
+  rollback_selection = kRollbackScrollBar;
+  if (input.Devices().IsMouseButtonDown(0)) {
+    const int32_t step = 63 / (count - 1);
+    const int32_t entry = std::clamp(((input.PointerY() - 468) - step / 2) / step, 0, count - 2);
+    if (entry != rollback_entry) {
+      rollback_entry = entry;
+      ShowRollbackEntry(rollback_entry);
+    }
+  }
+}
+
+bool CRollbackScreen::PageRollback(CFrameInput& input, int32_t count) {
+  // Every key and the wheel are read, so that a press is not left for a
+  // later frame.
+  const int wheel = input.Devices().GetWheel();
+  const bool page_up = input.Devices().IsKeyPressed(kDikPrior);
+  const bool keypad_up = input.Devices().IsKeyPressed(kDikNumpad9);
+  const bool page_down = input.Devices().IsKeyPressed(kDikNext);
+  const bool keypad_down = input.Devices().IsKeyPressed(kDikNumpad3);
+  if (page_up || keypad_up || wheel > 0) PageRollbackBack();
+  if (page_down || keypad_down || wheel < 0) {
+    if (rollback_entry >= count - 2) return true;
+    ++rollback_entry;
+    ShowRollbackEntry(rollback_entry);
+  }
+  return false;
+}
+
+void CRollbackScreen::PageRollbackBack() {
+  rollback_entry = std::max(rollback_entry - 1, 0);
+  ShowRollbackEntry(rollback_entry);
+}
+
+void CRollbackScreen::RestoreRollbackEntry() {
+  // The story returns to the shown text: the sounds of this scene fade
+  // (the voices slowest), then the entry replaces the scene.
+  adv_.script_sound->MusicFadeOut(0);
+  for (int i = 0; i < kSeRecordChannels; ++i) {
+    if (adv_.script_sound->EffectIsPlaying(i)) adv_.script_sound->EffectFadeOut(i, 0);
+    adv_.script_sound->VoiceFadeOut(i, 2);
+  }
+  adv_.Rollback_Restore(rollback_entry);
+  adv_.Story().State().EndAutoAndSkip();
+  navigator_.ShowMode(kModeStory);
+}
+
+void CRollbackScreen::DrawRollbackPage(const FrameContext& frame, bool dragged) {
+  adv_.textbox.Draw(static_cast<int>(frame.ms));
   // The fade quad is shared: its corner alphas go back as they were.
   int corner_alpha[4];
-  for (int corner = 0; corner < 4; ++corner) corner_alpha[corner] = Kit().FadeQuad().GetAlpha(corner);
-  Kit().FadeQuad().SetAlpha(kTrackAlpha);
-  Kit().FadeQuad().Draw(device, kTrackX, kTrackY, 16, kTrackHeight);
-  for (int corner = 0; corner < 4; ++corner) Kit().FadeQuad().SetCornerAlpha(corner, corner_alpha[corner]);
+  for (int corner = 0; corner < 4; ++corner) corner_alpha[corner] = adv_.Kit().FadeQuad().GetAlpha(corner);
+  adv_.Kit().FadeQuad().SetAlpha(kTrackAlpha);
+  adv_.Kit().FadeQuad().Draw(frame.device, kTrackX, kTrackY, 16, kTrackHeight);
+  for (int corner = 0; corner < 4; ++corner) adv_.Kit().FadeQuad().SetCornerAlpha(corner, corner_alpha[corner]);
 
-  CSprite& arrow = rollback_icons[1];
+  CSprite& arrow = adv_.rollback_icons[1];
   arrow.SetColor(rollback_selection == kRollbackUpArrow ? kLitTint : kPlainTint);
-  arrow.Draw(device, static_cast<float>(kUpArrow.left), static_cast<float>(kUpArrow.top), 16, 16);
+  arrow.Draw(frame.device, static_cast<float>(kUpArrow.left), static_cast<float>(kUpArrow.top), 16, 16);
   arrow.SetColor(rollback_selection == kRollbackDownArrow ? kLitTint : kPlainTint);
-  arrow.DrawRotated(device, static_cast<float>(kDownArrow.left), static_cast<float>(kDownArrow.top), 16, 16, 180);
-  if (history_count > 2) {
-    CSprite& thumb = rollback_icons[0];
+  arrow.DrawRotated(frame.device, static_cast<float>(kDownArrow.left), static_cast<float>(kDownArrow.top), 16, 16, 180);
+  if (adv_.history_count > 2) {
+    CSprite& thumb = adv_.rollback_icons[0];
     thumb.SetColor(dragged ? kLitTint : kPlainTint);
-    const float y = 462.0f + 55.0f * static_cast<float>(rollback_entry) / static_cast<float>(history_count - 2);
-    thumb.Draw(device, kTrackX, y, 16, 16);
+    const float y = 462.0f + 55.0f * static_cast<float>(rollback_entry) / static_cast<float>(adv_.history_count - 2);
+    thumb.Draw(frame.device, kTrackX, y, 16, 16);
   }
 }

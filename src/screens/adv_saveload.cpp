@@ -9,12 +9,15 @@
 #include <vector>
 
 #include "app/adv.h"
+#include "base/frame_context.h"
 #include "base/input_devices.h"
 #include "base/log.h"
+#include "base/navigator.h"
 #include "platform/sjis_literal.h"
 #include "resources/pack_file.h"
 #include "resources/text_layout.h"
 #include "screens/picture_tiles.h"
+#include "screens/saveload_screen.h"
 #include "sound/sound_device.h"
 
 namespace {
@@ -68,22 +71,25 @@ ScreenRect TabBox(int tab) {
 }
 
 // A dashed outline around the rectangle, closed.
-void DrawOutline(CADV& adv, float left, float top, float right, float bottom) {
+void DrawOutline(CDirectLine& line, const FrameContext& frame, float left, float top, float right, float bottom) {
   const LinePoint points[5] = {{left, top}, {right, top}, {right, bottom}, {left, bottom}, {left, top}};
-  adv.Kit().Line().Draw(adv.device, points, 5, kOutlineColour, static_cast<int>(adv.frame_ms));
+  line.Draw(frame.device, points, 5, kOutlineColour, static_cast<int>(frame.ms));
 }
 
 }  // namespace
 
-void CADV::SaveLoad_Init() {
+CSaveLoadScreen::CSaveLoadScreen(CADV& adv, INavigator& navigator, const CPackFile& system_pack)
+    : adv_(adv), navigator_(navigator), system_pack_(system_pack) {}
+
+void CSaveLoadScreen::Init(CGfxDevice* device) {
   for (int k = 0; k < kSaveLoadPages; ++k)
-    CutSprite(&page_tab_sprites[k], kTabSide, kTabSide, &Kit().SystemTexture(1), 192, 32.0f * k, 32, 32);
-  CutSprite(&overwrite_switch[0], 32, 32, &Kit().InterfaceTexture(), 192, 192, 32, 32);
-  CutSprite(&overwrite_switch[1], 32, 32, &Kit().InterfaceTexture(), 224, 192, 32, 32);
+    CutSprite(&adv_.page_tab_sprites[k], kTabSide, kTabSide, &adv_.Kit().SystemTexture(1), 192, 32.0f * k, 32, 32);
+  CutSprite(&overwrite_switch[0], 32, 32, &adv_.Kit().InterfaceTexture(), 192, 192, 32, 32);
+  CutSprite(&overwrite_switch[1], 32, 32, &adv_.Kit().InterfaceTexture(), 224, 192, 32, 32);
   slot_panel.InitUntextured(0, 0, 8, 8);
   slot_panel.SetAlpha(kPanelAlpha);
 
-  live_record.Clear();
+  adv_.live_record.Clear();
   thumbnail_canvas.CreateCanvas(kThumbnailWidth, kThumbnailHeight);
   // A slot's thumbnail texture is made once the slot holds a game
   // (SaveSlotFound): an empty slot draws none.
@@ -95,7 +101,7 @@ void CADV::SaveLoad_Init() {
   if (!cutter.Begin()) return;
   for (int picture = 0; picture < 2; ++picture) {
     CImage32 image;
-    if (image.LoadPngFromPack(kPictureNames[picture], gSystemPack) != 0) {
+    if (image.LoadPngFromPack(kPictureNames[picture], system_pack_) != 0) {
       // Its cells stay black.
       LogMessage(0, std::string(kPictureNames[picture]) + ": the picture cannot be loaded; its cells stay black");
       image.Release();
@@ -105,14 +111,16 @@ void CADV::SaveLoad_Init() {
   cutter.Finish();
 }
 
-void CADV::SaveLoad_Enter(uint8_t save, int32_t return_mode) {
+void CSaveLoadScreen::Enter(uint8_t save, int32_t return_mode) {
   saveload_mode = save != 0 ? 1 : 0;
   saveload_return_mode = return_mode;
-  GameMode = kModeSaveLoad;
-  SaveLoad_ScanSlots();
+  navigator_.ShowMode(kModeSaveLoad);
+  ScanSlots();
 }
 
-void CADV::SaveLoad_Proc() {
+void CSaveLoadScreen::Proc(FrameContext& frame) {
+  CFrameInput& frame_input = frame.input;
+  SettingsBlock& settings = frame.settings;
   if (saveload_capture_pending != 0 || frame_input.DialogOpen()) return;
 
   const ScreenRect pointer = PointerBox(frame_input.PointerX(), frame_input.PointerY());
@@ -121,9 +129,9 @@ void CADV::SaveLoad_Proc() {
     // The question alone takes the input: the pointer chooses the button
     // it is over, Esc answers no, a click on a button or a decide key
     // answers with the choice.
-    const bool over_button = HitQuestionButtons(&saveload_question_choice);
+    const bool over_button = adv_.HitQuestionButtons(&saveload_question_choice);
     bool decided = false;
-    if (gInput.IsKeyPressed(kDikEscape)) {
+    if (frame_input.Devices().IsKeyPressed(kDikEscape)) {
       saveload_question_choice = 1;
       decided = true;
     } else {
@@ -175,10 +183,10 @@ void CADV::SaveLoad_Proc() {
         } else {
           saveload_capture_pending = 1;
         }
-      } else if (SaveLoad_ReadSlot(slot)) {
+      } else if (adv_.SaveLoad_ReadSlot(slot)) {
         // The story goes on from the slot. A load that fails keeps the
         // screen.
-        EnterLoadedStory();
+        adv_.EnterLoadedStory();
         return;
       }
     } else if (saveload_selection == kSaveLoadSwitch && saveload_mode != 0) {
@@ -186,12 +194,12 @@ void CADV::SaveLoad_Proc() {
       // it decides nothing on the load screen.
       settings.confirm_overwrite = settings.confirm_overwrite != 0 ? 0 : 1;
       // Kept in system.dat at once, so the choice survives the session.
-      SaveSystemData();
+      adv_.SaveSystemData();
     } else if (saveload_selection == kSaveLoadTab) {
       if (saveload_hovered_tab >= 0) saveload_page = saveload_hovered_tab;
     } else if (saveload_selection == kSaveLoadBack) {
       gSystemSe[1].Play(false);
-      ShowMode(saveload_return_mode);
+      navigator_.ShowMode(saveload_return_mode);
     }
   }
 
@@ -200,12 +208,13 @@ void CADV::SaveLoad_Proc() {
   if (saveload_capture_pending != 0 || saveload_question_open != 0) return;
   if (frame_input.CheckDecideCancel(kCancel, nullptr)) {
     gSystemSe[1].Play(false);
-    ShowMode(saveload_return_mode);
+    navigator_.ShowMode(saveload_return_mode);
     frame_input.ClearRightClick();
   }
 }
 
-void CADV::SaveLoad_Capture() {
+void CSaveLoadScreen::Capture(FrameContext& frame) {
+  CGfxDevice* device = frame.device;
   saveload_capture_pending = 0;
   if (saveload_selection < 0 || saveload_selection >= kSaveLoadCells) return;
   const int slot = kSaveLoadCells * saveload_page + saveload_selection;
@@ -213,8 +222,8 @@ void CADV::SaveLoad_Capture() {
   // The back buffer holds only the cleared frame so far: the story's layers
   // go in first, so the thumbnail shows the scene without this screen.
   if (saveload_return_mode == kModeStory) {
-    Story().Bg().UpdateBGLayer();
-    Story().Chr().UpdateChrLayer();
+    adv_.Story().Bg().UpdateBGLayer();
+    adv_.Story().Chr().UpdateChrLayer();
   }
   device->EndScene();
   std::vector<uint32_t> screen;
@@ -228,9 +237,9 @@ void CADV::SaveLoad_Capture() {
     LogWrite(0, SJIS("GetBackBuffer()に失敗しました。画像の保存をあきらめます。"), kCaptureSource, 0);
     SaveThumbnail(thumbnail, true);
   }
-  if (SaveLoad_WriteSlot(slot)) {
-    SaveLoad_StatSlot(slot);
-    SaveLoad_ScanSlots();
+  if (WriteSlot(slot)) {
+    StatSlot(slot);
+    ScanSlots();
   } else {
     LogWrite(0, SJIS("セーブデーターの保存に失敗しました。"), kCaptureSource, 0);
   }
@@ -239,8 +248,10 @@ void CADV::SaveLoad_Capture() {
   device->BeginScene();
 }
 
-void CADV::SaveLoad_Flip() {
-  if (saveload_capture_pending != 0) SaveLoad_Capture();
+void CSaveLoadScreen::Flip(FrameContext& frame) {
+  if (saveload_capture_pending != 0) Capture(frame);
+  CGfxDevice* device = frame.device;
+  const SettingsBlock& settings = frame.settings;
 
   const bool save = saveload_mode != 0;
   slot_panel.SetColor(save ? kSavePanelColour : kLoadPanelColour);
@@ -264,41 +275,41 @@ void CADV::SaveLoad_Flip() {
     if (info.modified_time != 0) {
       const TextRect rect = {static_cast<int32_t>(left) + 169, static_cast<int32_t>(top) + 9,
                              static_cast<int32_t>(left) + 319, static_cast<int32_t>(top) + 129};
-      Kit().Font(kFontLarge).DrawText(info.label.c_str(), rect, 0xFF000000u, DT_RIGHT | DT_WORDBREAK);
+      adv_.Kit().Font(kFontLarge).DrawText(info.label.c_str(), rect, 0xFF000000u, DT_RIGHT | DT_WORDBREAK);
     }
-    if (cell == saveload_selection) DrawOutline(*this, left, top, left + kPanelWidth, top + kPanelHeight);
+    if (cell == saveload_selection) DrawOutline(adv_.Kit().Line(), frame, left, top, left + kPanelWidth, top + kPanelHeight);
   }
 
   if (save) {
     overwrite_switch[settings.confirm_overwrite != 0 ? 1 : 0].Draw(device, kSwitchX, kSwitchY, 32, 32);
     if (saveload_switch_hovered != 0) {
-      saveload_tip_alpha = std::min(255.0f, saveload_tip_alpha + kTipRise * static_cast<float>(frame_ms));
-      DrawOutline(*this, kSwitchX, kSwitchY, kSwitchX + 32, kSwitchY + 32);
+      saveload_tip_alpha = std::min(255.0f, saveload_tip_alpha + kTipRise * static_cast<float>(frame.ms));
+      DrawOutline(adv_.Kit().Line(), frame, kSwitchX, kSwitchY, kSwitchX + 32, kSwitchY + 32);
     } else {
-      saveload_tip_alpha = std::max(0.0f, saveload_tip_alpha - kTipFall * static_cast<float>(frame_ms));
+      saveload_tip_alpha = std::max(0.0f, saveload_tip_alpha - kTipFall * static_cast<float>(frame.ms));
     }
     if (saveload_tip_alpha > 0) {
       const int alpha = static_cast<int>(saveload_tip_alpha);
-      Kit().DrawFrameBoxAlpha(device, 101, 572, 256, 8, 0xFFCC99, alpha);
+      adv_.Kit().DrawFrameBoxAlpha(device, 101, 572, 256, 8, 0xFFCC99, alpha);
       const char* tip = settings.confirm_overwrite != 0 ? SJIS("セーブ時に上書き確認をします。")
                                                          : SJIS("セーブ時に上書き確認を行いません。");
-      Kit().Font(kFontSmall).DrawText(tip, TextRect{101, 570, 357, 586}, static_cast<uint32_t>(alpha) << 24, DT_CENTER);
+      adv_.Kit().Font(kFontSmall).DrawText(tip, TextRect{101, 570, 357, 586}, static_cast<uint32_t>(alpha) << 24, DT_CENTER);
     }
   }
 
   for (int tab = 0; tab < kSaveLoadPages; ++tab) {
     uint32_t colour = tab == saveload_page ? kTabPageColour : 0xFFFFFF;
     if (tab == saveload_hovered_tab) colour = kTabHoverColour;
-    page_tab_sprites[tab].SetColor(colour);
-    page_tab_sprites[tab].Draw(device, static_cast<float>(kTabLeft + kTabSide * tab), kTabTop, kTabSide, kTabSide);
+    adv_.page_tab_sprites[tab].SetColor(colour);
+    adv_.page_tab_sprites[tab].Draw(device, static_cast<float>(kTabLeft + kTabSide * tab), kTabTop, kTabSide, kTabSide);
   }
 
-  Kit().BackButton(saveload_selection == kSaveLoadBack ? 1 : 0).Draw(device, kBackX, kBackY, 64, 64);
+  adv_.Kit().BackButton(saveload_selection == kSaveLoadBack ? 1 : 0).Draw(device, kBackX, kBackY, 64, 64);
 
   if (settings.confirm_overwrite != 0 && saveload_question_open != 0) {
     device->SetRenderState(GfxState::ZEnable, 0);
     gSpriteZ = 0.0f;
-    DrawQuestionBox(SJIS("上書きセーブしますか？"), 0x000000, saveload_question_choice);
+    adv_.DrawQuestionBox(SJIS("上書きセーブしますか？"), 0x000000, saveload_question_choice);
     device->SetRenderState(GfxState::ZEnable, 1);
     gSpriteZ = 0.8f;
   }

@@ -5,10 +5,11 @@
 #include "app/adv.h"
 #include "base/log.h"
 #include "platform/game_path.h"
+#include "screens/saveload_screen.h"
 
-bool CADV::SaveLoad_WriteSlot(int slot) { return WriteSaveSlot(slot, live_record); }
+bool CSaveLoadScreen::WriteSlot(int slot) { return WriteSaveSlot(slot, adv_.live_record); }
 
-bool CADV::SaveThumbnail(const std::string& path, bool blank, const std::vector<uint32_t>* screen) {
+bool CSaveLoadScreen::SaveThumbnail(const std::string& path, bool blank, const std::vector<uint32_t>* screen) {
   if (!thumbnail_canvas.CreateCanvas(kThumbnailWidth, kThumbnailHeight)) return false;
   if (!blank) {
     if (screen == nullptr || screen->size() != static_cast<size_t>(kScreenWidth) * kScreenHeight) return false;
@@ -20,7 +21,7 @@ bool CADV::SaveThumbnail(const std::string& path, bool blank, const std::vector<
   return true;
 }
 
-bool CADV::SaveLoad_StatSlot(int slot) {
+bool CSaveLoadScreen::StatSlot(int slot) {
   if (slot < 0 || slot >= kSaveSlotCount) return false;
   SaveSlotInfo& info = save_slots[slot];
   int64_t seconds = 0;
@@ -35,14 +36,15 @@ bool CADV::SaveLoad_StatSlot(int slot) {
   return true;
 }
 
-void CADV::SaveSlotFound(SaveSlotInfo& info) {
+void CSaveLoadScreen::SaveSlotFound(SaveSlotInfo& info) {
   info.valid = 1;
   // A texture the device cannot make has shown its message; the slot then
   // shows no thumbnail.
-  if (!info.thumbnail.IsCreated()) info.thumbnail.Create(device, 256, 256, GfxFormat::X8R8G8B8);
+  if (!info.thumbnail.IsCreated()) info.thumbnail.Create(adv_.device, 256, 256, GfxFormat::X8R8G8B8);
 }
 
-void CADV::SaveLoad_ScanSlots() {
+void CSaveLoadScreen::ScanSlots() {
+  CImage32& work_picture = adv_.work_picture;
   work_picture.Create(256, 256);
   for (int slot = 0; slot < kSaveSlotCount; ++slot) {
     SaveSlotInfo& info = save_slots[slot];

@@ -678,6 +678,34 @@ TEST_F(GfxDeviceTest, ATextureMadeWhereAReleasedOneWasStartsClearAndLeavesEarlie
   EXPECT_EQ(At(pixels, 5, 5), kBlack);
 }
 
+TEST_F(GfxDeviceTest, ALargeTextureMadeWhereAFilledOneWasStartsClearToItsLastRow) {
+  SpriteState();
+  const uint32_t green = 0xFF00FF00u;
+  // 512 x 512 textures share a texture array; the one made in the place
+  // of a filled one is cleared band by band, down to its last row.
+  auto filled = device_->CreateTexture(512, 512, GfxFormat::A8R8G8B8);
+  auto neighbour = device_->CreateTexture(512, 512, GfxFormat::A8R8G8B8);
+  ASSERT_TRUE(filled->Upload(std::vector<uint32_t>(512 * 512, green).data()));
+  ASSERT_TRUE(neighbour->Upload(std::vector<uint32_t>(512 * 512, green).data()));
+  filled->Release();
+  auto fresh = device_->CreateTexture(512, 512, GfxFormat::A8R8G8B8);
+  ASSERT_TRUE(fresh->UploadRect(&green, 0, 0, 1, 1));
+  device_->Clear(true, kBlack, true, 1.0f);
+  device_->SetTexture(fresh);
+  device_->SetRenderState(GfxState::AlphaBlendEnable, 0);
+  Fill(0, 0, 512, 512, 0xFFFFFFFFu);
+  device_->SetRenderState(GfxState::AlphaBlendEnable, 1);
+  const auto pixels = Read();
+  EXPECT_EQ(At(pixels, 0, 0), green);
+  int green_rows = 0;
+  for (int y = 1; y < 512; ++y) {
+    bool any = false;
+    for (int x = 0; x < 512; ++x) any = any || At(pixels, x, y) != kBlack;
+    green_rows += any;
+  }
+  EXPECT_EQ(green_rows, 0) << "rows of the texture before that were not cleared";
+}
+
 TEST_F(GfxDeviceTest, FramesOfMoreQuadsThanOneFrameHoldsDrawEveryQuad) {
   SpriteState();
   auto texture = device_->CreateTexture(1, 1, GfxFormat::A8R8G8B8);

@@ -111,8 +111,8 @@ TEST_F(Panel, TheKeys1And2OpenTheSaveAndLoadScreensThatReturnToTheStory) {
     adv().GameMode = kModeStory;
     Press(row.key);
     EXPECT_EQ(adv().GameMode, kModeSaveLoad);
-    EXPECT_EQ(adv().saveload_mode, row.save_mode);
-    EXPECT_EQ(adv().saveload_return_mode, kModeStory);
+    EXPECT_EQ(adv().saveload_screen.Saving(), row.save_mode != 0);
+    EXPECT_EQ(adv().saveload_screen.ReturnMode(), kModeStory);
     // The story waits where it was.
     EXPECT_EQ(adv().Story().State().Script(), CStoryState::kScriptPageDone);
   }

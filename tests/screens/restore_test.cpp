@@ -251,7 +251,7 @@ TEST_F(RestoreTest, LoadingFromTheSaveScreenGoesBackToTheStory) {
   PlayToText(3);
   adv().Story().State().SetAutoMode(true);
   adv().gallery_return_mode = kModeCgGallery;
-  adv().SaveLoad_Enter(0, kModeStory);
+  adv().EnterSaveLoad(false, kModeStory);
   Frame();
   ASSERT_EQ(adv().GameMode, kModeSaveLoad);
 
@@ -264,7 +264,7 @@ TEST_F(RestoreTest, LoadingFromTheSaveScreenGoesBackToTheStory) {
   PlayToText(1);
 
   // A slot without a file keeps the screen.
-  adv().SaveLoad_Enter(0, kModeStory);
+  adv().EnterSaveLoad(false, kModeStory);
   Frame();
   ClickAt(407 + 100, 144 + 50);  // cell 1: slot 1 was never saved
   EXPECT_EQ(adv().GameMode, kModeSaveLoad);

@@ -34,7 +34,7 @@ class RollbackScreenTest : public RollbackSceneTest {
     Press(kDikPrior);
     ASSERT_EQ(adv().GameMode, kModeRollback);
     Frames(25);
-    ASSERT_EQ(adv().rollback_slide, 0);
+    ASSERT_FALSE(adv().rollback_screen.Sliding());
   }
 
   // Pixels of the colour inside the restore button's place.
@@ -69,12 +69,12 @@ TEST_F(RollbackScreenTest, OpensFromTheStoryAndLeavingPutsTheStoryBackAsItWas) {
     w.open();
     ASSERT_EQ(adv().GameMode, kModeRollback);
     // The newest text but one, whole at once, in the rollback colour.
-    EXPECT_EQ(adv().rollback_entry, 2);
+    EXPECT_EQ(adv().rollback_screen.Entry(), 2);
     EXPECT_EQ(adv().textbox.GetLine(0), kTexts[2]);
     EXPECT_EQ(adv().textbox.GetName(), SJIS("案内役"));
     EXPECT_EQ(adv().textbox.GetTextColor(), 0xFFF0);
     EXPECT_EQ(adv().textbox.IsWaitIconShown(), 0);
-    EXPECT_EQ(adv().rollback_selection, CADV::kRollbackCloseButton);
+    EXPECT_EQ(adv().rollback_screen.Selection(), CRollbackScreen::kRollbackCloseButton);
 
     // Enter right away decides on the close button: the page, its
     // speaker, colour, name plate and wait icon are back, and so is the
@@ -142,7 +142,7 @@ TEST_F(RollbackScreenTest, PagesThroughTheOlderTextsAndLeavesPastTheNewest) {
       continue;
     }
     ASSERT_EQ(adv().GameMode, kModeRollback);
-    EXPECT_EQ(adv().rollback_entry, s.entry);
+    EXPECT_EQ(adv().rollback_screen.Entry(), s.entry);
     EXPECT_EQ(adv().textbox.GetLine(0), kTexts[s.entry]);
   }
 
@@ -174,9 +174,9 @@ TEST_F(RollbackScreenTest, TheThumbFollowsADragAndTheRestoreButtonRestoresTheEnt
   for (const auto& d : drags) {
     host_.input().SetPointer(kTrackX, d.y);
     Frame();
-    EXPECT_EQ(adv().rollback_entry, d.entry) << d.y;
+    EXPECT_EQ(adv().rollback_screen.Entry(), d.entry) << d.y;
     EXPECT_EQ(adv().textbox.GetLine(0), kTexts[d.entry]) << d.y;
-    EXPECT_EQ(adv().rollback_selection, CADV::kRollbackScrollBar);
+    EXPECT_EQ(adv().rollback_screen.Selection(), CRollbackScreen::kRollbackScrollBar);
     EXPECT_EQ(adv().GameMode, kModeRollback);
   }
   host_.input().SetButton(0, false);
@@ -212,9 +212,9 @@ TEST_F(RollbackScreenTest, AnEntryRecordedWithTheRollbackOffCannotBeRestored) {
   EXPECT_EQ(RestoreButtonPixels(kRestoreLit), 0);
   host_.input().SetPointer(kRestoreX, kButtonY);
   Frame();
-  EXPECT_EQ(adv().rollback_selection, CADV::kRollbackCloseButton);
+  EXPECT_EQ(adv().rollback_screen.Selection(), CRollbackScreen::kRollbackCloseButton);
   Press(kDikLeft);
-  EXPECT_EQ(adv().rollback_selection, CADV::kRollbackRestoreButton);
+  EXPECT_EQ(adv().rollback_screen.Selection(), CRollbackScreen::kRollbackRestoreButton);
   Press(kDikReturn);
   ClickAt(kRestoreX, kButtonY);
   EXPECT_EQ(adv().GameMode, kModeRollback);
@@ -224,8 +224,8 @@ TEST_F(RollbackScreenTest, AnEntryRecordedWithTheRollbackOffCannotBeRestored) {
   // The entry before may be returned to: its button is there, lit under
   // the pointer.
   Press(kDikPrior);
-  ASSERT_EQ(adv().rollback_entry, 1);
-  EXPECT_EQ(adv().rollback_selection, CADV::kRollbackRestoreButton);
+  ASSERT_EQ(adv().rollback_screen.Entry(), 1);
+  EXPECT_EQ(adv().rollback_screen.Selection(), CRollbackScreen::kRollbackRestoreButton);
   EXPECT_GT(RestoreButtonPixels(kRestoreLit), 1000);
   // The choice stays when the pointer leaves; the Right arrow takes it to
   // the close button.
@@ -251,21 +251,21 @@ TEST_F(RollbackScreenTest, TheButtonsSlideInFromTheRight) {
     int frames;  // of 16 ms, drawn so far
     float restore_x;
     float close_x;
-    int slide;
+    bool sliding;
   } stages[] = {
-      {1, 800 - 14.336f, 1056 - 14.336f, 1},
-      {15, 800 - 15 * 14.336f, 1056 - 15 * 14.336f, 1},
-      {16, 576, 1056 - 16 * 14.336f, 1},
-      {24, 576, 1056 - 24 * 14.336f, 1},
-      {25, 576, 704, 0},
+      {1, 800 - 14.336f, 1056 - 14.336f, true},
+      {15, 800 - 15 * 14.336f, 1056 - 15 * 14.336f, true},
+      {16, 576, 1056 - 16 * 14.336f, true},
+      {24, 576, 1056 - 24 * 14.336f, true},
+      {25, 576, 704, false},
   };
   int drawn = 0;
   for (const auto& s : stages) {
     Frames(s.frames - drawn);
     drawn = s.frames;
-    EXPECT_NEAR(adv().rollback_restore_x, s.restore_x, 0.01f) << s.frames;
-    EXPECT_NEAR(adv().rollback_close_x, s.close_x, 0.01f) << s.frames;
-    EXPECT_EQ(adv().rollback_slide, s.slide) << s.frames;
+    EXPECT_NEAR(adv().rollback_screen.RestoreButtonX(), s.restore_x, 0.01f) << s.frames;
+    EXPECT_NEAR(adv().rollback_screen.CloseButtonX(), s.close_x, 0.01f) << s.frames;
+    EXPECT_EQ(adv().rollback_screen.Sliding(), s.sliding) << s.frames;
   }
 }
 

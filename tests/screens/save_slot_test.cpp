@@ -235,7 +235,7 @@ TEST_F(SaveSlotTest, TheThumbnailFileHoldsEveryFifthScreenPixelTopRowFirst) {
   auto adv = std::make_unique<CADV>();
   const std::vector<uint32_t> screen = TellingScreen();
   ASSERT_TRUE(MakeSaveFolder());
-  ASSERT_TRUE(adv->SaveThumbnail("SAVE\\2.bmp", false, &screen));
+  ASSERT_TRUE(adv->saveload_screen.SaveThumbnail("SAVE\\2.bmp", false, &screen));
   const std::string file = ReadFileBytes(dir_ / "SAVE/2.bmp");
   ASSERT_EQ(file.size(), 76857u);
 
@@ -266,36 +266,41 @@ TEST_F(SaveSlotTest, TheThumbnailFileHoldsEveryFifthScreenPixelTopRowFirst) {
 TEST_F(SaveSlotTest, ABlankThumbnailIsBlackAndNoScreenWritesNoFile) {
   auto adv = std::make_unique<CADV>();
   ASSERT_TRUE(MakeSaveFolder());
-  ASSERT_TRUE(adv->SaveThumbnail("SAVE\\0.bmp", true));
+  ASSERT_TRUE(adv->saveload_screen.SaveThumbnail("SAVE\\0.bmp", true));
   const std::string file = ReadFileBytes(dir_ / "SAVE/0.bmp");
   ASSERT_EQ(file.size(), 76857u);
   EXPECT_EQ(file.substr(57), std::string(160 * 120 * 4, '\0'));
 
   // Without a screen to copy nothing is written and an old file stays.
   dir_.Write("SAVE/1.bmp", "old picture");
-  EXPECT_FALSE(adv->SaveThumbnail("SAVE\\1.bmp", false, nullptr));
+  EXPECT_FALSE(adv->saveload_screen.SaveThumbnail("SAVE\\1.bmp", false, nullptr));
   const std::vector<uint32_t> cut(100);
-  EXPECT_FALSE(adv->SaveThumbnail("SAVE\\1.bmp", false, &cut));
+  EXPECT_FALSE(adv->saveload_screen.SaveThumbnail("SAVE\\1.bmp", false, &cut));
   EXPECT_EQ(ReadFileBytes(dir_ / "SAVE/1.bmp"), "old picture");
 }
 
 TEST_F(SaveSlotTest, AScanFillsTheSummariesAndKeepsWhatItCannotRead) {
   auto adv = std::make_unique<CADV>();
+  // What an earlier scan found stays where a file is refused or missing:
+  // slots 1 and 2 held games then.
+  dir_.Write("SAVE/1.dat", SlotBytes(1000, "earlier"));
+  SetFileTime("SAVE/1.dat", kWednesday - 86400);
+  dir_.Write("SAVE/2.dat", SlotBytes(1000, "gone"));
+  SetFileTime("SAVE/2.dat", kWednesday - 2 * 86400);
+  adv->saveload_screen.ScanSlots();
+  const std::string earlier = adv->saveload_screen.Slot(1).label;
+  const std::string gone = adv->saveload_screen.Slot(2).label;
+  ASSERT_EQ(earlier, SJIS("2010/01/19(火)\n09:05:07\n\nearlier"));
+  ASSERT_EQ(gone, SJIS("2010/01/18(月)\n09:05:07\n\ngone"));
+
   dir_.Write("SAVE/0.dat", SlotBytes(1000, "abc"));
   SetFileTime("SAVE/0.dat", kWednesday);
   dir_.Write("SAVE/1.dat", SlotBytes(1001, "wrong"));
+  std::filesystem::remove(dir_ / "SAVE/2.dat");
   dir_.Write("SAVE/24.dat", SlotBytes(1000, ""));
   SetFileTime("SAVE/24.dat", kWednesday + 86400);
 
-  // What an earlier scan found stays where a file is refused or missing.
-  adv->save_slots[1].label = "earlier";
-  adv->save_slots[1].modified_time = 5;
-  adv->save_slots[1].valid = 1;
-  adv->save_slots[2].label = "gone";
-  adv->save_slots[2].modified_time = 6;
-  adv->save_slots[2].valid = 1;
-
-  adv->SaveLoad_ScanSlots();
+  adv->saveload_screen.ScanSlots();
   struct Want {
     int slot;
     uint8_t valid;
@@ -304,13 +309,13 @@ TEST_F(SaveSlotTest, AScanFillsTheSummariesAndKeepsWhatItCannotRead) {
   };
   const Want wants[] = {
       {0, 1, kWednesday, SJIS("2010/01/20(水)\n09:05:07\n\nabc")},
-      {1, 0, 5, "earlier"},
-      {2, 1, 6, "gone"},
+      {1, 0, kWednesday - 86400, earlier},
+      {2, 1, kWednesday - 2 * 86400, gone},
       {3, 0, 0, ""},
       {24, 1, kWednesday + 86400, SJIS("2010/01/21(木)\n09:05:07\n\n")},
   };
   for (const Want& w : wants) {
-    const SaveSlotInfo& info = adv->save_slots[w.slot];
+    const SaveSlotInfo& info = adv->saveload_screen.Slot(w.slot);
     EXPECT_EQ(info.valid, w.valid) << "slot " << w.slot;
     EXPECT_EQ(info.modified_time, w.time) << "slot " << w.slot;
     EXPECT_EQ(info.label, w.label) << "slot " << w.slot;
@@ -321,21 +326,21 @@ TEST_F(SaveSlotTest, AScanFillsTheSummariesAndKeepsWhatItCannotRead) {
 TEST_F(SaveSlotTest, ASavedSlotGetsItsShortLabelOrTheStatLogLine) {
   auto adv = std::make_unique<CADV>();
   SetDisplayText(adv->live_record.comment, "saved");
-  ASSERT_TRUE(adv->SaveLoad_WriteSlot(9));
+  ASSERT_TRUE(adv->saveload_screen.WriteSlot(9));
   SetFileTime("SAVE/9.dat", kWednesday);
-  ASSERT_TRUE(adv->SaveLoad_StatSlot(9));
-  EXPECT_EQ(adv->save_slots[9].label, SJIS("10/01/20 09:05:07(水)"));
-  EXPECT_EQ(adv->save_slots[9].modified_time, kWednesday);
-  EXPECT_EQ(adv->save_slots[9].valid, 1);
+  ASSERT_TRUE(adv->saveload_screen.StatSlot(9));
+  EXPECT_EQ(adv->saveload_screen.Slot(9).label, SJIS("10/01/20 09:05:07(水)"));
+  EXPECT_EQ(adv->saveload_screen.Slot(9).modified_time, kWednesday);
+  EXPECT_EQ(adv->saveload_screen.Slot(9).valid, 1);
   // The scan after it gives the full label.
-  adv->SaveLoad_ScanSlots();
-  EXPECT_EQ(adv->save_slots[9].label, SJIS("2010/01/20(水)\n09:05:07\n\nsaved"));
+  adv->saveload_screen.ScanSlots();
+  EXPECT_EQ(adv->saveload_screen.Slot(9).label, SJIS("2010/01/20(水)\n09:05:07\n\nsaved"));
 
-  EXPECT_FALSE(adv->SaveLoad_StatSlot(10));
+  EXPECT_FALSE(adv->saveload_screen.StatSlot(10));
   ASSERT_EQ(gLog.Lines().size(), 1u);
   EXPECT_NE(gLog.Lines()[0].find("SYSTEM ERROR: _stat failed.->"), std::string::npos) << gLog.Lines()[0];
   EXPECT_NE(gLog.Lines()[0].find("10.dat"), std::string::npos) << gLog.Lines()[0];
-  EXPECT_EQ(adv->save_slots[10].valid, 0);
+  EXPECT_EQ(adv->saveload_screen.Slot(10).valid, 0);
 }
 
 }  // namespace

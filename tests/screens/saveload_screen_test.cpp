@@ -157,7 +157,7 @@ class SaveLoadScreen : public OffscreenScene {
     ASSERT_EQ(adv().Story().Chr().Shown(0), 0);
     StoryDriver(adv()).Command("@chr_setpos A,2");
     StoryDriver(adv()).Command("@chr_show A");
-    adv().SaveLoad_Enter(1, kModeStory);
+    adv().EnterSaveLoad(true, kModeStory);
   }
 
   void Frame() { host_.Frame(); }
@@ -208,15 +208,16 @@ TEST_F(SaveLoadScreen, TheLoadScreenShowsASaveFolderFromAnotherInstallation) {
   dir_.Write("SAVE/1.bmp", ThumbnailFile());
   dir_.Write("SAVE/2.bmp", ThumbnailFile());  // a picture without its data file
   Start();
-  for (const SaveSlotInfo& info : adv().save_slots) EXPECT_FALSE(info.thumbnail.IsCreated()) << "before a scan";
-  adv().SaveLoad_Enter(0, kModeTitle);
+  for (int slot = 0; slot < kSaveSlotCount; ++slot)
+    EXPECT_FALSE(adv().saveload_screen.Slot(slot).thumbnail.IsCreated()) << "before a scan";
+  adv().EnterSaveLoad(false, kModeTitle);
   Frame();
-  EXPECT_EQ(adv().save_slots[0].valid, 1);
-  EXPECT_EQ(adv().save_slots[1].valid, 0);
-  EXPECT_EQ(adv().save_slots[2].valid, 0);
+  EXPECT_EQ(adv().saveload_screen.Slot(0).valid, 1);
+  EXPECT_EQ(adv().saveload_screen.Slot(1).valid, 0);
+  EXPECT_EQ(adv().saveload_screen.Slot(2).valid, 0);
   // Only a slot that holds a game has a thumbnail texture.
   for (int slot = 0; slot < kSaveSlotCount; ++slot)
-    EXPECT_EQ(adv().save_slots[slot].thumbnail.IsCreated(), slot == 0) << "slot " << slot;
+    EXPECT_EQ(adv().saveload_screen.Slot(slot).thumbnail.IsCreated(), slot == 0) << "slot " << slot;
   const std::vector<uint32_t> p = host_.Shot();
   ASSERT_EQ(p.size(), 800u * 600u);
 
@@ -298,8 +299,9 @@ TEST_F(SaveLoadScreen, ASaveFromTheStoryCapturesTheLayersInsideTheDrawingStep) {
 
   // The screen stays, showing the new thumbnail and the label.
   EXPECT_EQ(adv().GameMode, kModeSaveLoad);
-  EXPECT_EQ(adv().save_slots[2].valid, 1);
-  EXPECT_NE(adv().save_slots[2].label.find("\n\nthe cafe"), std::string::npos) << adv().save_slots[2].label;
+  EXPECT_EQ(adv().saveload_screen.Slot(2).valid, 1);
+  EXPECT_NE(adv().saveload_screen.Slot(2).label.find("\n\nthe cafe"), std::string::npos)
+      << adv().saveload_screen.Slot(2).label;
   const std::vector<uint32_t> p = host_.Shot();
   for (const auto& [x, y] : std::vector<std::pair<int, int>>{{2, 2}, {28, 50}, {29, 50}, {157, 117}})
     ExpectPixelNear(p, kCells[2].left + x, kCells[2].top + y, story_at(5 * x, 5 * y), 0, "new thumbnail");
@@ -316,7 +318,7 @@ TEST_F(SaveLoadScreen, WithoutTheBackBufferTheThumbnailIsBlankAndTheSlotIsStillW
   EXPECT_TRUE(LogHas(SJIS("[CADV::SaveLoad_Flip : 0] GetBackBuffer()に失敗しました。画像の保存をあきらめます。")));
   EXPECT_EQ(ReadFileBytes(dir_ / "SAVE/0.bmp").substr(57), std::string(160 * 120 * 4, '\0'));
   EXPECT_EQ(ReadFileBytes(dir_ / "SAVE/0.dat").size(), kSaveRecordSize);
-  EXPECT_EQ(adv().save_slots[0].valid, 1);
+  EXPECT_EQ(adv().saveload_screen.Slot(0).valid, 1);
 }
 
 TEST_F(SaveLoadScreen, ADataFileThatCannotBeWrittenIsLogged) {
@@ -325,15 +327,15 @@ TEST_F(SaveLoadScreen, ADataFileThatCannotBeWrittenIsLogged) {
   EnterSaveFromStory();
   Press(kDikReturn);
   EXPECT_TRUE(LogHas(SJIS("[CADV::SaveLoad_Flip : 0] セーブデーターの保存に失敗しました。")));
-  EXPECT_EQ(adv().save_slots[0].valid, 0);
-  EXPECT_EQ(adv().save_slots[0].modified_time, 0);
-  EXPECT_EQ(adv().saveload_capture_pending, 0);
+  EXPECT_EQ(adv().saveload_screen.Slot(0).valid, 0);
+  EXPECT_EQ(adv().saveload_screen.Slot(0).modified_time, 0);
+  EXPECT_FALSE(adv().saveload_screen.CapturePending());
   EXPECT_EQ(adv().GameMode, kModeSaveLoad);
 }
 
 TEST_F(SaveLoadScreen, KeysActOnTheItemLastUnderThePointer) {
   Start();
-  adv().SaveLoad_Enter(1, kModeStory);
+  adv().EnterSaveLoad(true, kModeStory);
   Frame();
 
   // The pointer rests on each place for a frame; the selection is the item
@@ -349,34 +351,34 @@ TEST_F(SaveLoadScreen, KeysActOnTheItemLastUnderThePointer) {
       {"the second column", 417, 200, 1},
       {"the sixth place of the grid", 507, 464, 1},
       {"the fifth cell", 100, 470, 4},
-      {"a tab", 576 + 3 * 32 + 10, 520, CADV::kSaveLoadTab},
-      {"the back button", 740, 540, CADV::kSaveLoadBack},
-      {"the overwrite switch", 60, 570, CADV::kSaveLoadSwitch},
-      {"an empty place", 300, 40, CADV::kSaveLoadSwitch},
+      {"a tab", 576 + 3 * 32 + 10, 520, CSaveLoadScreen::kSaveLoadTab},
+      {"the back button", 740, 540, CSaveLoadScreen::kSaveLoadBack},
+      {"the overwrite switch", 60, 570, CSaveLoadScreen::kSaveLoadSwitch},
+      {"an empty place", 300, 40, CSaveLoadScreen::kSaveLoadSwitch},
   };
   for (const Step& s : steps) {
     PointAt(s.x, s.y);
-    EXPECT_EQ(adv().saveload_selection, s.selection) << s.what;
+    EXPECT_EQ(adv().saveload_screen.Selection(), s.selection) << s.what;
   }
 
   // After a tab was under the pointer, Enter elsewhere keeps the page.
   PointAt(576 + 3 * 32 + 10, 520);
   PointAt(300, 40);
   Press(kDikReturn);
-  EXPECT_EQ(adv().saveload_page, 0);
+  EXPECT_EQ(adv().saveload_screen.Page(), 0);
   EXPECT_EQ(adv().GameMode, kModeSaveLoad);
 
   // A click on a tab turns the page; the page is kept for the next visit.
   ClickAt(576 + 3 * 32 + 10, 520);
-  EXPECT_EQ(adv().saveload_page, 3);
-  adv().SaveLoad_Enter(0, kModeTitle);
+  EXPECT_EQ(adv().saveload_screen.Page(), 3);
+  adv().EnterSaveLoad(false, kModeTitle);
   Frame();
-  EXPECT_EQ(adv().saveload_page, 3);
+  EXPECT_EQ(adv().saveload_screen.Page(), 3);
 
   // In load mode the switch's place is neither drawn nor hit.
   PointAt(60, 570);
-  EXPECT_EQ(adv().saveload_selection, CADV::kSaveLoadTab);
-  EXPECT_EQ(adv().saveload_switch_hovered, 0);
+  EXPECT_EQ(adv().saveload_screen.Selection(), CSaveLoadScreen::kSaveLoadTab);
+  EXPECT_FALSE(adv().saveload_screen.SwitchHovered());
 
   // After the back button was under the pointer, Enter anywhere leaves.
   PointAt(740, 540);
@@ -386,7 +388,7 @@ TEST_F(SaveLoadScreen, KeysActOnTheItemLastUnderThePointer) {
 
   // The right button and Esc go back too.
   for (bool right_button : {true, false}) {
-    adv().SaveLoad_Enter(1, kModeStory);
+    adv().EnterSaveLoad(true, kModeStory);
     Frame();
     if (right_button) {
       ClickAt(300, 40, 1);
@@ -404,8 +406,8 @@ TEST_F(SaveLoadScreen, TheTitleOpensTheLoadScreen) {
   adv().title_hover = 1;
   Press(kDikReturn);
   EXPECT_EQ(adv().GameMode, kModeSaveLoad);
-  EXPECT_EQ(adv().saveload_mode, 0);
-  EXPECT_EQ(adv().saveload_return_mode, kModeTitle);
+  EXPECT_FALSE(adv().saveload_screen.Saving());
+  EXPECT_EQ(adv().saveload_screen.ReturnMode(), kModeTitle);
   ClickAt(740, 540);
   EXPECT_EQ(adv().GameMode, kModeTitle);
 }
@@ -421,45 +423,45 @@ TEST_F(SaveLoadScreen, OverwritingAValidSlotAsksFirstWhenTheSettingSaysSo) {
 
   // The question opens with yes chosen the first time; Esc answers no.
   ClickAt(kCells[0].left + 50, kCells[0].top + 50);
-  EXPECT_EQ(adv().saveload_question_open, 1);
-  EXPECT_EQ(adv().saveload_question_choice, 0);
+  EXPECT_TRUE(adv().saveload_screen.QuestionOpen());
+  EXPECT_EQ(adv().saveload_screen.QuestionChoice(), 0);
   const std::vector<uint32_t> asked = host_.Shot();
   const std::vector<uint8_t> systex3 = DrawSampleSystemPicture(kSystex3);
   ExpectPixelNear(asked, 256 + 125, 332 + 2, Texel(systex3, 256, 128 + 125, 2), 0, "yes lit");
   ExpectPixelNear(asked, 416 + 125, 332 + 2, Texel(systex3, 256, 125, 32 + 2), 0, "no");
   Press(kDikEscape);
-  EXPECT_EQ(adv().saveload_question_open, 0);
+  EXPECT_FALSE(adv().saveload_screen.QuestionOpen());
   EXPECT_EQ(adv().GameMode, kModeSaveLoad) << "Esc answered the question, it did not leave";
   EXPECT_EQ(ReadFileBytes(dir_ / "SAVE/0.dat"), first);
 
   // Asked again, it opens with no; the right button and a click beside the
   // buttons do nothing.
   Press(kDikReturn);
-  ASSERT_EQ(adv().saveload_question_open, 1);
-  EXPECT_EQ(adv().saveload_question_choice, 1);
+  ASSERT_TRUE(adv().saveload_screen.QuestionOpen());
+  EXPECT_EQ(adv().saveload_screen.QuestionChoice(), 1);
   ClickAt(300, 40, 1);
   ClickAt(400, 300);
-  EXPECT_EQ(adv().saveload_question_open, 1);
+  EXPECT_TRUE(adv().saveload_screen.QuestionOpen());
   EXPECT_EQ(adv().GameMode, kModeSaveLoad);
   EXPECT_EQ(ReadFileBytes(dir_ / "SAVE/0.dat"), first);
 
   // The pointer on yes and Enter: saved.
   PointAt(256 + 20, 332 + 10);
   Press(kDikReturn);
-  EXPECT_EQ(adv().saveload_question_open, 0);
+  EXPECT_FALSE(adv().saveload_screen.QuestionOpen());
   EXPECT_EQ(saved_comment(), "second");
 
   // With the setting off the slot is overwritten at once.
   adv().settings.confirm_overwrite = 0;
   SetDisplayText(adv().live_record.comment, "third!");
   ClickAt(kCells[0].left + 50, kCells[0].top + 50);
-  EXPECT_EQ(adv().saveload_question_open, 0);
+  EXPECT_FALSE(adv().saveload_screen.QuestionOpen());
   EXPECT_EQ(saved_comment(), "third!");
 }
 
 TEST_F(SaveLoadScreen, TheSwitchTogglesTheSettingAndItsExplanationFades) {
   Start();
-  adv().SaveLoad_Enter(1, kModeStory);
+  adv().EnterSaveLoad(true, kModeStory);
   Frame();
   const std::vector<uint8_t> interface = DrawSampleSystemPicture(kInterfacePicture);
   ExpectPixelNear(host_.Shot(), 53 + 29, 560 + 2, Texel(interface, 256, 224 + 29, 192 + 2), 0, "switch on");
@@ -467,10 +469,10 @@ TEST_F(SaveLoadScreen, TheSwitchTogglesTheSettingAndItsExplanationFades) {
   // 16 ms frames: the explanation rises by 8 a frame while the switch is
   // under the pointer, and falls by 3.2 a frame afterwards.
   PointAt(60, 570);
-  EXPECT_EQ(adv().saveload_selection, CADV::kSaveLoadSwitch);
-  EXPECT_FLOAT_EQ(adv().saveload_tip_alpha, 8.0f);
+  EXPECT_EQ(adv().saveload_screen.Selection(), CSaveLoadScreen::kSaveLoadSwitch);
+  EXPECT_FLOAT_EQ(adv().saveload_screen.TipAlpha(), 8.0f);
   for (int i = 0; i < 31; ++i) Frame();
-  EXPECT_FLOAT_EQ(adv().saveload_tip_alpha, 255.0f);
+  EXPECT_FLOAT_EQ(adv().saveload_screen.TipAlpha(), 255.0f);
   ClickAt(60, 570);
   EXPECT_EQ(adv().settings.confirm_overwrite, 0);
   const std::string stored = ReadFileBytes(dir_ / "system.dat");
@@ -479,9 +481,9 @@ TEST_F(SaveLoadScreen, TheSwitchTogglesTheSettingAndItsExplanationFades) {
   ExpectPixelNear(host_.Shot(), 53 + 29, 560 + 2, Texel(interface, 256, 192 + 29, 192 + 2), 0, "switch off");
 
   PointAt(300, 40);
-  EXPECT_NEAR(adv().saveload_tip_alpha, 255.0f - 3.2f, 1e-3);
+  EXPECT_NEAR(adv().saveload_screen.TipAlpha(), 255.0f - 3.2f, 1e-3);
   for (int i = 0; i < 80; ++i) Frame();
-  EXPECT_FLOAT_EQ(adv().saveload_tip_alpha, 0.0f);
+  EXPECT_FLOAT_EQ(adv().saveload_screen.TipAlpha(), 0.0f);
 }
 
 }  // namespace

@@ -182,16 +182,16 @@ class StorySeamsTest : public GalleryTest {
   void SaveIntoFirstSlot() {
     Tap(kDik1);
     ASSERT_EQ(adv().GameMode, kModeSaveLoad);
-    ASSERT_EQ(adv().saveload_mode, 1);
+    ASSERT_TRUE(adv().saveload_screen.Saving());
     ClickAt(100, 200);
-    ASSERT_TRUE(adv().save_slots[0].valid);
+    ASSERT_TRUE(adv().saveload_screen.Slot(0).valid);
     Tap(kDikEscape);
     ASSERT_EQ(adv().GameMode, kModeStory);
   }
   // The load screen (open) loads slot 0.
   void LoadFirstSlot() {
     ASSERT_EQ(adv().GameMode, kModeSaveLoad);
-    ASSERT_EQ(adv().saveload_mode, 0);
+    ASSERT_FALSE(adv().saveload_screen.Saving());
     ClickAt(100, 200);
     ASSERT_EQ(adv().GameMode, kModeStory);
   }
@@ -489,14 +489,14 @@ TEST_F(StorySeamsTest, TheLoadScreenNeverDecidesTheOverwriteSwitch) {
   Tap(kDik1);
   ASSERT_EQ(adv().GameMode, kModeSaveLoad);
   PointAt(60, 570);
-  ASSERT_EQ(adv().saveload_selection, CADV::kSaveLoadSwitch);
+  ASSERT_EQ(adv().saveload_screen.Selection(), CSaveLoadScreen::kSaveLoadSwitch);
   PointAt(400, 60);
   Tap(kDikEscape);
   ASSERT_EQ(adv().GameMode, kModeStory);
 
   Tap(kDik2);
   ASSERT_EQ(adv().GameMode, kModeSaveLoad);
-  ASSERT_EQ(adv().saveload_mode, 0);
+  ASSERT_FALSE(adv().saveload_screen.Saving());
   Tap(kDikReturn);
   EXPECT_EQ(adv().settings.confirm_overwrite, setting);
   EXPECT_EQ(adv().GameMode, kModeSaveLoad);

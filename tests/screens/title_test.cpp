@@ -124,8 +124,8 @@ TEST_F(TitleScreenTest, KeysActOnTheItemLastUnderThePointer) {
   input().SetPointer(600, 500);
   Tap(kDikSpace);
   ASSERT_EQ(adv().GameMode, kModeSaveLoad);
-  EXPECT_EQ(adv().saveload_mode, 0) << "the load form";
-  EXPECT_EQ(adv().saveload_return_mode, kModeTitle);
+  EXPECT_FALSE(adv().saveload_screen.Saving()) << "the load form";
+  EXPECT_EQ(adv().saveload_screen.ReturnMode(), kModeTitle);
   EXPECT_EQ(adv().gallery_return_mode, kModeStory);
 
   Tap(kDikEscape);
