@@ -1051,7 +1051,7 @@ class CADV : public INavigator {
   // ==== Screen: save/load ====
   // (src/screens/saveload_screen.h)
 
-  CSaveLoadScreen saveload_screen{*this, *this, gSystemPack};
+  CSaveLoadScreen saveload_screen{*this, *this, GlobalGameArchives().system};
   // Page tabs 0..4 (systex2), cut by the save/load screen's set-up, drawn
   // by the galleries too.
   static constexpr int kSaveLoadPages = CSaveLoadScreen::kSaveLoadPages;
