@@ -10,7 +10,8 @@
 #include <vector>
 
 #include "app/adv.h"
-#include "app/directx9.h"
+#include "app/frame_loop.h"
+#include "base/frame_context.h"
 #include "platform/gfx_device.h"
 #include "resources/pack_file.h"
 #include "resources/sprite.h"
@@ -51,7 +52,8 @@ void BM_StoryFrameCrossFadingBackground(benchmark::State& state) {
     adv->Story().State().StartEffectWait();
     device->Clear(true, 0xFF000000u, true, 1.0f);
     device->BeginScene();
-    adv->SCRIPT_Flip();
+    FrameContext frame{adv->device, adv->frame_input, adv->Settings().Record(), adv->frame_ms, 0, adv->frame_stamp};
+    adv->StoryFrame().Flip(frame);
     device->EndScene();
     device->Present();
     if (state.range(0)) device->ReadBackBuffer(&pixels);

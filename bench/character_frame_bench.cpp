@@ -11,7 +11,8 @@
 #include <vector>
 
 #include "app/adv.h"
-#include "app/directx9.h"
+#include "app/frame_loop.h"
+#include "base/frame_context.h"
 #include "platform/gfx_device.h"
 #include "resources/pack_file.h"
 #include "resources/sprite.h"
@@ -73,7 +74,10 @@ void BM_StoryFrameCrossFadingCharacters(benchmark::State& state) {
   adv.frame_ms = 1000;
   adv.frame_ms = 2000000 / (adv.LayerEffectStep() / 1000);
   bench.device->BeginScene();
-  adv.SCRIPT_Flip();
+  {
+    FrameContext frame{adv.device, adv.frame_input, adv.Settings().Record(), adv.frame_ms, 0, adv.frame_stamp};
+    adv.StoryFrame().Flip(frame);
+  }
   bench.device->EndScene();
   adv.frame_ms = 16;
   const CGfxDevice::Stats primed = bench.device->GetStats();
@@ -81,7 +85,8 @@ void BM_StoryFrameCrossFadingCharacters(benchmark::State& state) {
   for (auto _ : state) {
     bench.device->Clear(true, 0xFF000000u, true, 1.0f);
     bench.device->BeginScene();
-    adv.SCRIPT_Flip();
+    FrameContext frame{adv.device, adv.frame_input, adv.Settings().Record(), adv.frame_ms, 0, adv.frame_stamp};
+    adv.StoryFrame().Flip(frame);
     bench.device->EndScene();
     bench.device->Present();
     if (state.range(0)) bench.device->ReadBackBuffer(&pixels);

@@ -11,8 +11,8 @@
 namespace bench {
 
 inline void StoryCommand(CADV& adv, const std::string& line) {
-  adv.script.LoadText("SCP\\bench.scp", line);
-  std::string token = adv.script.NextToken();
+  adv.Story().Interpreter().Tokens().LoadText("SCP\\bench.scp", line);
+  std::string token = adv.Story().Interpreter().Tokens().NextToken();
   if (const ScriptCommandRow* row = FindScriptCommand(token)) (adv.*row->handler)(token);
 }
 

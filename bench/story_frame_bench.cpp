@@ -16,7 +16,8 @@
 #include <vector>
 
 #include "app/adv.h"
-#include "app/directx9.h"
+#include "app/program.h"
+#include "base/frame_context.h"
 #include "base/input_devices.h"
 #include "platform/gfx_device.h"
 #include "platform/platform_input.h"
@@ -63,16 +64,16 @@ class SampleStory {
     gInput.Initialize(&input_);
     std::unique_ptr<CGfxDevice> device = CreateOffscreenGfxDevice(error);
     if (!device) return false;
-    dx_ = std::make_unique<CDirectX9>();
-    if (!dx_->AdoptDevice(std::move(device), &window_, true)) return Fail(error, "the device was not taken");
+    program_ = std::make_unique<CProgram>();
+    if (!program_->Loop().AdoptDevice(std::move(device), &window_, true)) return Fail(error, "the device was not taken");
     window_.Show();
-    dx_->Initialize();
+    program_->Loop().Initialize();
     return true;
   }
 
   ~SampleStory() {
-    if (dx_) dx_->Cleanup();
-    dx_.reset();
+    if (program_) program_->Loop().Cleanup();
+    program_.reset();
     gInput.Shutdown();
     gInput.ResetState();
     for (CPackFile* pack : {&gSystemPack, &gBgPack, &gChrPack, &gThumbPack}) pack->Open("");
@@ -81,8 +82,8 @@ class SampleStory {
     if (!folder_.empty()) std::filesystem::remove_all(folder_, ec);
   }
 
-  CADV& adv() { return dx_->adv; }
-  CGfxDevice* device() { return dx_->GetDevice(); }
+  CADV& adv() { return program_->Game(); }
+  CGfxDevice* device() { return program_->Loop().GetDevice(); }
 
  private:
   static bool Fail(std::string* error, const std::string& what) {
@@ -93,7 +94,7 @@ class SampleStory {
   std::string folder_, old_dir_;
   CVirtualInputSource input_;
   CHeadlessWindow window_{&input_};
-  std::unique_ptr<CDirectX9> dx_;
+  std::unique_ptr<CProgram> program_;
 };
 
 void BM_StoryFrame(benchmark::State& state) {
@@ -127,16 +128,16 @@ void BM_StoryFrame(benchmark::State& state) {
   // A cross-fade so long that it runs through every frame measured.
   bench::StoryCommand(adv, "@bg_change 2000000000");
   // The page: three full lines typed, the speaker's name on its plate.
-  adv.window_hidden_by_script = 0;
-  adv.window_hidden_by_player = 0;
-  adv.textbox.SetTextStyle(1);  // the drop shadow
-  adv.textbox.PutText(-1);
-  for (int line = 0; line < CTEXTBOX::kLineCount; ++line) adv.textbox.SetLine(line, HiraganaLine(30 * line));
-  adv.textbox.PutText(1);
-  adv.textbox.SetName(HiraganaLine(0).substr(0, 8));
-  adv.textbox.ShowNameWindow(1);
+  adv.MessageWindow().ShowByScript();
+  adv.MessageWindow().SetTextStyle(1);  // the drop shadow
+  CTEXTBOX& box = adv.MessageWindow().Box();
+  box.PutText(-1);
+  for (int line = 0; line < CTEXTBOX::kLineCount; ++line) box.SetLine(line, HiraganaLine(30 * line));
+  box.PutText(1);
+  box.SetName(HiraganaLine(0).substr(0, 8));
+  box.ShowNameWindow(1);
 
-  if (adv.textbox.GetGlyphCount() != CTEXTBOX::kMaxGlyphs) {
+  if (box.GetGlyphCount() != CTEXTBOX::kMaxGlyphs) {
     state.SkipWithError("the page is not full");
     return;
   }
@@ -147,7 +148,8 @@ void BM_StoryFrame(benchmark::State& state) {
     adv.Story().State().SetScript(CStoryState::kScriptPageDone);
     device->Clear(true, 0xFF000000u, true, 1.0f);
     device->BeginScene();
-    adv.SCRIPT_Flip();
+    FrameContext frame{adv.device, adv.frame_input, adv.Settings().Record(), adv.frame_ms, 0, adv.frame_stamp};
+    adv.StoryFrame().Flip(frame);
     device->EndScene();
     device->Present();
     if (state.range(1)) device->ReadBackBuffer(&pixels);

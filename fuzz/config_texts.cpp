@@ -10,7 +10,7 @@
 #include "app/app_data.h"
 #include "fuzz_support.h"
 #include "resources/pack_file.h"
-#include "screens/gallery_config.h"
+#include "script/gallery_config.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzSetUp();
@@ -21,16 +21,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                     {"CONFIG\\SOUNDMODE.TXT", text},
                     {"CONFIG\\APPDATA.TXT", text}})) {
     CADV& adv = FuzzFreshGame();
-    adv.LoadGalleryConfig();
-    if (adv.cg_count < 0 || adv.cg_count > kCgNameLimit || adv.cg_count != static_cast<int>(adv.cg_list.size()))
+    CGalleryRecord& record = adv.GalleryRecord();
+    record.LoadGalleryConfig();
+    if (record.CgCount() < 0 || record.CgCount() > kCgNameLimit ||
+        record.CgCount() != static_cast<int>(record.CgList().size()))
       FuzzFail("the CG list is out of its flags");
-    if (adv.cg_thumbnail_count < 0 || adv.cg_thumbnail_count > kCgThumbnailLimit)
+    if (record.CgThumbnailCount() < 0 || record.CgThumbnailCount() > kCgThumbnailLimit)
       FuzzFail("the CG thumbnails are out of their table");
-    if (adv.memories_total < 0 || adv.memories_total > kMemoriesTotalLimit || adv.memories_per_page < 0 ||
-        adv.memories_per_page > kMemoriesPerPageLimit)
+    if (record.MemoriesTotal() < 0 || record.MemoriesTotal() > kMemoriesTotalLimit || record.MemoriesPerPage() < 0 ||
+        record.MemoriesPerPage() > kMemoriesPerPageLimit)
       FuzzFail("the memories layout is out of its limits");
-    if (adv.sound_count < 0 || adv.sound_count > kSoundEntryLimit) FuzzFail("the music list is out of its table");
-    if (adv.cg_count > 0 && adv.FindCGListIndex(adv.cg_list.back().name) < 0)
+    if (record.SoundCount() < 0 || record.SoundCount() > kSoundEntryLimit)
+      FuzzFail("the music list is out of its table");
+    if (record.CgCount() > 0 && record.FindCGListIndex(record.CgList().back().name) < 0)
       FuzzFail("a listed CG name is not found");
 
     if (LoadAppData(gSystemPack) &&

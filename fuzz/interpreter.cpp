@@ -21,9 +21,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);
   if (FuzzOpenPack(&gSystemPack, "system.pkd", {{"SCP\\fuzz.scp", text}})) {
     CADV& adv = FuzzFreshGame();
-    if (adv.script.Load("SCP\\fuzz.scp")) {
-      for (int frame = 0; frame < kFrames && adv.script.GetIndex() <= adv.script.GetCount(); ++frame)
-        adv.RunScript();
+    CInterpreter& interpreter = adv.Story().Interpreter();
+    if (interpreter.Tokens().Load("SCP\\fuzz.scp")) {
+      for (int frame = 0; frame < kFrames && interpreter.Tokens().GetIndex() <= interpreter.Tokens().GetCount();
+           ++frame)
+        interpreter.RunScript();
     }
   }
   FuzzEndInput();

@@ -1,12 +1,12 @@
 // The whole frame in-process, for tests of the game object and its
-// screens: a CDirectX9 on the heap (holding its own CADV) on the offscreen
+// screens: a CProgram on the heap (its CADV and CFrameLoop) on the offscreen
 // drawing device, a headless window, the virtual input source behind
 // gInput and a fixed-step clock installed as the process clock.
 //
 //   AdvTestHost host;                  // 16 ms a frame
 //   ASSERT_TRUE(host.Start());         // device, activation, CADV::Init
 //   host.input().SetKey(kDikSpace, true);
-//   host.Frame();                      // one CDirectX9::Frame
+//   host.Frame();                      // one CFrameLoop::Frame
 //   std::vector<uint32_t> pixels = host.Shot();
 //
 // What the game object works with instead of its own parts (the sound
@@ -30,7 +30,7 @@
 #include <string>
 #include <vector>
 
-#include "app/directx9.h"
+#include "app/program.h"
 #include "base/input_devices.h"
 #include "app/startup.h"
 #include "movie/movie_opener.h"
@@ -64,7 +64,7 @@ class AdvTestHost {
 
   // Takes the device (the offscreen device when none is given; a test may
   // pass one that wraps it), windowed or full screen, shows the window and
-  // delivers its activation, then runs CDirectX9::Initialize unless told
+  // delivers its activation, then runs CFrameLoop::Initialize unless told
   // not to.
   ::testing::AssertionResult Start(bool initialize = true, bool windowed = true,
                                    std::unique_ptr<CGfxDevice> device = nullptr) {
@@ -74,24 +74,24 @@ class AdvTestHost {
     std::string error;
     if (!device) device = CreateOffscreenGfxDevice(&error);
     if (!device) return ::testing::AssertionFailure() << "no offscreen device: " << error;
-    dx_ = std::make_unique<CDirectX9>();
-    CADV& game = dx_->adv;
+    program_ = std::make_unique<CProgram>();
+    CADV& game = program_->Game();
     if (options_.script_sound != nullptr) game.script_sound = options_.script_sound;
     if (options_.system_sound != nullptr) game.system_sound = options_.system_sound;
     if (options_.movie_opener != nullptr) game.movie_opener = options_.movie_opener;
-    if (options_.glyph_source) game.textbox.SetGlyphSource(options_.glyph_source());
-    if (!dx_->AdoptDevice(std::move(device), &window_, windowed))
+    if (options_.glyph_source) game.MessageWindow().Box().SetGlyphSource(options_.glyph_source());
+    if (!loop().AdoptDevice(std::move(device), &window_, windowed))
       return ::testing::AssertionFailure() << "the device was not taken";
     window_.Show();
     PumpMessages();
-    if (initialize) dx_->Initialize();
+    if (initialize) loop().Initialize();
     return ::testing::AssertionSuccess();
   }
 
   void Stop() {
-    if (dx_) {
-      dx_->Cleanup();
-      dx_.reset();
+    if (program_) {
+      program_->Loop().Cleanup();
+      program_.reset();
     }
     gInput.Shutdown();
     gInput.ResetState();
@@ -102,7 +102,7 @@ class AdvTestHost {
   // does when no message waits.
   int Frame() {
     clock_.AdvanceFrame();
-    return dx_->Frame();
+    return loop().Frame();
   }
   void Frames(int count) {
     for (int i = 0; i < count; ++i) Frame();
@@ -133,7 +133,7 @@ class AdvTestHost {
         if (exit_code != nullptr) *exit_code = message.exit_code;
         return true;
       }
-      WndProc(*dx_, message);
+      WndProc(loop(), adv(), message);
     }
     return false;
   }
@@ -141,15 +141,15 @@ class AdvTestHost {
   // The back buffer (800 x 600 words, B, G, R, X in memory).
   std::vector<uint32_t> Shot() {
     std::vector<uint32_t> pixels;
-    if (dx_ && dx_->GetDevice()) dx_->GetDevice()->ReadBackBuffer(&pixels);
+    if (program_ && loop().GetDevice()) loop().GetDevice()->ReadBackBuffer(&pixels);
     return pixels;
   }
 
-  CDirectX9& dx() { return *dx_; }
+  CFrameLoop& loop() { return program_->Loop(); }
   // The game object (adv() is the same).
-  CADV& game() { return dx_->adv; }
-  CADV& adv() { return dx_->adv; }
-  CGfxDevice* device() { return dx_->GetDevice(); }
+  CADV& game() { return program_->Game(); }
+  CADV& adv() { return program_->Game(); }
+  CGfxDevice* device() { return loop().GetDevice(); }
   CVirtualInputSource& input() { return input_; }
   CFixedStepClock& clock() { return clock_; }
   CHeadlessWindow& window() { return window_; }
@@ -159,5 +159,5 @@ class AdvTestHost {
   CFixedStepClock clock_;
   CVirtualInputSource input_;
   CHeadlessWindow window_{&input_};
-  std::unique_ptr<CDirectX9> dx_;
+  std::unique_ptr<CProgram> program_;
 };

@@ -62,7 +62,8 @@ class StoryDriver {
   // scripts are), becomes the running story's script from its start: the
   // story shown, its interpreter free to run in the next frame.
   ::testing::AssertionResult Load(const std::string& text, const std::string& name = kScriptName) {
-    if (!Game().script.LoadText(name, CrlfScript(text))) return ::testing::AssertionFailure() << "the script did not load";
+    if (!Game().Story().Interpreter().Tokens().LoadText(name, CrlfScript(text)))
+      return ::testing::AssertionFailure() << "the script did not load";
     Game().GameMode = kModeStory;
     Game().Story().State().SetScript(CStoryState::kScriptRun);
     return ::testing::AssertionSuccess();
@@ -97,11 +98,13 @@ class StoryDriver {
   // log lines name. What the command answers.
   ScriptNext Command(const std::string& line) {
     CADV& game = Game();
-    const std::string name = game.script.GetName().empty() ? kScriptName : game.script.GetName();
-    const int at_line = game.script.line;
-    game.script.LoadText(name, line);
-    game.script.line = at_line;
-    std::string token = game.script.NextToken();
+    const std::string name = game.Story().Interpreter().Tokens().GetName().empty()
+                                 ? kScriptName
+                                 : game.Story().Interpreter().Tokens().GetName();
+    const int at_line = game.Story().Interpreter().Tokens().line;
+    game.Story().Interpreter().Tokens().LoadText(name, line);
+    game.Story().Interpreter().Tokens().line = at_line;
+    std::string token = game.Story().Interpreter().Tokens().NextToken();
     const ScriptCommandRow* row = FindScriptCommand(token);
     if (row == nullptr || row->handler == nullptr) {
       ADD_FAILURE() << line << ": no command";
@@ -112,7 +115,7 @@ class StoryDriver {
 
   // The page the message window shows.
   StoryPage Page() const {
-    const CTEXTBOX& box = Game().textbox;
+    const CTEXTBOX& box = Game().MessageWindow().Box();
     StoryPage page{box.GetName(), {}, box.IsNameWindowShown() != 0};
     for (int line = 0; line < CTEXTBOX::kLineCount; ++line) page.lines.push_back(box.GetLine(line));
     return page;

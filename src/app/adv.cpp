@@ -8,7 +8,6 @@
 #include <thread>
 #include <vector>
 
-#include "app/directx9.h"
 #include "app/game_cursor.h"
 #include "app/method_screen.h"
 #include "base/frame_context.h"
@@ -27,7 +26,6 @@
 struct AdvMethodScreens {
   explicit AdvMethodScreens(CADV& adv)
       : opening(adv),
-        story(adv),
         options(adv),
         title(adv),
         cg_gallery(adv),
@@ -37,7 +35,6 @@ struct AdvMethodScreens {
         dialog(adv) {}
 
   CMethodScreen<&CADV::OPENING_Proc, &CADV::MOVIEPLAY_Flip> opening;
-  CMethodScreen<&CADV::SCRIPT_Proc, &CADV::SCRIPT_Flip> story;
   CMethodScreen<&CADV::OPTION_Proc, &CADV::OPTION_Flip> options;
   CMethodScreen<nullptr, &CADV::TITLE_Flip> title;
   CMethodScreen<&CADV::CGMODE_Proc, &CADV::CGMODE_Flip> cg_gallery;
@@ -48,14 +45,13 @@ struct AdvMethodScreens {
   CMethodScreen<nullptr, &CADV::DIALOG_Proc> dialog;
 };
 
-CADV::CADV(CDirectX9* owner)
+CADV::CADV()
     : frame_input(gInput),
-      owner_(owner),
       method_screens_(std::make_unique<AdvMethodScreens>(*this)),
-      story_(std::make_unique<CStory>(*this)) {
+      story_(std::make_unique<CStory>(*this, *this, settings_.Record(), read_text_, gallery_record_)) {
   AdvMethodScreens& s = *method_screens_;
   SetScreen(kModeOpening, &s.opening);
-  SetScreen(kModeStory, &s.story);
+  SetScreen(kModeStory, &story_frame_);
   SetScreen(kModeSaveLoad, &saveload_screen);
   SetScreen(kModeOptions, &s.options);
   SetScreen(kModeRollback, &rollback_screen);
@@ -69,6 +65,11 @@ CADV::CADV(CDirectX9* owner)
 
 CADV::~CADV() = default;
 
+void CADV::SetDefaultSettings() {
+  settings_.SetDefaults();
+  GalleryRecord().Clear();
+}
+
 void CADV::SetScreen(int32_t mode, IScreen* screen) {
   if (mode >= 0 && mode < kGameModeCount) screens_[static_cast<size_t>(mode)] = screen;
 }
@@ -77,11 +78,43 @@ IScreen* CADV::Screen(int32_t mode) const {
   return mode >= 0 && mode < kGameModeCount ? screens_[static_cast<size_t>(mode)] : nullptr;
 }
 
-IProgramRequests& CADV::Program() const { return Owner(); }
+namespace {
 
-CDirectX9& CADV::Owner() const { return owner_ != nullptr ? *owner_ : gDirectX9; }
+// What a game object built alone answers to: no window, a window as the
+// live mode, requests that change nothing.
+class CNoProgram : public IProgramRequests {
+ public:
+  void RequestQuit() override {}
+  void RequestWindowSwitch() override {}
+  bool Windowed() const override { return true; }
+  IPlatformWindow* Window() const override { return nullptr; }
+};
 
-IPlatformWindow* CADV::Window() const { return Owner().window; }
+}  // namespace
+
+IProgramRequests& CADV::Program() const {
+  static CNoProgram none;
+  return program_ != nullptr ? *program_ : none;
+}
+
+IPlatformWindow* CADV::Window() const { return Program().Window(); }
+
+void CADV::CreateDeviceObjects() { CreateFonts(); }
+
+void CADV::ReleaseDeviceObjects() { ReleaseDeviceFonts(); }
+
+void CADV::SetReady(bool now_ready) { ready = now_ready ? 1 : 0; }
+
+void CADV::ReleaseBeforeShutdown() {
+  ReleaseDeviceFonts();
+  ReleaseGalleryTextures();
+  // A movie still playing stops with its decoding thread and sound, and
+  // its textures go while the device can release them.
+  DeleteMoviePlayer();
+  device = nullptr;
+}
+
+void CADV::SwitchWindowAtFrameEnd() { window_switch_request = 1; }
 
 void CADV::ShowCursor(Cursor cursor) {
   if (IPlatformWindow* window = Window()) window->SetCursorVisible(cursor != Cursor::kNone);
@@ -146,8 +179,7 @@ void CADV::Init(CGfxDevice* new_device) {
 
   kit_.SetupQuads();
 
-  textbox.Create(device);
-  textbox.SetTextStyle(settings.text_style);
+  message_window_.Create(device, settings_.Record().text_style);
 
   for (int n = 1; n <= kSystemTextureCount; ++n) kit_.LoadSystemTexture(device, n);
   kit_.CreateTitleTextures(device, kTitleTexturesInUse);
@@ -166,27 +198,24 @@ void CADV::Init(CGfxDevice* new_device) {
   TITLE_Init();
   OPTION_Init();
   EndSetupPictures();
-  LoadGalleryData();
+  GalleryRecord().LoadGalleryData();
 
   // The message window starts empty and opaque, hidden until a script
   // shows it.
-  textbox.PutText(-1);
-  textbox.SetAlpha(255);
-  window_hidden_by_script = 1;
-  window_hidden_by_player = 0;
+  message_window_.ResetForNewStory();
   system_menu_open = 0;
 
   kit_.CutSharedSprites();
 
   title_state = 0;
 
-  LoadTextDat();
+  ReadText().LoadTextDat();
 
   ready = 1;
   gSpriteZ = 0.9f;
 
   OpenOpeningMovie();
-  LoadGalleryConfig();
+  GalleryRecord().LoadGalleryConfig();
 }
 
 void CADV::UpdatePointer() {
@@ -195,7 +224,7 @@ void CADV::UpdatePointer() {
   if (IPlatformWindow* window = Window()) window->GetPointer(&x, &y);
 
   bool inside = frame_input.PointerInside();
-  if (loaded_window_mode == 0) {
+  if (settings_.LoadedWindowMode() == 0) {
     // Stored as full screen: the pointer always counts as on the screen.
     inside = true;
   } else if (x >= 0 && x <= kScreenWidth - 1 && y >= 0 && y <= kScreenHeight - 1) {
@@ -226,7 +255,7 @@ int CADV::MainProc(uint32_t elapsed_ms, uint32_t start_ms) {
   // Alt+Enter: once per press of Enter (see input_devices.h).
   window_switch_request = frame_input.Devices().TakeWindowSwitch() ? 1 : 0;
 
-  FrameContext frame{device, frame_input, settings, elapsed_ms, start_ms, frame_stamp};
+  FrameContext frame{device, frame_input, settings_.Record(), elapsed_ms, start_ms, frame_stamp};
   if (IScreen* screen = Screen(GameMode)) screen->Proc(frame);
 
   frame_stamp = GetClock()->NowMs();
@@ -245,7 +274,7 @@ int CADV::MainProc(uint32_t elapsed_ms, uint32_t start_ms) {
   if (quit_confirmed != 0) Program().RequestQuit();
 
   if (window_switch_request != 0) {
-    settings.window_mode = settings.window_mode == 0 ? 1 : 0;
+    settings_.Record().window_mode = settings_.Record().window_mode == 0 ? 1 : 0;
     return 1;
   }
   return 0;

@@ -1,6 +1,7 @@
-// The game object: one CADV for the whole run, held by gDirectX9
-// (directx9.h). Every piece of game state lives in its fixed-size members
-// and all game logic runs as its methods, on the main thread only.
+// The game object: one CADV for the whole run, held by the program
+// (program.h) beside the frame loop that runs it (frame_loop.h). Every
+// piece of game state lives in its fixed-size members and all game logic
+// runs as its methods, on the main thread only.
 //
 // How this header is organised
 // ----------------------------
@@ -28,21 +29,21 @@
 // Testing in-process
 // ------------------
 // tests/adv_test_host.h builds the whole frame without a process or a
-// window: a CDirectX9 on the heap (holding its own CADV) on the offscreen
+// window: a CProgram on the heap (its CADV and CFrameLoop) on the offscreen
 // drawing device, a CHeadlessWindow, the scripted input source behind
 // gInput and a fixed-step clock:
 //   AdvTestHost host;                  // 16 ms a frame
 //   ASSERT_TRUE(host.Start());         // device, then CADV::Init
 //   host.adv().GameMode = 2;           // any state a test needs
 //   host.input().SetKey(kDikReturn, true);
-//   host.Frame();                      // one CDirectX9::Frame, as the loop runs it
+//   host.Frame();                      // one CFrameLoop::Frame, as the loop runs it
 //   auto pixels = host.Shot();         // the back buffer
 // Archives the set-up reads (gSystemPack, ...) are opened by the test
 // beforehand (tests/pack_fixture.h). A CADV may also be built alone with
-// new CADV: without an owner it answers to gDirectX9, has no window, and
-// its methods that need no device (the settings) work as they do in the
-// game. A test may put screens of its own in place of the game's
-// (SetScreen, SetDialog) to watch the dispatch.
+// new CADV: until SetProgram it has no window, its requests to the
+// program do nothing, and its methods that need no device (the settings)
+// work as they do in the game. A test may put screens of its own in place
+// of the game's (SetScreen, SetDialog) to watch the dispatch.
 #pragma once
 
 #include <cstddef>
@@ -53,17 +54,18 @@
 #include <string>
 #include <vector>
 
+#include "app/frame_client.h"
 #include "base/frame_input.h"
 #include "base/game_mode.h"
 #include "base/navigator.h"
 #include "base/screen_rect.h"
 #include "base/settings.h"
+#include "base/settings_store.h"
 #include "movie/movie_opener.h"
 #include "platform/gfx_device.h"
 #include "platform/sjis_literal.h"
 #include "resources/dib.h"
 #include "resources/dynamic_texture.h"
-#include "resources/game_archives.h"
 #include "resources/font_table.h"
 #include "resources/glyph_text.h"
 #include "resources/image.h"
@@ -72,46 +74,53 @@
 #include "resources/interface_line.h"
 #include "resources/pack_file.h"
 #include "resources/sprite.h"
-#include "screens/gallery_config.h"
-#include "screens/gallery_unlock.h"
 #include "screens/rollback_screen.h"
 #include "screens/saveload_screen.h"
 #include "screens/save_slot.h"
+#include "script/gallery_record.h"
 #include "script/read_text.h"
 #include "script/scene_record.h"
 #include "script/script_command.h"
 #include "script/script_tokens.h"
 #include "script/story.h"
-#include "script/textbox.h"
+#include "script/message_window.h"
+#include "script/story_frame.h"
+#include "script/story_panel.h"
 #include "sound/script_sound.h"
 #include "sound/system_sound.h"
 #include "sound/voice_queue.h"
 
-class CDirectX9;
 class CMoviePlayer;
 class CPicturePrefetch;
 class IPlatformWindow;
 class IScreen;
 struct AdvMethodScreens;
 
-class CADV : public INavigator {
+class CADV : public INavigator, public IStoryPanel, public IFrameClient {
  public:
   // ==== Object, frame and input: the frame state every screen reads ====
   // (adv.cpp; the frame's input: base/frame_input.h)
 
-  // owner: the CDirectX9 that holds this object (nullptr: gDirectX9).
-  explicit CADV(CDirectX9* owner = nullptr);
+  CADV();
   ~CADV() override;
   CADV(const CADV&) = delete;
   CADV& operator=(const CADV&) = delete;
 
-  // The one-time set-up, run by CDirectX9::Initialize with the device.
-  void Init(CGfxDevice* device);
+  // The one-time set-up, run by CFrameLoop::Initialize with the device.
+  void Init(CGfxDevice* device) override;
   // One frame, between BeginScene and EndScene, begun on the clock at
   // start_ms, elapsed_ms after the one before: 1 when the window mode is
   // to be switched at the end of the frame, -1 when the frame did no game
   // work (not ready), 0 otherwise.
   int MainProc(uint32_t elapsed_ms, uint32_t start_ms);
+  // What the frame loop asks (app/frame_client.h): the frame is MainProc,
+  // the device objects are the fonts.
+  int Frame(uint32_t elapsed_ms, uint32_t start_ms) override { return MainProc(elapsed_ms, start_ms); }
+  void CreateDeviceObjects() override;
+  void ReleaseDeviceObjects() override;
+  void SetReady(bool now_ready) override;
+  void ReleaseBeforeShutdown() override;
+  void SwitchWindowAtFrameEnd() override;
 
   // The screen of a mode (null: the mode runs nothing; a mode outside
   // 0..kGameModeCount - 1 has none) and the confirm dialog's, whose drawing
@@ -122,9 +131,9 @@ class CADV : public INavigator {
   void SetDialog(IScreen* dialog) { dialog_ = dialog; }
   IScreen* Dialog() const { return dialog_; }
 
-  // The CDirectX9 this object answers to, what the game may ask of it, and
-  // its window (may be null).
-  CDirectX9& Owner() const;
+  // What the game may ask of the program that runs it (none before
+  // SetProgram, see above), and its window (may be null).
+  void SetProgram(IProgramRequests* program) { program_ = program; }
   IProgramRequests& Program() const;
   IPlatformWindow* Window() const;
 
@@ -138,7 +147,6 @@ class CADV : public INavigator {
   char text_buffer[256] = {};         // for formatting log and error lines (any area)
   CGfxDevice* device = nullptr;       // all drawing goes through it
   uint32_t frame_stamp = 0;           // clock time taken between procedure and drawing step
-  uint8_t loaded_window_mode = 1;     // byte 0 of system.dat as loaded (1 before any load)
 
   // Which pointer picture is shown over the window.
   enum class Cursor { kSystem, kGame, kNone };
@@ -146,24 +154,18 @@ class CADV : public INavigator {
 
   // ---- end of object, frame and input
 
-  // ==== Settings: system.dat (adv_settings.cpp) ====
+  // ==== Settings: system.dat (base/settings_store.h) ====
 
-  // Reads system.dat of the game directory into settings and keeps its
-  // byte 0 in loaded_window_mode. False when it cannot be read (settings
-  // unchanged).
-  bool LoadSystemData();
-  // Writes settings to system.dat (byte 0 set back to loaded_window_mode),
-  // atomically. False when it cannot be written.
-  bool SaveSystemData();
+  // The settings record and its file.
+  CSettingsStore& Settings() { return settings_; }
+  const CSettingsStore& Settings() const { return settings_; }
   // The default settings; also clears the gallery-unlock record.
   void SetDefaultSettings();
-  // Removes what writes of the stored files (system.dat, data.dat,
-  // text.dat, the save slots' files) that were cut short left behind in the
-  // game directory; run at start-up, before any of them is read.
-  void RemoveStoredFileLeftovers();
 
-  SettingsBlock settings;
+ private:
+  CSettingsStore settings_;
 
+ public:
   // ---- end of settings
 
   // ==== Confirm dialog ====
@@ -222,7 +224,7 @@ class CADV : public INavigator {
   static constexpr int kTitleTextureCount = CInterfaceKit::kTitleTextureCount;
 
  private:
-  CInterfaceKit kit_{GlobalGameArchives().system, work_picture};
+  CInterfaceKit kit_{gSystemPack, work_picture};
 
  public:
   // ---- end of pictures, system textures and shared sprites
@@ -248,24 +250,14 @@ class CADV : public INavigator {
 
   // ---- end of the running story
 
-  // ==== Scene scalars (typing, the window's fades and hiding) ====
-
-  int32_t char_countdown = 0; // ms until the next character is typed
-  int32_t last_typing_result = 0;  // the last PutText result: 0 more, 1 page done, 2 at a pause sign
-  int32_t return_state = 0;   // ScriptState to go back to after the player hides or shows the window
-  float window_alpha = 0;     // the message window's alpha while it fades (0..255)
-
-  // ---- end of scene scalars
-
   // ==== Message window ====
-  // (src/script/textbox*.cpp)
+  // (script/message_window.h)
 
-  // Made by Init (Create, SetTextStyle with settings.text_style,
-  // PutText(-1), SetAlpha(255)); typed and drawn by the story frame.
-  CTEXTBOX textbox;
-
-  uint8_t window_hidden_by_script = 0;  // hidden until a script command shows it
-  uint8_t window_hidden_by_player = 0;
+  // Made by Init (Create with settings.text_style; the layer set-up's start
+  // state; hidden until a script shows it); typed and drawn by the story
+  // frame, drawn by the control panel and the rollback screen.
+  CMessageWindow& MessageWindow() { return message_window_; }
+  const CMessageWindow& MessageWindow() const { return message_window_; }
 
   // ---- end of message window
 
@@ -274,7 +266,7 @@ class CADV : public INavigator {
   //
   // The story frame draws the layers every frame, in this order:
   //   the quake's displacement to 0, 0;
-  //   in ScriptState 4 with a quake running: UpdateQuake();
+  //   in ScriptState 4 with a quake running: Story().Effects().UpdateQuake;
   //   UpdateBGLayer();  then the movie frame and the character layer
   //   ... the message window, the quake strips, the screen fade ...
   //   if (live_record.bg_wave || live_record.chr_wave) UpdateWave();
@@ -298,10 +290,6 @@ class CADV : public INavigator {
   // amplitude grows towards its target over 10 s; when the effect timer
   // runs out both wave flags, the effect-busy flag and ScriptState clear.
   void UpdateWave();
-  // Advances a running quake and sets the displacement (the story frame,
-  // in ScriptState 4, before the layers are drawn). A quake without a
-  // positive duration ends at once.
-  void UpdateQuake();
 
   static constexpr int kLayerCell = 16;  // cell side in pixels
   static constexpr int kGridColumns = CScreenEffects::kGridColumns;
@@ -346,14 +334,14 @@ class CADV : public INavigator {
   // it and returns to the frame.
   template <void (CADV::*Command)(const std::string& command, const std::string& argument)>
   ScriptNext RunTokenCommand(std::string& token) {
-    const std::string argument = script.NextToken();
+    const std::string argument = Story().Interpreter().Tokens().NextToken();
     (this->*Command)(token, argument);
     return ScriptNext::kReturn;
   }
   // The same for a background command, and the handler of @bg_sync.
   template <void (CBgLayer::*Command)(const std::string& command, const std::string& argument)>
   ScriptNext RunBgTokenCommand(std::string& token) {
-    const std::string argument = script.NextToken();
+    const std::string argument = Story().Interpreter().Tokens().NextToken();
     (Story().Bg().*Command)(token, argument);
     return ScriptNext::kReturn;
   }
@@ -413,17 +401,6 @@ class CADV : public INavigator {
   // live_record.chr_names; the character wave flag, which the layer reads
   // live, is live_record.chr_wave.
 
-  // The frame animation of slot B and C pictures (driven by the animation
-  // commands; the layer shows the current entry's pattern).
-  static constexpr int kAnimeFrames = 32;
-  struct AnimeFrame {
-    int32_t pattern = 0;  // 0..3: B0, B1, C0, C1; negative ends the sequence
-    int32_t wait = 0;     // ms
-  };
-  uint8_t anime_running = 0;
-  AnimeFrame anime_frames[kAnimeFrames];
-  int32_t anime_entry = 0;
-
   // -- end of character layer
 
   // ---- end of layers
@@ -444,12 +421,10 @@ class CADV : public INavigator {
   // While a white-in, black-in or wipe-in runs the interpreter does not
   // run at all. An out fade keeps the screen covered until an in fade.
   //
-  // The animation plays the frame table anime_frames (character section):
-  // entry k shows pattern p (0..3: slot B buffer 0, B1, C0, C1) for its
-  // wait in ms, then the next entry; an entry whose successor has a
-  // negative pattern, and entry 31, go back to entry 0. The story frame's
-  // procedure steps it (StepAnimation) on the frame stamp; the character
-  // layer draws the current pattern over slot A.
+  // The animation commands drive the story's frame animation
+  // (Story().Animation(), frame_animation.h); the story frame's procedure
+  // steps it on the frame stamp, the character layer draws the current
+  // pattern over slot A.
 
   ScriptNext EffectQuakeCommand(std::string& token);     // @effect_quake ver or hor,duration
   ScriptNext EffectWhiteOutCommand(std::string& token);  // @effect_white_out duration
@@ -473,20 +448,10 @@ class CADV : public INavigator {
   ScriptNext StartScreenFade(int32_t kind, float units);
   // The grid effects of kinds 4 to 7 (the argument is read here).
   ScriptNext StartGridEffect(int32_t kind);
-  // The effect grid, timer and rate of a grid effect of kinds 4 to 7 (the
-  // wipe kinds also serve the background wipe): every grid point behind
-  // its band's or corner's first point, falling (in) or rising (out) over
-  // the duration; with none, the grid at its end and the timer run out.
-  void SetUpEffectGrid(int32_t kind, int32_t duration);
-  // One step of the animation (the story frame's procedure, every frame).
-  void StepAnimation();
   // No screen fade, grid effect, quake or animation, and no effect wait:
   // the state a new story and a restored scene begin from. The frame
   // table's entries stay (a script sets them before it starts one).
   void ClearScreenEffects();
-
-  uint32_t anime_last_step = 0;  // clock ms of the last step (compared with frame_stamp)
-  uint8_t anime_paused = 0;
 
   // ---- end of screen effects and the frame animation
 
@@ -541,152 +506,35 @@ class CADV : public INavigator {
 
   // ---- end of story seams
 
-  // ==== Script engine: interpreter, variables, read text ====
-  // (src/script/adv_script_*.cpp)
+  // ==== Script engine: read text ====
+  // (the interpreter of the running story is Story().Interpreter(),
+  // script/interpreter.h)
 
-  CScriptTokens script;  // the running script's tokens
 
-  // The interpreter (adv_script_run.cpp): runs statements of the script
-  // until one returns to the frame. The commands are the rows of
-  // kScriptCommands (adv_script_commands.cpp, script/script_command.h).
-  void RunScript();
-  // A condition: 0 when it holds, 1 when it fails, -1 on error; a bare
-  // operand (op and right empty) gives its own value. Operators "==", "<"
-  // and ">" on 32-bit signed values.
-  int32_t EvalCondition(const std::string& left, const std::string& op, const std::string& right);
-  // One operand of a condition: a variable ($SYS[n], $FAV[n], $[n]) or
-  // decimal digits (empty is 0). False, with its log line, when it cannot
-  // be read.
-  bool GetScriptValue(const std::string& text, int32_t* value);
-  // The story frame's procedure (adv_script_frame.cpp, with the story
-  // frame's section below).
-  void SCRIPT_Proc();
-
-  // Log lines of the script: with the script's name and the source line of
-  // the last token read, or the stream position of the next token.
-  void LogScriptLine(const std::string& message, int level = 0);
-  void LogScriptPosition(const std::string& message, int level = 0);
-  // The error line of a command with a bad argument:
-  // "(%s.SCP)%d行目 : error : '%s %s' :　コマンド引数に問題があります。"
-  // with the script name, the source line, the command and the argument;
-  // what, when given, takes the place of the closing text.
-  void LogScriptArgumentError(const std::string& command, const std::string& argument,
-                              const char* what = SJIS("コマンド引数に問題があります。"));
-
-  // Script variables (adv_script_vars.cpp). The variable of a kind and
-  // index, or nullptr outside 0..kSysVarMax / kFavVarMax / kLocalVarMax.
-  // Every reader and writer goes through it: $SYS is settings.sys; $FAV and
-  // the local variables are the two arrays below.
-  int32_t* ScriptVariable(ScriptVarKind kind, int32_t index);
-  // A statement beginning with "$" (the token given): ++, -- or "= value".
-  ScriptNext ScriptVariableStatement(const std::string& token);
-
-  // Interpreter steps (adv_script_run.cpp).
-  ScriptNext ScriptIfStatement();
-  // "}else{" reached while IfStack is not empty: false when the script
-  // ended first (the interpreter returns); otherwise *token is what goes on
-  // through the rest of the statement tests.
-  bool ScriptElseStatement(std::string* token);
-  void ScriptEndOfFile();
-  // Reads and drops the tokens of a skipped branch up to the "}" (or, when
-  // else_ends, the "}else{") that ends it; blocks of commands inside ("{"
-  // up to its "}" or "},...") are passed whole. The ending token, or "EOF".
-  std::string SkipScriptBranch(bool else_ends);
-
-  // Statements one call of RunScript runs at most before it goes back to
-  // the frame (a script that loops without a wait must not hang the game).
-  static constexpr int kMaxStatementsPerCall = 5000;
-
-  // One entry per if( branch entered: 1 its first branch runs, 0 its
-  // "}else{" branch runs. Only the last entry is read; never cleared.
-  std::deque<uint8_t> IfStack;
-  // $FAV 0..5 and the local variables $[0..100] of the running story live
-  // in the live scene record (live_record.fav, live_record.local_vars).
-  // The GameMode a story started from a gallery goes back to at the end of
-  // its script: kModeCgGallery, kModeMemories, otherwise no return.
-  int32_t gallery_return_mode = 0;
-
-  // Read text (adv_script_readtext.cpp; the record and text.dat:
-  // script/read_text.h). Fills ReadTextMap from text.dat of the game
-  // directory. False when the file is missing (the map starts empty) or
-  // cannot be read: then the map starts empty too and the file is kept as
-  // it is, never saved over for the rest of the run. Run once by Init.
-  bool LoadTextDat();
-  // Raises the script's entry to line (an entry never goes down; a missing
-  // one starts at 0).
-  void MarkTextRead(const std::string& name, int32_t line);
-  // Writes the whole map to text.dat, atomically. False (logged; the file
-  // and the map unchanged) when it cannot be written, when it was kept at
-  // start-up, or before LoadTextDat has run (nothing has been read yet
-  // that could be saved).
-  bool SaveReadTextData();
-  // The highest line recorded for a script (0 when it has none).
-  int32_t ReadTextLine(const std::string& name) const;
-  // The skip-mode test of the story frame: the running script's current
-  // source line lies below its recorded line, or the setting to skip also
-  // unread text is on.
-  bool IsTextRead() const;
-
-  // Flow (adv_script_flow.cpp). Reads tokens until one equals target and
-  // leaves the stream after it: true. False when the script ends first
-  // ("EOF", or as many tokens read as the script holds) and on an empty
-  // stream. The block commands find their "{" with it.
-  bool SeekScriptLabel(const std::string& target);
-  // The flow commands (rows of the command table).
-  // Replaces the running script by a member of system.pkd (@load and the
-  // choices). A name too long for the 64-byte field of a save fails as a
-  // missing script does (logged; the stream is left empty). False when the
-  // script is not loaded. The caller logs the load and sets the line.
-  bool LoadStoryScript(const std::string& member);
-  ScriptNext ScriptLoadCommand(std::string& token);         // @load
-  ScriptNext ScriptJumpCommand(std::string& token);         // @jump
-  ScriptNext ScriptQuitToTitleCommand(std::string& token);  // @QUIT_TO_OP
-  ScriptNext ScriptEndifCommand(std::string& token);        // #endif
-  ScriptNext ScriptMemoryFlagCommand(std::string& token);   // @OMOIDE_FLAG_SET
-  ScriptNext ScriptSetCommentCommand(std::string& token);   // @SET_COMMENT
-  ScriptNext ScriptIfUnlockedCommand(std::string& token);   // #if
-  ScriptNext ScriptCgQuitCommand(std::string& token);       // #cg_quit
-
-  ReadTextLines ReadTextMap;          // script name (ReadTextKey) -> highest line reached
-  uint8_t text_dat_writable = 0;      // LoadTextDat ran and found text.dat readable or missing
+  // The read-text record and text.dat (script/read_text.h).
+  CReadText& ReadText() { return read_text_; }
+  const CReadText& ReadText() const { return read_text_; }
 
   // ---- end of script engine
 
   // ==== Story frame: ScriptState's waits, typing, auto and skip ====
-  // (src/script/adv_script_frame.cpp; the screen fades and the quake
-  // strips in src/script/adv_script_fade.cpp)
+  // (script/story_frame.h, src/script/story_frame.cpp; the screen
+  // fade's end in src/script/adv_script_fade.cpp)
   //
-  // GameMode 2 runs SCRIPT_Proc, then SCRIPT_Flip, every frame. The
-  // procedure reads the player's input for the current wait, types the
-  // text, runs auto and skip mode and, when nothing is left to wait for
-  // (ScriptState 0, no timed wait, no effect, no synchronised slide),
-  // runs the interpreter. The drawing step counts the timed wait, draws
-  // the scene in the order of the current state (the layers, the choice,
-  // the panel with the message window), then the screen fade over
-  // everything, and ticks the wave. All timing comes from frame_ms.
-  //
-  // The story's ScriptState and its values are Story().State()
-  // (CStoryState::kScript*); the screen fade kinds are CScreenEffects's
-  // kFade*.
+  // The screen of GameMode 2. The story's ScriptState and its values are
+  // Story().State() (CStoryState::kScript*); the screen fade kinds are
+  // CScreenEffects's kFade*. The game object is the panel it asks
+  // (IStoryPanel: the control panel and the system menu).
 
-  // The drawing step of GameMode 2.
-  void SCRIPT_Flip();
-  // The layers as the story draws them: the background, the movie frame
-  // (unless with_movie is false) and the character layer.
-  void DrawStoryLayers(bool with_movie);
-  // The screen fade of step 5 (while it is on): the white or black quad of
-  // kinds 0 to 3, the effect grid of kinds 4 to 7, and their ends (an out
-  // wipe or page turn ends in a black-out with a blank scene).
+  CStoryFrame& StoryFrame() { return story_frame_; }
+  // The screen fade of the drawing step (while it is on; the story's
+  // screen effects draw it); an out wipe or page turn that has ended
+  // leaves a blank scene under its black-out.
   void UpdateScreenFade();
-  // The strips that cover the edge a quake exposes (ScriptState 4, after
-  // the layers), drawn with the fade quad.
-  void DrawQuakeStrips();
-  // The pointer lies in the in-game panel's menu icon (752 < x < 784,
-  // 412 < y < 444).
-  bool PointerInPanelIcon() const;
 
-  uint8_t saved_name_plate = 0;    // the name plate as shown when the player hid the window
-  int32_t auto_timer = 0;          // ms waited at a pause or page end in auto mode
+  void Run(FrameContext& frame) override;
+  bool MenuOpen() const override { return system_menu_open != 0; }
+  bool PointerOnButton() const override { return panel_button != 0; }
 
   // ---- end of story frame
 
@@ -1051,7 +899,7 @@ class CADV : public INavigator {
   // ==== Screen: save/load ====
   // (src/screens/saveload_screen.h)
 
-  CSaveLoadScreen saveload_screen{*this, *this, GlobalGameArchives().system};
+  CSaveLoadScreen saveload_screen{*this, *this, gSystemPack};
   // Page tabs 0..4 (systex2), cut by the save/load screen's set-up, drawn
   // by the galleries too.
   static constexpr int kSaveLoadPages = CSaveLoadScreen::kSaveLoadPages;
@@ -1117,7 +965,7 @@ class CADV : public INavigator {
 
   // ==== Screens: galleries (CG, memories, sound, movie) ====
   // (src/screens/adv_gallery_*.cpp; adv_device_objects.cpp for the
-  // release; the configuration and data.dat in adv_gallery_config.cpp)
+  // release; the configuration and data.dat in script/gallery_record.cpp)
   //
   // The CG (GameMode 8) and memories (9) galleries show pages of 160x120
   // thumbnails over a full-screen picture, with page tabs and the back
@@ -1295,31 +1143,9 @@ class CADV : public INavigator {
 
   CSprite gallery_buttons[kGalleryButtons];
 
-  // Reads data.dat into gallery_unlock (a missing file leaves it as it
-  // is; a short one fills what it holds, with a log line).
-  void LoadGalleryData();
-  // Writes gallery_unlock to data.dat, atomically.
-  void SaveGalleryData();
-  // Reads CONFIG\CGMODE.TXT, CONFIG\OMOIDEMODE.TXT and CONFIG\SOUNDMODE.TXT
-  // of system.pkd (in that order); lists beyond their limits are cut,
-  // with a log line.
-  void LoadGalleryConfig();
-  // The CG flag index of a picture name (letter case of A-Z ignored), or
-  // -1 when the CG list does not name it. A name listed twice gives its
-  // first place.
-  int FindCGListIndex(std::string name) const;
-
-  GalleryUnlockBlock gallery_unlock;  // data.dat
-
-  std::vector<CGListEntry> cg_list;          // every CG name, in file order
-  int32_t cg_count = 0;                      // names in cg_list
-  std::vector<std::string> cg_first_names;   // the first name of each thumbnail
-  int32_t cg_thumbnail_count = 0;
-  CGThumbnailCount cg_thumbnail_counts[kCgThumbnailTableSize] = {};
-  int32_t memories_total = 0;                // memories thumbnails
-  int32_t memories_per_page = 0;
-  SoundModeEntry sound_entries[kSoundEntryLimit];
-  int32_t sound_count = 0;
+  // The unlock flags and the gallery configuration (script/gallery_record.h).
+  CGalleryRecord& GalleryRecord() { return gallery_record_; }
+  const CGalleryRecord& GalleryRecord() const { return gallery_record_; }
 
   // ---- end of galleries
 
@@ -1409,9 +1235,13 @@ class CADV : public INavigator {
   void UpdatePointer();
   void ShowCursor(Cursor cursor);
 
-  CDirectX9* owner_;
+  IProgramRequests* program_ = nullptr;
   std::array<IScreen*, kGameModeCount> screens_{};
   IScreen* dialog_ = nullptr;
   std::unique_ptr<AdvMethodScreens> method_screens_;  // the game's own screens
+  CReadText read_text_;                               // text.dat
+  CGalleryRecord gallery_record_;                     // data.dat and the gallery configuration
+  CMessageWindow message_window_;                     // lives beyond the stories
+  CStoryFrame story_frame_{*this, message_window_, *this};  // the screen of GameMode 2
   std::unique_ptr<CStory> story_;                     // the running story
 };

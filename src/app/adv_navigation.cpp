@@ -40,7 +40,7 @@ void CADV::ReturnToGallery(int32_t gallery_mode, bool title_music_step) {
   }
   GameMode = gallery_mode;
   if (title_music_step) {
-    gallery_return_mode = kModeTitle;
+    Story().Interpreter().SetGalleryReturnMode(kModeTitle);
     title_state = 20;  // the title's music step
   }
 }

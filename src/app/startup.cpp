@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "app/app_data.h"
-#include "app/directx9.h"
+#include "app/program.h"
 #include "base/input_devices.h"
 #include "base/log.h"
 #include "app/program_info.h"
@@ -23,9 +23,11 @@
 #include "platform/single_instance.h"
 #include "platform/sjis_literal.h"
 #include "platform/stored_file.h"
+#include "platform/game_path.h"
 #include "platform/glyph_source.h"
 #include "platform/text_convert.h"
 #include "resources/pack_file.h"
+#include "screens/save_slot.h"
 #include "sound/sound_device.h"
 #include "sound/sound_system.h"
 
@@ -118,7 +120,7 @@ void FinishSound(const RunOptions& options, CADV& adv) {
     LogMessage(0, "sound: no audio device; the game is silent");
     return;
   }
-  GlobalSoundSystem().SetUp(gDirectSound.GetDevice(), SoundStartLevelsOf(adv.settings));
+  GlobalSoundSystem().SetUp(gDirectSound.GetDevice(), SoundStartLevelsOf(adv.Settings().Record()));
 }
 
 }  // namespace
@@ -127,20 +129,20 @@ bool ApplyCommandLineSwitches(CADV& adv) {
   bool windowed = true;
   bool any = false;
   if (gCommandLine.find("-low_movie") != std::string::npos) {
-    adv.settings.movie_full_res = 0;
+    adv.Settings().Record().movie_full_res = 0;
     any = true;
   }
   if (gCommandLine.find("-full") != std::string::npos) {
-    adv.settings.window_mode = 0;
+    adv.Settings().Record().window_mode = 0;
     windowed = false;
     any = true;
   }
   if (gCommandLine.find("-window") != std::string::npos) {
-    adv.settings.window_mode = 1;
+    adv.Settings().Record().window_mode = 1;
     windowed = true;
     any = true;
   }
-  if (any) adv.SaveSystemData();
+  if (any) adv.Settings().SaveSystemData();
   return windowed;
 }
 
@@ -168,13 +170,12 @@ struct RunContext {
   std::unique_ptr<IPlatformWindow> window;
   CFixedStepClock* fixed_clock = nullptr;
   CScriptedInput scripted;
+  CProgram* program = nullptr;
 };
 
-// Steps 1 to 19. Returns true to enter the loop; otherwise *exit_code.
-bool StartUp(RunContext& run, int* exit_code) {
-  const RunOptions& options = *run.options;
-  CADV& adv = gDirectX9.adv;
-
+// The archives, steps 1 and 2: system.pkd and the application data it
+// holds. False with *exit_code when either is missing.
+bool OpenSystemArchive(int* exit_code) {
   if (!gSystemPack.OpenInGameDir("system.pkd")) {
     ShowMessageBox("", "system.pkd not found. Initialize failed.");
     *exit_code = -1;
@@ -185,37 +186,39 @@ bool StartUp(RunContext& run, int* exit_code) {
     *exit_code = -1;
     return false;
   }
+  return true;
+}
 
-  // One window per title: a later windowed copy brings the first to the
-  // front and ends, also while the first is still starting. A headless run
-  // holds no window and takes no part, so checks run side by side and
-  // beside a played game.
-  if (!options.headless) {
-    switch (run.guard.Acquire(gAppTitle)) {
-      case CSingleInstance::Result::kFirst:
-        break;
-      case CSingleInstance::Result::kAlreadyRunning: {
-        const std::string title = SjisToUtf8(gAppTitle);
-        if (CSingleInstance::SendRaiseRequest(gAppTitle))
-          std::fprintf(stderr, "adv: %s is already running; its window was brought to the front\n", title.c_str());
-        else
-          std::fprintf(stderr, "adv: %s is already running; its window did not answer\n", title.c_str());
-        *exit_code = 0;
-        return false;
-      }
-      case CSingleInstance::Result::kError:
-        LogMessage(0, "single instance: no lock could be made; starting anyway");
-        break;
+// One window per title: a later windowed copy brings the first to the
+// front and ends, also while the first is still starting. A headless run
+// holds no window and takes no part, so checks run side by side and
+// beside a played game. False with *exit_code when this copy ends.
+bool TakeSingleInstance(RunContext& run, int* exit_code) {
+  if (run.options->headless) return true;
+  switch (run.guard.Acquire(gAppTitle)) {
+    case CSingleInstance::Result::kFirst:
+      break;
+    case CSingleInstance::Result::kAlreadyRunning: {
+      const std::string title = SjisToUtf8(gAppTitle);
+      if (CSingleInstance::SendRaiseRequest(gAppTitle))
+        std::fprintf(stderr, "adv: %s is already running; its window was brought to the front\n", title.c_str());
+      else
+        std::fprintf(stderr, "adv: %s is already running; its window did not answer\n", title.c_str());
+      *exit_code = 0;
+      return false;
     }
+    case CSingleInstance::Result::kError:
+      LogMessage(0, "single instance: no lock could be made; starting anyway");
+      break;
   }
+  return true;
+}
 
-  std::snprintf(adv.text_buffer, sizeof adv.text_buffer, SJIS("%s %sを起動しました。"), gAppTitle, kAdvVersionText);
-  LogMessage(0, adv.text_buffer);
-  gCommandLine = options.command_line;
-
-  // The window, created hidden.
-  CSdlWindow* sdl_window = nullptr;
-  if (options.headless) {
+// The window, created hidden. *sdl_window is the real window, null in a
+// headless run. False with *exit_code when it cannot be made.
+bool CreateRunWindow(RunContext& run, CSdlWindow** sdl_window, int* exit_code) {
+  *sdl_window = nullptr;
+  if (run.options->headless) {
     run.window = std::make_unique<CHeadlessWindow>(&run.virtual_input);
   } else {
     std::string error;
@@ -226,13 +229,32 @@ bool StartUp(RunContext& run, int* exit_code) {
       *exit_code = kExitStartupFailed;
       return false;
     }
-    sdl_window = made.get();
+    *sdl_window = made.get();
     run.window = std::move(made);
   }
   if (run.guard.Listening()) run.window->AttachRaiseSource(&run.guard);
+  return true;
+}
 
-  LogMessage(0, SJIS("フルインストール"));
+// Removes what writes of the stored files (system.dat, data.dat,
+// text.dat, the save slots' files) that were cut short left behind in the
+// game directory; run before any of them is read.
+void RemoveStoredFileLeftovers() {
+  std::vector<std::string> names = {"system.dat", "data.dat", "text.dat"};
+  for (int slot = 0; slot < kSaveSlotCount; ++slot) {
+    names.push_back(SaveSlotMember(slot, "dat"));
+    names.push_back(SaveSlotMember(slot, "bmp"));
+  }
+  const std::string game_dir = GetWorkDir();
+  for (const std::string& name : names) {
+    std::string path;
+    if (ResolveGamePath(game_dir, name, &path, true)) RemoveLeftoverTemporaries(path);
+  }
+}
 
+// The archives of the pictures. False with *exit_code when one is
+// missing.
+bool OpenPictureArchives(int* exit_code) {
   if (!gThumbPack.OpenInGameDir("thumb.pkd")) {
     ArchiveMissing("thumb.pkd");
     *exit_code = kExitStartupFailed;
@@ -248,32 +270,41 @@ bool StartUp(RunContext& run, int* exit_code) {
     *exit_code = kExitStartupFailed;
     return false;
   }
+  return true;
+}
 
-  // The set-up's pictures are read and decoded on worker threads from now
-  // on, while the device is made.
-  adv.BeginSetupPictures();
-
-  adv.RemoveStoredFileLeftovers();
-  if (!adv.LoadSystemData()) {
+// The settings: system.dat, or the defaults written when it cannot be
+// read, then the game's switches. Returns whether to start windowed.
+bool LoadRunSettings(CADV& adv) {
+  RemoveStoredFileLeftovers();
+  if (!adv.Settings().LoadSystemData()) {
     adv.SetDefaultSettings();
-    adv.SaveSystemData();
+    adv.Settings().SaveSystemData();
   }
-  const bool windowed = ApplyCommandLineSwitches(adv);
+  return ApplyCommandLineSwitches(adv);
+}
 
-  // Scripted input replaces the keyboard and the mouse in headless runs
-  // and whenever an input file is given; in a window its moves place the
-  // pointer.
-  if (sdl_window != nullptr && options.input_file.empty()) {
+// Scripted input replaces the keyboard and the mouse in headless runs
+// and whenever an input file is given; in a window its moves place the
+// pointer.
+void ConnectInput(RunContext& run, CSdlWindow* sdl_window) {
+  if (sdl_window != nullptr && run.options->input_file.empty()) {
     run.sdl_input = std::make_unique<CSdlInputSource>(sdl_window);
     gInput.Initialize(run.sdl_input.get());
   } else {
     gInput.Initialize(&run.virtual_input);
     if (sdl_window != nullptr) sdl_window->FollowPointerOf(&run.virtual_input);
   }
+}
 
+// The devices: the sound device begins to open, the drawing device is
+// made and the window shown, then the sound device is waited for. False
+// with *exit_code when there is no drawing device.
+bool CreateDevices(RunContext& run, CADV& adv, bool windowed, int* exit_code) {
+  const RunOptions& options = *run.options;
   BeginSound(options, run.window.get());
 
-  if (!gDirectX9.CreateDevice(run.window.get(), windowed)) {
+  if (!run.program->Loop().CreateDevice(run.window.get(), windowed)) {
     adv.EndSetupPictures();
     ShowMessageBox(gAppTitle, SJIS(
                    "DirectX9の作成に失敗しました。\n\nDirectX9.0C 2004 Aug.以降のランタイムが\n"
@@ -290,9 +321,14 @@ bool StartUp(RunContext& run, int* exit_code) {
     for (const std::string& message : font_messages) LogMessage(0, message);
 
   FinishSound(options, adv);
+  return true;
+}
 
+// The game's set-up, then the story of --start.
+void SetUpGame(const RunOptions& options, CProgram& program) {
   LogMessage(0, "Calling gDirectX9.Initialize()");
-  gDirectX9.Initialize();
+  program.Loop().Initialize();
+  CADV& adv = program.Game();
 
   if (!options.start.empty()) {
     // The story begins where the title would have begun it: the opening
@@ -303,6 +339,34 @@ bool StartUp(RunContext& run, int* exit_code) {
       std::fprintf(stderr, "adv: --start: %s is not in system.pkd; the story starts without it\n",
                    SjisToUtf8(member).c_str());
   }
+}
+
+// Steps 1 to 19. Returns true to enter the loop; otherwise *exit_code.
+bool StartUp(RunContext& run, int* exit_code) {
+  CADV& adv = run.program->Game();
+
+  if (!OpenSystemArchive(exit_code)) return false;
+  if (!TakeSingleInstance(run, exit_code)) return false;
+
+  std::snprintf(adv.text_buffer, sizeof adv.text_buffer, SJIS("%s %sを起動しました。"), gAppTitle, kAdvVersionText);
+  LogMessage(0, adv.text_buffer);
+  gCommandLine = run.options->command_line;
+
+  CSdlWindow* sdl_window = nullptr;
+  if (!CreateRunWindow(run, &sdl_window, exit_code)) return false;
+
+  LogMessage(0, SJIS("フルインストール"));
+
+  if (!OpenPictureArchives(exit_code)) return false;
+
+  // The set-up's pictures are read and decoded on worker threads from now
+  // on, while the device is made.
+  adv.BeginSetupPictures();
+
+  const bool windowed = LoadRunSettings(adv);
+  ConnectInput(run, sdl_window);
+  if (!CreateDevices(run, adv, windowed, exit_code)) return false;
+  SetUpGame(*run.options, *run.program);
   return true;
 }
 
@@ -310,26 +374,28 @@ bool StartUp(RunContext& run, int* exit_code) {
 int MainLoop(RunContext& run) {
   const RunOptions& options = *run.options;
   IPlatformWindow& window = *run.window;
+  CFrameLoop& loop = run.program->Loop();
+  CADV& game = run.program->Game();
   bool closing = false;
   for (;;) {
     WindowMessage message;
     if (window.PeekMessage(&message)) {
       if (message.type == WindowMessageType::kQuit) return message.exit_code;
-      WndProc(gDirectX9, message);
+      WndProc(loop, game, message);
       continue;
     }
-    const bool frames_done = options.frames.has_value() && gDirectX9.FrameCount() >= *options.frames;
+    const bool frames_done = options.frames.has_value() && loop.FrameCount() >= *options.frames;
     if (!closing && (frames_done || gCloseSignal != 0)) {
       // As if the window had been closed.
       closing = true;
       WindowMessage close;
       close.type = WindowMessageType::kClose;
-      WndProc(gDirectX9, close);
+      WndProc(loop, game, close);
       continue;
     }
     if (run.fixed_clock != nullptr) run.fixed_clock->AdvanceFrame();
-    run.scripted.Apply(gDirectX9.FrameCount() + 1, &run.virtual_input);
-    if (gDirectX9.Frame() != 0) GetClock()->SleepMs(1);  // no device: wait for the quit message
+    run.scripted.Apply(loop.FrameCount() + 1, &run.virtual_input);
+    if (loop.Frame() != 0) GetClock()->SleepMs(1);  // no device: wait for the quit message
   }
 }
 
@@ -458,27 +524,27 @@ bool ParseRunOptions(int argc, char** argv, RunOptions* options, std::string* er
   return true;
 }
 
-void WndProc(CDirectX9& dx, const WindowMessage& message) {
+void WndProc(CFrameLoop& loop, CADV& game, const WindowMessage& message) {
   switch (message.type) {
     case WindowMessageType::kActivate:
       if (message.active) {
         gInput.Reacquire();
-        dx.adv.frame_input.SetWindowActive(true);
+        game.frame_input.SetWindowActive(true);
       } else {
-        dx.adv.frame_input.SetWindowActive(false);
+        game.frame_input.SetWindowActive(false);
       }
       break;
     case WindowMessageType::kClose:
       // The read text is saved; no question is asked.
-      dx.adv.SaveReadTextData();
-      if (dx.window != nullptr) dx.window->Destroy();
+      game.ReadText().SaveReadTextData();
+      if (loop.GetWindow() != nullptr) loop.GetWindow()->Destroy();
       break;
     case WindowMessageType::kDestroy:
-      dx.Cleanup();
-      if (dx.window != nullptr) dx.window->PostQuit(0);
+      loop.Cleanup();
+      if (loop.GetWindow() != nullptr) loop.GetWindow()->PostQuit(0);
       break;
     case WindowMessageType::kRaiseRequest:
-      if (dx.window != nullptr) dx.window->Raise();
+      if (loop.GetWindow() != nullptr) loop.GetWindow()->Raise();
       break;
     case WindowMessageType::kQuit:
       break;
@@ -496,8 +562,12 @@ int AdvMain(int argc, char** argv) {
     return kExitUsage;
   }
 
+  // The program in static storage, as the game object always was: every
+  // member starts from zero before its constructor runs.
+  static CProgram program;
   RunContext run;
   run.options = &options;
+  run.program = &program;
   if (!options.input_file.empty()) {
     std::vector<uint8_t> bytes;
     std::vector<ScriptedInputEvent> events;
@@ -530,7 +600,8 @@ int AdvMain(int argc, char** argv) {
     run.fixed_clock = fixed_clock.get();
   }
   ShotTaker shots(options.shots);
-  gDirectX9.SetAfterSceneHook([&shots](uint64_t frame) { shots.AfterScene(gDirectX9.GetDevice(), frame); });
+  CFrameLoop& loop = program.Loop();
+  loop.SetAfterSceneHook([&shots, &loop](uint64_t frame) { shots.AfterScene(loop.GetDevice(), frame); });
 
   int exit_code = 0;
   if (StartUp(run, &exit_code)) {
@@ -542,8 +613,8 @@ int AdvMain(int argc, char** argv) {
   }
 
   // The device goes before the window that holds its context.
-  gDirectX9.Cleanup();
-  gDirectX9.SetAfterSceneHook(nullptr);
+  loop.Cleanup();
+  loop.SetAfterSceneHook(nullptr);
   gInput.Shutdown();
   if (run.window) run.window->AttachRaiseSource(nullptr);
   run.window.reset();

@@ -37,7 +37,7 @@
 #include <vector>
 
 class CADV;
-class CDirectX9;
+class CFrameLoop;
 struct WindowMessage;
 
 struct ShotRequest {
@@ -84,4 +84,4 @@ int AdvMain(int argc, char** argv);
 // activation sets the window-active flag, a close request saves what must
 // survive and destroys the window, its destruction releases the device
 // and posts the quit message, a raise request brings the window up.
-void WndProc(CDirectX9& dx, const WindowMessage& message);
+void WndProc(CFrameLoop& loop, CADV& game, const WindowMessage& message);

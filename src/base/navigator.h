@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+class IPlatformWindow;
+
 // Where a return to the title comes from.
 enum class TitleReturn : uint8_t {
   kDialog,  // the confirm dialog's yes to returning
@@ -63,4 +65,6 @@ class IProgramRequests {
   virtual void RequestWindowSwitch() = 0;
   // The live window mode: a window (true) or full screen.
   virtual bool Windowed() const = 0;
+  // The window the game is shown in (null: none).
+  virtual IPlatformWindow* Window() const = 0;
 };

@@ -49,7 +49,7 @@ bool CADV::OpenMoviePlayer(const std::string& path) {
   DeleteMoviePlayer();
   auto player = std::make_unique<CMoviePlayer>();
   // A player that cannot open has shown its own message box, if any.
-  const float percent = static_cast<float>(MovieVolumePercent(settings));
+  const float percent = static_cast<float>(MovieVolumePercent(Settings().Record()));
   if (movie_opener->Open(player.get(), device, path, percent) != MovieResult::kOk) return false;
   movie_player = std::move(player);
 
@@ -74,7 +74,7 @@ void CADV::RunMoviePlayer() {
 }
 
 void CADV::OpenOpeningMovie() {
-  const std::string path = settings.movie_full_res != 0 ? "DATA\\1\\opening" : "DATA\\2\\opening";
+  const std::string path = Settings().Record().movie_full_res != 0 ? "DATA\\1\\opening" : "DATA\\2\\opening";
   if (!OpenMoviePlayer(path)) {
     // No opening: the title follows on the first frame.
     movie_playing = 0;

@@ -2,151 +2,178 @@
 
 #include <SDL.h>
 
+#include <array>
 #include <cctype>
 #include <cstring>
 
 #include "platform/platform_window.h"
 
-uint8_t DikFromSdlScancode(int sdl_scancode) {
-  switch (sdl_scancode) {
-    case SDL_SCANCODE_ESCAPE: return kDikEscape;
-    case SDL_SCANCODE_1: return kDik1;
-    case SDL_SCANCODE_2: return kDik2;
-    case SDL_SCANCODE_3: return kDik3;
-    case SDL_SCANCODE_4: return kDik4;
-    case SDL_SCANCODE_5: return kDik5;
-    case SDL_SCANCODE_6: return kDik6;
-    case SDL_SCANCODE_7: return kDik7;
-    case SDL_SCANCODE_8: return kDik8;
-    case SDL_SCANCODE_9: return kDik9;
-    case SDL_SCANCODE_0: return kDik0;
-    case SDL_SCANCODE_MINUS: return kDikMinus;
-    case SDL_SCANCODE_EQUALS: return kDikEquals;
-    case SDL_SCANCODE_BACKSPACE: return kDikBack;
-    case SDL_SCANCODE_TAB: return kDikTab;
-    case SDL_SCANCODE_Q: return kDikQ;
-    case SDL_SCANCODE_W: return kDikW;
-    case SDL_SCANCODE_E: return kDikE;
-    case SDL_SCANCODE_R: return kDikR;
-    case SDL_SCANCODE_T: return kDikT;
-    case SDL_SCANCODE_Y: return kDikY;
-    case SDL_SCANCODE_U: return kDikU;
-    case SDL_SCANCODE_I: return kDikI;
-    case SDL_SCANCODE_O: return kDikO;
-    case SDL_SCANCODE_P: return kDikP;
-    case SDL_SCANCODE_LEFTBRACKET: return kDikLBracket;
-    case SDL_SCANCODE_RIGHTBRACKET: return kDikRBracket;
-    case SDL_SCANCODE_RETURN: return kDikReturn;
-    case SDL_SCANCODE_LCTRL: return kDikLControl;
-    case SDL_SCANCODE_A: return kDikA;
-    case SDL_SCANCODE_S: return kDikS;
-    case SDL_SCANCODE_D: return kDikD;
-    case SDL_SCANCODE_F: return kDikF;
-    case SDL_SCANCODE_G: return kDikG;
-    case SDL_SCANCODE_H: return kDikH;
-    case SDL_SCANCODE_J: return kDikJ;
-    case SDL_SCANCODE_K: return kDikK;
-    case SDL_SCANCODE_L: return kDikL;
-    case SDL_SCANCODE_SEMICOLON: return kDikSemicolon;
-    case SDL_SCANCODE_APOSTROPHE: return kDikApostrophe;
-    case SDL_SCANCODE_GRAVE: return kDikGrave;
-    case SDL_SCANCODE_LSHIFT: return kDikLShift;
-    case SDL_SCANCODE_BACKSLASH: return kDikBackslash;
-    case SDL_SCANCODE_NONUSHASH: return kDikBackslash;  // the same key on ISO boards
-    case SDL_SCANCODE_Z: return kDikZ;
-    case SDL_SCANCODE_X: return kDikX;
-    case SDL_SCANCODE_C: return kDikC;
-    case SDL_SCANCODE_V: return kDikV;
-    case SDL_SCANCODE_B: return kDikB;
-    case SDL_SCANCODE_N: return kDikN;
-    case SDL_SCANCODE_M: return kDikM;
-    case SDL_SCANCODE_COMMA: return kDikComma;
-    case SDL_SCANCODE_PERIOD: return kDikPeriod;
-    case SDL_SCANCODE_SLASH: return kDikSlash;
-    case SDL_SCANCODE_RSHIFT: return kDikRShift;
-    case SDL_SCANCODE_KP_MULTIPLY: return kDikMultiply;
-    case SDL_SCANCODE_LALT: return kDikLMenu;
-    case SDL_SCANCODE_SPACE: return kDikSpace;
-    case SDL_SCANCODE_CAPSLOCK: return kDikCapital;
-    case SDL_SCANCODE_F1: return kDikF1;
-    case SDL_SCANCODE_F2: return kDikF2;
-    case SDL_SCANCODE_F3: return kDikF3;
-    case SDL_SCANCODE_F4: return kDikF4;
-    case SDL_SCANCODE_F5: return kDikF5;
-    case SDL_SCANCODE_F6: return kDikF6;
-    case SDL_SCANCODE_F7: return kDikF7;
-    case SDL_SCANCODE_F8: return kDikF8;
-    case SDL_SCANCODE_F9: return kDikF9;
-    case SDL_SCANCODE_F10: return kDikF10;
-    case SDL_SCANCODE_NUMLOCKCLEAR: return kDikNumLock;
-    case SDL_SCANCODE_SCROLLLOCK: return kDikScroll;
-    case SDL_SCANCODE_KP_7: return kDikNumpad7;
-    case SDL_SCANCODE_KP_8: return kDikNumpad8;
-    case SDL_SCANCODE_KP_9: return kDikNumpad9;
-    case SDL_SCANCODE_KP_MINUS: return kDikSubtract;
-    case SDL_SCANCODE_KP_4: return kDikNumpad4;
-    case SDL_SCANCODE_KP_5: return kDikNumpad5;
-    case SDL_SCANCODE_KP_6: return kDikNumpad6;
-    case SDL_SCANCODE_KP_PLUS: return kDikAdd;
-    case SDL_SCANCODE_KP_1: return kDikNumpad1;
-    case SDL_SCANCODE_KP_2: return kDikNumpad2;
-    case SDL_SCANCODE_KP_3: return kDikNumpad3;
-    case SDL_SCANCODE_KP_0: return kDikNumpad0;
-    case SDL_SCANCODE_KP_PERIOD: return kDikDecimal;
-    case SDL_SCANCODE_NONUSBACKSLASH: return kDikOem102;
-    case SDL_SCANCODE_F11: return kDikF11;
-    case SDL_SCANCODE_F12: return kDikF12;
-    case SDL_SCANCODE_F13: return kDikF13;
-    case SDL_SCANCODE_F14: return kDikF14;
-    case SDL_SCANCODE_F15: return kDikF15;
-    case SDL_SCANCODE_INTERNATIONAL2: return kDikKana;
-    case SDL_SCANCODE_INTERNATIONAL1: return kDikAbntC1;
-    case SDL_SCANCODE_INTERNATIONAL4: return kDikConvert;
-    case SDL_SCANCODE_INTERNATIONAL5: return kDikNoConvert;
-    case SDL_SCANCODE_INTERNATIONAL3: return kDikYen;
-    case SDL_SCANCODE_KP_EQUALS: return kDikNumpadEquals;
-    case SDL_SCANCODE_AUDIOPREV: return kDikPrevTrack;
-    case SDL_SCANCODE_AUDIONEXT: return kDikNextTrack;
-    case SDL_SCANCODE_KP_ENTER: return kDikNumpadEnter;
-    case SDL_SCANCODE_RCTRL: return kDikRControl;
-    case SDL_SCANCODE_MUTE: return kDikMute;
-    case SDL_SCANCODE_CALCULATOR: return kDikCalculator;
-    case SDL_SCANCODE_AUDIOPLAY: return kDikPlayPause;
-    case SDL_SCANCODE_AUDIOSTOP: return kDikMediaStop;
-    case SDL_SCANCODE_VOLUMEDOWN: return kDikVolumeDown;
-    case SDL_SCANCODE_VOLUMEUP: return kDikVolumeUp;
-    case SDL_SCANCODE_AC_HOME: return kDikWebHome;
-    case SDL_SCANCODE_KP_COMMA: return kDikNumpadComma;
-    case SDL_SCANCODE_KP_DIVIDE: return kDikDivide;
-    case SDL_SCANCODE_PRINTSCREEN: return kDikSysRq;
-    case SDL_SCANCODE_RALT: return kDikRMenu;
-    case SDL_SCANCODE_PAUSE: return kDikPause;
-    case SDL_SCANCODE_HOME: return kDikHome;
-    case SDL_SCANCODE_UP: return kDikUp;
-    case SDL_SCANCODE_PAGEUP: return kDikPrior;
-    case SDL_SCANCODE_LEFT: return kDikLeft;
-    case SDL_SCANCODE_RIGHT: return kDikRight;
-    case SDL_SCANCODE_END: return kDikEnd;
-    case SDL_SCANCODE_DOWN: return kDikDown;
-    case SDL_SCANCODE_PAGEDOWN: return kDikNext;
-    case SDL_SCANCODE_INSERT: return kDikInsert;
-    case SDL_SCANCODE_DELETE: return kDikDelete;
-    case SDL_SCANCODE_LGUI: return kDikLWin;
-    case SDL_SCANCODE_RGUI: return kDikRWin;
-    case SDL_SCANCODE_APPLICATION: return kDikApps;
-    case SDL_SCANCODE_POWER: return kDikPower;
-    case SDL_SCANCODE_SLEEP: return kDikSleep;
-    case SDL_SCANCODE_AC_SEARCH: return kDikWebSearch;
-    case SDL_SCANCODE_AC_BOOKMARKS: return kDikWebFavorites;
-    case SDL_SCANCODE_AC_REFRESH: return kDikWebRefresh;
-    case SDL_SCANCODE_AC_STOP: return kDikWebStop;
-    case SDL_SCANCODE_AC_FORWARD: return kDikWebForward;
-    case SDL_SCANCODE_AC_BACK: return kDikWebBack;
-    case SDL_SCANCODE_COMPUTER: return kDikMyComputer;
-    case SDL_SCANCODE_MAIL: return kDikMail;
-    case SDL_SCANCODE_MEDIASELECT: return kDikMediaSelect;
-    default: return 0;
+namespace {
+
+struct ScancodeKey {
+  SDL_Scancode scancode;
+  uint8_t code;
+};
+
+// The game's key code of each key SDL knows; the rest read as 0.
+constexpr ScancodeKey kScancodeKeys[] = {
+    {SDL_SCANCODE_ESCAPE, kDikEscape},
+    {SDL_SCANCODE_1, kDik1},
+    {SDL_SCANCODE_2, kDik2},
+    {SDL_SCANCODE_3, kDik3},
+    {SDL_SCANCODE_4, kDik4},
+    {SDL_SCANCODE_5, kDik5},
+    {SDL_SCANCODE_6, kDik6},
+    {SDL_SCANCODE_7, kDik7},
+    {SDL_SCANCODE_8, kDik8},
+    {SDL_SCANCODE_9, kDik9},
+    {SDL_SCANCODE_0, kDik0},
+    {SDL_SCANCODE_MINUS, kDikMinus},
+    {SDL_SCANCODE_EQUALS, kDikEquals},
+    {SDL_SCANCODE_BACKSPACE, kDikBack},
+    {SDL_SCANCODE_TAB, kDikTab},
+    {SDL_SCANCODE_Q, kDikQ},
+    {SDL_SCANCODE_W, kDikW},
+    {SDL_SCANCODE_E, kDikE},
+    {SDL_SCANCODE_R, kDikR},
+    {SDL_SCANCODE_T, kDikT},
+    {SDL_SCANCODE_Y, kDikY},
+    {SDL_SCANCODE_U, kDikU},
+    {SDL_SCANCODE_I, kDikI},
+    {SDL_SCANCODE_O, kDikO},
+    {SDL_SCANCODE_P, kDikP},
+    {SDL_SCANCODE_LEFTBRACKET, kDikLBracket},
+    {SDL_SCANCODE_RIGHTBRACKET, kDikRBracket},
+    {SDL_SCANCODE_RETURN, kDikReturn},
+    {SDL_SCANCODE_LCTRL, kDikLControl},
+    {SDL_SCANCODE_A, kDikA},
+    {SDL_SCANCODE_S, kDikS},
+    {SDL_SCANCODE_D, kDikD},
+    {SDL_SCANCODE_F, kDikF},
+    {SDL_SCANCODE_G, kDikG},
+    {SDL_SCANCODE_H, kDikH},
+    {SDL_SCANCODE_J, kDikJ},
+    {SDL_SCANCODE_K, kDikK},
+    {SDL_SCANCODE_L, kDikL},
+    {SDL_SCANCODE_SEMICOLON, kDikSemicolon},
+    {SDL_SCANCODE_APOSTROPHE, kDikApostrophe},
+    {SDL_SCANCODE_GRAVE, kDikGrave},
+    {SDL_SCANCODE_LSHIFT, kDikLShift},
+    {SDL_SCANCODE_BACKSLASH, kDikBackslash},
+    {SDL_SCANCODE_NONUSHASH, kDikBackslash},  // the same key on ISO boards
+    {SDL_SCANCODE_Z, kDikZ},
+    {SDL_SCANCODE_X, kDikX},
+    {SDL_SCANCODE_C, kDikC},
+    {SDL_SCANCODE_V, kDikV},
+    {SDL_SCANCODE_B, kDikB},
+    {SDL_SCANCODE_N, kDikN},
+    {SDL_SCANCODE_M, kDikM},
+    {SDL_SCANCODE_COMMA, kDikComma},
+    {SDL_SCANCODE_PERIOD, kDikPeriod},
+    {SDL_SCANCODE_SLASH, kDikSlash},
+    {SDL_SCANCODE_RSHIFT, kDikRShift},
+    {SDL_SCANCODE_KP_MULTIPLY, kDikMultiply},
+    {SDL_SCANCODE_LALT, kDikLMenu},
+    {SDL_SCANCODE_SPACE, kDikSpace},
+    {SDL_SCANCODE_CAPSLOCK, kDikCapital},
+    {SDL_SCANCODE_F1, kDikF1},
+    {SDL_SCANCODE_F2, kDikF2},
+    {SDL_SCANCODE_F3, kDikF3},
+    {SDL_SCANCODE_F4, kDikF4},
+    {SDL_SCANCODE_F5, kDikF5},
+    {SDL_SCANCODE_F6, kDikF6},
+    {SDL_SCANCODE_F7, kDikF7},
+    {SDL_SCANCODE_F8, kDikF8},
+    {SDL_SCANCODE_F9, kDikF9},
+    {SDL_SCANCODE_F10, kDikF10},
+    {SDL_SCANCODE_NUMLOCKCLEAR, kDikNumLock},
+    {SDL_SCANCODE_SCROLLLOCK, kDikScroll},
+    {SDL_SCANCODE_KP_7, kDikNumpad7},
+    {SDL_SCANCODE_KP_8, kDikNumpad8},
+    {SDL_SCANCODE_KP_9, kDikNumpad9},
+    {SDL_SCANCODE_KP_MINUS, kDikSubtract},
+    {SDL_SCANCODE_KP_4, kDikNumpad4},
+    {SDL_SCANCODE_KP_5, kDikNumpad5},
+    {SDL_SCANCODE_KP_6, kDikNumpad6},
+    {SDL_SCANCODE_KP_PLUS, kDikAdd},
+    {SDL_SCANCODE_KP_1, kDikNumpad1},
+    {SDL_SCANCODE_KP_2, kDikNumpad2},
+    {SDL_SCANCODE_KP_3, kDikNumpad3},
+    {SDL_SCANCODE_KP_0, kDikNumpad0},
+    {SDL_SCANCODE_KP_PERIOD, kDikDecimal},
+    {SDL_SCANCODE_NONUSBACKSLASH, kDikOem102},
+    {SDL_SCANCODE_F11, kDikF11},
+    {SDL_SCANCODE_F12, kDikF12},
+    {SDL_SCANCODE_F13, kDikF13},
+    {SDL_SCANCODE_F14, kDikF14},
+    {SDL_SCANCODE_F15, kDikF15},
+    {SDL_SCANCODE_INTERNATIONAL2, kDikKana},
+    {SDL_SCANCODE_INTERNATIONAL1, kDikAbntC1},
+    {SDL_SCANCODE_INTERNATIONAL4, kDikConvert},
+    {SDL_SCANCODE_INTERNATIONAL5, kDikNoConvert},
+    {SDL_SCANCODE_INTERNATIONAL3, kDikYen},
+    {SDL_SCANCODE_KP_EQUALS, kDikNumpadEquals},
+    {SDL_SCANCODE_AUDIOPREV, kDikPrevTrack},
+    {SDL_SCANCODE_AUDIONEXT, kDikNextTrack},
+    {SDL_SCANCODE_KP_ENTER, kDikNumpadEnter},
+    {SDL_SCANCODE_RCTRL, kDikRControl},
+    {SDL_SCANCODE_MUTE, kDikMute},
+    {SDL_SCANCODE_CALCULATOR, kDikCalculator},
+    {SDL_SCANCODE_AUDIOPLAY, kDikPlayPause},
+    {SDL_SCANCODE_AUDIOSTOP, kDikMediaStop},
+    {SDL_SCANCODE_VOLUMEDOWN, kDikVolumeDown},
+    {SDL_SCANCODE_VOLUMEUP, kDikVolumeUp},
+    {SDL_SCANCODE_AC_HOME, kDikWebHome},
+    {SDL_SCANCODE_KP_COMMA, kDikNumpadComma},
+    {SDL_SCANCODE_KP_DIVIDE, kDikDivide},
+    {SDL_SCANCODE_PRINTSCREEN, kDikSysRq},
+    {SDL_SCANCODE_RALT, kDikRMenu},
+    {SDL_SCANCODE_PAUSE, kDikPause},
+    {SDL_SCANCODE_HOME, kDikHome},
+    {SDL_SCANCODE_UP, kDikUp},
+    {SDL_SCANCODE_PAGEUP, kDikPrior},
+    {SDL_SCANCODE_LEFT, kDikLeft},
+    {SDL_SCANCODE_RIGHT, kDikRight},
+    {SDL_SCANCODE_END, kDikEnd},
+    {SDL_SCANCODE_DOWN, kDikDown},
+    {SDL_SCANCODE_PAGEDOWN, kDikNext},
+    {SDL_SCANCODE_INSERT, kDikInsert},
+    {SDL_SCANCODE_DELETE, kDikDelete},
+    {SDL_SCANCODE_LGUI, kDikLWin},
+    {SDL_SCANCODE_RGUI, kDikRWin},
+    {SDL_SCANCODE_APPLICATION, kDikApps},
+    {SDL_SCANCODE_POWER, kDikPower},
+    {SDL_SCANCODE_SLEEP, kDikSleep},
+    {SDL_SCANCODE_AC_SEARCH, kDikWebSearch},
+    {SDL_SCANCODE_AC_BOOKMARKS, kDikWebFavorites},
+    {SDL_SCANCODE_AC_REFRESH, kDikWebRefresh},
+    {SDL_SCANCODE_AC_STOP, kDikWebStop},
+    {SDL_SCANCODE_AC_FORWARD, kDikWebForward},
+    {SDL_SCANCODE_AC_BACK, kDikWebBack},
+    {SDL_SCANCODE_COMPUTER, kDikMyComputer},
+    {SDL_SCANCODE_MAIL, kDikMail},
+    {SDL_SCANCODE_MEDIASELECT, kDikMediaSelect},
+};
+
+constexpr std::array<uint8_t, SDL_NUM_SCANCODES> DikByScancode() {
+  std::array<uint8_t, SDL_NUM_SCANCODES> table{};
+  std::array<bool, SDL_NUM_SCANCODES> listed{};
+  for (const ScancodeKey& key : kScancodeKeys) {
+    // A scancode listed twice does not compile.
+    if (listed[key.scancode]) throw "scancode listed twice";
+    listed[key.scancode] = true;
+    table[key.scancode] = key.code;
   }
+  return table;
+}
+
+constexpr std::array<uint8_t, SDL_NUM_SCANCODES> kDikByScancode = DikByScancode();
+
+}  // namespace
+
+uint8_t DikFromSdlScancode(int sdl_scancode) {
+  if (sdl_scancode < 0 || sdl_scancode >= SDL_NUM_SCANCODES) return 0;
+  return kDikByScancode[static_cast<size_t>(sdl_scancode)];
 }
 
 bool DikFromKeyName(const std::string& name, uint8_t* code) {

@@ -13,7 +13,7 @@ struct GameArchives {
   CPackFile thumb;   // thumb.pkd: the galleries' thumbnails
 };
 
-// The archives of the run, made on first use (the members are built in the
-// order above and destroyed in the reverse order). gSystemPack, gBgPack,
-// gChrPack and gThumbPack (pack_file.h) are its members.
+// The archives of the run (the members are built in the order above and
+// destroyed in the reverse order). gSystemPack, gBgPack, gChrPack and
+// gThumbPack (pack_file.h) are its members, bound before any code runs.
 GameArchives& GlobalGameArchives();

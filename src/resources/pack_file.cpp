@@ -12,17 +12,21 @@
 #include "base/scramble.h"
 #include "resources/game_archives.h"
 
-GameArchives& GlobalGameArchives() {
-  // Made on first use, so that the objects built before this file's (the
-  // game object of the frame loop) may already take their archive.
-  static GameArchives archives;
-  return archives;
-}
+namespace {
 
-CPackFile& gSystemPack = GlobalGameArchives().system;
-CPackFile& gBgPack = GlobalGameArchives().bg;
-CPackFile& gChrPack = GlobalGameArchives().chr;
-CPackFile& gThumbPack = GlobalGameArchives().thumb;
+// Built with this file's objects, destroyed in the reverse order.
+GameArchives archives;
+
+}  // namespace
+
+GameArchives& GlobalGameArchives() { return archives; }
+
+// Bound before any code runs: the objects built before this file's (the
+// game object of the frame loop) may already keep their archive.
+constinit CPackFile& gSystemPack = archives.system;
+constinit CPackFile& gBgPack = archives.bg;
+constinit CPackFile& gChrPack = archives.chr;
+constinit CPackFile& gThumbPack = archives.thumb;
 
 namespace {
 

@@ -26,6 +26,9 @@ void SetButtonAlpha(CSprite* pieces, bool hovered) {
 
 }  // namespace
 
+// The story frame's panel step.
+void CADV::Run(FrameContext&) { CONTROLPANEL_Proc(); }
+
 void CADV::CONTROLPANEL_Proc() {
   CStoryState& state = Story().State();
   // The pointer counts as on a button only in a frame that shows the
@@ -37,7 +40,7 @@ void CADV::CONTROLPANEL_Proc() {
   // menu still runs: it holds the story, and an out wipe or a page turn
   // that ends while it is open hides the window under it, so nothing else
   // could close it.
-  if (window_hidden_by_script != 0 || window_hidden_by_player != 0) {
+  if (!MessageWindow().Shown()) {
     if (system_menu_open != 0) SYSMENU_Proc();
     return;
   }
@@ -56,7 +59,7 @@ void CADV::CONTROLPANEL_Proc() {
     }
   }
 
-  textbox.Draw(static_cast<int>(frame_ms));
+  MessageWindow().Box().Draw(static_cast<int>(frame_ms));
   if (state.Script() >= CStoryState::kScriptPlayerHide) return;
 
   // The open system menu draws the icon as its close item and takes the
@@ -71,7 +74,7 @@ void CADV::CONTROLPANEL_Proc() {
 
   // The menu icon turns while the pointer is on it and stays where it
   // stopped otherwise.
-  if (PointerInPanelIcon()) hovered = kMenuItem;
+  if (StoryFrame().PointerInPanelIcon()) hovered = kMenuItem;
   Kit().DrawMenuIcon(device, hovered == kMenuItem, frame_ms);
 
   // The buttons, hit by the 8x8 box at the pointer.
@@ -106,7 +109,7 @@ void CADV::CONTROLPANEL_Proc() {
       break;
     case kAutoItem:
       state.SetAutoMode(!state.AutoMode());
-      auto_timer = 0;
+      StoryFrame().ResetAutoTimer();
       break;
     case kSkipItem:
       state.SetSkipMode(!state.SkipMode());

@@ -79,7 +79,7 @@ void CADV::DIALOG_Proc() {
   } else if (dialog_choice == 0 && dialog_kind == kDialogQuit) {
     // The program ends at the end of this frame; the dialog stays up.
     quit_confirmed = 1;
-    SaveReadTextData();
+    ReadText().SaveReadTextData();
   } else if (dialog_choice == 0) {
     frame_input.SetDialogOpen(false);
     dialog_kind = kDialogQuit;

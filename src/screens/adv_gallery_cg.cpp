@@ -38,10 +38,12 @@ int32_t CgPageCount(int32_t thumbnails) {
 }  // namespace
 
 bool CADV::CgThumbnailUnlocked(int32_t thumbnail) const {
-  if (thumbnail < 0 || thumbnail >= cg_thumbnail_count || thumbnail >= static_cast<int32_t>(cg_first_names.size()))
+  const CGalleryRecord& record = GalleryRecord();
+  if (thumbnail < 0 || thumbnail >= record.CgThumbnailCount() ||
+      thumbnail >= static_cast<int32_t>(record.CgFirstNames().size()))
     return false;
-  const int index = FindCGListIndex(cg_first_names[static_cast<size_t>(thumbnail)]);
-  return index >= 0 && index < kCgFlagCount && gallery_unlock.cg[index] != 0;
+  const int index = record.FindCGListIndex(record.CgFirstNames()[static_cast<size_t>(thumbnail)]);
+  return index >= 0 && index < kCgFlagCount && record.Flags().cg[index] != 0;
 }
 
 void CADV::CGMODE_Init() {
@@ -89,12 +91,7 @@ void CADV::CGMODE_Enter() {
   Story().Chr().ResetPlaces();
 
   // The labels count the names of each thumbnail whose flag is set.
-  for (CGThumbnailCount& counts : cg_thumbnail_counts) counts.unlocked = 0;
-  for (int i = 0; i < cg_count && i < static_cast<int>(cg_list.size()) && i < kCgFlagCount; ++i) {
-    const int32_t thumbnail = cg_list[static_cast<size_t>(i)].thumbnail;
-    if (gallery_unlock.cg[i] != 0 && thumbnail >= 0 && thumbnail < kCgThumbnailTableSize)
-      ++cg_thumbnail_counts[thumbnail].unlocked;
-  }
+  GalleryRecord().CountUnlockedCgs();
 
   CutGalleryBackground(kBackground, cg_bg_textures, cg_bg_cells);
   cg_shadow.InitUntextured(0, 0, 160, 120);
@@ -111,8 +108,8 @@ void CADV::StartCgScript() {
 void CADV::CGMODE_Proc() {
   bool chooseable[kCellsPerPage];
   for (int k = 0; k < kCellsPerPage; ++k) chooseable[k] = CgThumbnailUnlocked(kCellsPerPage * cg_page + k);
-  if (!ThumbnailPageInput(chooseable, kCellsPerPage, CgPageCount(cg_thumbnail_count), &cg_page, &cg_selection,
-                          &cg_hovered_tab, &cg_hover_kind))
+  if (!ThumbnailPageInput(chooseable, kCellsPerPage, CgPageCount(GalleryRecord().CgThumbnailCount()), &cg_page,
+                          &cg_selection, &cg_hovered_tab, &cg_hover_kind))
     return;
   // Only a thumbnail the pointer has chosen on this page replays: right
   // after entry nothing is chosen, and a decide key then does nothing.
@@ -127,11 +124,11 @@ void CADV::CGMODE_Flip() {
 
   for (int k = 0; k < kCellsPerPage; ++k) {
     const int32_t thumbnail = kCellsPerPage * cg_page + k;
-    if (thumbnail >= cg_thumbnail_count) break;
+    if (thumbnail >= GalleryRecord().CgThumbnailCount()) break;
     const bool unlocked = CgThumbnailUnlocked(thumbnail);
     DrawGalleryThumbnail(cg_thumb_sprites[unlocked ? thumbnail + 1 : 0], k, &cg_shadow);
 
-    const CGThumbnailCount& counts = cg_thumbnail_counts[thumbnail];
+    const CGThumbnailCount& counts = GalleryRecord().ThumbnailCounts(thumbnail);
     char label[32];
     std::snprintf(label, sizeof label, "%d/%d", counts.unlocked, counts.names);
     const ScreenRect cell = GalleryCellBox(k);
@@ -145,6 +142,6 @@ void CADV::CGMODE_Flip() {
     if (unlocked && k + 1 == cg_selection && cg_hover_kind == kGalleryHoverItem) DrawGallerySelectionFrame(k);
   }
 
-  DrawGalleryPageTabs(CgPageCount(cg_thumbnail_count), cg_page, cg_hovered_tab);
+  DrawGalleryPageTabs(CgPageCount(GalleryRecord().CgThumbnailCount()), cg_page, cg_hovered_tab);
   DrawGalleryBackButton(cg_hover_kind);
 }

@@ -24,12 +24,14 @@ constexpr int kThumbHeight = 120;
 }  // namespace
 
 int32_t CADV::MemoriesPageCount() const {
-  if (memories_per_page <= 0 || memories_total <= 0) return 0;
-  return (memories_total + memories_per_page - 1) / memories_per_page;
+  const CGalleryRecord& record = GalleryRecord();
+  if (record.MemoriesPerPage() <= 0 || record.MemoriesTotal() <= 0) return 0;
+  return (record.MemoriesTotal() + record.MemoriesPerPage() - 1) / record.MemoriesPerPage();
 }
 
 bool CADV::MemoryUnlocked(int32_t n) const {
-  return n >= 1 && n <= memories_total && n <= kMemoryFlagCount && gallery_unlock.memories[n - 1] != 0;
+  return n >= 1 && n <= GalleryRecord().MemoriesTotal() && n <= kMemoryFlagCount &&
+         GalleryRecord().Flags().memories[n - 1] != 0;
 }
 
 void CADV::OMOIDEMODE_Init() {
@@ -48,7 +50,7 @@ void CADV::OMOIDEMODE_Init() {
   // the running sequence.
   CTileCutter cutter(memories_thumb_textures, kMemoriesThumbTextures, CTileCutter::kClearAtlas);
   if (cutter.Begin()) {
-    for (int picture = 0; picture <= memories_total && picture < kMemoriesPictures; ++picture) {
+    for (int picture = 0; picture <= GalleryRecord().MemoriesTotal() && picture < kMemoriesPictures; ++picture) {
       int result = 0;
       if (picture == 0) {
         result = work_picture.LoadPngFromPack(kPlaceholder, gSystemPack);
@@ -69,17 +71,18 @@ void CADV::OMOIDEMODE_Init() {
 }
 
 void CADV::OMOIDEMODE_Proc() {
-  const int32_t first = memories_per_page * memories_page;  // memories before this page
+  const int32_t first = GalleryRecord().MemoriesPerPage() * memories_page;  // memories before this page
   bool chooseable[kMemoriesCells];
-  for (int k = 0; k < kMemoriesCells; ++k) chooseable[k] = k < memories_per_page && MemoryUnlocked(first + k + 1);
-  const int32_t tabs = memories_total > memories_per_page ? MemoriesPageCount() : 0;
+  for (int k = 0; k < kMemoriesCells; ++k)
+    chooseable[k] = k < GalleryRecord().MemoriesPerPage() && MemoryUnlocked(first + k + 1);
+  const int32_t tabs = GalleryRecord().MemoriesTotal() > GalleryRecord().MemoriesPerPage() ? MemoriesPageCount() : 0;
   if (!ThumbnailPageInput(chooseable, kMemoriesCells, tabs, &memories_page, &memories_selection,
                           &memories_hovered_tab, &memories_hover_kind))
     return;
   // Only an unlocked memory of this page replays, also by a decide key
   // before the pointer has chosen one (the selection is then 1).
   const int32_t n = first + memories_selection;
-  if (memories_selection < 1 || memories_selection > memories_per_page || !MemoryUnlocked(n)) return;
+  if (memories_selection < 1 || memories_selection > GalleryRecord().MemoriesPerPage() || !MemoryUnlocked(n)) return;
   gSystemSe[0].Play(false);
   std::snprintf(file_name, sizeof file_name, "SCP\\OMOIDE\\%02d.scp", n);
   BeginStory(file_name, StoryStart::kMemoriesReplay);
@@ -88,10 +91,10 @@ void CADV::OMOIDEMODE_Proc() {
 void CADV::OMOIDEMODE_Flip() {
   DrawGalleryBackground(memories_bg_cells);
 
-  const int32_t first = memories_per_page * memories_page;
-  for (int k = 0; k < memories_per_page && k < kMemoriesCells; ++k) {
+  const int32_t first = GalleryRecord().MemoriesPerPage() * memories_page;
+  for (int k = 0; k < GalleryRecord().MemoriesPerPage() && k < kMemoriesCells; ++k) {
     const int32_t n = first + k + 1;
-    if (n > memories_total || n >= kMemoriesPictures) break;
+    if (n > GalleryRecord().MemoriesTotal() || n >= kMemoriesPictures) break;
     const bool unlocked = MemoryUnlocked(n);
     DrawGalleryThumbnail(memories_thumb_sprites[unlocked ? n : 0], k, &memories_shadow);
     if (unlocked && k + 1 == memories_selection && memories_hover_kind == kGalleryHoverItem)

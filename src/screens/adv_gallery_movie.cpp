@@ -43,7 +43,7 @@ constexpr int32_t kTitleRight = 422;
 
 std::string CADV::MovieModePath(int32_t entry) const {
   char path[32];
-  std::snprintf(path, sizeof path, "DATA\\%s\\f%dadd", settings.movie_full_res != 0 ? "1" : "2", entry + 1);
+  std::snprintf(path, sizeof path, "DATA\\%s\\f%dadd", Settings().Record().movie_full_res != 0 ? "1" : "2", entry + 1);
   return path;
 }
 
@@ -57,7 +57,7 @@ void CADV::MOVIEMODE_Init() {
 
 void CADV::PlayMovieModeEntry() {
   if (moviemode_selection < 0 || moviemode_selection >= kMovieGalleryEntries ||
-      gallery_unlock.movies[moviemode_selection] == 0)
+      GalleryRecord().Flags().movies[moviemode_selection] == 0)
     return;
   const std::string path = MovieModePath(moviemode_selection);
   FILE* file = OpenGameFile(path, "rb");
@@ -142,7 +142,7 @@ void CADV::MOVIEMODE_Flip() {
   DrawGalleryHighlight(&moviemode_phase, kHighlightColour, kRowX,
                        kRowY + static_cast<float>(kRowPitch * moviemode_selection), kHighlightW, kHighlightH);
   for (int32_t k = 0; k < kMovieGalleryEntries; ++k) {
-    if (gallery_unlock.movies[k] == 0) continue;
+    if (GalleryRecord().Flags().movies[k] == 0) continue;
     const int32_t top = static_cast<int32_t>(kRowY) + kRowPitch * k;
     const TextRect rect = {static_cast<int32_t>(kRowX), top, kTitleRight, top + kRowPitch};
     Kit().Font(kFontMedium).DrawText(kMovieTitles[k], rect, 0xFFFFFFFF, DT_LEFT | DT_TOP);

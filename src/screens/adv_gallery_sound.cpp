@@ -35,14 +35,14 @@ void CADV::SOUNDMODE_Init() {
   sound_selection = 0;
   // The volume of the settings' music level, whether the music is switched
   // on or not; the music playing now goes on.
-  gBgm.SetVolume(MusicLevelPercent(settings.bgm_level));
+  gBgm.SetVolume(MusicLevelPercent(Settings().Record().bgm_level));
   CutGalleryBackground(kBackground, sound_bg_textures, sound_bg_cells);
 }
 
 void CADV::PlaySoundModeTrack() {
-  if (sound_selection < 0 || sound_selection >= sound_count) return;
+  if (sound_selection < 0 || sound_selection >= GalleryRecord().SoundCount()) return;
   // Refused while music plays: play does nothing until stop.
-  if (gBgm.Open("SOUND\\BGM\\" + sound_entries[sound_selection].file) == 0) gBgm.Play(true);
+  if (gBgm.Open("SOUND\\BGM\\" + GalleryRecord().SoundEntry(sound_selection).file) == 0) gBgm.Play(true);
 }
 
 void CADV::SOUNDMODE_Proc() {
@@ -65,11 +65,11 @@ void CADV::SOUNDMODE_Proc() {
     case kGalleryPrevious:
     case kGalleryNext:
       // An empty list has nothing to step to (the selection stays 0).
-      if (sound_count <= 0) break;
+      if (GalleryRecord().SoundCount() <= 0) break;
       if (sound_action == kGalleryPrevious) {
-        sound_selection = sound_selection <= 0 ? sound_count - 1 : sound_selection - 1;
+        sound_selection = sound_selection <= 0 ? GalleryRecord().SoundCount() - 1 : sound_selection - 1;
       } else {
-        sound_selection = sound_selection >= sound_count - 1 ? 0 : sound_selection + 1;
+        sound_selection = sound_selection >= GalleryRecord().SoundCount() - 1 ? 0 : sound_selection + 1;
       }
       // A track that plays gives way to the new selection.
       if (gBgm.IsPlaying()) {
@@ -94,9 +94,9 @@ void CADV::SOUNDMODE_Flip() {
   DrawGalleryButtons(sound_hover_kind, sound_action, true);
   DrawGalleryHighlight(&sound_phase, kHighlightColour, kListX, kListY + static_cast<float>(kRowPitch * sound_selection),
                        kListW, kHighlightH);
-  for (int32_t i = 0; i < sound_count; ++i) {
+  for (int32_t i = 0; i < GalleryRecord().SoundCount(); ++i) {
     const TextRect rect = {kTitleLeft, static_cast<int32_t>(kListY) + kRowPitch * i, kTitleRight,
                            static_cast<int32_t>(kListY) + kTitleHeight + kRowPitch * i};
-    Kit().Font(kFontMedium).DrawText(sound_entries[i].title.c_str(), rect, 0xFFFFFFFF, DT_LEFT | DT_TOP);
+    Kit().Font(kFontMedium).DrawText(GalleryRecord().SoundEntry(i).title.c_str(), rect, 0xFFFFFFFF, DT_LEFT | DT_TOP);
   }
 }

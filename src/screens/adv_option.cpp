@@ -130,7 +130,7 @@ const char* ButtonText(const OptionRow& row, int column, char* buffer, size_t si
 void LeaveOptions(CADV& adv) {
   adv.ShowMode(adv.option_return_mode);
   gSystemSe[1].Play(false);
-  adv.SaveSystemData();
+  adv.Settings().SaveSystemData();
   adv.frame_input.ClearClicks();
 }
 
@@ -227,30 +227,30 @@ void CADV::OPTION_Proc() {
       case kRowWindowMode:
         // The switch happens at the end of the frame, and only towards the
         // other mode.
-        if ((column == 0 && settings.window_mode == 0) || (column == 1 && settings.window_mode != 0))
+        if ((column == 0 && Settings().Record().window_mode == 0) || (column == 1 && Settings().Record().window_mode != 0))
           window_switch_request = 1;
         break;
       case kRowTextSpeed:
-        settings.text_speed = column;
+        Settings().Record().text_speed = column;
         break;
       case kRowTextStyle:
-        settings.text_style = column;
-        textbox.SetTextStyle(column);
+        Settings().Record().text_style = column;
+        MessageWindow().SetTextStyle(column);
         break;
       case kRowAutoSpeed:
-        settings.auto_speed = column;
+        Settings().Record().auto_speed = column;
         break;
       case kRowSkipUnread:
-        settings.skip_unread = static_cast<uint8_t>(column);
+        Settings().Record().skip_unread = static_cast<uint8_t>(column);
         break;
       case kRowAutoAtChoice:
-        settings.auto_at_choice = static_cast<uint8_t>(column);
+        Settings().Record().auto_at_choice = static_cast<uint8_t>(column);
         break;
       case kRowSkipAtChoice:
-        settings.skip_at_choice = static_cast<uint8_t>(column);
+        Settings().Record().skip_at_choice = static_cast<uint8_t>(column);
         break;
       case kRowEffectSpeed:
-        settings.effect_speed = kEffectSpeedByColumn[column];
+        Settings().Record().effect_speed = kEffectSpeedByColumn[column];
         break;
       default:
         break;
@@ -260,15 +260,15 @@ void CADV::OPTION_Proc() {
   // The volumes change at once, whatever the channel's switch says.
   switch (option_hovered_row) {
     case kRowMusic:
-      settings.bgm_level = column;
+      Settings().Record().bgm_level = column;
       GlobalSoundSystem().ApplyMusicLevel(column);
       break;
     case kRowEffects:
-      settings.se_level = column;
+      Settings().Record().se_level = column;
       GlobalSoundSystem().ApplyEffectLevel(column);
       break;
     case kRowVoices:
-      settings.voice_level = column;
+      Settings().Record().voice_level = column;
       GlobalSoundSystem().ApplyVoiceLevel(column);
       break;
     default:
@@ -280,7 +280,7 @@ namespace {
 
 // The column whose button shows the current value of a row (-1: none).
 int CurrentColumn(const CADV& adv, int page, int row) {
-  const SettingsBlock& s = adv.settings;
+  const SettingsBlock& s = adv.Settings().Record();
   if (page == 0) {
     switch (row) {
       case kRowWindowMode:
@@ -346,7 +346,7 @@ void CADV::OPTION_Flip() {
 
   // The page drawn shows the live window mode, and the settings follow it.
   const int page = option_page;
-  if (page == 0) settings.window_mode = Program().Windowed() ? 1 : 0;
+  if (page == 0) Settings().Record().window_mode = Program().Windowed() ? 1 : 0;
   for (int row = 0; row < kRowCount[page]; ++row) {
     const OptionRow& option = kRows[page][row];
     const int label_top = 32 + kRowPitch * row;

@@ -133,7 +133,7 @@ void CADV::RestoreScene(const SaveRecord& record, RestoreVariant variant) {
 
   // 4. The animation as recorded (the layer effects, the timed wait and
   // the effect-busy flag were cleared above).
-  anime_running = r.chr_anime_running;
+  Story().Animation().RestoreRunning(r.chr_anime_running);
 
   // 5, 6. The record's music and effect channels.
   RestoreSceneSounds(variant);
@@ -145,18 +145,16 @@ void CADV::RestoreScene(const SaveRecord& record, RestoreVariant variant) {
 
   // 8. The script, at the "@text," token of the text command that made the
   // record.
-  script.Load(RecordText(r.script_name));
-  script.SetIndex(r.token_position);
+  Story().Interpreter().Tokens().Load(RecordText(r.script_name));
+  Story().Interpreter().Tokens().SetIndex(r.token_position);
 
   // 9. A loaded scene shows the message window, whatever hid it when the
   // slot was saved. The page typed again starts without the click-wait
   // sign of the page that was waiting.
   if (load) {
-    window_hidden_by_script = 0;
-    window_hidden_by_player = 0;
-    textbox.SetAlpha(255);
+    MessageWindow().ShowAtOnce();
   }
-  textbox.ShowWaitIcon(0);
+  MessageWindow().Box().ShowWaitIcon(0);
 
   // 10. The speakers of the record.
   std::copy(std::begin(r.char_names), std::end(r.char_names), std::begin(char_names));

@@ -62,24 +62,24 @@ bool CRollbackScreen::RollbackEntryRestorable() const {
 void CRollbackScreen::ShowRollbackEntry(int32_t n) {
   if (n < 0 || n >= CADV::kHistoryDepth) return;
   const BacklogEntry& entry = adv_.backlog[n];
-  adv_.textbox.PutText(-1);
-  adv_.textbox.ShowNameWindow(entry.name_plate);
-  adv_.textbox.SetName(RecordText(entry.name));
-  for (int line = 0; line < 3; ++line) adv_.textbox.SetLine(line, RecordText(entry.lines[line]));
+  adv_.MessageWindow().Box().PutText(-1);
+  adv_.MessageWindow().Box().ShowNameWindow(entry.name_plate);
+  adv_.MessageWindow().Box().SetName(RecordText(entry.name));
+  for (int line = 0; line < 3; ++line) adv_.MessageWindow().Box().SetLine(line, RecordText(entry.lines[line]));
   // Every part of the page at once, past its pause signs.
-  for (int part = 0; part < kMaxPageParts && adv_.textbox.PutText(1) != 1; ++part) {
+  for (int part = 0; part < kMaxPageParts && adv_.MessageWindow().Box().PutText(1) != 1; ++part) {
   }
 }
 
 void CRollbackScreen::Open() {
   if (adv_.history_count < 2) return;
-  adv_.textbox.SaveState();
-  adv_.textbox.PutText(-1);
+  adv_.MessageWindow().Box().SaveState();
+  adv_.MessageWindow().Box().PutText(-1);
   rollback_entry = adv_.history_count - 2;
-  adv_.textbox.SetTextColor(kRollbackTextColour);
+  adv_.MessageWindow().Box().SetTextColor(kRollbackTextColour);
   ShowRollbackEntry(rollback_entry);
-  adv_.textbox.ShowWaitIcon(0);
-  adv_.textbox.Draw(static_cast<int>(adv_.frame_ms));
+  adv_.MessageWindow().Box().ShowWaitIcon(0);
+  adv_.MessageWindow().Box().Draw(static_cast<int>(adv_.frame_ms));
   rollback_return_mode = navigator_.Mode();
   navigator_.ShowMode(kModeRollback);
   rollback_slide = 1;
@@ -89,9 +89,9 @@ void CRollbackScreen::Open() {
 }
 
 void CRollbackScreen::LeaveRollback(const FrameContext& frame) {
-  adv_.textbox.RestoreState();
+  adv_.MessageWindow().Box().RestoreState();
   navigator_.ShowMode(rollback_return_mode);
-  adv_.textbox.Draw(static_cast<int>(frame.ms));
+  adv_.MessageWindow().Box().Draw(static_cast<int>(frame.ms));
 }
 
 void CRollbackScreen::Flip(FrameContext& frame) {
@@ -270,7 +270,7 @@ void CRollbackScreen::RestoreRollbackEntry() {
 }
 
 void CRollbackScreen::DrawRollbackPage(const FrameContext& frame, bool dragged) {
-  adv_.textbox.Draw(static_cast<int>(frame.ms));
+  adv_.MessageWindow().Box().Draw(static_cast<int>(frame.ms));
   // The fade quad is shared: its corner alphas go back as they were.
   int corner_alpha[4];
   for (int corner = 0; corner < 4; ++corner) corner_alpha[corner] = adv_.Kit().FadeQuad().GetAlpha(corner);

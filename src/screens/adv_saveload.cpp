@@ -194,7 +194,7 @@ void CSaveLoadScreen::Proc(FrameContext& frame) {
       // it decides nothing on the load screen.
       settings.confirm_overwrite = settings.confirm_overwrite != 0 ? 0 : 1;
       // Kept in system.dat at once, so the choice survives the session.
-      adv_.SaveSystemData();
+      adv_.Settings().SaveSystemData();
     } else if (saveload_selection == kSaveLoadTab) {
       if (saveload_hovered_tab >= 0) saveload_page = saveload_hovered_tab;
     } else if (saveload_selection == kSaveLoadBack) {

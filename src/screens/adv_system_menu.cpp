@@ -30,8 +30,8 @@ void CADV::OpenSystemMenu() {
   system_menu_state = 1;
   for (int k = 0; k < kSystemMenuIcons; ++k) system_menu_x[k] = kStartX[k];
   system_menu_selection = kMenuClose;
-  system_menu_wait_icon = textbox.IsWaitIconShown();
-  if (system_menu_wait_icon != 0) textbox.ShowWaitIcon(0);
+  system_menu_wait_icon = MessageWindow().Box().IsWaitIconShown();
+  if (system_menu_wait_icon != 0) MessageWindow().Box().ShowWaitIcon(0);
 }
 
 void CADV::SYSMENU_Proc() {
@@ -39,7 +39,7 @@ void CADV::SYSMENU_Proc() {
   bool over_item = false;
 
   // The close item: the menu icon, turning while it is the selection.
-  if (!frame_input.DialogOpen() && PointerInPanelIcon()) {
+  if (!frame_input.DialogOpen() && StoryFrame().PointerInPanelIcon()) {
     system_menu_selection = kMenuClose;
     over_item = true;
   }
@@ -69,7 +69,7 @@ void CADV::SYSMENU_Proc() {
     }
     if (!moving) {
       system_menu_open = 0;
-      if (system_menu_wait_icon != 0) textbox.ShowWaitIcon(1);
+      if (system_menu_wait_icon != 0) MessageWindow().Box().ShowWaitIcon(1);
       system_menu_state = 0;
       gInput.ClearWheel();
     }

@@ -169,17 +169,17 @@ void CADV::TitleMenuFrame() {
   switch (title_hover) {
     case kItemNewGame:
       title_fade_timer = 0;
-      gallery_return_mode = kModeStory;
+      Story().Interpreter().SetGalleryReturnMode(kModeStory);
       title_state = kTitleNewGame;
       break;
     case kItemLoad:
-      gallery_return_mode = kModeStory;
+      Story().Interpreter().SetGalleryReturnMode(kModeStory);
       // A slot loaded from here offers the full system menu
       // (EnterLoadedStory).
       EnterSaveLoad(false, kModeTitle);
       break;
     case kItemOptions:
-      gallery_return_mode = kModeStory;
+      Story().Interpreter().SetGalleryReturnMode(kModeStory);
       EnterOptions(kModeTitle);
       break;
     case kItemQuit:
@@ -244,7 +244,7 @@ void CADV::TITLE_Flip() {
       } else {
         EnterGallery(kModeSoundGallery);
       }
-      gallery_return_mode = kModeTitle;
+      Story().Interpreter().SetGalleryReturnMode(kModeTitle);
       title_state = kTitleMusicStep;
       break;
     default:
@@ -253,10 +253,7 @@ void CADV::TITLE_Flip() {
 }
 
 void CADV::ResetNewStory(bool characters) {
-  textbox.PutText(-1);
-  textbox.SetAlpha(255);
-  window_hidden_by_script = 1;
-  window_hidden_by_player = 0;
+  MessageWindow().ResetForNewStory();
   system_menu_open = 0;
   // Every layer texture is blanked.
   for (int channel = 0; channel < kBgChannelCount; ++channel) BlankBGChannel(channel);
@@ -275,9 +272,6 @@ void CADV::ResetNewStory(bool characters) {
   ClearScreenEffects();
   Story().Bg().ResetBGFade();
   Kit().FadeQuad().SetAlpha(255);
-  textbox.ShowNameWindow(0);
-  window_hidden_by_script = 1;
-  window_hidden_by_player = 0;
   Story().State().EndAutoAndSkip();
   Kit().FadeQuad().Draw(device, 0, 0, kScreenWidth, kScreenHeight);
 }
@@ -289,7 +283,7 @@ void CADV::ReturnToTitle() {
     if (gSe[i].IsPlaying()) gSe[i].FadeOut(0);
   }
   for (int i = 0; i < kVoicePlayChannels; ++i) gVoice[i].FadeOut(2);
-  SaveReadTextData();
+  ReadText().SaveReadTextData();
 
   // The set-up stops the music and the effects at once (only the voices
   // keep fading) and loads the title's background.

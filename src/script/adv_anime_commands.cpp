@@ -1,6 +1,6 @@
 // The animation commands: a table of 32 frames, each a pattern (the
 // picture of slot B or C, buffer 0 or 1) and a wait, played over slot A's
-// picture; and its step, run by the story frame every frame.
+// picture (the story's frame animation, frame_animation.h).
 #include <cstdio>
 #include <string>
 
@@ -24,18 +24,6 @@ int AnimeBuffer(int32_t number) { return number % 2; }
 
 }  // namespace
 
-void CADV::StepAnimation() {
-  if (anime_running == 0 || anime_paused != 0) return;
-  if (anime_entry < 0 || anime_entry >= kAnimeFrames) anime_entry = 0;
-  // The difference on the clock, so that its wrap after 49 days does not
-  // stop the animation; a negative wait steps every frame.
-  const int32_t waited = static_cast<int32_t>(frame_stamp - anime_last_step);
-  if (waited <= anime_frames[anime_entry].wait) return;
-  anime_last_step = frame_stamp;
-  const int32_t next = anime_entry + 1;
-  anime_entry = (next >= kAnimeFrames || anime_frames[next].pattern < 0) ? 0 : next;
-}
-
 ScriptNext CADV::AnimeInitCommand(std::string&) {
   Story().Chr().Hide(1);
   Story().Chr().Hide(2);
@@ -45,10 +33,10 @@ ScriptNext CADV::AnimeInitCommand(std::string&) {
 }
 
 ScriptNext CADV::AnimeSetCommand(std::string& token) {
-  const std::string argument = script.NextToken();
+  const std::string argument = Story().Interpreter().Tokens().NextToken();
   const size_t comma = argument.find(',');
   if (comma == std::string::npos) {
-    LogScriptLine(SJIS("@anim_set failed : [引数エラー] : ") + token + " " + argument + " ", 2);
+    Story().Interpreter().LogScriptLine(SJIS("@anim_set failed : [引数エラー] : ") + token + " " + argument + " ", 2);
     return ScriptNext::kContinue;
   }
   const int32_t number = ScriptDecimal(argument.substr(0, comma));
@@ -60,57 +48,50 @@ ScriptNext CADV::AnimeSetCommand(std::string& token) {
   const int32_t wait = ScriptDecimal(second == std::string::npos ? rest : rest.substr(second + 1));
   // A pattern past the four pictures would name a slot the layer does not
   // have; a negative one ends the sequence.
-  if (number < 0 || number >= kAnimeFrames || pattern >= kAnimePictures) {
-    LogScriptArgumentError(token, argument);
+  if (number < 0 || number >= CFrameAnimation::kFrames || pattern >= kAnimePictures) {
+    Story().Interpreter().LogScriptArgumentError(token, argument);
     return ScriptNext::kContinue;
   }
-  anime_frames[number].pattern = pattern;
-  anime_frames[number].wait = wait;
+  Story().Animation().SetFrame(number, pattern, wait);
   char line[128];
   std::snprintf(line, sizeof line, "@anime_set : No[%d]Pat[%d]Wait[%d]", static_cast<int>(number),
                 static_cast<int>(pattern), static_cast<int>(wait));
-  LogScriptLine(line, 0);
+  Story().Interpreter().LogScriptLine(line, 0);
   return ScriptNext::kContinue;
 }
 
 ScriptNext CADV::AnimeStartCommand(std::string&) {
-  anime_running = 1;
-  anime_entry = 0;
-  anime_last_step = GetClock()->NowMs();
+  Story().Animation().Start(GetClock()->NowMs());
   Story().Chr().CopyPlace(2, 1);
-  anime_paused = 0;
   return ScriptNext::kReturn;
 }
 
 ScriptNext CADV::AnimePauseCommand(std::string&) {
-  anime_paused = 1;
+  Story().Animation().Pause();
   return ScriptNext::kReturn;
 }
 
 ScriptNext CADV::AnimePlayCommand(std::string&) {
-  // The frame shown when it was paused gets its whole wait again.
-  if (anime_paused != 0) anime_last_step = GetClock()->NowMs();
-  anime_paused = 0;
+  Story().Animation().Play(GetClock()->NowMs());
   return ScriptNext::kReturn;
 }
 
 ScriptNext CADV::AnimeStopCommand(std::string&) {
-  anime_running = 0;
-  anime_entry = 0;
+  Story().Animation().Stop();
   Story().Chr().Hide(1);
   Story().Chr().Hide(2);
   return ScriptNext::kReturn;
 }
 
 ScriptNext CADV::AnimeLoadCommand(std::string& token) {
-  const std::string argument = script.NextToken();
+  const std::string argument = Story().Interpreter().Tokens().NextToken();
   const size_t comma = argument.find(',');
   const int32_t number = comma == std::string::npos ? -1 : ScriptDecimal(argument.substr(0, comma));
   const std::string file = comma == std::string::npos ? std::string() : argument.substr(comma + 1);
   // Only the four pictures can be loaded, and only under a name the scene
   // record can hold whole (63 bytes), so that a restored scene finds it.
   if (!IsAnimePicture(number) || file.size() >= kRecordNameBytes) {
-    LogScriptArgumentError(token, argument);
+    Story().Interpreter().LogScriptArgumentError(token, argument);
     return ScriptNext::kReturn;
   }
   const int slot = AnimeSlot(number);
@@ -119,12 +100,12 @@ ScriptNext CADV::AnimeLoadCommand(std::string& token) {
   if (SubChrLoadFromPNG(slot, buffer, "CHR\\" + file)) {
     std::snprintf(line, sizeof line, "@anime_load. ANIME_NO(%d) [CHR(%d) BUFFER(%d)] : %s", static_cast<int>(number),
                   slot, buffer, file.c_str());
-    LogScriptLine(line, 0);
+    Story().Interpreter().LogScriptLine(line, 0);
     SetRecordName(live_record.chr_names[2 * slot + buffer], file);
   } else {
     std::snprintf(line, sizeof line, "@anime_load failed. ANIME_NO(%d) [CHR(%d) BUFFER(%d)] : %s",
                   static_cast<int>(number), slot, buffer, file.c_str());
-    LogScriptLine(line, 2);
+    Story().Interpreter().LogScriptLine(line, 2);
   }
   return ScriptNext::kReturn;
 }

@@ -53,7 +53,7 @@ int32_t SecondsToMs(const std::string& seconds) {
 // whose threshold is not below the local variable $[99].
 uint32_t ShownRows(CADV& adv) {
   const int32_t count = adv.choice_count < CADV::kChoiceMax ? adv.choice_count : CADV::kChoiceMax;
-  const int32_t* variable = adv.ScriptVariable(ScriptVarKind::kLocal, 99);
+  const int32_t* variable = adv.Story().Interpreter().ScriptVariable(ScriptVarKind::kLocal, 99);
   const int32_t value = variable != nullptr ? *variable : 0;
   uint32_t rows = 0;
   for (int32_t i = 0; i < count; ++i)
@@ -67,7 +67,7 @@ bool IsShownRow(uint32_t rows, int32_t row) { return row >= 0 && row < CADV::kCh
 
 ScriptNext CADV::ScriptBattleSelectCommand(std::string& token) {
   const std::string command = token;
-  if (!SeekScriptLabel("{")) {
+  if (!Story().Interpreter().SeekScriptLabel("{")) {
     LogMessage(2, "not found { in @battle_select");
     return ScriptNext::kReturn;
   }
@@ -75,7 +75,7 @@ ScriptNext CADV::ScriptBattleSelectCommand(std::string& token) {
   std::vector<std::string> fields;
   int32_t count = 0;
   for (;;) {
-    token = script.NextToken();
+    token = Story().Interpreter().Tokens().NextToken();
     if (token == "EOF") {
       LogMessage(2, "not found } in @battle_select");
       return ScriptNext::kReturn;
@@ -84,7 +84,7 @@ ScriptNext CADV::ScriptBattleSelectCommand(std::string& token) {
     if (token == "\n") continue;
     sjis.Split(token, fields);
     if (fields.size() < 3) {
-      LogScriptArgumentError(command, token);
+      Story().Interpreter().LogScriptArgumentError(command, token);
       continue;
     }
     // A fifth and later choice line is passed over.
@@ -103,7 +103,7 @@ ScriptNext CADV::ScriptBattleSelectCommand(std::string& token) {
 
   if (count == 0) {
     // Nothing could be chosen: the story goes on after the block.
-    LogScriptLine("@battle_select: the block holds no choice; the story goes on", 2);
+    Story().Interpreter().LogScriptLine("@battle_select: the block holds no choice; the story goes on", 2);
     return ScriptNext::kReturn;
   }
   battle_pulse_phase = 0;

@@ -19,7 +19,7 @@ bool CADV::SetWaveFromArgument(const std::string& command, const std::string& ar
   std::vector<std::string> fields;
   CSjisText().Split(argument, fields);
   if (fields.size() < 4) {
-    LogScriptArgumentError(command, argument);
+    Story().Interpreter().LogScriptArgumentError(command, argument);
     return false;
   }
   effects.SetWaveRowStep(static_cast<float>(ScriptDecimal(fields[0])));
@@ -49,7 +49,7 @@ void CBgLayer::BgLoadCommand(const std::string& command, const std::string& file
   // A name the scene record cannot hold whole is refused: a cut name would
   // name another picture when the scene is restored.
   if (file.size() >= kRecordNameBytes) {
-    adv_.LogScriptArgumentError(command, file);
+    adv_.Story().Interpreter().LogScriptArgumentError(command, file);
     return;
   }
   const int channel = bg_channel == 0 ? 1 : 0;
@@ -59,16 +59,17 @@ void CBgLayer::BgLoadCommand(const std::string& command, const std::string& file
              "@bg_load. channel" + channel_text + " : " + file + " (DISK " +
                  std::to_string(static_cast<int32_t>(adv_.load_stamps[1] - adv_.load_stamps[0])) + "ms/VRAM " +
                  std::to_string(static_cast<int32_t>(adv_.load_stamps[3] - adv_.load_stamps[2])) + "ms)",
-             adv_.script.GetName(), adv_.script.line);
+             adv_.Story().Interpreter().Tokens().GetName(), adv_.Story().Interpreter().Tokens().line);
     SetRecordName(adv_.live_record.bg_names[channel], file);
   } else {
-    LogWrite(2, "@bg_load failed. channel" + channel_text + " : " + file, adv_.script.GetName(), adv_.script.line);
+    LogWrite(2, "@bg_load failed. channel" + channel_text + " : " + file, adv_.Story().Interpreter().Tokens().GetName(),
+             adv_.Story().Interpreter().Tokens().line);
   }
   // The CG is seen even when its picture could not be shown.
-  const int index = adv_.FindCGListIndex(file.substr(0, file.find('.')));
+  const int index = adv_.GalleryRecord().FindCGListIndex(file.substr(0, file.find('.')));
   if (index >= 0 && index < kCgFlagCount) {
-    adv_.gallery_unlock.cg[index] = 1;
-    adv_.SaveGalleryData();
+    adv_.GalleryRecord().SetCgFlag(index);
+    adv_.GalleryRecord().SaveGalleryData();
   }
 }
 
@@ -90,7 +91,7 @@ void CBgLayer::BgScrollCommand(const std::string& command, const std::string& ar
   CStoryState& state = state_;
   const size_t comma = argument.find(',');
   if (comma == std::string::npos) {
-    adv_.LogScriptArgumentError(command, argument);
+    adv_.Story().Interpreter().LogScriptArgumentError(command, argument);
     return;
   }
   const std::string word = argument.substr(0, comma);
@@ -105,7 +106,7 @@ void CBgLayer::BgScrollCommand(const std::string& command, const std::string& ar
   } else if (word == "right") {
     direction = 3;
   } else {
-    adv_.LogScriptArgumentError(command, argument);
+    adv_.Story().Interpreter().LogScriptArgumentError(command, argument);
     return;
   }
   adv_.SetBGAlpha(255);
@@ -150,7 +151,7 @@ void CBgLayer::BgWipeCommand(const std::string& command, const std::string& argu
   // The grid of the screen's three-band wipe-in: the top and bottom bands
   // go from the right edge to the left, the middle band from the left edge
   // to the right.
-  adv_.SetUpEffectGrid(CScreenEffects::kFadeWipeIn, duration);
+  effects_.SetUpEffectGrid(CScreenEffects::kFadeWipeIn, duration);
   bg_wipe_running = 1;
   state_.StartEffectWait();
 }

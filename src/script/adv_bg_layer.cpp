@@ -25,7 +25,6 @@
 namespace {
 
 constexpr float kCell = CADV::kLayerCell;
-constexpr double kPi = 3.14159265358979323846;
 // Degrees to radians as the wave has always converted them.
 constexpr float kWaveRadiansPerDegree = 0.017453289f;
 
@@ -47,7 +46,7 @@ void DrawChannel(CADV& adv, int channel, float dx, float dy) {
 // The cross-fade and the slide stand still while the system menu or a
 // confirm dialog is open or the player has hidden the message window.
 bool EffectsPaused(const CADV& adv) {
-  return adv.system_menu_open != 0 || adv.window_hidden_by_player != 0 || adv.frame_input.DialogOpen();
+  return adv.system_menu_open != 0 || adv.MessageWindow().HiddenByPlayer() || adv.frame_input.DialogOpen();
 }
 
 }  // namespace
@@ -183,12 +182,8 @@ void CADV::BGCHR_Init() {
 
   // The message window: its page cleared, placed across the bottom of the
   // screen, its name plate off; shown by neither side.
-  textbox.PutText(-1);
-  textbox.SetPosition(0, 444);
+  MessageWindow().StartState();
   Story().State().SetScript(CStoryState::kScriptTimedChoice);
-  window_hidden_by_script = 0;
-  window_hidden_by_player = 0;
-  textbox.ShowNameWindow(0);
 
   // The movie quad covers the screen; the movie texture's rows run
   // bottom-up, so the top of the screen takes its last row.
@@ -240,13 +235,13 @@ void CADV::SetBGAlpha(int alpha) {
 }
 
 uint32_t CADV::LayerEffectStep() const {
-  if (!Story().State().Ending() && settings.effect_speed == 1) return frame_ms * 2;
+  if (!Story().State().Ending() && Settings().Record().effect_speed == 1) return frame_ms * 2;
   return frame_ms;
 }
 
 bool CADV::LayerEffectsFinishNow() const {
   const CStoryState& state = Story().State();
-  return !state.Ending() && (state.SkipKey() || settings.effect_speed == 2);
+  return !state.Ending() && (state.SkipKey() || Settings().Record().effect_speed == 2);
 }
 
 void CBgLayer::UpdateBGLayer() {
@@ -286,25 +281,4 @@ void CADV::UpdateWave() {
     // As every effect's end: only the effect wait ends.
     Story().State().EndEffectWait();
   }
-}
-
-void CADV::UpdateQuake() {
-  CScreenEffects& effects = Story().Effects();
-  if (!effects.QuakeRunning()) return;
-  effects.SetQuakeOffset(0, 0);
-  // A quake without a positive duration would never reach its end.
-  if (effects.QuakeDuration() <= 0 || effects.QuakeElapsed() >= effects.QuakeDuration()) {
-    effects.SetQuakeRunning(false);
-    Story().State().EndEffect();
-    return;
-  }
-  const double t = effects.QuakeElapsed();
-  const double d = effects.QuakeDuration();
-  const int displacement = static_cast<int>(8.0 * std::cos(2.0 * kPi * effects.QuakeCycles() * t / d) * (1.0 - t / d));
-  if (effects.QuakeDirection() == 0) {
-    effects.SetQuakeOffset(0, displacement);
-  } else {
-    effects.SetQuakeOffset(displacement, 0);
-  }
-  effects.SetQuakeElapsed(effects.QuakeElapsed() + static_cast<int32_t>(frame_ms));
 }

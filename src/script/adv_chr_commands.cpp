@@ -106,22 +106,22 @@ void CChrLayer::StartChrMove(int slot, int32_t from_x, int32_t from_y, int32_t t
 }
 
 int CChrLayer::ReadChrSlotListArgument(const std::string& command, std::string* argument, int32_t* time) {
-  *argument = adv_.script.NextToken();
+  *argument = adv_.Story().Interpreter().Tokens().NextToken();
   std::string list_text, time_text;
   const int slots = SplitFirst(*argument, &list_text, &time_text) ? ParseSlotList(list_text) : 0;
-  if (slots == 0) adv_.LogScriptArgumentError(command, *argument);
+  if (slots == 0) adv_.Story().Interpreter().LogScriptArgumentError(command, *argument);
   *time = ScriptDecimal(time_text);
   return slots;
 }
 
 ScriptNext CChrLayer::ChrLoadCommand(std::string& token) {
-  const std::string argument = adv_.script.NextToken();
+  const std::string argument = adv_.Story().Interpreter().Tokens().NextToken();
   std::string slot_text, file;
   const int slot = SplitFirst(argument, &slot_text, &file) ? ParseSlot(slot_text) : -1;
   // The record keeps 63 bytes of a name: a longer one cannot be recorded
   // and so is not loaded either.
   if (slot < 0 || file.size() >= kRecordNameBytes) {
-    adv_.LogScriptArgumentError(token, argument);
+    adv_.Story().Interpreter().LogScriptArgumentError(token, argument);
     return ScriptNext::kReturn;
   }
   const int buffer = 1 - chr_shown[slot];
@@ -130,11 +130,11 @@ ScriptNext CChrLayer::ChrLoadCommand(std::string& token) {
     std::snprintf(line, sizeof line, "@chr_load. no(%d) channel(%d) : %s (DISK %dms/VRAM %dms)", slot, buffer,
                   file.c_str(), static_cast<int>(adv_.load_stamps[1] - adv_.load_stamps[0]),
                   static_cast<int>(adv_.load_stamps[3] - adv_.load_stamps[2]));
-    adv_.LogScriptLine(line, 0);
+    adv_.Story().Interpreter().LogScriptLine(line, 0);
     SetRecordName(adv_.live_record.chr_names[2 * slot + buffer], file);
   } else {
     std::snprintf(line, sizeof line, "@chr_load failed. no(%d) channel(%d) : %s", slot, buffer, file.c_str());
-    adv_.LogScriptLine(line, 2);
+    adv_.Story().Interpreter().LogScriptLine(line, 2);
   }
   return ScriptNext::kReturn;
 }
@@ -145,7 +145,7 @@ ScriptNext CChrLayer::ChrChangeCommand(std::string& token) {
   const int slots = ReadChrSlotListArgument(token, &argument, &t);
   if (slots != 0) {
     if (t < 0) {
-      adv_.LogScriptArgumentError(token, argument, SJIS("数値が異常です"));
+      adv_.Story().Interpreter().LogScriptArgumentError(token, argument, SJIS("数値が異常です"));
       t = 0;
     }
     const int32_t half = t / 2;
@@ -190,7 +190,7 @@ ScriptNext CChrLayer::ChrFadeCommand(std::string& token, bool fade_in) {
     // Slot B stands for the animation's pictures, which live in B and C;
     // the layer draws the pattern at slot B's and at slot C's fade alpha,
     // so C fades along with B.
-    if (slots == 2 && adv_.anime_running != 0) {
+    if (slots == 2 && adv_.Story().Animation().Running()) {
       for (int q = 0; q < 4; ++q) adv_.SetChrAlpha(q / 2 + 1, q % 2, 0);
       chr_visible[1] = 1;
       chr_visible[2] = 1;
@@ -210,7 +210,7 @@ ScriptNext CChrLayer::ChrFadeInCommand(std::string& token) { return ChrFadeComma
 ScriptNext CChrLayer::ChrFadeOutCommand(std::string& token) { return ChrFadeCommand(token, false); }
 
 ScriptNext CChrLayer::ChrMoveCommand(std::string& token) {
-  const std::string argument = adv_.script.NextToken();
+  const std::string argument = adv_.Story().Interpreter().Tokens().NextToken();
   std::string slot_text, rest, code_text, speed_text;
   int slot = -1;
   int32_t code = -1;
@@ -219,7 +219,7 @@ ScriptNext CChrLayer::ChrMoveCommand(std::string& token) {
     code = ScriptDecimal(code_text);
   }
   if (slot < 0 || !IsChrPositionCode(code)) {
-    adv_.LogScriptArgumentError(token, argument);
+    adv_.Story().Interpreter().LogScriptArgumentError(token, argument);
     return ScriptNext::kReturn;
   }
   const int32_t from = ChrPositionX(chr_position[slot]), to = ChrPositionX(code);
@@ -231,7 +231,7 @@ ScriptNext CChrLayer::ChrMoveCommand(std::string& token) {
 }
 
 ScriptNext CChrLayer::ChrSlideInCommand(std::string& token) {
-  const std::string argument = adv_.script.NextToken();
+  const std::string argument = adv_.Story().Interpreter().Tokens().NextToken();
   std::string slot_text, rest, direction, rest2, code_text, speed_text;
   int slot = -1;
   int32_t code = -1;
@@ -244,7 +244,7 @@ ScriptNext CChrLayer::ChrSlideInCommand(std::string& token) {
   const int32_t x = IsChrPositionCode(code) ? ChrPositionX(code) : 0;
   // A direction other than the four words is a bad argument too.
   if (slot < 0 || !IsChrPositionCode(code) || !SlideEdge(direction, x, false, &from_x, &from_y, &distance)) {
-    adv_.LogScriptArgumentError(token, argument);
+    adv_.Story().Interpreter().LogScriptArgumentError(token, argument);
     return ScriptNext::kReturn;
   }
   chr_position[slot] = code;
@@ -255,7 +255,7 @@ ScriptNext CChrLayer::ChrSlideInCommand(std::string& token) {
 }
 
 ScriptNext CChrLayer::ChrSlideOutCommand(std::string& token) {
-  const std::string argument = adv_.script.NextToken();
+  const std::string argument = adv_.Story().Interpreter().Tokens().NextToken();
   std::string slot_text, rest, direction, speed_text;
   int slot = -1;
   if (SplitFirst(argument, &slot_text, &rest) && SplitFirst(rest, &direction, &speed_text))
@@ -263,7 +263,7 @@ ScriptNext CChrLayer::ChrSlideOutCommand(std::string& token) {
   int32_t to_x = 0, to_y = 0, distance = 0;
   const int32_t x = slot >= 0 ? ChrPositionX(chr_position[slot]) : 0;
   if (slot < 0 || !SlideEdge(direction, x, true, &to_x, &to_y, &distance)) {
-    adv_.LogScriptArgumentError(token, argument);
+    adv_.Story().Interpreter().LogScriptArgumentError(token, argument);
     return ScriptNext::kReturn;
   }
   // The buffers are not swapped: at the end the layer empties the hidden
@@ -297,19 +297,19 @@ ScriptNext CChrLayer::ChrTurnCommand(std::string& token) {
 
 ScriptNext CChrLayer::ChrRasterCommand(std::string& token) {
   // The fourth number, the rate, is required but changes nothing.
-  if (!adv_.SetWaveFromArgument(token, adv_.script.NextToken())) return ScriptNext::kContinue;
+  if (!adv_.SetWaveFromArgument(token, adv_.Story().Interpreter().Tokens().NextToken())) return ScriptNext::kContinue;
   adv_.live_record.chr_wave = 1;
   StartChrEffectWait();
   return ScriptNext::kReturn;
 }
 
 ScriptNext CChrLayer::ChrSetPosCommand(std::string& token) {
-  const std::string argument = adv_.script.NextToken();
+  const std::string argument = adv_.Story().Interpreter().Tokens().NextToken();
   std::string slot_text, code_text;
   const int slot = SplitFirst(argument, &slot_text, &code_text) ? ParseSlot(slot_text) : -1;
   const int32_t code = slot >= 0 ? ScriptDecimal(code_text) : -1;
   if (slot < 0 || !IsChrPositionCode(code)) {
-    adv_.LogScriptArgumentError(token, argument);
+    adv_.Story().Interpreter().LogScriptArgumentError(token, argument);
     return ScriptNext::kContinue;
   }
   chr_position[slot] = code;
@@ -317,9 +317,9 @@ ScriptNext CChrLayer::ChrSetPosCommand(std::string& token) {
 }
 
 int CChrLayer::ReadChrSlotArgument(const std::string& command, std::string* argument) {
-  *argument = adv_.script.NextToken();
+  *argument = adv_.Story().Interpreter().Tokens().NextToken();
   const int slot = ParseSlot(*argument);
-  if (slot < 0) adv_.LogScriptArgumentError(command, *argument);
+  if (slot < 0) adv_.Story().Interpreter().LogScriptArgumentError(command, *argument);
   return slot;
 }
 
@@ -341,7 +341,7 @@ ScriptNext CChrLayer::ChrSwapScreenCommand(std::string& token) {
   std::string argument;
   const int slot = ReadChrSlotArgument(token, &argument);
   if (slot < 0) {
-    adv_.LogScriptArgumentError(token, argument, SJIS("引数に指定できる数値は、(0-2)の間です。"));
+    adv_.Story().Interpreter().LogScriptArgumentError(token, argument, SJIS("引数に指定できる数値は、(0-2)の間です。"));
   } else {
     chr_shown[slot] = 1 - chr_shown[slot];
   }
@@ -349,15 +349,15 @@ ScriptNext CChrLayer::ChrSwapScreenCommand(std::string& token) {
 }
 
 ScriptNext CChrLayer::ChrShadowCommand(std::string& token) {
-  const std::string argument = adv_.script.NextToken();
+  const std::string argument = adv_.Story().Interpreter().Tokens().NextToken();
   std::string slot_text, word;
   if (!SplitFirst(argument, &slot_text, &word)) {
-    adv_.LogScriptArgumentError(token, argument);
+    adv_.Story().Interpreter().LogScriptArgumentError(token, argument);
     return ScriptNext::kReturn;
   }
   const int slot = ParseSlot(slot_text);
   if (slot < 0) {
-    adv_.LogScriptArgumentError(token, argument);
+    adv_.Story().Interpreter().LogScriptArgumentError(token, argument);
   } else if (word == "on") {
     chr_silhouette[slot] = 1;
   } else if (word == "off") {
@@ -367,6 +367,6 @@ ScriptNext CChrLayer::ChrShadowCommand(std::string& token) {
 }
 
 ScriptNext CChrLayer::ShadowCommand(std::string& token) {
-  adv_.script.NextToken();
+  adv_.Story().Interpreter().Tokens().NextToken();
   return ScriptNext::kContinue;
 }

@@ -24,8 +24,8 @@ CChrLayer::ChrPace PaceOf(const CADV& adv, const CStoryState& state) {
   CChrLayer::ChrPace p;
   p.m = static_cast<int32_t>(adv.frame_ms);
   p.e = static_cast<int32_t>(adv.LayerEffectStep());
-  p.speed1 = adv.settings.effect_speed == 1;
-  p.quick = state.SkipKey() || adv.settings.effect_speed == 2;
+  p.speed1 = adv.Settings().Record().effect_speed == 1;
+  p.quick = state.SkipKey() || adv.Settings().Record().effect_speed == 2;
   p.hurry = adv.LayerEffectsFinishNow();
   p.ending = state.Ending();
   return p;
@@ -261,7 +261,7 @@ void CChrLayer::UpdateChrLayer() {
   if (chr_move_running != 0) return StepMoves(pace);
   if (chr_turn_pending != 0) return StepTurn(pace);
   if (chr_crossfade_running != 0) return StepCrossFade(pace);
-  if (adv_.anime_running != 0) return DrawAnimation(pace);
+  if (adv_.Story().Animation().Running()) return DrawAnimation(pace);
   DrawPlainAndFades(pace);
 }
 
@@ -387,9 +387,7 @@ void CChrLayer::StepCrossFade(const ChrPace& pace) {
 // 4. Animation: the current entry's pattern (B0, B1, C0, C1) over slot
 // A's shown picture.
 void CChrLayer::DrawAnimation(const ChrPace& pace) {
-  int pattern = -1;
-  const int32_t entry = adv_.anime_entry;
-  if (entry >= 0 && entry < CADV::kAnimeFrames) pattern = adv_.anime_frames[entry].pattern;
+  const int pattern = adv_.Story().Animation().Pattern();
   const bool has_pattern = pattern >= 0 && pattern <= 3;
   const int ps = has_pattern ? pattern / 2 + 1 : 0, pb = has_pattern ? pattern % 2 : 0;
   DrawChrShadow(0, chr_shown[0], 0, 0);

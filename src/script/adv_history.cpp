@@ -30,14 +30,14 @@ void CADV::SnapshotScene() {
   r.bg_channel = Story().Bg().Channel();
   Story().Chr().CopyInto(r);
   for (int grid = 0; grid < kChrGrids; ++grid) r.chr_alpha[grid] = chr_cells[grid][0][0].GetAlpha(0);
-  r.chr_anime_running = anime_running;
+  r.chr_anime_running = Story().Animation().RecordFlag();
 
   // The scripts' names fit (@load refuses longer ones); one that does not
   // is left out rather than cut into another name.
-  if (!SetRecordName(r.script_name, script.GetName())) r.script_name[0] = '\0';
+  if (!SetRecordName(r.script_name, Story().Interpreter().Tokens().GetName())) r.script_name[0] = '\0';
   std::copy(std::begin(char_names), std::end(char_names), std::begin(r.char_names));
-  r.name_plate_shown = textbox.IsNameWindowShown();
-  r.token_position = script.GetIndex() - 1;
+  r.name_plate_shown = MessageWindow().Box().IsNameWindowShown();
+  r.token_position = Story().Interpreter().Tokens().GetIndex() - 1;
 
   r.click = click_regions;
 
@@ -77,7 +77,7 @@ void CADV::AddBacklogText(int32_t line, const std::string& text) {
     }
     if (history_count < 0) history_count = 0;
     BacklogEntry& entry = backlog[history_count];
-    entry.name_plate = textbox.IsNameWindowShown();
+    entry.name_plate = MessageWindow().Box().IsNameWindowShown();
     SetDisplayText(entry.name, text);
     return;
   }

@@ -3,6 +3,7 @@
 #include "script/script_command.h"
 
 #include "app/adv.h"
+#include "script/interpreter.h"
 
 namespace {
 
@@ -48,7 +49,7 @@ const ScriptCommandRow kScriptCommands[] = {
 
     {"@text_clear", kWord, kNone, kReturns, &CADV::ScriptTextClearCommand},  // none
 
-    {"@OMOIDE_FLAG_SET", kWord, kOneToken, kContinues, &CADV::ScriptMemoryFlagCommand},  // number 1..20
+    {"@OMOIDE_FLAG_SET", kWord, kOneToken, kContinues, nullptr, &CInterpreter::ScriptMemoryFlagCommand},  // number 1..20
 
     {"@keywait", kWord, kNone, kReturns, &CADV::ScriptKeyWaitCommand},  // none
 
@@ -154,13 +155,13 @@ const ScriptCommandRow kScriptCommands[] = {
 
     {"@bgm_stop", kWord, kOneToken, kContinues, &CADV::ScriptBgmStopCommand},  // speed
 
-    {"@load", kWord, kOneToken, kReturns, &CADV::ScriptLoadCommand},  // script name
+    {"@load", kWord, kOneToken, kReturns, nullptr, &CInterpreter::ScriptLoadCommand},  // script name
 
-    {"@jump", kWord, kOneToken, kContinues, &CADV::ScriptJumpCommand},  // label
+    {"@jump", kWord, kOneToken, kContinues, nullptr, &CInterpreter::ScriptJumpCommand},  // label
 
-    {"@QUIT_TO_OP", kWord, kNone, kReturns, &CADV::ScriptQuitToTitleCommand},  // none
+    {"@QUIT_TO_OP", kWord, kNone, kReturns, nullptr, &CInterpreter::ScriptQuitToTitleCommand},  // none
 
-    {"@SET_COMMENT", kWord, kOneToken, kReturns, &CADV::ScriptSetCommentCommand},  // text
+    {"@SET_COMMENT", kWord, kOneToken, kReturns, nullptr, &CInterpreter::ScriptSetCommentCommand},  // text
 
     {"@movie_load", kWord, kOneToken, kReturns, &CADV::ScriptMovieLoadCommand},  // file
 
@@ -168,11 +169,11 @@ const ScriptCommandRow kScriptCommands[] = {
 
     {"@movie_stop", kWord, kNone, kReturns, &CADV::ScriptMovieStopCommand},  // none
 
-    {"#if", kWord, kOneToken, kContinues, &CADV::ScriptIfUnlockedCommand},  // CG picture name; the statements up to #endif run when it is unlocked
+    {"#if", kWord, kOneToken, kContinues, nullptr, &CInterpreter::ScriptIfUnlockedCommand},  // CG picture name; the statements up to #endif run when it is unlocked
 
-    {"#endif", kWord, kNone, kContinues, &CADV::ScriptEndifCommand},  // none
+    {"#endif", kWord, kNone, kContinues, nullptr, &CInterpreter::ScriptEndifCommand},  // none
 
-    {"#cg_quit", kWord, kNone, kReturns, &CADV::ScriptCgQuitCommand},  // none
+    {"#cg_quit", kWord, kNone, kReturns, nullptr, &CInterpreter::ScriptCgQuitCommand},  // none
 };
 // clang-format on
 

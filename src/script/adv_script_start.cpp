@@ -12,7 +12,7 @@ bool CADV::BeginStory(const std::string& script_member, StoryStart start) {
   GameMode = kModeStory;
   Story().State().SetScript(CStoryState::kScriptRun);
   Kit().FadeQuad().SetAlpha(255);
-  const bool loaded = script.Load(script_member);
+  const bool loaded = Story().Interpreter().Tokens().Load(script_member);
   ResetNewStory(start != StoryStart::kCgReplay);
   ForgetStoryScene();
   // Every story begins with its pages restorable, whatever switch the
@@ -22,14 +22,14 @@ bool CADV::BeginStory(const std::string& script_member, StoryStart start) {
     case StoryStart::kNewGame:
       // Its end returns to no gallery; the system menu offers all four
       // icons.
-      gallery_return_mode = kModeTitle;
+      Story().Interpreter().SetGalleryReturnMode(kModeTitle);
       system_menu_layout = 1;
       break;
     case StoryStart::kCgReplay:
     case StoryStart::kMemoriesReplay:
       // Its end comes back to the gallery; the system menu offers only the
       // options and the title.
-      gallery_return_mode = start == StoryStart::kCgReplay ? kModeCgGallery : kModeMemories;
+      Story().Interpreter().SetGalleryReturnMode(start == StoryStart::kCgReplay ? kModeCgGallery : kModeMemories);
       system_menu_layout = 0;
       break;
   }
@@ -72,8 +72,8 @@ void CADV::ForgetStoryScene() {
 void CADV::EnterLoadedStory() {
   system_menu_open = 0;
   Story().State().EndAutoAndSkip();
-  textbox.PutText(-1);
+  MessageWindow().Box().PutText(-1);
   GameMode = kModeStory;
-  gallery_return_mode = kModeTitle;
+  Story().Interpreter().SetGalleryReturnMode(kModeTitle);
   system_menu_layout = 1;
 }

@@ -33,7 +33,7 @@ int RowOffset(int count, int row) { return kRowOffsets[count - 1][row]; }
 void CADV::SELECT_Init() {
   for (CGlyphText& label : choice_labels) {
     label.Init();
-    label.SetCustomGlyphTable(textbox.GetGlyphTable());
+    label.SetCustomGlyphTable(MessageWindow().Box().GetGlyphTable());
   }
   const char* const kPlaceholders[kChoiceMax] = {SJIS("選択肢①"), SJIS("選択肢②"), SJIS("選択肢③"), SJIS("選択肢④")};
   for (int i = 0; i < kChoiceMax; ++i) {
@@ -51,13 +51,13 @@ void CADV::SELECT_Init() {
 
 ScriptNext CADV::ScriptSelectCommand(std::string& token) {
   const std::string command = token;
-  if (!SeekScriptLabel("{")) {
+  if (!Story().Interpreter().SeekScriptLabel("{")) {
     LogMessage(2, "not found { in @select");
     return ScriptNext::kReturn;
   }
   int32_t count = 0;
   for (;;) {
-    token = script.NextToken();
+    token = Story().Interpreter().Tokens().NextToken();
     if (token == "EOF") {
       LogMessage(2, "not found } in @select");
       return ScriptNext::kReturn;
@@ -73,7 +73,7 @@ ScriptNext CADV::ScriptSelectCommand(std::string& token) {
   }
   if (count == 0) {
     // Nothing could be chosen: the story goes on after the block.
-    LogScriptLine("@select: the block holds no choice; the story goes on", 2);
+    Story().Interpreter().LogScriptLine("@select: the block holds no choice; the story goes on", 2);
     return ScriptNext::kReturn;
   }
   OpenChoice(command, SelectData.texts, count, 5);
@@ -85,18 +85,18 @@ void CADV::OpenChoice(const std::string& command, const std::string* texts, int3
   for (int32_t i = 0; i < count; ++i) {
     CGlyphText& label = choice_labels[i];
     // The message window may have loaded its glyph table since the set-up.
-    label.SetCustomGlyphTable(textbox.GetGlyphTable());
+    label.SetCustomGlyphTable(MessageWindow().Box().GetGlyphTable());
     // A text of 64 characters or more is refused: the row shows nothing,
     // and the script's author learns why.
-    if (label.SetText(texts[i]) != 0) LogScriptArgumentError(command, texts[i]);
+    if (label.SetText(texts[i]) != 0) Story().Interpreter().LogScriptArgumentError(command, texts[i]);
     label.SetGlyphColor(kLabelGlyphColour);
     label.Render();
   }
   Story().State().SetScript(state);
   choice_selection = 0;
-  if (settings.auto_at_choice == 0) Story().State().SetAutoMode(false);
-  if (settings.skip_at_choice == 0) Story().State().SetSkipMode(false);
-  MarkTextRead(script.GetName(), script.line);
+  if (Settings().Record().auto_at_choice == 0) Story().State().SetAutoMode(false);
+  if (Settings().Record().skip_at_choice == 0) Story().State().SetSkipMode(false);
+  ReadText().MarkTextRead(Story().Interpreter().Tokens().GetName(), Story().Interpreter().Tokens().line);
 }
 
 void CADV::SELECT_Proc() {
@@ -163,17 +163,18 @@ void CADV::FollowChoiceTarget(const std::string& target) {
     return;
   }
   if (target[0] == '*') {
-    if (script.FindLabel(target) == 0) {
+    if (Story().Interpreter().Tokens().FindLabel(target) == 0) {
       LogMessage(0, SJIS("JUMP : ラベル ") + target + " ");
     } else {
-      LogMessage(2, SJIS("ERROR : ラベル ") + target + SJIS(" はスクリプトファイル ") + script.GetName() + SJIS(" にありません。"));
+      LogMessage(2, SJIS("ERROR : ラベル ") + target + SJIS(" はスクリプトファイル ") +
+                        Story().Interpreter().Tokens().GetName() + SJIS(" にありません。"));
     }
     return;
   }
-  if (LoadStoryScript("SCP\\" + target + ".scp")) {
+  if (Story().Interpreter().LoadStoryScript("SCP\\" + target + ".scp")) {
     LogMessage(1, "Load Script [" + target + "]");
     // The new script starts on its first line.
-    script.line = 1;
+    Story().Interpreter().Tokens().line = 1;
   } else {
     LogMessage(2, "ERROR: Load fail [" + target + "]");
   }

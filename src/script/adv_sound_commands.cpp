@@ -44,11 +44,11 @@ struct EffectArgument {
 
 EffectArgument ReadEffectArgument(CADV& adv, const std::string& command) {
   EffectArgument a;
-  a.text = adv.script.NextToken();
+  a.text = adv.Story().Interpreter().Tokens().NextToken();
   a.parts = SplitArgument(a.text);
   const int32_t channel = ScriptDecimal(a.parts.first);
   a.channel = channel >= 0 && channel < kSeRecordChannels ? channel : -1;
-  if (a.channel < 0) adv.LogScriptArgumentError(command, a.text);
+  if (a.channel < 0) adv.Story().Interpreter().LogScriptArgumentError(command, a.text);
   return a;
 }
 
@@ -64,17 +64,17 @@ ScriptNext CADV::ScriptSeLoadCommand(std::string& token) {
   const std::string& file = argument.parts.second;
   const std::string path = "SOUND\\SE\\" + file;
   if (path.size() >= kRecordNameBytes) {
-    LogScriptArgumentError(token, argument.text);
+    Story().Interpreter().LogScriptArgumentError(token, argument.text);
     return ScriptNext::kReturn;
   }
 
   const uint32_t start = GetClock()->NowMs();
   if (script_sound->EffectIsPlaying(channel)) script_sound->EffectStop(channel);
   if (!script_sound->EffectLoad(channel, path)) {
-    LogScriptLine("@se_load failed. " + file, 2);
+    Story().Interpreter().LogScriptLine("@se_load failed. " + file, 2);
   } else {
     const int32_t ms = static_cast<int32_t>(GetClock()->NowMs() - start);
-    LogScriptLine("SE loaded.. [" + file + "](DISK " + std::to_string(ms) + "ms)");
+    Story().Interpreter().LogScriptLine("SE loaded.. [" + file + "](DISK " + std::to_string(ms) + "ms)");
   }
   // Loading changes no flag: the channel plays only after @se_play or
   // @se_loop.
@@ -92,9 +92,9 @@ ScriptNext PlayEffect(CADV& adv, const std::string& command, bool loop) {
 
   if (adv.script_sound->EffectIsPlaying(channel)) adv.script_sound->EffectStop(channel);
   if (adv.script_sound->EffectPlay(channel, loop)) {
-    adv.LogScriptLine(command + " " + argument.text);
+    adv.Story().Interpreter().LogScriptLine(command + " " + argument.text);
   } else {
-    adv.LogScriptLine(command + " failed. " + argument.text, 2);
+    adv.Story().Interpreter().LogScriptLine(command + " failed. " + argument.text, 2);
   }
   adv.se_playing[channel] = 1;
   adv.se_looping[channel] = loop ? 1 : 0;
@@ -113,7 +113,7 @@ ScriptNext CADV::ScriptSeStopCommand(std::string& token) {
   if (channel < 0) return ScriptNext::kContinue;
 
   script_sound->EffectStop(channel);
-  LogScriptLine("@se_stop " + argument.text);
+  Story().Interpreter().LogScriptLine("@se_stop " + argument.text);
   se_playing[channel] = 0;
   se_looping[channel] = 0;
   return ScriptNext::kContinue;
@@ -146,9 +146,9 @@ ScriptNext CADV::ScriptSeFadeOutCommand(std::string& token) {
 }
 
 ScriptNext CADV::ScriptBgmPlayCommand(std::string& token) {
-  const std::string file = script.NextToken();
+  const std::string file = Story().Interpreter().Tokens().NextToken();
   if (file.size() >= kRecordNameBytes) {
-    LogScriptArgumentError(token, file);
+    Story().Interpreter().LogScriptArgumentError(token, file);
     return ScriptNext::kReturn;
   }
   const uint32_t start = GetClock()->NowMs();
@@ -157,7 +157,7 @@ ScriptNext CADV::ScriptBgmPlayCommand(std::string& token) {
   // all the same.
   script_sound->MusicOpen("SOUND\\BGM\\" + file);
   const int32_t ms = static_cast<int32_t>(GetClock()->NowMs() - start);
-  LogScriptLine("BGM loaded.. [" + file + "](DISK " + std::to_string(ms) + "ms)");
+  Story().Interpreter().LogScriptLine("BGM loaded.. [" + file + "](DISK " + std::to_string(ms) + "ms)");
   script_sound->MusicPlay(true);
   bgm_file = file;
   bgm_playing = 1;
@@ -167,7 +167,7 @@ ScriptNext CADV::ScriptBgmPlayCommand(std::string& token) {
 
 ScriptNext CADV::ScriptBgmStopCommand(std::string&) {
   CStoryState& state = Story().State();
-  int32_t speed = ScriptDecimal(script.NextToken());
+  int32_t speed = ScriptDecimal(Story().Interpreter().Tokens().NextToken());
   if (state.SkipMode() || state.SkipKey()) speed = 0;
   switch (speed) {
     case 0:
@@ -188,15 +188,15 @@ ScriptNext CADV::ScriptBgmStopCommand(std::string&) {
 }
 
 ScriptNext CADV::ScriptMovieLoadCommand(std::string& token) {
-  const std::string file = script.NextToken();
+  const std::string file = Story().Interpreter().Tokens().NextToken();
   if (file.size() >= kMovieNameBytes) {
-    LogScriptArgumentError(token, file);
+    Story().Interpreter().LogScriptArgumentError(token, file);
     return ScriptNext::kReturn;
   }
 
   for (int i = 0; i < static_cast<int>(sizeof kGalleryMovieNames / sizeof kGalleryMovieNames[0]); ++i) {
     if (file != kGalleryMovieNames[i]) continue;
-    gallery_unlock.movies[i] = 1;
+    GalleryRecord().SetMovie(i);
     LogMessage(0, file + "[" + std::to_string(i) + SJIS("] のムービーをオープンしました。"));
   }
 
@@ -207,7 +207,7 @@ ScriptNext CADV::ScriptMovieLoadCommand(std::string& token) {
   // The record keeps the name, found or not.
   SetRecordName(live_record.movie_name, file);
 
-  SaveGalleryData();
+  GalleryRecord().SaveGalleryData();
   return ScriptNext::kReturn;
 }
 

@@ -49,18 +49,13 @@ ScriptNext CADV::ScriptExitCommand(std::string& token) {
 }
 
 ScriptNext CADV::ScriptTextWindowFastCommand(std::string& token) {
-  const std::string argument = script.NextToken();
+  const std::string argument = Story().Interpreter().Tokens().NextToken();
   if (argument == "show") {
-    window_hidden_by_script = 0;
-    window_hidden_by_player = 0;
-    textbox.SetAlpha(255);
+    MessageWindow().ShowAtOnce();
     gInput.ClearWheel();
   } else if (argument == "hide") {
-    textbox.SetAlpha(0);
-    window_hidden_by_script = 1;
-    window_hidden_by_player = 0;
-    textbox.PutText(-1);
-    textbox.ShowNameWindow(0);
+    MessageWindow().Box().SetAlpha(0);
+    MessageWindow().HideByScript();
   }
   return ScriptNext::kReturn;
 }
@@ -70,17 +65,16 @@ ScriptNext CADV::ScriptTextWindowFastCommand(std::string& token) {
 // @textwindow_fx2 leaves it.
 ScriptNext CADV::ScriptWindowEffectCommand(int show_kind, int hide_kind, bool hide_clears_player) {
   CStoryState& state = Story().State();
-  const std::string argument = script.NextToken();
+  const std::string argument = Story().Interpreter().Tokens().NextToken();
   if (argument == "show") {
-    window_hidden_by_script = 0;
-    window_hidden_by_player = 0;
-    textbox.StartWindowEffect(show_kind);
+    MessageWindow().ShowByScript();
+    MessageWindow().Box().StartWindowEffect(show_kind);
     state.SetScript(CStoryState::kScriptWindowFxShow);
     gInput.ClearWheel();
   } else if (argument == "hide") {
-    if (hide_clears_player) window_hidden_by_player = 0;
+    if (hide_clears_player) MessageWindow().ShowByPlayer();
     state.SetScript(CStoryState::kScriptWindowFxHide);
-    textbox.StartWindowEffect(hide_kind);
+    MessageWindow().Box().StartWindowEffect(hide_kind);
   }
   return ScriptNext::kReturn;
 }
@@ -91,57 +85,56 @@ ScriptNext CADV::ScriptTextWindowFx2Command(std::string& token) { return ScriptW
 
 ScriptNext CADV::ScriptTextWindowCommand(std::string& token) {
   CStoryState& state = Story().State();
-  const std::string argument = script.NextToken();
+  const std::string argument = Story().Interpreter().Tokens().NextToken();
   if (argument == "show") {
-    window_hidden_by_script = 0;
-    window_hidden_by_player = 0;
+    MessageWindow().ShowByScript();
     state.SetScript(CStoryState::kScriptWindowFadeIn);
-    window_alpha = 0.0f;
+    StoryFrame().StartWindowFade(true);
   } else if (argument == "hide") {
     state.SetScript(CStoryState::kScriptWindowFadeOut);
-    window_alpha = 255.0f;
+    StoryFrame().StartWindowFade(false);
   }
-  return_state = 0;
+  StoryFrame().ForgetReturnState();
   return ScriptNext::kReturn;
 }
 
 ScriptNext CADV::ScriptTextClsCommand(std::string& token) {
-  textbox.PutText(-1);
-  textbox.ShowNameWindow(0);
+  MessageWindow().Box().PutText(-1);
+  MessageWindow().Box().ShowNameWindow(0);
   return ScriptNext::kReturn;
 }
 
 ScriptNext CADV::ScriptTextClearCommand(std::string& token) {
-  textbox.PutText(-1);
-  for (int i = 0; i < 3; ++i) textbox.SetLine(i, "");
-  textbox.PutText(1);
+  MessageWindow().Box().PutText(-1);
+  for (int i = 0; i < 3; ++i) MessageWindow().Box().SetLine(i, "");
+  MessageWindow().Box().PutText(1);
   return ScriptNext::kReturn;
 }
 
 ScriptNext CADV::ScriptCharNameWindowCommand(std::string& token) {
-  const std::string argument = script.NextToken();
-  if (argument == "show") textbox.ShowNameWindow(1);
-  if (argument == "hide") textbox.ShowNameWindow(0);
+  const std::string argument = Story().Interpreter().Tokens().NextToken();
+  if (argument == "show") MessageWindow().Box().ShowNameWindow(1);
+  if (argument == "hide") MessageWindow().Box().ShowNameWindow(0);
   return ScriptNext::kReturn;
 }
 
 ScriptNext CADV::ScriptKeyWaitCommand(std::string& token) {
   text_nowait = 0;
-  last_typing_result = 1;
+  StoryFrame().PageTyped();
   Story().State().SetScript(CStoryState::kScriptPageDone);
-  textbox.ShowWaitIcon(1);
+  MessageWindow().Box().ShowWaitIcon(1);
   return ScriptNext::kReturn;
 }
 
 ScriptNext CADV::ScriptWaitCommand(std::string& token) {
-  const std::string argument = script.NextToken();
+  const std::string argument = Story().Interpreter().Tokens().NextToken();
   Story().State().StartTimedWait(ScriptDecimal(argument));
   return ScriptNext::kReturn;
 }
 
 ScriptNext CADV::ScriptFontLoadCommand(std::string& token) {
-  const std::string file = script.NextToken();
-  if (textbox.LoadGlyphTable("textbox\\" + file)) {
+  const std::string file = Story().Interpreter().Tokens().NextToken();
+  if (MessageWindow().Box().LoadGlyphTable("textbox\\" + file)) {
     LogMessage(0, "@font_load. : " + file);
   } else {
     LogMessage(2, "@font_load. failed. : " + file);
@@ -151,12 +144,12 @@ ScriptNext CADV::ScriptFontLoadCommand(std::string& token) {
 
 ScriptNext CADV::ScriptDefTextCommand(std::string& token) {
   for (CharNameEntry& entry : char_names) entry = CharNameEntry::Empty();
-  if (!SeekScriptLabel("{")) {
+  if (!Story().Interpreter().SeekScriptLabel("{")) {
     LogMessage(2, "not found { in @def_text");
     return ScriptNext::kReturn;
   }
   for (;;) {
-    const std::string number = script.NextToken();
+    const std::string number = Story().Interpreter().Tokens().NextToken();
     // A blank at a line's end reads as an empty token: no entry.
     if (number == "\n" || number.empty()) continue;
     if (number == "}") break;
@@ -165,12 +158,13 @@ ScriptNext CADV::ScriptDefTextCommand(std::string& token) {
       break;
     }
     // The rest of the entry stands on the same line.
-    const std::string name = script.NextToken();
-    const std::string colour = script.NextToken();
-    const std::string flag = script.NextToken();
+    const std::string name = Story().Interpreter().Tokens().NextToken();
+    const std::string colour = Story().Interpreter().Tokens().NextToken();
+    const std::string flag = Story().Interpreter().Tokens().NextToken();
     int32_t index = ScriptDecimal(number);
     if (index < 0 || index >= kCharNameCount) {
-      LogMessage(2, RangeMessage("@def_text", script.GetName(), script.line));
+      LogMessage(
+          2, RangeMessage("@def_text", Story().Interpreter().Tokens().GetName(), Story().Interpreter().Tokens().line));
       index = 0;
     }
     CharNameEntry& entry = char_names[index];
@@ -187,7 +181,7 @@ ScriptNext CADV::ScriptTextCommand(std::string& token) {
   PushRollback();
 
   voice_queue.Reset();
-  textbox.PutText(-1);
+  MessageWindow().Box().PutText(-1);
 
   // "@text,<number>" or "@text,<number>,<voice>,<voice>...".
   std::string number;
@@ -198,26 +192,27 @@ ScriptNext CADV::ScriptTextCommand(std::string& token) {
 
   int32_t index = ScriptDecimal(number);
   if (index < 0 || index >= kCharNameCount) {
-    LogMessage(2, RangeMessage("@text", script.GetName(), script.line));
+    LogMessage(2, RangeMessage("@text", Story().Interpreter().Tokens().GetName(), Story().Interpreter().Tokens().line));
     index = 0;
   }
   const CharNameEntry& speaker = char_names[index];
   const std::string speaker_name = RecordText(speaker.name);
-  textbox.PutText(-1);
-  textbox.SetTextColor(speaker.color);
-  textbox.SetName(speaker_name);
-  textbox.ShowNameWindow(speaker.name_plate);
+  MessageWindow().Box().PutText(-1);
+  MessageWindow().Box().SetTextColor(speaker.color);
+  MessageWindow().Box().SetName(speaker_name);
+  MessageWindow().Box().ShowNameWindow(speaker.name_plate);
   AddBacklogText(-1, speaker_name);
 
-  if (!SeekScriptLabel("{")) {
+  if (!Story().Interpreter().SeekScriptLabel("{")) {
     LogMessage(2, "not found { in @text");
     return ScriptNext::kReturn;
   }
   // The token after "{" is the line end of the "{" line, dropped unread:
   // text written on that line after the brace goes with it.
-  script.NextToken();
+  Story().Interpreter().Tokens().NextToken();
 
   int line = 0;
+  CScriptTokens& script = Story().Interpreter().Tokens();
   for (std::string line_token = script.NextToken();; line_token = script.NextToken()) {
     if (line_token == "\n") continue;
     if (line_token == "EOF") {
@@ -229,17 +224,17 @@ ScriptNext CADV::ScriptTextCommand(std::string& token) {
       break;
     }
     if (line < 3) {
-      textbox.SetLine(line, line_token);
+      MessageWindow().Box().SetLine(line, line_token);
       AddBacklogText(line, line_token);
     } else {
-      LogScriptLine(SJIS("テキストが3行以上設定されています。"), 2);
+      Story().Interpreter().LogScriptLine(SJIS("テキストが3行以上設定されています。"), 2);
     }
     ++line;
   }
 
   history_count += 1;
   Story().State().SetScript(CStoryState::kScriptTyping);
-  char_countdown = TextSpeedMs(settings.text_speed);
-  MarkTextRead(script.GetName(), script.line);
+  StoryFrame().StartTyping(TextSpeedMs(Settings().Record().text_speed));
+  ReadText().MarkTextRead(Story().Interpreter().Tokens().GetName(), Story().Interpreter().Tokens().line);
   return ScriptNext::kReturn;
 }

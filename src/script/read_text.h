@@ -33,6 +33,33 @@ using ReadTextLines = std::map<std::string, int32_t>;
 // character at the end.
 std::string ReadTextKey(const std::string& script_name);
 
+// The read-text record of the game and its file text.dat in the game
+// directory (read_text_record.cpp). The game keeps one for the whole run.
+class CReadText {
+ public:
+  // Fills the record from text.dat of the game directory. False when the
+  // file is missing (the record starts empty) or cannot be read: then the
+  // record starts empty too and the file is kept as it is, never saved
+  // over for the rest of the run. Run once by the game's Init.
+  bool LoadTextDat();
+  // Raises the script's entry to line (an entry never goes down; a missing
+  // one starts at 0).
+  void MarkTextRead(const std::string& name, int32_t line);
+  // Writes the whole record to text.dat, atomically. False (logged; the
+  // file and the record unchanged) when it cannot be written, when it was
+  // kept at start-up, or before LoadTextDat has run (nothing has been read
+  // yet that could be saved).
+  bool SaveReadTextData();
+  // The highest line recorded for a script (0 when it has none).
+  int32_t ReadTextLine(const std::string& name) const;
+  // Every script's entry, as text.dat would hold them.
+  const ReadTextLines& Lines() const { return ReadTextMap; }
+
+ private:
+  ReadTextLines ReadTextMap;      // script name (ReadTextKey) -> highest line reached
+  uint8_t text_dat_writable = 0;  // LoadTextDat ran and found text.dat readable or missing
+};
+
 // text.dat's bytes for the map, scrambled.
 std::vector<uint8_t> SerializeReadText(const ReadTextLines& lines);
 // Fills *lines from text.dat's bytes (scrambled). A name is read up to its

@@ -1,18 +1,30 @@
-// The state of the story's screen effects: the screen fade the story frame
-// draws over the scene, the effect grid of the wipes and page turns (the
-// background wipe uses it too), the wave and the quake. The effect
-// commands set them up, the story frame and the layers advance and draw
-// them (adv_effect_commands.cpp, adv_script_fade.cpp, adv_bg_layer.cpp).
+// The story's screen effects: the screen fade the story frame draws over
+// the scene, the effect grid of the wipes and page turns (the background
+// wipe uses it too), the wave and the quake. The effect commands set them
+// up (adv_effect_commands.cpp), the story frame advances and draws them
+// (screen_effects.cpp), the layers draw the scene through the grid, the
+// wave and the quake's displacement (adv_bg_layer.cpp). Each effect holds
+// the story's effect wait until it ends.
 #pragma once
 
 #include <cstdint>
+#include <string>
+
+class CGfxDevice;
+class CSprite;
+class CStoryState;
 
 class CScreenEffects {
  public:
+  explicit CScreenEffects(CStoryState& state) : state_(state) {}
+  CScreenEffects(const CScreenEffects&) = delete;
+  CScreenEffects& operator=(const CScreenEffects&) = delete;
+
   // The effect grid: one value per cell corner point (c, r) of the 16x16
   // cells of the screen.
   static constexpr int kGridColumns = 50;
   static constexpr int kGridRows = 38;
+  static constexpr int kGridCell = 16;  // cell side in pixels
   using EffectGrid = float[kGridColumns][kGridRows];
 
   // Screen fade kinds: 0 white in, 1 white out, 2 black in, 3 black out,
@@ -25,6 +37,38 @@ class CScreenEffects {
   static constexpr int32_t kFadeWipeOut = 5;
   static constexpr int32_t kFadePageIn = 6;
   static constexpr int32_t kFadePageOut = 7;
+
+  // -- what the effect commands and the story frame run
+
+  // No screen fade, grid effect or quake: the fade, the grid, its timer
+  // and rate and the quake back to their start (the quake's direction and
+  // swings and the wave's values stay).
+  void Clear();
+  // A fade of kinds 0 to 3, on from now: value 0 rising by units / duration
+  // per ms; a duration of 0 or less sets it at its end. Starts the effect
+  // wait.
+  void StartScreenFade(int32_t kind, float units, int32_t duration);
+  // The effect grid, timer and rate of a grid effect of kinds 4 to 7 (the
+  // wipe kinds also serve the background wipe): every grid point behind
+  // its band's or corner's first point, falling (in) or rising (out) over
+  // the duration; with none, the grid at its end and the timer run out.
+  void SetUpEffectGrid(int32_t kind, int32_t duration);
+  // A quake of `duration` ms: "ver" shakes vertically, "hor" horizontally,
+  // any other word the way the previous quake did. Starts the effect wait.
+  void StartQuake(const std::string& direction, int32_t duration);
+  // Advances a running quake by ms and sets the displacement (the story
+  // frame, in ScriptState 4, before the layers are drawn). A quake without
+  // a positive duration ends at once.
+  void UpdateQuake(uint32_t ms);
+  // The screen fade's step of the story frame (while it is on), `step` ms
+  // on: kinds 0 to 3 draw the white or the black quad over the screen,
+  // kinds 4 to 7 the effect grid as cells of the black quad. True when an
+  // out wipe or page turn has just ended: it stays on as a finished
+  // black-out, and the caller blanks the scene under it.
+  bool UpdateScreenFade(CGfxDevice* device, CSprite& white_quad, CSprite& fade_quad, float step);
+  // The strips of the fade quad that cover the edge a quake exposes
+  // (ScriptState 4, after the layers).
+  void DrawQuakeStrips(CGfxDevice* device, CSprite& fade_quad) const;
 
   // -- the screen fade of the story frame: while it is on with kind 0, 2
   // or 4 (white in, black in, wipe in), the interpreter does not run
@@ -89,6 +133,8 @@ class CScreenEffects {
   }
 
  private:
+  CStoryState& state_;
+
   bool fade_on_ = false;
   int32_t fade_kind_ = 0;
   float fade_rate_ = 0;

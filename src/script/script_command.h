@@ -2,11 +2,13 @@
 // order in which a token is tested against them (the first row that
 // matches runs). The rows are in src/script/adv_script_commands.cpp.
 //
-// A command is a method of the game object:
+// A command is a method of the game object, or, for the flow commands,
+// of the interpreter:
 //   ScriptNext CADV::SomeCommand(std::string& token);
+//   ScriptNext CInterpreter::SomeCommand(std::string& token);
 // It is called with the command token (which it may overwrite with tokens
-// it reads itself), reads its own argument token or block with
-// script.NextToken(), and answers kContinue (the next statement runs in the
+// it reads itself), reads its own argument token or block from the running
+// script's tokens, and answers kContinue (the next statement runs in the
 // same call) or kReturn (the interpreter goes back to the frame; the next
 // statement runs in a later call). Every row has its method; `args` and
 // `after` record the shape of each command's argument and what it answers.
@@ -17,6 +19,7 @@
 #include <string>
 
 class CADV;
+class CInterpreter;
 
 // What the interpreter does after a statement.
 enum class ScriptNext : uint8_t { kContinue, kReturn };
@@ -35,13 +38,15 @@ enum class ScriptArgs : uint8_t {
 };
 
 using ScriptHandler = ScriptNext (CADV::*)(std::string& token);
+using ScriptFlowHandler = ScriptNext (CInterpreter::*)(std::string& token);
 
 struct ScriptCommandRow {
   const char* word;
   ScriptMatch match;
   ScriptArgs args;
   ScriptNext after;       // what the command does once it has run
-  ScriptHandler handler;
+  ScriptHandler handler;  // the game object's method, or nullptr for a flow command
+  ScriptFlowHandler flow = nullptr;  // the interpreter's method of a flow command
 };
 
 extern const ScriptCommandRow kScriptCommands[];

@@ -1,4 +1,7 @@
 #include "script/story.h"
 
-CStory::CStory(CADV& adv) : bg_(adv, state_, effects_), chr_(adv, state_, effects_) {}
+CStory::CStory(CADV& adv, INavigator& navigator, SettingsBlock& settings, CReadText& read_text, CGalleryRecord& gallery)
+    : interpreter_(adv, {state_, effects_, navigator, settings, read_text, gallery}),
+      bg_(adv, state_, effects_),
+      chr_(adv, state_, effects_) {}
 CStory::~CStory() = default;

@@ -2,20 +2,27 @@
 // object makes one when it is built and keeps it; the story's areas reach
 // it through CADV::Story().
 //
-// It holds so far the story's wait state (CStoryState), the state of its
-// screen effects (CScreenEffects) and its layers (CBgLayer, CChrLayer).
+// It holds so far the story's wait state (CStoryState), its screen effects
+// (CScreenEffects), its frame animation (CFrameAnimation), its interpreter
+// (CInterpreter) and its layers (CBgLayer, CChrLayer).
 #pragma once
 
 #include "script/bg_layer.h"
 #include "script/chr_layer.h"
+#include "script/frame_animation.h"
+#include "script/interpreter.h"
 #include "script/screen_effects.h"
 #include "script/story_state.h"
 
 class CADV;
+class CGalleryRecord;
+class CReadText;
+class INavigator;
+struct SettingsBlock;
 
 class CStory {
  public:
-  explicit CStory(CADV& adv);
+  CStory(CADV& adv, INavigator& navigator, SettingsBlock& settings, CReadText& read_text, CGalleryRecord& gallery);
   ~CStory();
   CStory(const CStory&) = delete;
   CStory& operator=(const CStory&) = delete;
@@ -26,6 +33,12 @@ class CStory {
   // The screen fade, the effect grid, the wave and the quake.
   CScreenEffects& Effects() { return effects_; }
   const CScreenEffects& Effects() const { return effects_; }
+  // The frame animation of slot B and C pictures over slot A.
+  CFrameAnimation& Animation() { return animation_; }
+  const CFrameAnimation& Animation() const { return animation_; }
+  // The script, where it stands, its variables and its branches.
+  CInterpreter& Interpreter() { return interpreter_; }
+  const CInterpreter& Interpreter() const { return interpreter_; }
   // The background channels and their effects.
   CBgLayer& Bg() { return bg_; }
   const CBgLayer& Bg() const { return bg_; }
@@ -35,7 +48,9 @@ class CStory {
 
  private:
   CStoryState state_;
-  CScreenEffects effects_;
+  CScreenEffects effects_{state_};
+  CFrameAnimation animation_;
+  CInterpreter interpreter_;
   CBgLayer bg_;
   CChrLayer chr_;
 };

@@ -3,5 +3,5 @@
 #include "platform/game_path.h"
 
 void CADV::PlayQueuedVoice() {
-  voice_queue.PlayQueuedVoice(VoicePlaySettingsOf(settings, Story().State().SkipKey(), GetWorkDir()));
+  voice_queue.PlayQueuedVoice(VoicePlaySettingsOf(Settings().Record(), Story().State().SkipKey(), GetWorkDir()));
 }

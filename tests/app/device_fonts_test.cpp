@@ -25,7 +25,7 @@ TEST(DeviceFontsTest, MadeWithTheDeviceAndAgainAfterEveryReset) {
     void (*disturb)(AdvTestHost&);
   } cases[] = {
       {"reset", [](AdvTestHost& h) { h.device()->InjectCooperativeLevel(GfxCoopLevel::kNeedsReset); }},
-      {"window-mode switch", [](AdvTestHost& h) { h.dx().ToggleWindowMode(); }},
+      {"window-mode switch", [](AdvTestHost& h) { h.loop().ToggleWindowMode(); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -37,7 +37,7 @@ TEST(DeviceFontsTest, MadeWithTheDeviceAndAgainAfterEveryReset) {
     EXPECT_EQ(adv.Kit().Line().GetPhase(), 0) << "a new line object starts at phase 0";
   }
 
-  host.dx().Cleanup();
+  host.loop().Cleanup();
   ExpectAllMade(adv, false);
 }
 

@@ -1,4 +1,4 @@
-// Frame sequences of CDirectX9::Frame and the dispatch of CADV::MainProc to
+// Frame sequences of CFrameLoop::Frame and the dispatch of CADV::MainProc to
 // the screens,
 // on the offscreen device with a fixed-step clock.
 #include <gtest/gtest.h>
@@ -12,6 +12,7 @@
 #include "adv_test_host.h"
 #include "app/frame_log_device.h"
 #include "base/frame_context.h"
+#include "base/loaded_window_byte.h"
 #include "base/log.h"
 #include "base/screen.h"
 #include "pack_fixture.h"
@@ -236,7 +237,7 @@ TEST_F(FrameLoopTest, AScreenIsHandedTheFramesTimesDeviceInputAndSettings) {
   for (const ContextProbe::Seen& seen : {probe.proc[1], probe.flip[1]}) {
     EXPECT_EQ(seen.device, host_.device());
     EXPECT_EQ(seen.input, &host_.adv().frame_input);
-    EXPECT_EQ(seen.settings, &host_.adv().settings);
+    EXPECT_EQ(seen.settings, &host_.adv().Settings().Record());
   }
   EXPECT_EQ(host_.adv().frame_ms, probe.proc[1].ms);
   EXPECT_EQ(host_.adv().frame_stamp, probe.flip[1].stamp);
@@ -260,7 +261,7 @@ TEST_F(FrameLoopTest, AScreensRequestsReachTheProgramAtTheEndOfTheFrame) {
   screens.Set(kModeOpening, RequestQuit, nullptr);
   screens.Install(host_.adv());
   EXPECT_EQ(RunFrame(), (FrameLog{"level", "clear", "begin", "end", "present", "shutdown"}));
-  EXPECT_FALSE(host_.dx().created);
+  EXPECT_FALSE(host_.loop().Created());
 }
 
 TEST_F(FrameLoopTest, InputIsPolledInLostFrames) {
@@ -284,10 +285,10 @@ TEST_F(FrameLoopTest, QuitPresentsTheFrameThenReleasesTheDeviceAndPostsQuit) {
   gDialogQuits = true;
   EXPECT_EQ(RunFrame(), (FrameLog{"level", "clear", "begin", "proc 1 click 00", "flip 1", "dialog 0", "end",
                                   "present", "shutdown"}));
-  EXPECT_FALSE(host_.dx().created);
+  EXPECT_FALSE(host_.loop().Created());
   EXPECT_EQ(gDrawDevice, nullptr);
-  EXPECT_EQ(host_.dx().Frame(), -1) << "frames after clean-up do nothing";
-  EXPECT_TRUE(host_.dx().Cleanup()) << "a second clean-up does nothing";
+  EXPECT_EQ(host_.loop().Frame(), -1) << "frames after clean-up do nothing";
+  EXPECT_TRUE(host_.loop().Cleanup()) << "a second clean-up does nothing";
   int code = -5;
   EXPECT_TRUE(host_.PumpMessages(&code));
   EXPECT_EQ(code, 0);
@@ -298,15 +299,15 @@ TEST_F(FrameLoopTest, QuitPresentsTheFrameThenReleasesTheDeviceAndPostsQuit) {
 
 TEST_F(FrameLoopTest, AltEnterSwitchesTheModeOncePerPress) {
   CADV& adv = host_.adv();
-  const uint8_t byte0 = adv.settings.window_mode;
+  const uint8_t byte0 = adv.Settings().Record().window_mode;
   host_.input().SetKey(kDikLMenu, true);
   RunFrame();
   host_.input().SetKey(kDikReturn, true);
   EXPECT_EQ(RunFrame(), (FrameLog{"level", "clear", "begin", "proc 1 click 00", "flip 1", "end", "present",
                                   "reset"}));
-  EXPECT_FALSE(host_.dx().windowed);
+  EXPECT_FALSE(host_.loop().Windowed());
   EXPECT_TRUE(host_.window().IsFullscreen());
-  EXPECT_NE(adv.settings.window_mode, byte0);
+  EXPECT_NE(adv.Settings().Record().window_mode, byte0);
   EXPECT_EQ(adv.ready, 1);
   EXPECT_FALSE(gInput.IsKeyPressed(kDikReturn)) << "the switch ate the Enter press";
   EXPECT_EQ(host_.device()->GetRenderState(GfxState::AlphaBlendEnable), 1u);
@@ -320,9 +321,9 @@ TEST_F(FrameLoopTest, AltEnterSwitchesTheModeOncePerPress) {
   RunFrame();
   host_.input().SetKey(kDikReturn, true);
   RunFrame();
-  EXPECT_TRUE(host_.dx().windowed);
+  EXPECT_TRUE(host_.loop().Windowed());
   EXPECT_FALSE(host_.window().IsFullscreen());
-  EXPECT_EQ(adv.settings.window_mode, byte0);
+  EXPECT_EQ(adv.Settings().Record().window_mode, byte0);
 }
 
 TEST_F(FrameLoopTest, ClicksAreTakenOnlyWhileTheWindowIsActive) {
@@ -351,8 +352,12 @@ TEST_F(FrameLoopTest, ThePointerLeavingTheScreenHidesTheGameCursor) {
       {10, 10, 1, 1, true},    {799, 599, 1, 1, true}, {800, 300, 1, 0, false}, {-1, 300, 1, 0, false},
       {400, 600, 1, 0, false}, {400, 300, 1, 1, true}, {-50, -50, 0, 1, true},  {400, 300, 0, 1, true},
   };
+  TempDir dir;
+  ScopedChdir in_game(dir.path());
+  const uint8_t window_byte = adv.Settings().Record().window_mode;
   for (const auto& s : steps) {
-    adv.loaded_window_mode = s.loaded_byte;
+    ASSERT_TRUE(LoadWindowByte(adv.Settings(), s.loaded_byte));
+    adv.Settings().Record().window_mode = window_byte;
     host_.input().SetPointer(s.x, s.y);
     RunFrame();
     EXPECT_EQ(adv.frame_input.PointerX(), s.x);
@@ -382,12 +387,12 @@ TEST(GameScreensTest, ModesWithoutAScreenDrawBlack) {
 TEST(GameScreensTest, AFullScreenStartSwitchesBackToAWindow) {
   AdvTestHost host;
   ASSERT_TRUE(host.Start(true, false));
-  EXPECT_FALSE(host.dx().windowed);
+  EXPECT_FALSE(host.loop().Windowed());
   EXPECT_TRUE(host.window().IsFullscreen());
   host.input().SetKey(kDikRMenu, true);
   host.input().SetKey(kDikReturn, true);
   host.Frame();
-  EXPECT_TRUE(host.dx().windowed);
+  EXPECT_TRUE(host.loop().Windowed());
   EXPECT_FALSE(host.window().IsFullscreen());
 }
 
@@ -435,7 +440,7 @@ TEST_F(InitTest, SetsUpTheGameObject) {
   EXPECT_EQ(adv.GameMode, kModeOpening);
   EXPECT_EQ(adv.ready, 1);
   EXPECT_FLOAT_EQ(gSpriteZ, 0.9f);
-  EXPECT_EQ(adv.window_hidden_by_script, 1);
+  EXPECT_TRUE(adv.MessageWindow().HiddenByScript());
   EXPECT_EQ(adv.Kit().FadeQuad().GetColor(0), 0x000000u);
   EXPECT_EQ(adv.Kit().WhiteQuad().GetColor(3), 0xFFFFFFu);
   EXPECT_EQ(adv.Kit().FadeQuad().GetTexture(), nullptr);
@@ -456,7 +461,7 @@ TEST_F(InitTest, SetsUpTheGameObject) {
 
   // Init runs once.
   adv.GameMode = 7;
-  host.dx().Initialize();
+  host.loop().Initialize();
   EXPECT_EQ(adv.GameMode, 7);
 }
 

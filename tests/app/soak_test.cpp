@@ -227,11 +227,11 @@ class Soak : public SampleGameSuite {
     host_ = std::make_unique<AdvTestHost>();
     ASSERT_TRUE(host_->Start(false));
     CADV& adv = host_->adv();
-    if (!adv.LoadSystemData()) {
+    if (!adv.Settings().LoadSystemData()) {
       adv.SetDefaultSettings();
-      adv.SaveSystemData();
+      adv.Settings().SaveSystemData();
     }
-    host_->dx().Initialize();
+    host_->loop().Initialize();
     ++starts_;
   }
   void StopGame() {
@@ -243,8 +243,8 @@ class Soak : public SampleGameSuite {
     CADV& adv = host_->adv();
     GameLook look;
     look.mode = adv.GameMode;
-    look.script = adv.script.GetName();
-    look.position = adv.script.GetIndex();
+    look.script = adv.Story().Interpreter().Tokens().GetName();
+    look.position = adv.Story().Interpreter().Tokens().GetIndex();
     const std::vector<uint32_t> pixels = host_->Shot();
     look.screen = Fnv(0xCBF29CE484222325ull, pixels.data(), pixels.size() * sizeof(uint32_t));
     return look;
@@ -256,9 +256,10 @@ class Soak : public SampleGameSuite {
     std::snprintf(text, sizeof text,
                   "mode %d, script %s at token %d (line %d), ScriptState %d, effect busy %d, menu open %d "
                   "(state %d), dialog %d, window hidden by script %d / player %d, panel button %d, movie %d",
-                  look.mode, look.script.c_str(), look.position, adv.script.line, adv.Story().State().Script(),
+                  look.mode, look.script.c_str(), look.position, adv.Story().Interpreter().Tokens().line, adv.Story().State().Script(),
                   adv.Story().State().EffectBusy() ? 1 : 0, adv.system_menu_open, adv.system_menu_state,
-                  adv.frame_input.DialogOpen() ? 1 : 0, adv.window_hidden_by_script, adv.window_hidden_by_player,
+                  adv.frame_input.DialogOpen() ? 1 : 0, adv.MessageWindow().HiddenByScript() ? 1 : 0,
+                  adv.MessageWindow().HiddenByPlayer() ? 1 : 0,
                   adv.panel_button, adv.movie_playing);
     return text;
   }
@@ -299,7 +300,7 @@ TEST_F(Soak, RandomInputNeverEndsTheGameNorLeavesItStandingStill) {
     }
     CADV& adv = host_->adv();
     modes.insert(adv.GameMode);
-    if (adv.GameMode == kModeStory) scripts.insert(adv.script.GetName());
+    if (adv.GameMode == kModeStory) scripts.insert(adv.Story().Interpreter().Tokens().GetName());
 
     if (frame % kCheckEvery != 0) continue;
     const GameLook look = Look();

@@ -17,6 +17,7 @@
 #include "platform/single_instance.h"
 #include "app/adv.h"
 #include "base/log.h"
+#include "base/loaded_window_byte.h"
 #include "base/settings.h"
 #include "pack_fixture.h"
 #include "platform/sjis_literal.h"
@@ -404,21 +405,18 @@ TEST(StartupTest, SwitchesSetTheirSettingsAndRewriteSystemDat) {
     ScopedChdir in_game(dir.path());
     auto adv = std::make_unique<CADV>();
     adv->SetDefaultSettings();
-    adv->settings.window_mode = 1;
-    if (c.stored_full_screen) {
-      adv->loaded_window_mode = 0;
-      adv->settings.window_mode = 0;
-    }
+    adv->Settings().Record().window_mode = 1;
+    if (c.stored_full_screen) ASSERT_TRUE(LoadWindowByte(adv->Settings(), 0));
     gCommandLine = c.command_line;
     EXPECT_EQ(ApplyCommandLineSwitches(*adv), c.want_windowed);
-    EXPECT_EQ(adv->settings.movie_full_res, c.want_movie_full);
+    EXPECT_EQ(adv->Settings().Record().movie_full_res, c.want_movie_full);
     EXPECT_EQ(Exists(dir / "system.dat"), c.want_written);
     if (c.want_written) {
       const std::string stored = ReadFileBytes(dir / "system.dat");
       ASSERT_EQ(stored.size(), kSettingsSize);
       EXPECT_EQ(static_cast<uint8_t>(stored[0]), c.stored_full_screen ? 0 : 1) << "byte 0 is the loaded one";
       EXPECT_EQ(static_cast<uint8_t>(stored[0x6D]), c.want_movie_full);
-      EXPECT_EQ(adv->settings.window_mode, c.want_window_byte);
+      EXPECT_EQ(adv->Settings().Record().window_mode, c.want_window_byte);
     }
   }
   gCommandLine.clear();
@@ -428,12 +426,12 @@ TEST(StartupTest, SettingsLoadOrDefaultThroughTheGameObject) {
   TempDir dir;
   ScopedChdir in_game(dir.path());
   auto adv = std::make_unique<CADV>();
-  EXPECT_FALSE(adv->LoadSystemData());
-  adv->gallery_unlock.cg[5] = 1;
+  EXPECT_FALSE(adv->Settings().LoadSystemData());
+  adv->GalleryRecord().SetCgFlag(5);
   adv->SetDefaultSettings();
-  EXPECT_EQ(adv->gallery_unlock.cg[5], 0) << "the defaults clear the unlocks";
-  EXPECT_EQ(adv->settings.text_speed, 5);
-  EXPECT_TRUE(adv->SaveSystemData());
+  EXPECT_EQ(adv->GalleryRecord().Flags().cg[5], 0) << "the defaults clear the unlocks";
+  EXPECT_EQ(adv->Settings().Record().text_speed, 5);
+  EXPECT_TRUE(adv->Settings().SaveSystemData());
 
   std::string bytes = ReadFileBytes(dir / "system.dat");
   ASSERT_EQ(bytes.size(), kSettingsSize);
@@ -442,9 +440,9 @@ TEST(StartupTest, SettingsLoadOrDefaultThroughTheGameObject) {
   bytes[0x04] = 2;
   dir.Write("system.dat", bytes);
   auto loaded = std::make_unique<CADV>();
-  EXPECT_TRUE(loaded->LoadSystemData());
-  EXPECT_EQ(loaded->loaded_window_mode, 0);
-  EXPECT_EQ(loaded->settings.text_speed, 2);
+  EXPECT_TRUE(loaded->Settings().LoadSystemData());
+  EXPECT_EQ(loaded->Settings().LoadedWindowMode(), 0);
+  EXPECT_EQ(loaded->Settings().Record().text_speed, 2);
 }
 
 }  // namespace

@@ -634,11 +634,11 @@ class Player {
       AdvTestHost host(16);
       if (!host.Start(false)) return ::testing::AssertionFailure() << "the game does not start";
       CADV& adv = host.adv();
-      if (!adv.LoadSystemData()) {
+      if (!adv.Settings().LoadSystemData()) {
         adv.SetDefaultSettings();
-        adv.SaveSystemData();
+        adv.Settings().SaveSystemData();
       }
-      host.dx().Initialize();
+      host.loop().Initialize();
       size_t next_shot = 0;
       for (uint64_t f = 1; f <= start.frames; ++f) {
         if (host.PumpMessages()) return ::testing::AssertionFailure() << "the game ended before frame " << f;
@@ -654,7 +654,7 @@ class Player {
       if (!host.PumpMessages()) {
         WindowMessage close;
         close.type = WindowMessageType::kClose;
-        WndProc(host.dx(), close);
+        WndProc(host.loop(), host.adv(), close);
         host.PumpMessages();
       }
     }

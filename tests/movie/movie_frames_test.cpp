@@ -37,9 +37,9 @@ class MovieFramesTest : public ::testing::Test {
     host_ = std::make_unique<AdvTestHost>(options);
     ASSERT_TRUE(host_->Start(false));
     host().adv().SetDefaultSettings();
-    host().adv().settings.movie_full_res = full_res;
-    host().adv().settings.movie_level = movie_level;
-    host().dx().Initialize();
+    host().adv().Settings().Record().movie_full_res = full_res;
+    host().adv().Settings().Record().movie_level = movie_level;
+    host().loop().Initialize();
   }
 
   // Frames until the opening has handed over to the title (at most limit).
@@ -84,7 +84,7 @@ TEST_F(MovieFramesTest, TheOpeningComesFromTheFolderOfTheMovieResolution) {
     EXPECT_EQ(adv.movie_playing, 1);
     EXPECT_EQ(adv.movie_finished, 0);
     ASSERT_NE(adv.movie_player, nullptr);
-    host().dx().Cleanup();
+    host().loop().Cleanup();
     EXPECT_EQ(adv.movie_player, nullptr) << "the clean-up stops a playing movie";
     host().Stop();
   }
@@ -240,7 +240,7 @@ TEST_F(MovieFramesTest, AScriptMovieHoldsTheStoryWhileItShowsUntilItEndsOrIsStop
   const Case cases[] = {
       {"to its end", [](AdvTestHost&) {}, true},
       {"skipped by Esc", [](AdvTestHost& h) { h.input().SetKey(kDikEscape, true); }, true},
-      {"stopped by the script", [](AdvTestHost& h) { h.adv().RunScript(); }, false},
+      {"stopped by the script", [](AdvTestHost& h) { h.adv().Story().Interpreter().RunScript(); }, false},
   };
   game_.Encode("MOVIE/scene.mpg", RedOverBlueMovie(32, 24, 5));
   ASSERT_TRUE(OpenPack(game_.Path("system.pkd"),

@@ -52,11 +52,11 @@ TEST_F(CgGalleryTest, TheTitleMenuLeadsToTheCgMemoriesAndSoundGalleries) {
   } cases[] = {{2, kModeCgGallery}, {3, kModeMemories}, {4, kModeSoundGallery}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.item);
-    adv().gallery_return_mode = kModeStory;
+    adv().Story().Interpreter().SetGalleryReturnMode(kModeStory);
     ClickAt(100, 224 + 36 * c.item + 10);
     EXPECT_EQ(adv().GameMode, c.mode);
     EXPECT_EQ(adv().title_state, 20) << "coming back starts at the title music";
-    EXPECT_EQ(adv().gallery_return_mode, kModeTitle);
+    EXPECT_EQ(adv().Story().Interpreter().GalleryReturnMode(), kModeTitle);
     Tap(kDikEscape);
     EXPECT_EQ(adv().GameMode, kModeTitle);
     Frames(2);
@@ -88,21 +88,21 @@ TEST_F(CgGalleryTest, CellsShowThumbnailsOrThePlaceholderOverTheirShadowsWithCou
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.flags.size());
-    adv().gallery_unlock.Clear();
-    for (int f : c.flags) adv().gallery_unlock.cg[f] = 1;
+    adv().GalleryRecord().Clear();
+    for (int f : c.flags) adv().GalleryRecord().SetCgFlag(f);
     Enter(30);
     ASSERT_EQ(adv().GameMode, kModeCgGallery);
     Frame();
     const std::vector<uint32_t> p = Shot();
     for (int k = 0; k < 3; ++k) {
-      EXPECT_EQ(adv().cg_thumbnail_counts[k].unlocked, c.counts[k]) << "thumbnail " << k;
+      EXPECT_EQ(adv().GalleryRecord().ThumbnailCounts(k).unlocked, c.counts[k]) << "thumbnail " << k;
       const SampleGalleryPicture& shown = c.unlocked[k] ? thumbs[static_cast<size_t>(k)] : placeholder;
       for (auto [x, y] : {std::pair{20, 20}, std::pair{150, 100}, std::pair{80, 116}, std::pair{3, 60}})
         ExpectNear(p, CellX(k) + x, CellY(k) + y, Texel(shown, x, y), 0, "cell " + std::to_string(k));
       ExpectNear(p, CellX(k) + 163, CellY(k) + 60, kShadow, 0, "shadow right of cell " + std::to_string(k));
       ExpectNear(p, CellX(k) + 60, CellY(k) + 123, kShadow, 0, "shadow below cell " + std::to_string(k));
     }
-    EXPECT_EQ(adv().cg_thumbnail_counts[0].names, 3);
+    EXPECT_EQ(adv().GalleryRecord().ThumbnailCounts(0).names, 3);
     // Cell 3 is past the list, and so is the place of a second tab.
     for (auto [x, y] : {std::pair{CellX(3) + 20, CellY(3) + 20}, std::pair{CellX(3) + 163, CellY(3) + 60},
                         std::pair{640 + 16, 512 + 16}, std::pair{10, 10}})
@@ -180,7 +180,7 @@ TEST_F(CgGalleryTest, ThePointerChoosesUnlockedThumbnailsAndTheKeysActOnTheLastC
   Tap(kDikReturn);
   EXPECT_EQ(adv().GameMode, kModeCgGallery) << "a decide key before anything was chosen does nothing";
 
-  adv().gallery_unlock.cg[3] = 1;  // b1: thumbnail 1
+  adv().GalleryRecord().SetCgFlag(3);  // b1: thumbnail 1
   PointAt(CellX(1) + 50, CellY(1) + 50);
   EXPECT_EQ(adv().cg_selection, 2);
   EXPECT_EQ(adv().cg_hover_kind, CADV::kGalleryHoverItem);
@@ -197,8 +197,8 @@ TEST_F(CgGalleryTest, ThePointerChoosesUnlockedThumbnailsAndTheKeysActOnTheLastC
   Frame();
   input().SetKey(kDikReturn, false);
   EXPECT_EQ(adv().GameMode, kModeStory);
-  EXPECT_EQ(adv().script.GetName(), "SCP\\CG\\02.scp");
-  EXPECT_EQ(adv().gallery_return_mode, kModeCgGallery);
+  EXPECT_EQ(adv().Story().Interpreter().Tokens().GetName(), "SCP\\CG\\02.scp");
+  EXPECT_EQ(adv().Story().Interpreter().GalleryReturnMode(), kModeCgGallery);
   EXPECT_TRUE(gSystemSe[0].IsPlaying()) << "the decide sound";
 }
 
@@ -215,8 +215,8 @@ TEST_F(CgGalleryTest, AReplayedScriptComesBackToTheGallery) {
   Start();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.cell);
-    adv().gallery_unlock.cg[0] = 1;
-    adv().gallery_unlock.cg[3] = 1;
+    adv().GalleryRecord().SetCgFlag(0);
+    adv().GalleryRecord().SetCgFlag(3);
     StoryDriver(adv()).Command("@chr_setpos C,3");
     Enter(30);
     adv().chr_name_cache[0] = "CHR\\kept.png";
@@ -227,7 +227,7 @@ TEST_F(CgGalleryTest, AReplayedScriptComesBackToTheGallery) {
     // A black-out left over from a scene replayed before.
     adv().Story().Effects().SetFadeOn(true);
     adv().Story().Effects().SetFadeKind(CScreenEffects::kFadeBlackOut);
-    adv().textbox.ShowNameWindow(1);
+    adv().MessageWindow().Box().ShowNameWindow(1);
     input().SetPointer(CellX(c.cell) + 30, CellY(c.cell) + 30);
     input().SetButton(0, true);
     Frame();
@@ -240,8 +240,8 @@ TEST_F(CgGalleryTest, AReplayedScriptComesBackToTheGallery) {
     EXPECT_FALSE(adv().Story().State().SkipMode());
     EXPECT_FALSE(adv().Story().State().AutoMode());
     EXPECT_FALSE(adv().Story().Effects().FadeOn());
-    EXPECT_EQ(adv().window_hidden_by_script, 1);
-    EXPECT_EQ(adv().textbox.IsNameWindowShown(), 0);
+    EXPECT_TRUE(adv().MessageWindow().HiddenByScript());
+    EXPECT_EQ(adv().MessageWindow().Box().IsNameWindowShown(), 0);
     EXPECT_EQ(adv().Story().State().Script(), 0);
     EXPECT_EQ(adv().system_menu_layout, 0) << "options and the title only";
 
@@ -252,13 +252,13 @@ TEST_F(CgGalleryTest, AReplayedScriptComesBackToTheGallery) {
     EXPECT_EQ(adv().bg_cache[adv().Story().Bg().Channel()], shown) << "the script ran";
     EXPECT_EQ(LogHas(eof), c.eof_line);
     EXPECT_FALSE(LogHas("NEVER")) << "#cg_quit returns at once";
-    EXPECT_EQ(adv().gallery_return_mode, c.return_mode_after);
+    EXPECT_EQ(adv().Story().Interpreter().GalleryReturnMode(), c.return_mode_after);
     EXPECT_EQ(adv().title_state, 20);
     EXPECT_EQ(adv().cg_page, 0);
     EXPECT_EQ(adv().cg_selection, 0);
     Frame();
     ExpectNear(Shot(), CellX(0) + 163, CellY(0) + 60, kShadow, 0, "the gallery is drawn again");
-    adv().gallery_return_mode = kModeTitle;
+    adv().Story().Interpreter().SetGalleryReturnMode(kModeTitle);
     Tap(kDikEscape);
     ASSERT_EQ(adv().GameMode, kModeTitle);
     Frames(2);
@@ -283,7 +283,7 @@ TEST_F(CgGalleryTest, TheBackButtonRightClickOrEscLeaveForTheTitle) {
   Start();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    adv().gallery_unlock.cg[0] = 1;
+    adv().GalleryRecord().SetCgFlag(0);
     Enter(30);
     PointAt(c.x, c.y);
     if (c.key == kDikReturn) PointAt(400, 40);
@@ -315,7 +315,7 @@ TEST_F(CgGalleryTest, MissingPicturesLeaveTheirPlacesEmpty) {
   setup.backgrounds = false;
   setup.cg_list = "a1\nb1\nc1\nd1\n";  // thumbnail 4 has no picture
   Start(setup);
-  adv().gallery_unlock.cg[3] = 1;
+  adv().GalleryRecord().SetCgFlag(3);
   Enter(30);
   Frame();
   const std::vector<uint32_t> p = Shot();
@@ -325,7 +325,7 @@ TEST_F(CgGalleryTest, MissingPicturesLeaveTheirPlacesEmpty) {
   ExpectNear(p, CellX(3) + 30, CellY(3) + 30, kShadow, 0, "unlocked cell without thumbnail");
   EXPECT_EQ(adv().cg_thumb_sprites[4][0][0].GetTexture(), nullptr);
   // The pictures that were read keep their tiles in sequence.
-  adv().gallery_unlock.cg[2] = 1;
+  adv().GalleryRecord().SetCgFlag(2);
   Frame();
   ExpectNear(Shot(), CellX(2) + 30, CellY(2) + 30, Texel(third, 30, 30), 0, "thumbnail 3");
 }

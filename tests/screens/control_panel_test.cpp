@@ -51,7 +51,7 @@ TEST_F(Panel, ButtonsAreHitByThePointerBoxAndTheirClicksStayWithThePanel) {
     adv().Story().State().SetAutoMode(false);
     adv().Story().State().SetSkipMode(false);
     adv().Story().State().SetScript(CStoryState::kScriptPageDone);
-    adv().last_typing_result = 1;
+    adv().StoryFrame().PageTyped();
     ClickAt(row.x, row.y);
     EXPECT_EQ(adv().Story().State().AutoMode(), row.auto_mode);
     EXPECT_EQ(adv().Story().State().SkipMode(), row.skip_mode);
@@ -119,17 +119,22 @@ TEST_F(Panel, TheKeys1And2OpenTheSaveAndLoadScreensThatReturnToTheStory) {
 }
 
 TEST_F(Panel, AutoRestartsItsTimerAndWorksWhileAnEffectRuns) {
-  adv().auto_timer = 3000;
+  // Auto mode has waited at the page end for a while when it is switched
+  // off.
+  adv().Story().State().SetAutoMode(true);
+  Frames(3);
+  adv().Story().State().SetAutoMode(false);
+  ASSERT_GT(adv().StoryFrame().Look().auto_timer, 0);
   adv().Story().State().StartEffectWait();
   Press(kDik4);
   EXPECT_TRUE(adv().Story().State().AutoMode());
-  EXPECT_EQ(adv().auto_timer, 0);
+  EXPECT_EQ(adv().StoryFrame().Look().auto_timer, 0);
 }
 
 TEST_F(Panel, AWindowHiddenByThePlayerHidesThePanelAndStopsItsKeys) {
   Click(1);
   ASSERT_EQ(FramesUntilState(CStoryState::kScriptPageDone), 7);
-  ASSERT_EQ(adv().window_hidden_by_player, 1);
+  ASSERT_TRUE(adv().MessageWindow().HiddenByPlayer());
   Press(kDik4);
   Press(kDik3);
   EXPECT_FALSE(adv().Story().State().AutoMode());
@@ -185,9 +190,9 @@ class PanelUnderAnOutWipe : public StoryFrameTest, public ::testing::WithParamIn
     // the first frame.
     Load("@effect_wipe3_out 800\n@effect_wipe3_in 160\n$[0] = 1\n");
     ASSERT_GT(FramesUntilState(CStoryState::kScriptEffect, 5), 0);
-    ASSERT_EQ(adv().window_hidden_by_script, 0);
+    ASSERT_FALSE(adv().MessageWindow().HiddenByScript());
   }
-  bool StoryWentOn() { return *adv().ScriptVariable(ScriptVarKind::kLocal, 0) == 1; }
+  bool StoryWentOn() { return *adv().Story().Interpreter().ScriptVariable(ScriptVarKind::kLocal, 0) == 1; }
   void OpenMenuToRest() {
     Press(kDikBack);
     ASSERT_EQ(adv().system_menu_open, 1);
@@ -251,8 +256,8 @@ TEST_P(PanelUnderAnOutWipe, WhatWasOpenCanBeClosedAndTheStoryGoesOn) {
   Frames(c.frame);
   ASSERT_NO_FATAL_FAILURE(Open(c.what));
   // The wipe ends under what is open and takes the window with it.
-  for (int n = 0; n < kWipeFrames && adv().window_hidden_by_script == 0; ++n) Frame();
-  ASSERT_EQ(adv().window_hidden_by_script, 1);
+  for (int n = 0; n < kWipeFrames && !adv().MessageWindow().HiddenByScript(); ++n) Frame();
+  ASSERT_TRUE(adv().MessageWindow().HiddenByScript());
   Frames(5);
   ASSERT_NO_FATAL_FAILURE(Close(c.what));
   for (int n = 0; n < 100 && !StoryWentOn(); ++n) Frame();

@@ -126,7 +126,7 @@ TEST_F(DialogTest, EachFramesInputActsOnTheChoice) {
     if (!c.open_after) {
       EXPECT_EQ(a.dialog_kind, CADV::kDialogQuit);
     }
-    EXPECT_EQ(host.dx().quit_request, c.quit);
+    EXPECT_EQ(host.loop().QuitRequested(), c.quit);
     EXPECT_EQ(a.title_state, 21) << "the menu underneath takes none of it";
     host.Stop();
   }
@@ -162,15 +162,15 @@ TEST_F(DialogTest, QuittingFromTheTitleEndsTheProgram) {
   Tap(kDikLeft);
   EXPECT_EQ(adv().dialog_choice, 0);
   EXPECT_FALSE(host_.PumpMessages());
-  adv().MarkTextRead("SCP\\startup.scp", 40);
+  adv().ReadText().MarkTextRead("SCP\\startup.scp", 40);
   input().SetKey(kDikReturn, true);
   host_.Frame();
   EXPECT_EQ(adv().quit_confirmed, 1);
   // The game object is larger than a thread's stack: on the heap, as the
   // program holds it in a static object.
   auto next_run = std::make_unique<CADV>();
-  ASSERT_TRUE(next_run->LoadTextDat()) << "the read text was written";
-  EXPECT_EQ(next_run->ReadTextLine("SCP\\startup.scp"), 40);
+  ASSERT_TRUE(next_run->ReadText().LoadTextDat()) << "the read text was written";
+  EXPECT_EQ(next_run->ReadText().ReadTextLine("SCP\\startup.scp"), 40);
   int exit_code = -1;
   EXPECT_TRUE(host_.PumpMessages(&exit_code)) << "the quit message was posted";
   EXPECT_EQ(exit_code, 0);

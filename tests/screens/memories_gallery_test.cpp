@@ -49,7 +49,7 @@ TEST_F(MemoriesGalleryTest, ThePagesFollowTheLayoutAndOnlyUnlockedMemoriesShow) 
     GalleryGameSetup setup;
     setup.memories = std::string(c.layout) + "\n";
     Start(setup);
-    for (int n : c.memories) adv().gallery_unlock.memories[n - 1] = 1;
+    for (int n : c.memories) adv().GalleryRecord().SetMemory(n - 1);
     Enter(40);
     ASSERT_EQ(adv().GameMode, kModeMemories);
     if (c.page > 0) ClickAt(608 + 32 * c.page + 10, 522);
@@ -111,7 +111,7 @@ TEST_F(MemoriesGalleryTest, AnUnlockedMemoryReplaysAsANewStoryAndComesBack) {
   Tap(kDikReturn);
   EXPECT_EQ(adv().GameMode, kModeMemories) << "memory 1 is locked";
 
-  adv().gallery_unlock.memories[0] = 1;
+  adv().GalleryRecord().SetMemory(0);
   adv().chr_name_cache[2] = "CHR\\old.png";
   StoryDriver(adv()).Command("@chr_show A");
   adv().rollback_enabled = 0;
@@ -119,28 +119,28 @@ TEST_F(MemoriesGalleryTest, AnUnlockedMemoryReplaysAsANewStoryAndComesBack) {
   Frame();
   input().SetKey(kDikReturn, false);
   ASSERT_EQ(adv().GameMode, kModeStory);
-  EXPECT_EQ(adv().script.GetName(), "SCP\\OMOIDE\\01.scp");
-  EXPECT_EQ(adv().gallery_return_mode, kModeMemories);
+  EXPECT_EQ(adv().Story().Interpreter().Tokens().GetName(), "SCP\\OMOIDE\\01.scp");
+  EXPECT_EQ(adv().Story().Interpreter().GalleryReturnMode(), kModeMemories);
   EXPECT_TRUE(adv().chr_name_cache[2].empty()) << "the full reset of a new story";
   EXPECT_EQ(adv().Story().Chr().Visible(0), 0);
   EXPECT_EQ(adv().rollback_enabled, 1) << "a replay begins with its pages restorable";
-  EXPECT_EQ(adv().window_hidden_by_script, 1);
+  EXPECT_TRUE(adv().MessageWindow().HiddenByScript());
   EXPECT_EQ(adv().system_menu_layout, 0) << "options and the title only";
 
   for (int i = 0; i < 20 && adv().GameMode == kModeStory; ++i) Frame();
   EXPECT_EQ(adv().GameMode, kModeMemories);
   EXPECT_EQ(adv().bg_cache[adv().Story().Bg().Channel()], "BG\\c1.png") << "the script ran";
-  EXPECT_EQ(adv().gallery_return_mode, kModeTitle);
+  EXPECT_EQ(adv().Story().Interpreter().GalleryReturnMode(), kModeTitle);
   EXPECT_EQ(adv().title_state, 20);
   EXPECT_EQ(adv().memories_page, 0);
   EXPECT_EQ(adv().memories_selection, 1);
   EXPECT_EQ(adv().memories_hovered_tab, 1);
 
   // The pointer replays the memory under it; the scene of memory 2.
-  adv().gallery_unlock.memories[1] = 1;
+  adv().GalleryRecord().SetMemory(1);
   ClickAt(CellX(1) + 40, CellY(1) + 40);
   EXPECT_EQ(adv().GameMode, kModeStory);
-  EXPECT_EQ(adv().script.GetName(), "SCP\\OMOIDE\\02.scp");
+  EXPECT_EQ(adv().Story().Interpreter().Tokens().GetName(), "SCP\\OMOIDE\\02.scp");
 }
 
 TEST_F(MemoriesGalleryTest, WithoutAConfigurationOnlyTheBackgroundAndTheBackButtonShow) {

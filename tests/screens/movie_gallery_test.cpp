@@ -29,8 +29,8 @@ class MovieGalleryTest : public GalleryTest {
   // recording opener.
   void StartGallery(uint8_t full_res = 1, int32_t movie_level = 8) {
     Start();
-    adv().settings.movie_full_res = full_res;
-    adv().settings.movie_level = movie_level;
+    adv().Settings().Record().movie_full_res = full_res;
+    adv().Settings().Record().movie_level = movie_level;
     adv().movie_opener = &opener_;
     Enter(kTitleMovieGallery);
     ASSERT_EQ(adv().GameMode, kModeMovieGallery);
@@ -108,8 +108,8 @@ TEST_F(MovieGalleryTest, OnlyUnlockedMoviesAreListedAndPlay) {
     ExpectNear(high, x, 68 + 22 + 8, At(low, x, 68 + 22 + 8), 0, "row 1 not lit");
   }
 
-  adv().gallery_unlock.movies[2] = 1;
-  adv().gallery_unlock.movies[7] = 1;
+  adv().GalleryRecord().SetMovie(2);
+  adv().GalleryRecord().SetMovie(7);
   Frame();
   const std::vector<uint32_t> listed = Shot();
   for (int row = 0; row < 9; ++row)
@@ -147,7 +147,7 @@ TEST_F(MovieGalleryTest, PlayShowsTheMovieAndARightClickComesBackToTheList) {
     SCOPED_TRACE(c.path);
     opener_ = RecordingOpener();
     StartGallery(c.full_res, c.level);
-    adv().gallery_unlock.movies[2] = 1;
+    adv().GalleryRecord().SetMovie(2);
     adv().moviemode_selection = 2;
     ClickAt(kPlayX, kButtonY);
     EXPECT_EQ(opener_.paths, std::vector<std::string>{c.path});
@@ -193,8 +193,8 @@ TEST_F(MovieGalleryTest, AMovieThatEndsOrIsSkippedByEscGivesTheListBack) {
   WriteMovie("DATA/1/f1add", 5);
   WriteMovie("DATA/1/f2add", 50);
   StartGallery();
-  adv().gallery_unlock.movies[0] = 1;
-  adv().gallery_unlock.movies[1] = 1;
+  adv().GalleryRecord().SetMovie(0);
+  adv().GalleryRecord().SetMovie(1);
   ClickAt(kPlayX, kButtonY);
   ASSERT_EQ(adv().movie_playing, 1);
   input().SetPointer(kAwayX, kAwayY);
@@ -228,7 +228,7 @@ TEST_F(MovieGalleryTest, AMovieThatCannotBePlayedLeavesTheList) {
   ASSERT_TRUE(game_.Write("DATA/1/f5add", std::vector<uint8_t>(4096, 0x5A)));
   CapturedBoxes boxes;
   StartGallery();
-  for (int k = 0; k < 9; ++k) adv().gallery_unlock.movies[k] = 1;
+  for (int k = 0; k < 9; ++k) adv().GalleryRecord().SetMovie(k);
   adv().moviemode_selection = 3;
   ClickAt(kPlayX, kButtonY);
   EXPECT_TRUE(LogHas(SJIS("[CADV::MOVIEMODE_Proc : 0] 指定されたファイル(DATA\\1\\f4add)がありません。")));

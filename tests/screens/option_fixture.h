@@ -28,8 +28,8 @@ class OptionScreenFixture : public TitleScreenTest {
     ::testing::AssertionResult started = host_.Start();
     if (!started) return started;
     adv().SetDefaultSettings();
-    adv().settings.window_mode = 1;
-    adv().textbox.SetTextStyle(adv().settings.text_style);
+    adv().Settings().Record().window_mode = 1;
+    adv().MessageWindow().SetTextStyle(adv().Settings().Record().text_style);
     input().SetPointer(600, 580);
     return started;
   }

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "app/directx9.h"
+#include "app/frame_loop.h"
 #include "base/log.h"
 #include "app/screenshot.h"
 #include "platform/sjis_literal.h"
@@ -61,8 +61,8 @@ class OptionScreenTest : public OptionScreenFixture {
 
 TEST_F(OptionScreenTest, PageZeroShowsThePictureTabsRowsAndTheCurrentValues) {
   ASSERT_TRUE(StartGame());
-  adv().settings.text_speed = 6;
-  adv().settings.effect_speed = 1;  // fast: the third button
+  adv().Settings().Record().text_speed = 6;
+  adv().Settings().Record().effect_speed = 1;  // fast: the third button
   EnterFrom(kModeTitle);
   host_.Frame();
   const std::vector<uint32_t> p = host_.Shot();
@@ -146,10 +146,10 @@ TEST_F(OptionScreenTest, ADecidedButtonStoresAndAppliesItsValue) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     adv().SetDefaultSettings();
-    adv().settings.bgm_on = 0;
-    adv().settings.se_on = 0;
-    adv().settings.voice_on = 0;
-    adv().settings.skip_unread = 0;
+    adv().Settings().Record().bgm_on = 0;
+    adv().Settings().Record().se_on = 0;
+    adv().Settings().Record().voice_on = 0;
+    adv().Settings().Record().skip_unread = 0;
     gBgm.SetVolume(50);
     for (int i = 0; i < kSoundChannels; ++i) {
       gSe[i].SetVolume(50);
@@ -162,13 +162,13 @@ TEST_F(OptionScreenTest, ADecidedButtonStoresAndAppliesItsValue) {
     ClickAt(ButtonCentreX(c.layout, c.column), ButtonCentreY(c.row));
     EXPECT_EQ(adv().GameMode, kModeOptions);
     EXPECT_TRUE(gSystemSe[0].IsPlaying()) << "the decide sound";
-    const SettingsBlock& s = adv().settings;
+    const SettingsBlock& s = adv().Settings().Record();
     const int32_t values[2][8] = {{-1, s.text_speed, s.text_style, s.auto_speed, s.skip_unread, s.auto_at_choice,
                                    s.skip_at_choice, s.effect_speed},
                                   {s.bgm_level, s.se_level, s.voice_level}};
     EXPECT_EQ(values[c.page][c.row], c.want);
     if (c.page == 0 && c.row == 2) {
-      EXPECT_EQ(adv().textbox.GetTextStyle(), c.want);
+      EXPECT_EQ(adv().MessageWindow().Box().GetTextStyle(), c.want);
     }
     if (c.page == 1 && c.row == 0) {
       EXPECT_FLOAT_EQ(gBgm.Volume(), MusicLevelPercent(c.want) + 1.0f);
@@ -188,9 +188,9 @@ TEST_F(OptionScreenTest, ADecidedButtonStoresAndAppliesItsValue) {
 
   // Page 1 shows the levels from "OFF" up, the current one lit.
   adv().option_page = 1;
-  adv().settings.bgm_level = 0;
-  adv().settings.se_level = 4;
-  adv().settings.voice_level = 8;
+  adv().Settings().Record().bgm_level = 0;
+  adv().Settings().Record().se_level = 4;
+  adv().Settings().Record().voice_level = 8;
   PointAt(600, 580);
   const std::vector<uint32_t> p = host_.Shot();
   EXPECT_TRUE(Lit(p, kNine, 0, 0) && Grey(p, kNine, 0, 1));
@@ -251,8 +251,8 @@ TEST_F(OptionScreenTest, LeavingWritesSystemDatWithTheCancelSound) {
     std::filesystem::remove(game_.Dir() + "/system.dat");
     EnterFrom(c.return_mode);
     adv().GameMode = kModeOptions;
-    adv().settings.auto_speed = 6;
-    adv().settings.window_mode = 0;  // the live mode's byte; the file keeps the loaded one
+    adv().Settings().Record().auto_speed = 6;
+    adv().Settings().Record().window_mode = 0;  // the live mode's byte; the file keeps the loaded one
     PointAt(c.x, c.y);
     StopEveryPlayer();
     if (c.key != 0) input().SetKey(c.key, true);
@@ -291,13 +291,13 @@ TEST_F(OptionScreenTest, DecideKeysActOnTheItemLastTouched) {
   EXPECT_EQ(adv().option_hovered_row, -1);
   EXPECT_EQ(adv().option_hovered_column, 2);
   PressKey(kDikReturn);
-  EXPECT_EQ(adv().settings.text_speed, 5) << "unchanged";
+  EXPECT_EQ(adv().Settings().Record().text_speed, 5) << "unchanged";
   EXPECT_EQ(adv().GameMode, kModeOptions);
 
   // A key decides the button under the pointer without a click.
   PointAt(ButtonCentreX(kEight, 2), ButtonCentreY(1));
   PressKey(kDikNumpadEnter);
-  EXPECT_EQ(adv().settings.text_speed, 2);
+  EXPECT_EQ(adv().Settings().Record().text_speed, 2);
 
   // The back button, then empty space: still lit.
   const std::vector<uint8_t> skin = DrawSampleSystemPicture(kInterfacePicture);
@@ -331,34 +331,34 @@ TEST_F(OptionScreenTest, TheWindowModeRowSwitchesTowardsTheOtherModeOnly) {
   ASSERT_TRUE(StartGame());
   EnterFrom(kModeTitle);
   host_.Frame();
-  ASSERT_TRUE(host_.dx().windowed);
+  ASSERT_TRUE(host_.loop().Windowed());
 
   ClickAt(ButtonCentreX(kTwoWide, 0), ButtonCentreY(0));
-  EXPECT_TRUE(host_.dx().windowed) << "a window asked for in a window";
+  EXPECT_TRUE(host_.loop().Windowed()) << "a window asked for in a window";
   ClickAt(ButtonCentreX(kTwoWide, 1), ButtonCentreY(0));
-  EXPECT_FALSE(host_.dx().windowed) << "switched at the end of the frame";
-  EXPECT_EQ(adv().settings.window_mode, 0);
+  EXPECT_FALSE(host_.loop().Windowed()) << "switched at the end of the frame";
+  EXPECT_EQ(adv().Settings().Record().window_mode, 0);
   PointAt(600, 580);
   std::vector<uint32_t> p = host_.Shot();
   EXPECT_TRUE(Lit(p, kTwoWide, 0, 1) && Grey(p, kTwoWide, 0, 0)) << "full screen shown";
   EXPECT_TRUE(host_.window().IsFullscreen());
 
   ClickAt(ButtonCentreX(kTwoWide, 1), ButtonCentreY(0));
-  EXPECT_FALSE(host_.dx().windowed) << "full screen asked for in full screen";
-  EXPECT_EQ(adv().settings.window_mode, 0);
+  EXPECT_FALSE(host_.loop().Windowed()) << "full screen asked for in full screen";
+  EXPECT_EQ(adv().Settings().Record().window_mode, 0);
 
   // The byte out of step with the live mode (a switch that failed): the
   // page draws it back into step before the next decision.
-  adv().settings.window_mode = 1;
+  adv().Settings().Record().window_mode = 1;
   PointAt(600, 580);
-  EXPECT_EQ(adv().settings.window_mode, 0);
+  EXPECT_EQ(adv().Settings().Record().window_mode, 0);
   ClickAt(ButtonCentreX(kTwoWide, 0), ButtonCentreY(0));
-  EXPECT_TRUE(host_.dx().windowed);
+  EXPECT_TRUE(host_.loop().Windowed());
   PointAt(600, 580);
-  EXPECT_EQ(adv().settings.window_mode, 1);
+  EXPECT_EQ(adv().Settings().Record().window_mode, 1);
 
   ClickAt(ButtonCentreX(kTwoWide, 1), ButtonCentreY(0));
-  ASSERT_FALSE(host_.dx().windowed);
+  ASSERT_FALSE(host_.loop().Windowed());
   PressKey(kDikEscape);
   EXPECT_EQ(SystemDat()[0], 1) << "the loaded byte, not the live mode";
 }
@@ -372,7 +372,7 @@ TEST_F(OptionScreenTest, AnOpenDialogTakesTheInput) {
   adv().OpenConfirmDialog();
   StopEveryPlayer();
   ClickAt(ButtonCentreX(kEight, 0), ButtonCentreY(1));
-  EXPECT_EQ(adv().settings.text_speed, 5);
+  EXPECT_EQ(adv().Settings().Record().text_speed, 5);
   EXPECT_FALSE(gSystemSe[0].IsPlaying());
   PressKey(kDikEscape);
   EXPECT_FALSE(adv().frame_input.DialogOpen());
@@ -390,9 +390,9 @@ TEST_F(OptionScreenTest, TheTitleLeadsHereAndBack) {
   Click(40, 224 + 36 * 5 + 10);
   EXPECT_EQ(adv().GameMode, kModeOptions);
   EXPECT_EQ(adv().option_return_mode, kModeTitle);
-  EXPECT_EQ(adv().gallery_return_mode, kModeStory);
+  EXPECT_EQ(adv().Story().Interpreter().GalleryReturnMode(), kModeStory);
   ClickAt(ButtonCentreX(kThreeWide, 2), ButtonCentreY(7));
-  EXPECT_EQ(adv().settings.effect_speed, 1);
+  EXPECT_EQ(adv().Settings().Record().effect_speed, 1);
   ClickAt(760, 560);
   EXPECT_EQ(adv().GameMode, kModeTitle);
   EXPECT_EQ(adv().title_state, 21);
@@ -419,9 +419,9 @@ TEST_F(MissingOptionPicture, GivesABlackBackgroundAndAWorkingScreen) {
   for (const auto& [x, y] : std::vector<std::pair<int, int>>{{790, 10}, {760, 400}, {799, 599}})
     EXPECT_EQ(At(p, x, y), 0u) << x << "," << y;
   ClickAt(ButtonCentreX(kEight, 3), ButtonCentreY(3));
-  EXPECT_EQ(adv().settings.auto_speed, 3);
+  EXPECT_EQ(adv().Settings().Record().auto_speed, 3);
   ClickAt(ButtonCentreX(kEight, 0), ButtonCentreY(3));
-  EXPECT_EQ(adv().settings.auto_speed, 0);
+  EXPECT_EQ(adv().Settings().Record().auto_speed, 0);
 }
 
 }  // namespace

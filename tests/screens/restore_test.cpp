@@ -44,7 +44,7 @@ Calls Join(Calls a, const Calls& b) {
 class RestoreTest : public RollbackSceneTest {
  protected:
   // The fields the scene's texts differ in, read from the game object.
-  int32_t Fav1() { return *adv().ScriptVariable(ScriptVarKind::kFav, 1); }
+  int32_t Fav1() { return *adv().Story().Interpreter().ScriptVariable(ScriptVarKind::kFav, 1); }
 };
 
 TEST_F(RestoreTest, ARollbackEntryBringsBackItsSceneAndRunsItsTextAgain) {
@@ -62,9 +62,11 @@ TEST_F(RestoreTest, ARollbackEntryBringsBackItsSceneAndRunsItsTextAgain) {
   // The record is the live one; the story runs from its text command.
   EXPECT_EQ(Bytes(adv().live_record), Bytes(entry));
   EXPECT_EQ(adv().Story().State().Script(), CStoryState::kScriptRun);
-  EXPECT_EQ(adv().script.GetName(), kScene);
-  EXPECT_EQ(adv().script.GetIndex(), entry.token_position);
-  EXPECT_EQ(adv().script.Tokens().at(static_cast<size_t>(entry.token_position)).rfind("@text,", 0), 0u);
+  EXPECT_EQ(adv().Story().Interpreter().Tokens().GetName(), kScene);
+  EXPECT_EQ(adv().Story().Interpreter().Tokens().GetIndex(), entry.token_position);
+  EXPECT_EQ(
+      adv().Story().Interpreter().Tokens().Tokens().at(static_cast<size_t>(entry.token_position)).rfind("@text,", 0),
+      0u);
   EXPECT_EQ(Fav1(), 1);
   EXPECT_EQ(adv().history_count, 0);
   for (const BacklogEntry& e : adv().backlog)
@@ -89,7 +91,7 @@ TEST_F(RestoreTest, ARollbackEntryBringsBackItsSceneAndRunsItsTextAgain) {
   PlayToText(1);
   EXPECT_EQ(LayerRows(), first);
   EXPECT_STREQ(adv().backlog[0].lines[0], kTexts[0]);
-  EXPECT_EQ(adv().textbox.GetName(), SJIS("案内役"));
+  EXPECT_EQ(adv().MessageWindow().Box().GetName(), SJIS("案内役"));
   EXPECT_EQ(adv().rollback_history[0].token_position, entry.token_position);
 }
 
@@ -102,8 +104,8 @@ TEST_F(RestoreTest, ASavedSlotBringsBackItsSceneAndShowsTheWindow) {
   PlayToText(4);
   // What the slot must override: a window the script hid, the rollback
   // switched off, a voice still speaking.
-  adv().window_hidden_by_script = 1;
-  adv().textbox.SetAlpha(0);
+  adv().MessageWindow().HideByScript();
+  adv().MessageWindow().Box().SetAlpha(0);
   adv().rollback_enabled = 0;
   sound_.voice_playing[0] = true;
   sound_.calls.clear();
@@ -120,16 +122,16 @@ TEST_F(RestoreTest, ASavedSlotBringsBackItsSceneAndShowsTheWindow) {
                                EmptiedFrom(3)));
   EXPECT_EQ(adv().se_playing[2], 0);
   EXPECT_EQ(adv().se_playing[1], 0);
-  EXPECT_EQ(adv().window_hidden_by_script, 0);
-  EXPECT_EQ(adv().window_hidden_by_player, 0);
-  EXPECT_EQ(adv().textbox.GetAlpha(), 255);
+  EXPECT_FALSE(adv().MessageWindow().HiddenByScript());
+  EXPECT_FALSE(adv().MessageWindow().HiddenByPlayer());
+  EXPECT_EQ(adv().MessageWindow().Box().GetAlpha(), 255);
   EXPECT_EQ(adv().rollback_enabled, 1);
   EXPECT_EQ(Fav1(), 2);
 
   PlayToText(1, 2);
   EXPECT_EQ(LayerRows(), second);
   EXPECT_STREQ(adv().backlog[0].lines[0], kTexts[1]);
-  EXPECT_EQ(adv().textbox.GetName(), SJIS("ミナ"));
+  EXPECT_EQ(adv().MessageWindow().Box().GetName(), SJIS("ミナ"));
 }
 
 TEST_F(RestoreTest, ASlotThatCannotBeReadChangesNothing) {
@@ -250,14 +252,14 @@ TEST_F(RestoreTest, LoadingFromTheSaveScreenGoesBackToTheStory) {
   ASSERT_TRUE(WriteSaveSlot(3, adv().live_record));
   PlayToText(3);
   adv().Story().State().SetAutoMode(true);
-  adv().gallery_return_mode = kModeCgGallery;
+  adv().Story().Interpreter().SetGalleryReturnMode(kModeCgGallery);
   adv().EnterSaveLoad(false, kModeStory);
   Frame();
   ASSERT_EQ(adv().GameMode, kModeSaveLoad);
 
   ClickAt(407 + 100, 279 + 50);  // page 0, cell 3
   EXPECT_EQ(adv().GameMode, kModeStory);
-  EXPECT_EQ(adv().gallery_return_mode, kModeTitle);
+  EXPECT_EQ(adv().Story().Interpreter().GalleryReturnMode(), kModeTitle);
   EXPECT_FALSE(adv().Story().State().AutoMode());
   EXPECT_FALSE(adv().Story().State().SkipMode());
   EXPECT_EQ(adv().system_menu_open, 0);

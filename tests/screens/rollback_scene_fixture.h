@@ -171,7 +171,7 @@ class RollbackSceneTest : public ::testing::Test {
     }
     ASSERT_EQ(adv().history_count, n);
     ASSERT_EQ(adv().Story().State().Script(), CStoryState::kScriptPageDone);
-    ASSERT_EQ(adv().textbox.GetLine(0), kTexts[text - 1]);
+    ASSERT_EQ(adv().MessageWindow().Box().GetLine(0), kTexts[text - 1]);
   }
 
   // The part of the screen the layers alone cover: everything above the

@@ -70,10 +70,10 @@ TEST_F(RollbackScreenTest, OpensFromTheStoryAndLeavingPutsTheStoryBackAsItWas) {
     ASSERT_EQ(adv().GameMode, kModeRollback);
     // The newest text but one, whole at once, in the rollback colour.
     EXPECT_EQ(adv().rollback_screen.Entry(), 2);
-    EXPECT_EQ(adv().textbox.GetLine(0), kTexts[2]);
-    EXPECT_EQ(adv().textbox.GetName(), SJIS("案内役"));
-    EXPECT_EQ(adv().textbox.GetTextColor(), 0xFFF0);
-    EXPECT_EQ(adv().textbox.IsWaitIconShown(), 0);
+    EXPECT_EQ(adv().MessageWindow().Box().GetLine(0), kTexts[2]);
+    EXPECT_EQ(adv().MessageWindow().Box().GetName(), SJIS("案内役"));
+    EXPECT_EQ(adv().MessageWindow().Box().GetTextColor(), 0xFFF0);
+    EXPECT_EQ(adv().MessageWindow().Box().IsWaitIconShown(), 0);
     EXPECT_EQ(adv().rollback_screen.Selection(), CRollbackScreen::kRollbackCloseButton);
 
     // Enter right away decides on the close button: the page, its
@@ -81,11 +81,11 @@ TEST_F(RollbackScreenTest, OpensFromTheStoryAndLeavingPutsTheStoryBackAsItWas) {
     // wait.
     Press(kDikReturn);
     EXPECT_EQ(adv().GameMode, kModeStory);
-    EXPECT_EQ(adv().textbox.GetLine(0), kTexts[3]);
-    EXPECT_EQ(adv().textbox.GetName(), SJIS("ミナ"));
-    EXPECT_EQ(adv().textbox.GetTextColor(), 0x0FCE);
-    EXPECT_EQ(adv().textbox.IsNameWindowShown(), 1);
-    EXPECT_EQ(adv().textbox.IsWaitIconShown(), 1);
+    EXPECT_EQ(adv().MessageWindow().Box().GetLine(0), kTexts[3]);
+    EXPECT_EQ(adv().MessageWindow().Box().GetName(), SJIS("ミナ"));
+    EXPECT_EQ(adv().MessageWindow().Box().GetTextColor(), 0x0FCE);
+    EXPECT_EQ(adv().MessageWindow().Box().IsNameWindowShown(), 1);
+    EXPECT_EQ(adv().MessageWindow().Box().IsWaitIconShown(), 1);
     EXPECT_EQ(adv().Story().State().Script(), CStoryState::kScriptPageDone);
     EXPECT_EQ(adv().history_count, 4);
   }
@@ -95,8 +95,8 @@ TEST_F(RollbackScreenTest, OpensFromTheStoryAndLeavingPutsTheStoryBackAsItWas) {
     const char* what;
     std::function<void(CADV&)> set, undo;
   } refusals[] = {
-      {"the window hidden by the player", [](CADV& a) { a.window_hidden_by_player = 1; },
-       [](CADV& a) { a.window_hidden_by_player = 0; }},
+      {"the window hidden by the player", [](CADV& a) { a.MessageWindow().HideByPlayer(); },
+       [](CADV& a) { a.MessageWindow().ShowByPlayer(); }},
       {"an effect running", [](CADV& a) { a.Story().State().StartEffectWait(); },
        [](CADV& a) {
          a.Story().State().EndEffect();
@@ -138,12 +138,12 @@ TEST_F(RollbackScreenTest, PagesThroughTheOlderTextsAndLeavesPastTheNewest) {
     s.act();
     if (s.entry < 0) {
       EXPECT_EQ(adv().GameMode, kModeStory);
-      EXPECT_EQ(adv().textbox.GetLine(0), kTexts[3]);
+      EXPECT_EQ(adv().MessageWindow().Box().GetLine(0), kTexts[3]);
       continue;
     }
     ASSERT_EQ(adv().GameMode, kModeRollback);
     EXPECT_EQ(adv().rollback_screen.Entry(), s.entry);
-    EXPECT_EQ(adv().textbox.GetLine(0), kTexts[s.entry]);
+    EXPECT_EQ(adv().MessageWindow().Box().GetLine(0), kTexts[s.entry]);
   }
 
   // Esc and a right click inside the window leave too.
@@ -175,7 +175,7 @@ TEST_F(RollbackScreenTest, TheThumbFollowsADragAndTheRestoreButtonRestoresTheEnt
     host_.input().SetPointer(kTrackX, d.y);
     Frame();
     EXPECT_EQ(adv().rollback_screen.Entry(), d.entry) << d.y;
-    EXPECT_EQ(adv().textbox.GetLine(0), kTexts[d.entry]) << d.y;
+    EXPECT_EQ(adv().MessageWindow().Box().GetLine(0), kTexts[d.entry]) << d.y;
     EXPECT_EQ(adv().rollback_screen.Selection(), CRollbackScreen::kRollbackScrollBar);
     EXPECT_EQ(adv().GameMode, kModeRollback);
   }
@@ -187,7 +187,7 @@ TEST_F(RollbackScreenTest, TheThumbFollowsADragAndTheRestoreButtonRestoresTheEnt
   ASSERT_EQ(adv().GameMode, kModeStory);
   EXPECT_FALSE(adv().Story().State().AutoMode());
   EXPECT_FALSE(adv().Story().State().SkipMode());
-  EXPECT_EQ(*adv().ScriptVariable(ScriptVarKind::kFav, 1), 1);
+  EXPECT_EQ(*adv().Story().Interpreter().ScriptVariable(ScriptVarKind::kFav, 1), 1);
   EXPECT_EQ(adv().live_record.token_position, first.token_position);
 
   // The scene's sounds fade before the entry replaces them: the music and
@@ -219,7 +219,7 @@ TEST_F(RollbackScreenTest, AnEntryRecordedWithTheRollbackOffCannotBeRestored) {
   ClickAt(kRestoreX, kButtonY);
   EXPECT_EQ(adv().GameMode, kModeRollback);
   EXPECT_EQ(adv().history_count, 4);
-  EXPECT_EQ(*adv().ScriptVariable(ScriptVarKind::kFav, 1), 4);
+  EXPECT_EQ(*adv().Story().Interpreter().ScriptVariable(ScriptVarKind::kFav, 1), 4);
 
   // The entry before may be returned to: its button is there, lit under
   // the pointer.

@@ -79,30 +79,30 @@ class SampleGalleries : public ::testing::Test {
 
 TEST_F(SampleGalleries, EveryCgThumbnailReplaysAndComesBack) {
   // The first picture of each thumbnail: bg02 (of bg02,bg03), bg04, bg05.
-  for (int flag : {0, 2, 3}) adv().gallery_unlock.cg[flag] = 1;
+  for (int flag : {0, 2, 3}) adv().GalleryRecord().SetCgFlag(flag);
   ClickAt(100, 224 + 36 * 2 + 10);
   ASSERT_EQ(adv().GameMode, kModeCgGallery);
-  EXPECT_EQ(adv().cg_thumbnail_count, 3);
-  EXPECT_EQ(adv().cg_thumbnail_counts[0].unlocked, 1);
+  EXPECT_EQ(adv().GalleryRecord().CgThumbnailCount(), 3);
+  EXPECT_EQ(adv().GalleryRecord().ThumbnailCounts(0).unlocked, 1);
 
   for (int k = 0; k < 3; ++k) {
     SCOPED_TRACE(k);
     ASSERT_TRUE(Replay(k, kModeCgGallery));
   }
   ExpectNoScriptErrors();
-  EXPECT_NE(adv().gallery_unlock.cg[1], 0) << "the first replay showed bg03";
-  EXPECT_EQ(adv().cg_thumbnail_counts[0].unlocked, 2) << "recounted on the way back";
+  EXPECT_NE(adv().GalleryRecord().Flags().cg[1], 0) << "the first replay showed bg03";
+  EXPECT_EQ(adv().GalleryRecord().ThumbnailCounts(0).unlocked, 2) << "recounted on the way back";
   EXPECT_TRUE(LogHas(SJIS("スクリプトのEOFを検知しました。強制的に復帰します。")));
 }
 
 TEST_F(SampleGalleries, EveryMemoryReplaysAndComesBack) {
-  for (int n = 0; n < 3; ++n) adv().gallery_unlock.memories[n] = 1;
+  for (int n = 0; n < 3; ++n) adv().GalleryRecord().SetMemory(n);
   ClickAt(100, 224 + 36 * 3 + 10);
   ASSERT_EQ(adv().GameMode, kModeMemories);
   for (int k = 0; k < 3; ++k) {
     SCOPED_TRACE(k);
     ASSERT_TRUE(Replay(k, kModeMemories));
-    EXPECT_EQ(adv().gallery_return_mode, kModeTitle);
+    EXPECT_EQ(adv().Story().Interpreter().GalleryReturnMode(), kModeTitle);
   }
   ExpectNoScriptErrors();
   host_.input().SetKey(kDikEscape, true);

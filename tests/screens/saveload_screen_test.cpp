@@ -138,7 +138,7 @@ class SaveLoadScreen : public OffscreenScene {
     auto device = std::make_unique<CFrameLogDevice>(std::move(inner), frame_log_);
     frame_device_ = device.get();
     ASSERT_TRUE(host_.Start(true, true, std::move(device)));
-    adv().settings.confirm_overwrite = 1;
+    adv().Settings().Record().confirm_overwrite = 1;
     host_.input().SetPointer(400, 40);  // over no item
   }
 
@@ -452,7 +452,7 @@ TEST_F(SaveLoadScreen, OverwritingAValidSlotAsksFirstWhenTheSettingSaysSo) {
   EXPECT_EQ(saved_comment(), "second");
 
   // With the setting off the slot is overwritten at once.
-  adv().settings.confirm_overwrite = 0;
+  adv().Settings().Record().confirm_overwrite = 0;
   SetDisplayText(adv().live_record.comment, "third!");
   ClickAt(kCells[0].left + 50, kCells[0].top + 50);
   EXPECT_FALSE(adv().saveload_screen.QuestionOpen());
@@ -474,7 +474,7 @@ TEST_F(SaveLoadScreen, TheSwitchTogglesTheSettingAndItsExplanationFades) {
   for (int i = 0; i < 31; ++i) Frame();
   EXPECT_FLOAT_EQ(adv().saveload_screen.TipAlpha(), 255.0f);
   ClickAt(60, 570);
-  EXPECT_EQ(adv().settings.confirm_overwrite, 0);
+  EXPECT_EQ(adv().Settings().Record().confirm_overwrite, 0);
   const std::string stored = ReadFileBytes(dir_ / "system.dat");
   ASSERT_EQ(stored.size(), kSettingsSize);
   EXPECT_EQ(stored[0x6E], 0);

@@ -48,8 +48,8 @@ class SoundGalleryTest : public GalleryTest {
 TEST_F(SoundGalleryTest, TheButtonsDriveTheMusicPlayerAndLeavingBringsBackTheTitleMusic) {
   Start();
   ASSERT_EQ(Playing(), "title.ogg");
-  adv().settings.bgm_level = 3;
-  adv().settings.bgm_on = 0;
+  adv().Settings().Record().bgm_level = 3;
+  adv().Settings().Record().bgm_on = 0;
   EnterFromTitle();
   EXPECT_EQ(Playing(), "title.ogg") << "entering keeps the title music";
   EXPECT_FLOAT_EQ(gBgm.Volume(), 42 + 1) << "the music level's percentage";
@@ -128,7 +128,7 @@ TEST_F(SoundGalleryTest, TheSelectionWrapsAndAnEmptyListStaysPut) {
     ClickAt(c.x, kButtonY);
     EXPECT_EQ(adv().sound_selection, c.to);
     EXPECT_EQ(Playing(), c.playing);
-    if (adv().sound_count == 0) {
+    if (adv().GalleryRecord().SoundCount() == 0) {
       ClickAt(kStopX, kButtonY);
       EXPECT_EQ(Playing(), "");
       EXPECT_EQ(adv().sound_selection, 0);
@@ -345,13 +345,13 @@ class SampleGalleriesTest : public ::testing::Test {
 TEST_F(SampleGalleriesTest, EveryTrackPlaysAndTheMoviesPlayOnceUnlocked) {
   ClickAt(100, 224 + 36 * 4 + 10);
   ASSERT_EQ(adv().GameMode, kModeSoundGallery);
-  ASSERT_EQ(adv().sound_count, 4);
-  for (int32_t i = 1; i <= adv().sound_count; ++i) {
+  ASSERT_EQ(adv().GalleryRecord().SoundCount(), 4);
+  for (int32_t i = 1; i <= adv().GalleryRecord().SoundCount(); ++i) {
     ClickAt(kNextX, kButtonY);
-    const int32_t entry = i % adv().sound_count;
+    const int32_t entry = i % adv().GalleryRecord().SoundCount();
     EXPECT_EQ(adv().sound_selection, entry);
-    EXPECT_TRUE(gBgm.IsPlaying()) << adv().sound_entries[entry].file;
-    EXPECT_EQ(gBgm.GetFileName(), adv().sound_entries[entry].file);
+    EXPECT_TRUE(gBgm.IsPlaying()) << adv().GalleryRecord().SoundEntry(entry).file;
+    EXPECT_EQ(gBgm.GetFileName(), adv().GalleryRecord().SoundEntry(entry).file);
   }
   ClickAt(kNextX, kButtonY);
   std::string error;
@@ -364,8 +364,8 @@ TEST_F(SampleGalleriesTest, EveryTrackPlaysAndTheMoviesPlayOnceUnlocked) {
   // The movie gallery at both movie resolutions.
   for (uint8_t full_res : {1, 0}) {
     SCOPED_TRACE(static_cast<int>(full_res));
-    adv().settings.movie_full_res = full_res;
-    for (int k = 0; k < CADV::kMovieGalleryEntries; ++k) adv().gallery_unlock.movies[k] = 1;
+    adv().Settings().Record().movie_full_res = full_res;
+    for (int k = 0; k < CADV::kMovieGalleryEntries; ++k) adv().GalleryRecord().SetMovie(k);
     adv().title_state = 50;
     host_.Frame();
     ASSERT_EQ(adv().GameMode, kModeMovieGallery);

@@ -97,7 +97,7 @@ class StorySeamsTest : public GalleryTest {
                      {"SCP\\rain_later.scp", Crlf(kRainLater)},
                      {"SCP\\OMOIDE\\01.scp", Crlf(kMemory)}};
     Start(setup);
-    adv().gallery_unlock.memories[0] = 1;
+    adv().GalleryRecord().SetMemory(0);
   }
   void TearDown() override {
     GalleryTest::TearDown();
@@ -109,7 +109,7 @@ class StorySeamsTest : public GalleryTest {
   void PlayToPage(const std::string& text) {
     for (int i = 0; i < 400; ++i) {
       if (adv().GameMode == kModeStory && adv().Story().State().Script() == CStoryState::kScriptPageDone &&
-          adv().textbox.GetLine(0) == text)
+          adv().MessageWindow().Box().GetLine(0) == text)
         return;
       if (adv().GameMode == kModeStory && (adv().Story().State().Script() == CStoryState::kScriptTyping ||
                                            adv().Story().State().Script() == CStoryState::kScriptPageDone)) {
@@ -119,7 +119,7 @@ class StorySeamsTest : public GalleryTest {
       }
     }
     FAIL() << "the page \"" << text << "\" never came; GameMode " << adv().GameMode << ", ScriptState "
-           << adv().Story().State().Script() << ", line \"" << adv().textbox.GetLine(0) << "\"";
+           << adv().Story().State().Script() << ", line \"" << adv().MessageWindow().Box().GetLine(0) << "\"";
   }
 
   void Begin(const char* script) { ASSERT_TRUE(adv().StartNewStory(std::string("SCP\\") + script + ".scp")); }
@@ -271,7 +271,7 @@ TEST_F(StorySeamsTest, NoWayOutOfAnEndingCarriesTheEndingIntoTheNextStory) {
     EXPECT_EQ(adv().Story().State().Script(), CStoryState::kScriptPlayerHide) << "the right click hides the window";
     Frames(30);
     EXPECT_EQ(adv().GameMode, kModeStory) << "the story goes on";
-    EXPECT_EQ(adv().window_hidden_by_player, 1);
+    EXPECT_TRUE(adv().MessageWindow().HiddenByPlayer());
   }
 }
 
@@ -311,8 +311,8 @@ TEST_F(StorySeamsTest, ANewStoryBeginsWithoutTheHistoryOrTheScenesOfTheStoryBefo
     ReturnToTitleByMenu();
     start.begin();
     EXPECT_EQ(adv().history_count, 1) << "only the new text is recorded";
-    EXPECT_EQ(RecordText(adv().backlog[0].lines[0]), adv().textbox.GetLine(0));
-    EXPECT_EQ(RecordText(adv().rollback_history[0].script_name), adv().script.GetName());
+    EXPECT_EQ(RecordText(adv().backlog[0].lines[0]), adv().MessageWindow().Box().GetLine(0));
+    EXPECT_EQ(RecordText(adv().rollback_history[0].script_name), adv().Story().Interpreter().Tokens().GetName());
     EXPECT_EQ(RecordText(r.bgm_name), "");
     EXPECT_EQ(r.bgm_playing, 0);
     EXPECT_EQ(r.bgm_looping, 0);
@@ -430,23 +430,23 @@ TEST_F(StorySeamsTest, ARestoredPageTypesWithoutTheClickWaitSign) {
     SaveANormalStory();
     Tap(kDikReturn);
     PlayToPage("new-story-two");
-    ASSERT_EQ(adv().textbox.IsWaitIconShown(), 1) << "the page waits for the player";
+    ASSERT_EQ(adv().MessageWindow().Box().IsWaitIconShown(), 1) << "the page waits for the player";
 
     way.restore();
     int typing_frames = 0;
     int frames_with_the_sign = 0;
     for (int i = 0; i < 200; ++i) {
       Frame();
-      if (adv().textbox.GetLine(0) != "new-story-one") continue;
-      if (adv().textbox.GetCurrentLine() == -1) break;
+      if (adv().MessageWindow().Box().GetLine(0) != "new-story-one") continue;
+      if (adv().MessageWindow().Box().GetCurrentLine() == -1) break;
       ++typing_frames;
-      frames_with_the_sign += adv().textbox.IsWaitIconShown() != 0 ? 1 : 0;
+      frames_with_the_sign += adv().MessageWindow().Box().IsWaitIconShown() != 0 ? 1 : 0;
     }
     ASSERT_GT(typing_frames, 0) << "the page was typed";
-    ASSERT_EQ(adv().textbox.GetCurrentLine(), -1) << "the page was typed whole";
+    ASSERT_EQ(adv().MessageWindow().Box().GetCurrentLine(), -1) << "the page was typed whole";
     EXPECT_EQ(frames_with_the_sign, 0) << "of " << typing_frames << " typing frames";
     Frame();
-    EXPECT_EQ(adv().textbox.IsWaitIconShown(), 1) << "the typed page waits for the player";
+    EXPECT_EQ(adv().MessageWindow().Box().IsWaitIconShown(), 1) << "the typed page waits for the player";
   }
 }
 
@@ -480,11 +480,11 @@ TEST_F(StorySeamsTest, TheLoadScreenNeverDecidesTheOverwriteSwitch) {
   Begin("startup");
   PlayToPage("new-story-one");
   const std::string system_dat = game_.Dir() + "/system.dat";
-  ASSERT_TRUE(adv().SaveSystemData());
+  ASSERT_TRUE(adv().Settings().SaveSystemData());
   const auto written = std::filesystem::last_write_time(system_dat);
   std::ifstream before_file(system_dat, std::ios::binary);
   const std::string before((std::istreambuf_iterator<char>(before_file)), std::istreambuf_iterator<char>());
-  const uint8_t setting = adv().settings.confirm_overwrite;
+  const uint8_t setting = adv().Settings().Record().confirm_overwrite;
 
   Tap(kDik1);
   ASSERT_EQ(adv().GameMode, kModeSaveLoad);
@@ -498,7 +498,7 @@ TEST_F(StorySeamsTest, TheLoadScreenNeverDecidesTheOverwriteSwitch) {
   ASSERT_EQ(adv().GameMode, kModeSaveLoad);
   ASSERT_FALSE(adv().saveload_screen.Saving());
   Tap(kDikReturn);
-  EXPECT_EQ(adv().settings.confirm_overwrite, setting);
+  EXPECT_EQ(adv().Settings().Record().confirm_overwrite, setting);
   EXPECT_EQ(adv().GameMode, kModeSaveLoad);
   std::ifstream after_file(system_dat, std::ios::binary);
   const std::string after((std::istreambuf_iterator<char>(after_file)), std::istreambuf_iterator<char>());

@@ -65,7 +65,7 @@ class SampleStoryMenu : public SampleGameSuite {
     host_ = std::make_unique<AdvTestHost>(kEffectStepMs);
     ASSERT_TRUE(host_->Start(true, true, std::make_unique<CBlindDevice>()));
     host_->input().SetPointer(400, 300);
-    adv().settings.text_speed = 7;
+    adv().Settings().Record().text_speed = 7;
     ASSERT_TRUE(adv().StartNewStory(kScene));
     space_down_ = false;
   }
@@ -135,7 +135,8 @@ TEST_F(SampleStoryMenu, ANewStoryAfterTheMenuOpenedOnAPanelButtonStarts) {
   ASSERT_TRUE(adv().StartNewStory(kScene));
   const int pages = adv().history_count;
   for (int n = 0; n < 200 && adv().history_count == pages; ++n) Frame(kQuickStepMs);
-  EXPECT_GT(adv().history_count, pages) << "the new story stands at token " << adv().script.GetIndex();
+  EXPECT_GT(adv().history_count, pages) << "the new story stands at token "
+                                        << adv().Story().Interpreter().Tokens().GetIndex();
 }
 
 TEST_P(MenuDuringEffects, TheStoryGoesOnAfterTheMenuAtEveryFrameOfEveryEffect) {
@@ -147,7 +148,7 @@ TEST_P(MenuDuringEffects, TheStoryGoesOnAfterTheMenuAtEveryFrameOfEveryEffect) {
     const bool effect = adv().Story().State().Script() == CStoryState::kScriptEffect;
     if (effect && !in_effect) {
       EffectSpan span;
-      span.line = adv().script.line;
+      span.line = adv().Story().Interpreter().Tokens().line;
       for (const EffectSpan& s : spans)
         if (s.line == span.line) ++span.occurrence;
       spans.push_back(span);
@@ -173,13 +174,15 @@ TEST_P(MenuDuringEffects, TheStoryGoesOnAfterTheMenuAtEveryFrameOfEveryEffect) {
       bool was_effect = false;
       for (int n = 0; n < 2000; ++n) {
         const bool effect = adv().Story().State().Script() == CStoryState::kScriptEffect;
-        if (effect && !was_effect && adv().script.line == span.line && seen++ == span.occurrence) break;
+        if (effect && !was_effect && adv().Story().Interpreter().Tokens().line == span.line &&
+            seen++ == span.occurrence)
+          break;
         was_effect = effect;
         ASSERT_FALSE(Ended());
         Frame(kQuickStepMs);
       }
       ASSERT_EQ(adv().Story().State().Script(), CStoryState::kScriptEffect);
-      ASSERT_EQ(adv().script.line, span.line);
+      ASSERT_EQ(adv().Story().Interpreter().Tokens().line, span.line);
       // Its frames at 16 ms, up to frame k; Backspace in the next one.
       for (int n = 0; n < k; ++n) Frame(kEffectStepMs);
       const int pages = adv().history_count;
@@ -200,7 +203,8 @@ TEST_P(MenuDuringEffects, TheStoryGoesOnAfterTheMenuAtEveryFrameOfEveryEffect) {
 
       // The story goes on to its next page.
       for (int n = 0; n < 200 && adv().history_count == pages && !Ended(); ++n) Frame(kQuickStepMs);
-      ASSERT_GT(adv().history_count, pages) << "the story stands still at line " << adv().script.line;
+      ASSERT_GT(adv().history_count, pages)
+          << "the story stands still at line " << adv().Story().Interpreter().Tokens().line;
     }
   }
   // Most effects of the scene run with the window shown.

@@ -211,7 +211,7 @@ TEST_F(SystemMenu, ClicksKeysAndTheSlidesDecideAsThePointerLies) {
       Click(1);
     }
     EXPECT_EQ(adv().system_menu_state, -1);
-    EXPECT_EQ(adv().window_hidden_by_player, 0) << "the right click is the menu's";
+    EXPECT_FALSE(adv().MessageWindow().HiddenByPlayer()) << "the right click is the menu's";
     // During the slide out neither a click on an icon nor a key decides.
     ClickAt(300, 420);
     Press(kDikReturn);

@@ -36,9 +36,9 @@ TEST_F(TitleScreenTest, EnterOnTheFirstStartFadesIntoANewStory) {
   // What the new story must not find: a cross-fade of the last scene.
   StoryDriver(adv()).Command("@bg_change 300");
   adv().bg_cells[1][0][0].SetAlpha(40);
-  adv().window_hidden_by_player = 1;
-  adv().textbox.SetAlpha(10);
-  adv().textbox.ShowNameWindow(1);
+  adv().MessageWindow().HideByPlayer();
+  adv().MessageWindow().Box().SetAlpha(10);
+  adv().MessageWindow().Box().ShowNameWindow(1);
   adv().rollback_enabled = 0;
 
   input().SetKey(kDikReturn, true);
@@ -55,15 +55,15 @@ TEST_F(TitleScreenTest, EnterOnTheFirstStartFadesIntoANewStory) {
   host_.Frame();
   EXPECT_EQ(adv().GameMode, kModeStory);
   EXPECT_EQ(adv().Story().State().Script(), 0);
-  EXPECT_EQ(adv().script.GetName(), "SCP\\startup.scp");
-  EXPECT_EQ(adv().window_hidden_by_script, 1);
-  EXPECT_EQ(adv().window_hidden_by_player, 0);
+  EXPECT_EQ(adv().Story().Interpreter().Tokens().GetName(), "SCP\\startup.scp");
+  EXPECT_TRUE(adv().MessageWindow().HiddenByScript());
+  EXPECT_FALSE(adv().MessageWindow().HiddenByPlayer());
   EXPECT_EQ(adv().system_menu_open, 0);
   EXPECT_EQ(adv().Kit().FadeQuad().GetAlpha(0), 255);
-  EXPECT_EQ(adv().gallery_return_mode, kModeTitle) << "the story's end returns to no gallery";
+  EXPECT_EQ(adv().Story().Interpreter().GalleryReturnMode(), kModeTitle) << "the story's end returns to no gallery";
   EXPECT_EQ(adv().rollback_enabled, 1);
-  EXPECT_EQ(adv().textbox.GetAlpha(), 255);
-  EXPECT_EQ(adv().textbox.IsNameWindowShown(), 0);
+  EXPECT_EQ(adv().MessageWindow().Box().GetAlpha(), 255);
+  EXPECT_EQ(adv().MessageWindow().Box().IsNameWindowShown(), 0);
   EXPECT_EQ(adv().Story().Bg().FadeRunning(), 0);
   EXPECT_EQ(adv().Story().Bg().FadeRemaining(), 0);
   EXPECT_EQ(adv().Story().Bg().Channel(), 0);
@@ -126,7 +126,7 @@ TEST_F(TitleScreenTest, KeysActOnTheItemLastUnderThePointer) {
   ASSERT_EQ(adv().GameMode, kModeSaveLoad);
   EXPECT_FALSE(adv().saveload_screen.Saving()) << "the load form";
   EXPECT_EQ(adv().saveload_screen.ReturnMode(), kModeTitle);
-  EXPECT_EQ(adv().gallery_return_mode, kModeStory);
+  EXPECT_EQ(adv().Story().Interpreter().GalleryReturnMode(), kModeStory);
 
   Tap(kDikEscape);
   ASSERT_EQ(adv().GameMode, kModeTitle);

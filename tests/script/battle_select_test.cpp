@@ -138,7 +138,7 @@ TEST_F(ChoiceTest, TheTimeOutTakesTheFifthTarget) {
     ASSERT_TRUE(RunUntilState(0, 80));
     EXPECT_EQ(adv().choice_selection, 4);
     EXPECT_EQ(sounds_.calls.back(), "play 6");
-    EXPECT_EQ(adv().script.GetName(), c.script);
+    EXPECT_EQ(adv().Story().Interpreter().Tokens().GetName(), c.script);
     host_.Frame();
     const std::string log = TakeLog();
     EXPECT_TRUE(Has(log, c.log)) << log;

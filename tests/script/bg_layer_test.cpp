@@ -26,8 +26,8 @@ class BgLayerState : public ::testing::Test {
     adv_->InitBG();
     adv_->frame_ms = 16;
     adv_->GameMode = kModeStory;
-    ASSERT_TRUE(adv_->script.LoadText("SCP\\test.scp", "@bg_load x"));
-    adv_->script.line = 7;
+    ASSERT_TRUE(adv_->Story().Interpreter().Tokens().LoadText("SCP\\test.scp", "@bg_load x"));
+    adv_->Story().Interpreter().Tokens().line = 7;
     gLog.Clear();
   }
   void TearDown() override {
@@ -75,7 +75,7 @@ TEST_F(BgLayerState, EffectSpeedSkipKeyAndEndingPaceCrossFadesAndSlides) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    adv_->settings.effect_speed = c.effect_speed;
+    adv_->Settings().Record().effect_speed = c.effect_speed;
     adv_->Story().State().SetSkipKey(c.skip_key);
     if (c.ending) {
       RunCommand(*adv_, "@ending_start");
@@ -129,7 +129,13 @@ TEST_F(BgLayerState, PausesHoldCrossFadeAndSlideOnly) {
   } pauses[] = {
       {"system menu", [](CADV& adv, bool on) { adv.system_menu_open = on ? 1 : 0; }},
       {"confirm dialog", [](CADV& adv, bool on) { adv.frame_input.SetDialogOpen(on); }},
-      {"window hidden by the player", [](CADV& adv, bool on) { adv.window_hidden_by_player = on ? 1 : 0; }},
+      {"window hidden by the player", [](CADV& adv, bool on) {
+         if (on) {
+           adv.MessageWindow().HideByPlayer();
+         } else {
+           adv.MessageWindow().ShowByPlayer();
+         }
+       }},
   };
   for (const Pause& pause : pauses) {
     SCOPED_TRACE(pause.what);

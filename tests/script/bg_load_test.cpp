@@ -45,10 +45,10 @@ class BgLoad : public ::testing::Test {
     adv_ = std::make_unique<CADV>();
     adv_->InitBG();
     adv_->GameMode = kModeStory;
-    adv_->LoadGalleryConfig();
-    ASSERT_EQ(adv_->cg_count, 3);
-    ASSERT_TRUE(adv_->script.LoadText("SCP\\test.scp", "@bg_load a.png"));
-    adv_->script.line = 3;
+    adv_->GalleryRecord().LoadGalleryConfig();
+    ASSERT_EQ(adv_->GalleryRecord().CgCount(), 3);
+    ASSERT_TRUE(adv_->Story().Interpreter().Tokens().LoadText("SCP\\test.scp", "@bg_load a.png"));
+    adv_->Story().Interpreter().Tokens().line = 3;
     gLog.Clear();
   }
   void TearDown() override {

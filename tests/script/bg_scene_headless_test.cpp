@@ -11,7 +11,7 @@
 #include "resources/image.h"
 #include "sample_backgrounds.h"
 #include "sample_game.h"
-#include "screens/gallery_unlock.h"
+#include "script/gallery_unlock.h"
 #include "temp_dir.h"
 
 namespace {

@@ -161,9 +161,9 @@ TEST_F(ChoiceTest, TargetsJumpToALabelOrStartAnotherScript) {
     EXPECT_EQ(adv().Story().State().Script(), 0);
     const std::string log = TakeLog();
     EXPECT_TRUE(Has(log, c.log)) << log;
-    EXPECT_EQ(adv().script.GetName(), c.script);
+    EXPECT_EQ(adv().Story().Interpreter().Tokens().GetName(), c.script);
     if (std::string(c.target) == "other") {
-      EXPECT_EQ(adv().script.line, 1) << "the new script starts on its line 1";
+      EXPECT_EQ(adv().Story().Interpreter().Tokens().line, 1) << "the new script starts on its line 1";
     }
     host_.Frame();
     const std::string after = TakeLog();
@@ -268,14 +268,14 @@ TEST_F(ChoiceTest, AChoiceEndsAutoAndSkipModeUnlessKeptAndMarksTheTextRead) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << *c.script << " auto " << int(c.keep_auto) << " skip " << int(c.keep_skip));
     Play({{"t.scp", "\n\n" + *c.script + "a:\n"}});
-    adv().settings.auto_at_choice = c.keep_auto;
-    adv().settings.skip_at_choice = c.keep_skip;
+    adv().Settings().Record().auto_at_choice = c.keep_auto;
+    adv().Settings().Record().skip_at_choice = c.keep_skip;
     adv().Story().State().SetAutoMode(true);
     adv().Story().State().SetSkipMode(true);
     ASSERT_TRUE(RunUntilState(c.state));
     EXPECT_EQ(adv().Story().State().AutoMode(), c.keep_auto);
     EXPECT_EQ(adv().Story().State().SkipMode(), c.keep_skip);
-    EXPECT_EQ(adv().ReadTextLine("SCP\\t.scp"), 6) << "the line of the closing brace";
+    EXPECT_EQ(adv().ReadText().ReadTextLine("SCP\\t.scp"), 6) << "the line of the closing brace";
   }
 }
 

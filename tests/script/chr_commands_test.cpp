@@ -29,7 +29,7 @@ class ChrCommandsTest : public ChrHost {
   // frame's procedure would; the frame's drawing does not run.
   void RunOnce(const std::string& text) {
     Script(text);
-    adv().RunScript();
+    adv().Story().Interpreter().RunScript();
   }
 
   CSprite& FirstCell(int slot, int buffer) { return adv().chr_cells[2 * slot + buffer][0][0]; }
@@ -238,7 +238,7 @@ TEST_F(ChrCommandsTest, EffectDurationsBySpeedSkipKeyAndEnding) {
                  (c.ending ? " ending" : ""));
     adv().Story().Chr().ResetChrForNewStory();
     StoryDriver(adv()).Command("@chr_setpos A,1");
-    adv().settings.effect_speed = c.speed;
+    adv().Settings().Record().effect_speed = c.speed;
     adv().Story().State().SetSkipKey(c.skip);
     if (c.ending) {
       RunCommand(adv(), "@ending_start");
@@ -256,7 +256,7 @@ TEST_F(ChrCommandsTest, EffectDurationsBySpeedSkipKeyAndEnding) {
   }
   adv().Story().State().SetSkipKey(false);
   adv().Story().State().ClearEnding();
-  adv().settings.effect_speed = 0;
+  adv().Settings().Record().effect_speed = 0;
 }
 
 // What each effect leaves once it is over, for ordinary times and for
@@ -460,9 +460,10 @@ TEST_F(ChrCommandsTest, CrossFadeAlphasOverTime) {
 TEST_F(ChrCommandsTest, AnimatedFadeInShowsThePattern) {
   ASSERT_TRUE(adv().SubChrLoadFromPNG(1, 0, "CHR\\z.png"));
   ASSERT_TRUE(adv().SubChrLoadFromPNG(1, 1, "CHR\\z.png"));
-  adv().anime_running = 1;
-  adv().anime_entry = 0;
-  adv().anime_frames[0].pattern = 1;  // slot B buffer 1
+  // The animation runs on entry 0, slot B buffer 1, for longer than the
+  // test.
+  Script("@anime_set 0,1,1000000 @anime_start");
+  adv().Story().Interpreter().RunScript();
   for (bool skip : {false, true}) {
     SCOPED_TRACE(skip ? "skip key" : "plain");
     adv().Story().Chr().ResetChrForNewStory();
@@ -470,7 +471,7 @@ TEST_F(ChrCommandsTest, AnimatedFadeInShowsThePattern) {
     adv().Story().State().SetSkipKey(skip);
     adv().Story().State().SetScript(0);
     Script("@chr_fade_in B,5000");
-    adv().RunScript();
+    adv().Story().Interpreter().RunScript();
     EXPECT_EQ(adv().Story().Chr().Visible(1), 1);
     EXPECT_EQ(adv().Story().Chr().Visible(2), 1);
     for (int q = 0; q < 4; ++q) EXPECT_EQ(FirstCell(q / 2 + 1, q % 2).GetAlpha(0), 0);
@@ -488,14 +489,13 @@ TEST_F(ChrCommandsTest, AnimatedFadeInShowsThePattern) {
     }
   }
   adv().Story().State().SetSkipKey(false);
-  adv().anime_running = 0;
 }
 
 // The immediate commands go on with the next statement in the same call.
 TEST_F(ChrCommandsTest, ImmediateCommands) {
   Script("@chr_setpos B,3 @chr_show B @chr_swap_screen B @chr_shadow B,off @chr_shadow C,ON @shadow anything "
          "@chr_show C @chr_hide C @marker");
-  adv().RunScript();
+  adv().Story().Interpreter().RunScript();
   EXPECT_TRUE(Logged("(@marker)"));
   EXPECT_EQ(adv().Story().Chr().Position(1), 3);
   EXPECT_EQ(adv().Story().Chr().Visible(1), 1);
@@ -511,7 +511,7 @@ TEST_F(ChrCommandsTest, ImmediateCommands) {
 TEST_F(ChrCommandsTest, RasterSetsTheWave) {
   adv().Story().Effects().SetWaveAmplitude(500);
   Script("@chr_raster 20,4,3000,0");
-  adv().RunScript();
+  adv().Story().Interpreter().RunScript();
   EXPECT_FLOAT_EQ(adv().Story().Effects().WaveRowStep(), 20);
   EXPECT_FLOAT_EQ(adv().Story().Effects().WaveTargetAmplitude(), 4);
   EXPECT_FLOAT_EQ(adv().Story().Effects().EffectTimer(), 3000);
@@ -525,7 +525,7 @@ TEST_F(ChrCommandsTest, RasterSetsTheWave) {
 TEST_F(ChrCommandsTest, NewStoryClearsTheEffects) {
   ASSERT_TRUE(adv().SubChrLoadFromPNG(0, 0, "CHR\\y.png"));
   Script("@chr_fade_in A,100000");
-  adv().RunScript();
+  adv().Story().Interpreter().RunScript();
   // A move, a turn and a cross-fade besides.
   RunCommand(adv(), "@chr_move", "A,2,1");
   RunCommand(adv(), "@chr_turn", "A,100000");
@@ -546,13 +546,14 @@ TEST_F(ChrCommandsTest, NewStoryClearsTheEffects) {
 // command's snapshot takes from the layer, at the record's offsets.
 TEST_F(ChrCommandsTest, RecordFieldsAtTheirOffsets) {
   Script("@chr_load B,x.png");
-  adv().RunScript();
+  adv().Story().Interpreter().RunScript();
+  Script("@anime_start");
+  adv().Story().Interpreter().RunScript();
   StoryDriver(adv()).Command("@chr_setpos A,4");
   StoryDriver(adv()).Command("@chr_setpos C,2");
   StoryDriver(adv()).Command("@chr_swap_screen B");
   StoryDriver(adv()).Command("@chr_show C");
   adv().SetChrAlpha(2, 1, 77);
-  adv().anime_running = 1;
   adv().SnapshotScene();
   uint8_t bytes[kSaveRecordSize];
   adv().live_record.Serialize(bytes);
@@ -573,7 +574,6 @@ TEST_F(ChrCommandsTest, RecordFieldsAtTheirOffsets) {
   EXPECT_EQ(bytes[0x1F8], 0);  // visible flags
   EXPECT_EQ(bytes[0x1FA], 1);
   EXPECT_EQ(bytes[0x1FB], 1);  // animation
-  adv().anime_running = 0;
 }
 
 }  // namespace

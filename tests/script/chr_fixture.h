@@ -92,7 +92,7 @@ inline void DrawStory(CADV& adv) {
 }
 
 inline void RunStory(CADV& adv) {
-  if (adv.Story().State().Script() == 0 && !adv.Story().State().EffectBusy()) adv.RunScript();
+  if (adv.Story().State().Script() == 0 && !adv.Story().State().EffectBusy()) adv.Story().Interpreter().RunScript();
 }
 
 inline CTestScreens StoryScreens() {
@@ -132,8 +132,8 @@ class ChrHost : public ::testing::Test {
   // Line ends are written "\n" (stored as CR LF, as in a script member);
   // the source line starts at 1.
   void Script(const std::string& text) {
-    ASSERT_TRUE(adv().script.LoadText("SCP\\test.scp", CrlfScript(text)));
-    adv().script.line = 1;
+    ASSERT_TRUE(adv().Story().Interpreter().Tokens().LoadText("SCP\\test.scp", CrlfScript(text)));
+    adv().Story().Interpreter().Tokens().line = 1;
   }
 
   // Runs frames until the effect wait is over (at most limit); the number

@@ -28,7 +28,7 @@ class FlowTest : public InterpreterTest {
   void Scripts(const std::vector<std::pair<std::string, std::string>>& scripts, PackMembers members = {}) {
     for (const auto& [name, text] : scripts) members.emplace_back("SCP\\" + name, Crlf(text));
     ASSERT_TRUE(OpenPack(dir() / "system.pkd", members, &gSystemPack));
-    ASSERT_TRUE(adv().script.Load("SCP\\" + scripts.front().first));
+    ASSERT_TRUE(adv().Story().Interpreter().Tokens().Load("SCP\\" + scripts.front().first));
   }
 
   // One call of RunScript: the messages it logged.
@@ -63,7 +63,7 @@ TEST_F(FlowTest, LoadAddsTheExtensionUnlessTheNameHasIt) {
     adv().Story().State().SetScript(5);
     const std::string shown = std::string(c.member).substr(4);
     gLog.Clear();
-    adv().RunScript();
+    adv().Story().Interpreter().RunScript();
     if (c.loads) {
       EXPECT_EQ(LineWith("Load"), "[" + std::string(c.member) + " : 2] Load Script [" + shown + "]\n");
       EXPECT_EQ(adv().Story().State().Script(), 0);
@@ -73,16 +73,16 @@ TEST_F(FlowTest, LoadAddsTheExtensionUnlessTheNameHasIt) {
       EXPECT_EQ(adv().Story().State().Script(), 5);
       EXPECT_EQ(Run(), MessageList{}) << "a failed load leaves a script that has ended";
     }
-    EXPECT_EQ(adv().script.GetName(), c.member);
-    EXPECT_EQ(adv().ReadTextLine("SCP\\start.scp"), 2) << "the script left is read up to the @load";
+    EXPECT_EQ(adv().Story().Interpreter().Tokens().GetName(), c.member);
+    EXPECT_EQ(adv().ReadText().ReadTextLine("SCP\\start.scp"), 2) << "the script left is read up to the @load";
   }
 }
 
 TEST_F(FlowTest, ScriptsOnlyPassedThroughAreRecordedAtTheLineTheyWereLeft) {
   Scripts({{"a.scp", "A\nA\n@load b\n"}, {"b.scp", "@load c\nB\n"}, {"c.scp", "C\n"}});
   for (int call = 0; call < 4; ++call) Run();
-  EXPECT_EQ(adv().ReadTextMap, (ReadTextLines{{"SCP\\a.scp", 3}, {"SCP\\b.scp", 1}}));
-  EXPECT_EQ(adv().script.GetName(), "SCP\\c.scp");
+  EXPECT_EQ(adv().ReadText().Lines(), (ReadTextLines{{"SCP\\a.scp", 3}, {"SCP\\b.scp", 1}}));
+  EXPECT_EQ(adv().Story().Interpreter().Tokens().GetName(), "SCP\\c.scp");
 }
 
 TEST_F(FlowTest, JumpGoesToLabelsBothWaysAndPassesAMissingOne) {
@@ -111,7 +111,7 @@ TEST_F(FlowTest, JumpGoesToLabelsBothWaysAndPassesAMissingOne) {
 }
 
 TEST_F(FlowTest, QuitToTitleRecordsAndSavesTheReadTextAndShowsTheTitle) {
-  adv().LoadTextDat();
+  adv().ReadText().LoadTextDat();
   Scripts({{"t.scp", "A\n@QUIT_TO_OP\nB\n"}});
   adv().GameMode = kModeStory;
   const MessageList messages = Run();
@@ -119,25 +119,25 @@ TEST_F(FlowTest, QuitToTitleRecordsAndSavesTheReadTextAndShowsTheTitle) {
   EXPECT_EQ(messages.front(), NoCommand("A"));
   EXPECT_EQ(std::count(messages.begin(), messages.end(), NoCommand("B")), 0) << "the command returns";
   EXPECT_EQ(adv().GameMode, kModeTitle);
-  EXPECT_EQ(adv().ReadTextLine("SCP\\t.scp"), 2);
+  EXPECT_EQ(adv().ReadText().ReadTextLine("SCP\\t.scp"), 2);
   // The game object is larger than a thread's stack: on the heap, as the
   // program holds it in a static object.
   auto next_run = std::make_unique<CADV>();
-  ASSERT_TRUE(next_run->LoadTextDat());
-  EXPECT_EQ(next_run->ReadTextMap, adv().ReadTextMap);
+  ASSERT_TRUE(next_run->ReadText().LoadTextDat());
+  EXPECT_EQ(next_run->ReadText().Lines(), adv().ReadText().Lines());
 }
 
 TEST_F(FlowTest, EndifAloneContinuesAndCgQuitReturns) {
   Scripts({{"t.scp", "#endif\nA\n#cg_quit\nB\n"}});
   adv().GameMode = kModeStory;
-  adv().gallery_return_mode = kModeCgGallery;
+  adv().Story().Interpreter().SetGalleryReturnMode(kModeCgGallery);
   adv().title_state = 21;
   const MessageList first = Run();
   ASSERT_FALSE(first.empty());
   EXPECT_EQ(first[0], NoCommand("A"));
   // Back in the CG gallery; the return mode and the title's state stay.
   EXPECT_EQ(adv().GameMode, kModeCgGallery);
-  EXPECT_EQ(adv().gallery_return_mode, kModeCgGallery);
+  EXPECT_EQ(adv().Story().Interpreter().GalleryReturnMode(), kModeCgGallery);
   EXPECT_EQ(adv().title_state, 21);
   // The stream stays after the command; as the return mode is still the
   // gallery's, the script's end goes back there too (the gallery's set-up
@@ -146,7 +146,7 @@ TEST_F(FlowTest, EndifAloneContinuesAndCgQuitReturns) {
   const MessageList want = {NoCommand("B"), SJIS("スクリプトのEOFを検知しました。強制的に復帰します。")};
   if (second.size() > want.size()) second.resize(want.size());
   EXPECT_EQ(second, want);
-  EXPECT_EQ(adv().gallery_return_mode, kModeTitle);
+  EXPECT_EQ(adv().Story().Interpreter().GalleryReturnMode(), kModeTitle);
   EXPECT_EQ(adv().title_state, 20);
 }
 
@@ -157,7 +157,7 @@ TEST_F(FlowTest, LoadRefusesANameASaveCannotHold) {
   Scripts({{"start.scp", "@load " + fits + "\n"}, {fits + ".scp", "@load " + too_long + "\nB\n"},
            {too_long + ".scp", "C\n"}});
   Run();
-  EXPECT_EQ(adv().script.GetName(), "SCP\\" + fits + ".scp");
+  EXPECT_EQ(adv().Story().Interpreter().Tokens().GetName(), "SCP\\" + fits + ".scp");
   const MessageList refused = Run();
   ASSERT_EQ(refused.size(), 2u);
   EXPECT_EQ(refused[1], "ERROR: Load fail [" + too_long + ".scp]");
@@ -181,14 +181,14 @@ TEST_F(FlowTest, MemoriesFlagSetsOneFlagAndRewritesDataDat) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.argument);
     std::filesystem::remove(dir() / "data.dat");
-    adv().gallery_unlock.Clear();
+    adv().GalleryRecord().Clear();
     Scripts({{"t.scp", std::string("@OMOIDE_FLAG_SET ") + c.argument + "\nA\n"}});
     EXPECT_EQ(Run(), (MessageList{c.message, NoCommand("A")})) << "the script goes on";
     GalleryUnlockBlock want;
     if (c.flag >= 0) want.memories[c.flag] = 1;
     uint8_t got_bytes[kGalleryUnlockSize];
     uint8_t want_bytes[kGalleryUnlockSize];
-    adv().gallery_unlock.Serialize(got_bytes);
+    adv().GalleryRecord().Flags().Serialize(got_bytes);
     want.Serialize(want_bytes);
     EXPECT_EQ(std::string(got_bytes, got_bytes + sizeof got_bytes), std::string(want_bytes, want_bytes + sizeof want_bytes));
     if (c.flag >= 0) {
@@ -250,9 +250,9 @@ TEST_F(FlowTest, IfRunsItsBlockOnlyForAnUnlockedPicture) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Scripts({{"t.scp", c.script}}, config);
-    adv().LoadGalleryConfig();
-    adv().gallery_unlock.Clear();
-    if (c.unlocked >= 0) adv().gallery_unlock.cg[c.unlocked] = 1;
+    adv().GalleryRecord().LoadGalleryConfig();
+    adv().GalleryRecord().Clear();
+    if (c.unlocked >= 0) adv().GalleryRecord().SetCgFlag(c.unlocked);
     EXPECT_EQ(Run(), c.first_call);
     EXPECT_EQ(Run(), MessageList{}) << "the script has ended";
   }
@@ -279,12 +279,12 @@ TEST(SeekScriptLabel, FindsTheTargetOrReportsTheEnd) {
     SCOPED_TRACE(c.what);
     auto adv = std::make_unique<CADV>();
     if (*c.text != '\0') {
-      ASSERT_TRUE(adv->script.LoadText("SCP\\t.scp", c.text));
+      ASSERT_TRUE(adv->Story().Interpreter().Tokens().LoadText("SCP\\t.scp", c.text));
     }
-    adv->script.SetIndex(c.start);
-    EXPECT_EQ(adv->SeekScriptLabel("{"), c.found);
+    adv->Story().Interpreter().Tokens().SetIndex(c.start);
+    EXPECT_EQ(adv->Story().Interpreter().SeekScriptLabel("{"), c.found);
     if (c.found) {
-      EXPECT_EQ(adv->script.NextToken(), c.after);
+      EXPECT_EQ(adv->Story().Interpreter().Tokens().NextToken(), c.after);
     }
   }
 }

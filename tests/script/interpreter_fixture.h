@@ -24,7 +24,9 @@ class InterpreterTest : public ::testing::Test {
 
   // Loads a script written with "\n" line ends (stored with CR LF, as the
   // game's scripts are).
-  void Load(const std::string& text) { ASSERT_TRUE(adv_->script.LoadText(kScriptName, Crlf(text))); }
+  void Load(const std::string& text) {
+    ASSERT_TRUE(adv_->Story().Interpreter().Tokens().LoadText(kScriptName, Crlf(text)));
+  }
 
   // Text with "\n" line ends turned into CR LF.
   static std::string Crlf(const std::string& text) { return CrlfScript(text); }
@@ -32,7 +34,7 @@ class InterpreterTest : public ::testing::Test {
   // One call of RunScript: the lines it logged, each without its line end.
   std::vector<std::string> Run() {
     gLog.Clear();
-    adv_->RunScript();
+    adv_->Story().Interpreter().RunScript();
     return TakeLog();
   }
 
@@ -62,7 +64,9 @@ class InterpreterTest : public ::testing::Test {
   // max_calls times): the messages of all calls, each call closed by "--".
   std::vector<std::string> RunToEnd(int max_calls = 40) {
     std::vector<std::string> out;
-    for (int i = 0; i < max_calls && adv_->script.GetIndex() <= adv_->script.GetCount(); ++i) {
+    for (int i = 0; i < max_calls &&
+                    adv_->Story().Interpreter().Tokens().GetIndex() <= adv_->Story().Interpreter().Tokens().GetCount();
+         ++i) {
       for (std::string& m : Messages(Run())) out.push_back(std::move(m));
       out.push_back("--");
     }
@@ -71,6 +75,9 @@ class InterpreterTest : public ::testing::Test {
 
   // The message of a token that is no command.
   static std::string NoCommand(const std::string& token) { return SJIS("そのような命令はありません。(") + token + ")"; }
+
+  // A game object made afresh in place of the one before.
+  void NewGame() { adv_ = std::make_unique<CADV>(); }
 
   CADV& adv() { return *adv_; }
   const TempDir& dir() const { return dir_; }

@@ -104,11 +104,11 @@ TEST_F(InterpreterTest, IfStatementsAndTheirBranches) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    adv().IfStack.clear();
+    NewGame();  // the if( branches entered are never forgotten
     adv().live_record.local_vars[0] = c.local0;
     Load(c.script);
     EXPECT_EQ(RunToEnd(), c.messages);
-    EXPECT_EQ(adv().IfStack, c.if_stack);
+    EXPECT_EQ(adv().Story().Interpreter().IfBranches(), c.if_stack);
   }
 }
 
@@ -170,7 +170,8 @@ TEST_F(InterpreterTest, CommandsInOtherLetterCaseAreNoCommandsNorIsTheirArgument
 }
 
 TEST(ScriptCommandTable, EveryCommandHasItsMethod) {
-  for (size_t i = 0; i < kScriptCommandCount; ++i) EXPECT_NE(kScriptCommands[i].handler, nullptr) << kScriptCommands[i].word;
+  for (size_t i = 0; i < kScriptCommandCount; ++i)
+    EXPECT_NE(kScriptCommands[i].handler != nullptr, kScriptCommands[i].flow != nullptr) << kScriptCommands[i].word;
 }
 
 TEST_F(InterpreterTest, BlocksOfCommandsEndAtTheirClosingToken) {
@@ -209,7 +210,7 @@ TEST_F(InterpreterTest, EndOfScriptReturnsToTheGalleryTheStoryCameFrom) {
     CADV& a = adv();
     a.GameMode = kModeStory;
     a.title_state = 0;
-    a.gallery_return_mode = c.return_mode;
+    a.Story().Interpreter().SetGalleryReturnMode(c.return_mode);
     Load("A\n");
     Lines want = {NoCommand("A")};
     want.insert(want.end(), c.messages.begin(), c.messages.end());
@@ -218,7 +219,7 @@ TEST_F(InterpreterTest, EndOfScriptReturnsToTheGalleryTheStoryCameFrom) {
     if (got.size() > want.size()) got.resize(want.size());
     EXPECT_EQ(got, want);
     EXPECT_EQ(a.GameMode, c.game_mode);
-    EXPECT_EQ(a.gallery_return_mode, c.after_return_mode);
+    EXPECT_EQ(a.Story().Interpreter().GalleryReturnMode(), c.after_return_mode);
     EXPECT_EQ(a.title_state, c.title_state);
     // The end stays the end, without more lines.
     a.GameMode = kModeStory;
@@ -227,7 +228,7 @@ TEST_F(InterpreterTest, EndOfScriptReturnsToTheGalleryTheStoryCameFrom) {
 }
 
 TEST_F(InterpreterTest, AScriptThatNeverWaitsGoesBackToTheFrameAfterTheCap) {
-  const int cap = CADV::kMaxStatementsPerCall;
+  const int cap = CInterpreter::kMaxStatementsPerCall;
   struct Case {
     int increments;
     int after_first_call;
@@ -277,7 +278,7 @@ namespace {
 TEST_F(InterpreterTest, TheArgumentErrorLineNamesScriptLineCommandAndArgument) {
   Load("A\nB\n");
   Run();
-  adv().LogScriptArgumentError("@battle_select", "a,b");
+  adv().Story().Interpreter().LogScriptArgumentError("@battle_select", "a,b");
   EXPECT_EQ(TakeLog(), (Lines{SJIS("[SCP\\t.scp : 3] (SCP\\t.scp.SCP)3行目 : error : '@battle_select a,b' :　"
                               "コマンド引数に問題があります。")}));
 }

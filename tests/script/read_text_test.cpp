@@ -50,16 +50,16 @@ class ReadTextFileTest : public InterpreterTest {
 };
 
 TEST_F(ReadTextFileTest, SavedBytesAreScrambledRecordsInNameOrder) {
-  ASSERT_FALSE(adv().LoadTextDat());  // no file yet
-  adv().MarkTextRead("SCP\\startup.scp", 40);
-  adv().MarkTextRead("SCP\\ch01.scp", 7);
-  adv().MarkTextRead("SCP\\Z.scp", -3);  // upper case sorts before lower case
-  ASSERT_TRUE(adv().SaveReadTextData());
+  ASSERT_FALSE(adv().ReadText().LoadTextDat());  // no file yet
+  adv().ReadText().MarkTextRead("SCP\\startup.scp", 40);
+  adv().ReadText().MarkTextRead("SCP\\ch01.scp", 7);
+  adv().ReadText().MarkTextRead("SCP\\Z.scp", -3);  // upper case sorts before lower case
+  ASSERT_TRUE(adv().ReadText().SaveReadTextData());
   const std::string expected =
       Record("SCP\\Z.scp", 0) + Record("SCP\\ch01.scp", 7) + Record("SCP\\startup.scp", 40);
   EXPECT_EQ(ReadFileBytes(TextDat()), Scrambled(expected));
   // An entry starts at 0 and is only ever raised, so Z stays at 0.
-  EXPECT_EQ(adv().ReadTextLine("SCP\\Z.scp"), 0);
+  EXPECT_EQ(adv().ReadText().ReadTextLine("SCP\\Z.scp"), 0);
 }
 
 TEST_F(ReadTextFileTest, LoadTakesWholeRecordsAndTheLaterOfTwoNames) {
@@ -68,24 +68,24 @@ TEST_F(ReadTextFileTest, LoadTakesWholeRecordsAndTheLaterOfTwoNames) {
                             name32 + std::string("\x09\x00\x00\x00", 4) +
                             Record("SCP\\c.scp", 99).substr(0, 8);  // a partial record
   dir().Write("text.dat", Scrambled(bytes));
-  ASSERT_TRUE(adv().LoadTextDat());
+  ASSERT_TRUE(adv().ReadText().LoadTextDat());
   const ReadTextLines want = {{"SCP\\a.scp", 5}, {"SCP\\b.scp", 30}, {name32.substr(0, 31), 9}};
-  EXPECT_EQ(adv().ReadTextMap, want);
+  EXPECT_EQ(adv().ReadText().Lines(), want);
 
   // Bytes after a name's terminator are ignored.
   std::string with_tail = Record("SCP\\d.scp", 0x01020304);
   with_tail[20] = 'x';
   dir().Write("text.dat", Scrambled(with_tail));
-  ASSERT_TRUE(adv().LoadTextDat());
-  EXPECT_EQ(adv().ReadTextMap, (ReadTextLines{{"SCP\\d.scp", 0x01020304}}));
+  ASSERT_TRUE(adv().ReadText().LoadTextDat());
+  EXPECT_EQ(adv().ReadText().Lines(), (ReadTextLines{{"SCP\\d.scp", 0x01020304}}));
 }
 
 TEST_F(ReadTextFileTest, MissingFileStartsEmptyAndIsCreated) {
-  EXPECT_FALSE(adv().LoadTextDat());
+  EXPECT_FALSE(adv().ReadText().LoadTextDat());
   EXPECT_TRUE(LogHas(kFailure));
-  EXPECT_TRUE(adv().ReadTextMap.empty());
-  adv().MarkTextRead("SCP\\a.scp", 3);
-  ASSERT_TRUE(adv().SaveReadTextData());
+  EXPECT_TRUE(adv().ReadText().Lines().empty());
+  adv().ReadText().MarkTextRead("SCP\\a.scp", 3);
+  ASSERT_TRUE(adv().ReadText().SaveReadTextData());
   EXPECT_EQ(ReadFileBytes(TextDat()), Scrambled(Record("SCP\\a.scp", 3)));
 }
 
@@ -106,15 +106,15 @@ TEST_F(ReadTextFileTest, UnreadableFileIsNeverSavedOver) {
       chmod(TextDat().c_str(), 0200);
     }
     gLog.Clear();
-    EXPECT_FALSE(adv().LoadTextDat());
+    EXPECT_FALSE(adv().ReadText().LoadTextDat());
     EXPECT_TRUE(LogHas(kFailure));
-    EXPECT_TRUE(adv().ReadTextMap.empty());
+    EXPECT_TRUE(adv().ReadText().Lines().empty());
 
-    adv().MarkTextRead("SCP\\a.scp", 2);
+    adv().ReadText().MarkTextRead("SCP\\a.scp", 2);
     gLog.Clear();
-    EXPECT_FALSE(adv().SaveReadTextData());
+    EXPECT_FALSE(adv().ReadText().SaveReadTextData());
     EXPECT_TRUE(LogHas(kFailure));
-    EXPECT_EQ(adv().ReadTextLine("SCP\\a.scp"), 2) << "the progress stays in memory";
+    EXPECT_EQ(adv().ReadText().ReadTextLine("SCP\\a.scp"), 2) << "the progress stays in memory";
     if (c.as_directory) {
       EXPECT_TRUE(std::filesystem::is_directory(TextDat()));
     } else {
@@ -127,13 +127,13 @@ TEST_F(ReadTextFileTest, UnreadableFileIsNeverSavedOver) {
 TEST_F(ReadTextFileTest, NothingIsSavedBeforeTheRecordWasLoaded) {
   const std::string stored = Scrambled(Record("SCP\\a.scp", 50));
   dir().Write("text.dat", stored);
-  adv().MarkTextRead("SCP\\b.scp", 1);
-  EXPECT_FALSE(adv().SaveReadTextData());
+  adv().ReadText().MarkTextRead("SCP\\b.scp", 1);
+  EXPECT_FALSE(adv().ReadText().SaveReadTextData());
   EXPECT_EQ(ReadFileBytes(TextDat()), stored);
 }
 
 TEST_F(ReadTextFileTest, MarkRaisesOnlyAndSurvivesARun) {
-  ASSERT_FALSE(adv().LoadTextDat());
+  ASSERT_FALSE(adv().ReadText().LoadTextDat());
   // script, line; what the entry holds after it.
   struct Step {
     const char* name;
@@ -145,16 +145,16 @@ TEST_F(ReadTextFileTest, MarkRaisesOnlyAndSurvivesARun) {
       {"SCP\\b.scp", -5, 0},
   };
   for (const Step& s : steps) {
-    adv().MarkTextRead(s.name, s.line);
-    EXPECT_EQ(adv().ReadTextLine(s.name), s.want) << s.name << " " << s.line;
+    adv().ReadText().MarkTextRead(s.name, s.line);
+    EXPECT_EQ(adv().ReadText().ReadTextLine(s.name), s.want) << s.name << " " << s.line;
   }
-  const ReadTextLines before = adv().ReadTextMap;
-  ASSERT_TRUE(adv().SaveReadTextData());
+  const ReadTextLines before = adv().ReadText().Lines();
+  ASSERT_TRUE(adv().ReadText().SaveReadTextData());
   // The game object is larger than a thread's stack: on the heap, as the
   // program holds it in a static object.
   auto next_run = std::make_unique<CADV>();
-  ASSERT_TRUE(next_run->LoadTextDat());
-  EXPECT_EQ(next_run->ReadTextMap, before);
+  ASSERT_TRUE(next_run->ReadText().LoadTextDat());
+  EXPECT_EQ(next_run->ReadText().Lines(), before);
 }
 
 TEST(ReadTextKey, LongNamesAreCutToWholeCharacters) {
@@ -178,20 +178,20 @@ TEST(ReadTextKey, LongNamesAreCutToWholeCharacters) {
 
 TEST_F(ReadTextFileTest, LongScriptNamesKeepTheirProgressAcrossRuns) {
   const std::string long_name = "SCP\\" + std::string(40, 'x') + ".scp";
-  ASSERT_FALSE(adv().LoadTextDat());
-  adv().MarkTextRead(long_name, 17);
-  ASSERT_TRUE(adv().SaveReadTextData());
+  ASSERT_FALSE(adv().ReadText().LoadTextDat());
+  adv().ReadText().MarkTextRead(long_name, 17);
+  ASSERT_TRUE(adv().ReadText().SaveReadTextData());
   EXPECT_EQ(ReadFileBytes(TextDat()).size(), kReadTextRecordSize);
   // The game object is larger than a thread's stack: on the heap, as the
   // program holds it in a static object.
   auto next_run = std::make_unique<CADV>();
-  ASSERT_TRUE(next_run->LoadTextDat());
-  EXPECT_EQ(next_run->ReadTextLine(long_name), 17);
+  ASSERT_TRUE(next_run->ReadText().LoadTextDat());
+  EXPECT_EQ(next_run->ReadText().ReadTextLine(long_name), 17);
 }
 
 TEST_F(ReadTextFileTest, TextCountsAsReadBelowTheRecordedLine) {
-  adv().script.LoadText("SCP\\a.scp", "x\r\ny\r\nz\r\n");
-  adv().ReadTextMap = {{"SCP\\a.scp", 3}};
+  adv().Story().Interpreter().Tokens().LoadText("SCP\\a.scp", "x\r\ny\r\nz\r\n");
+  adv().ReadText().MarkTextRead("SCP\\a.scp", 3);
   struct Case {
     int line;
     bool skip_unread;
@@ -199,14 +199,14 @@ TEST_F(ReadTextFileTest, TextCountsAsReadBelowTheRecordedLine) {
   };
   const Case cases[] = {{2, false, true}, {3, false, false}, {9, false, false}, {9, true, true}};
   for (const Case& c : cases) {
-    adv().script.line = c.line;
-    adv().settings.skip_unread = c.skip_unread ? 1 : 0;
-    EXPECT_EQ(adv().IsTextRead(), c.read) << "line " << c.line;
+    adv().Story().Interpreter().Tokens().line = c.line;
+    adv().Settings().Record().skip_unread = c.skip_unread ? 1 : 0;
+    EXPECT_EQ(adv().Story().Interpreter().IsTextRead(), c.read) << "line " << c.line;
   }
-  adv().settings.skip_unread = 0;
-  adv().script.LoadText("SCP\\new.scp", "x\r\n");
-  adv().script.line = 0;
-  EXPECT_FALSE(adv().IsTextRead()) << "a script without an entry reads as line 0";
+  adv().Settings().Record().skip_unread = 0;
+  adv().Story().Interpreter().Tokens().LoadText("SCP\\new.scp", "x\r\n");
+  adv().Story().Interpreter().Tokens().line = 0;
+  EXPECT_FALSE(adv().Story().Interpreter().IsTextRead()) << "a script without an entry reads as line 0";
 }
 
 // The game object reads text.dat in its set-up and saves it when the
@@ -221,7 +221,7 @@ TEST(ReadTextGame, InitLoadsAndBothWaysOutSave) {
        [](AdvTestHost& host) {
          WindowMessage close;
          close.type = WindowMessageType::kClose;
-         WndProc(host.dx(), close);
+         WndProc(host.loop(), host.adv(), close);
        }},
       {"the dialog's yes to quitting",
        [](AdvTestHost& host) {
@@ -239,8 +239,8 @@ TEST(ReadTextGame, InitLoadsAndBothWaysOutSave) {
     dir.Write("text.dat", Scrambled(Record("SCP\\a.scp", 8)));
     AdvTestHost host;
     ASSERT_TRUE(host.Start());
-    EXPECT_EQ(host.adv().ReadTextLine("SCP\\a.scp"), 8);
-    host.adv().MarkTextRead("SCP\\b.scp", 4);
+    EXPECT_EQ(host.adv().ReadText().ReadTextLine("SCP\\a.scp"), 8);
+    host.adv().ReadText().MarkTextRead("SCP\\b.scp", 4);
     c.leave(host);
     EXPECT_TRUE(host.PumpMessages()) << "the program ends";
     EXPECT_EQ(ReadFileBytes(dir / "text.dat"), Scrambled(Record("SCP\\a.scp", 8) + Record("SCP\\b.scp", 4)));

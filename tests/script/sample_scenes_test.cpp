@@ -17,7 +17,7 @@ class SampleScenes : public SampleGameTest {
     SampleGameTest::SetUp();
     if (HasFatalFailure()) return;
     // Pages type at once; the effects keep their time.
-    adv().settings.text_speed = 7;
+    adv().Settings().Record().text_speed = 7;
     host_.input().SetPointer(400, 300);
   }
 
@@ -50,8 +50,8 @@ TEST_F(SampleScenes, EveryScriptWithTextsSetsUpItsOwnScene) {
     ASSERT_TRUE(Waiting()) << "the first page never waited: ScriptState " << adv().Story().State().Script();
     const SaveRecord& record = adv().live_record;
     EXPECT_NE(record.bg_names[record.bg_channel][0], 0) << "a save here would name no background";
-    EXPECT_EQ(adv().window_hidden_by_script, 0) << "the page is not seen";
-    EXPECT_EQ(adv().textbox.GetAlpha(), 255);
+    EXPECT_FALSE(adv().MessageWindow().HiddenByScript()) << "the page is not seen";
+    EXPECT_EQ(adv().MessageWindow().Box().GetAlpha(), 255);
     const std::vector<uint32_t> shot = host_.Shot();
     EXPECT_NE(shot[105 * kScreenWidth + 405] & 0xFFFFFF, 0u) << "black behind the page";
   }
@@ -64,9 +64,9 @@ TEST_F(SampleScenes, EveryScriptWithTextsSetsUpItsOwnScene) {
 TEST_F(SampleScenes, TheEffectsSceneDoesNotShowTheCharactersScenesLastPage) {
   ASSERT_TRUE(adv().StartNewStory("SCP\\characters.scp"));
   int frames = 0;
-  while (adv().script.GetName() == "SCP\\characters.scp" && ++frames < 20000) Play();
-  ASSERT_EQ(adv().script.GetName(), "SCP\\effects.scp");
-  const std::string last_line = adv().textbox.GetLine(0);
+  while (adv().Story().Interpreter().Tokens().GetName() == "SCP\\characters.scp" && ++frames < 20000) Play();
+  ASSERT_EQ(adv().Story().Interpreter().Tokens().GetName(), "SCP\\effects.scp");
+  const std::string last_line = adv().MessageWindow().Box().GetLine(0);
   ASSERT_FALSE(last_line.empty());
   const int32_t texts = adv().history_count;
 
@@ -74,8 +74,9 @@ TEST_F(SampleScenes, TheEffectsSceneDoesNotShowTheCharactersScenesLastPage) {
   for (frames = 0; adv().history_count == texts && frames < 2000; ++frames) {
     Play();
     if (adv().history_count != texts) break;
-    const bool drawn = adv().window_hidden_by_script == 0 && adv().textbox.GetAlpha() > 0;
-    if (drawn && adv().textbox.GetGlyphCount() > 0 && adv().textbox.GetLine(0) == last_line) ++shown;
+    const CTEXTBOX& box = adv().MessageWindow().Box();
+    const bool drawn = !adv().MessageWindow().HiddenByScript() && box.GetAlpha() > 0;
+    if (drawn && box.GetGlyphCount() > 0 && box.GetLine(0) == last_line) ++shown;
   }
   EXPECT_GT(adv().history_count, texts) << "the effects scene's first page never came";
   EXPECT_EQ(shown, 0) << "frames that drew the characters scene's last page";

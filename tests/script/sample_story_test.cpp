@@ -36,36 +36,39 @@ std::ostream& operator<<(std::ostream& out, const Page& p) {
 // clicked through in the next frame.
 struct PagingStoryFrame {
   static inline std::vector<Page>* pages = nullptr;
+  // The window's alpha while it fades in; @textwindow show starts it
+  // transparent.
+  static inline float window_alpha = 0.0f;
 
   static void Proc(CADV& a) {
     CStoryState& state = a.Story().State();
     switch (state.Script()) {
       case 0:
-        if (!state.TimedWaitActive() && !state.EffectBusy()) a.RunScript();
+        if (!state.TimedWaitActive() && !state.EffectBusy()) a.Story().Interpreter().RunScript();
         break;
       case 1: {
         if (a.voice_queue.IsPending()) a.PlayQueuedVoice();
-        a.last_typing_result = a.textbox.PutText(1);
-        if (a.last_typing_result == 1) {
-          const CTEXTBOX& box = a.textbox;
+        const int result = a.MessageWindow().Box().PutText(1);
+        if (result == 1) {
+          const CTEXTBOX& box = a.MessageWindow().Box();
           pages->push_back({box.GetName(), {box.GetLine(0), box.GetLine(1), box.GetLine(2)}, box.IsNameWindowShown()});
         }
-        if (a.text_nowait == 0 || a.last_typing_result == 2) a.textbox.ShowWaitIcon(1);
-        state.SetScript(a.last_typing_result == 2 ? 2 : 3);
+        if (a.text_nowait == 0 || result == 2) a.MessageWindow().Box().ShowWaitIcon(1);
+        state.SetScript(result == 2 ? 2 : 3);
         break;
       }
       case 2:  // a click after the pause sign: typing goes on, the next voice is due
       case 3:  // a click after the page: the story goes on
-        a.textbox.ShowWaitIcon(0);
+        a.MessageWindow().Box().ShowWaitIcon(0);
         a.voice_queue.SetPending();
         state.SetScript(state.Script() == 2 ? 1 : 0);
         break;
       case 15:  // the window fades in at one alpha unit per millisecond
-        a.window_alpha += static_cast<float>(a.frame_ms);
-        a.textbox.SetAlpha(static_cast<int>(a.window_alpha));
-        if (a.window_alpha > 256.0f) {
-          a.window_alpha = 255.0f;
-          a.window_hidden_by_player = 0;
+        window_alpha += static_cast<float>(a.frame_ms);
+        a.MessageWindow().Box().SetAlpha(static_cast<int>(window_alpha));
+        if (window_alpha > 256.0f) {
+          window_alpha = 0.0f;  // for the next fade-in
+          a.MessageWindow().ShowByPlayer();
           state.SetScript(0);
         }
         break;
@@ -77,7 +80,7 @@ struct PagingStoryFrame {
   static void Flip(CADV& a) {
     a.Story().State().CountTimedWait(a.frame_ms);
     StoryLayersFlip(a);
-    if (a.window_hidden_by_script == 0) a.textbox.Draw(static_cast<int>(a.frame_ms));
+    if (!a.MessageWindow().HiddenByScript()) a.MessageWindow().Box().Draw(static_cast<int>(a.frame_ms));
   }
 };
 
@@ -89,6 +92,7 @@ class SampleStory : public SampleGameTest {
     screens_.Set(kModeStory, &PagingStoryFrame::Proc, &PagingStoryFrame::Flip);
     screens_.Install(host_.adv());
     PagingStoryFrame::pages = &pages_;
+    PagingStoryFrame::window_alpha = 0.0f;
     gLog.Clear();
   }
   void TearDown() override {
@@ -103,8 +107,9 @@ class SampleStory : public SampleGameTest {
     pages_.clear();
     gLog.Clear();
     EXPECT_TRUE(host_.adv().StartNewStory(kStartup));
-    for (int frame = 0; frame < 2000 && host_.adv().script.GetName() == kStartup; ++frame) host_.Frame();
-    EXPECT_NE(host_.adv().script.GetName(), kStartup) << "the script did not reach its end";
+    for (int frame = 0; frame < 2000 && host_.adv().Story().Interpreter().Tokens().GetName() == kStartup; ++frame)
+      host_.Frame();
+    EXPECT_NE(host_.adv().Story().Interpreter().Tokens().GetName(), kStartup) << "the script did not reach its end";
     std::string log;
     for (const std::string& line : gLog.Lines()) log += line;
     return log;

@@ -26,7 +26,7 @@ bool LogHas(const std::string& part) {
   return false;
 }
 
-int32_t Local(CADV& adv, int index) { return *adv.ScriptVariable(ScriptVarKind::kLocal, index); }
+int32_t Local(CADV& adv, int index) { return *adv.Story().Interpreter().ScriptVariable(ScriptVarKind::kLocal, index); }
 
 uint32_t Rgb(uint32_t pixel) { return pixel & 0xFFFFFF; }
 
@@ -126,7 +126,7 @@ TEST_F(Effects, EachFadeLastsUntilItsValuePasses255) {
         EXPECT_EQ(Decode(PixelAt(shot, x, 300)), (Decoded{1, x, 300})) << x;
       }
     }
-    *adv().ScriptVariable(ScriptVarKind::kLocal, 0) = 0;
+    *adv().Story().Interpreter().ScriptVariable(ScriptVarKind::kLocal, 0) = 0;
   }
 }
 
@@ -203,11 +203,11 @@ TEST_F(Effects, OnlyAWhiteInABlackInOrAWipeInKeepTheInterpreterFromRunning) {
     Load("$[0] = 1\n");
     adv().Story().Effects().SetFadeOn(true);
     adv().Story().Effects().SetFadeKind(kind);
-    adv().RunScript();
+    adv().Story().Interpreter().RunScript();
     const bool held = kind == CScreenEffects::kFadeWhiteIn || kind == CScreenEffects::kFadeBlackIn ||
                       kind == CScreenEffects::kFadeWipeIn;
     EXPECT_EQ(Local(adv(), 0), held ? 0 : 1);
-    *adv().ScriptVariable(ScriptVarKind::kLocal, 0) = 0;
+    *adv().Story().Interpreter().ScriptVariable(ScriptVarKind::kLocal, 0) = 0;
   }
   adv().Story().Effects().SetFadeOn(false);
 }
@@ -287,7 +287,7 @@ TEST_F(Effects, TheQuakeShakesOneWayAndTheStoryGoesOnWhenItsTimeIsOver) {
     EXPECT_FALSE(adv().Story().Effects().QuakeRunning());
     Frame();
     EXPECT_EQ(Local(adv(), 0), 1);
-    *adv().ScriptVariable(ScriptVarKind::kLocal, 0) = 0;
+    *adv().Story().Interpreter().ScriptVariable(ScriptVarKind::kLocal, 0) = 0;
   }
 }
 
@@ -324,7 +324,7 @@ TEST_F(Effects, AnEffectWithoutADurationEndsInTheFrameItStarts) {
       }
       Frame();
       EXPECT_EQ(Local(adv(), 0), 1);
-      *adv().ScriptVariable(ScriptVarKind::kLocal, 0) = 0;
+      *adv().Story().Interpreter().ScriptVariable(ScriptVarKind::kLocal, 0) = 0;
     }
   }
 }
@@ -349,7 +349,7 @@ TEST_F(Effects, ACharacterEmptiedByAWipeOrPageOutShowsWhenLoadedAgain) {
     EXPECT_STREQ(adv().live_record.chr_names[1], "b0.png");
     Frame();
     EXPECT_EQ(Decode(PixelAt(host().Shot(), 300, 200)), (Decoded{3, 300, 200}));
-    *adv().ScriptVariable(ScriptVarKind::kLocal, 0) = 0;
+    *adv().Story().Interpreter().ScriptVariable(ScriptVarKind::kLocal, 0) = 0;
   }
 }
 
@@ -360,20 +360,20 @@ TEST_F(Effects, ANewStoryStartsWithoutTheEffectsOfTheOneBefore) {
   Frames(10);
   ASSERT_EQ(adv().Story().Effects().FadeKind(), CScreenEffects::kFadePageOut);
   ASSERT_TRUE(adv().Story().State().EffectBusy());
-  ASSERT_EQ(adv().anime_running, 1);
+  ASSERT_TRUE(adv().Story().Animation().Running());
   story().Command("@effect_quake ver,5000");
 
   adv().ResetNewStory();
   EXPECT_FALSE(adv().Story().Effects().FadeOn());
   EXPECT_FALSE(adv().Story().State().EffectBusy());
   EXPECT_FALSE(adv().Story().Effects().QuakeRunning());
-  EXPECT_EQ(adv().anime_running, 0);
+  EXPECT_FALSE(adv().Story().Animation().Running());
   EXPECT_EQ(adv().Story().Effects().FadeValue(), 0);
   for (const auto& column : adv().Story().Effects().Grid())
     for (float value : column) ASSERT_EQ(value, 0.0f);
 
   // The new story's first picture shows at once, unshaken.
-  adv().window_hidden_by_script = 0;
+  adv().MessageWindow().ShowByScript();
   Load("@bg_load b.png\n@bg_change 0\n$[0] = 1\n");
   ASSERT_GT(FramesUntil([&] { return Local(adv(), 0) == 1; }, 10), 0);
   Frame();
@@ -397,26 +397,28 @@ int ShownTag(AdvTestHost& host) {
 }
 
 TEST_F(Effects, TheAnimationAlternatesSlotBsPicturesEvery100Ms) {
-  adv().window_hidden_by_script = 1;
+  adv().MessageWindow().HideByScript();
   Load(kTwoFrames);
-  ASSERT_GT(FramesUntil([&] { return adv().anime_running != 0 && adv().Story().Chr().FadeRunning() == 0; }, 20), 0);
+  ASSERT_GT(
+      FramesUntil([&] { return adv().Story().Animation().Running() && adv().Story().Chr().FadeRunning() == 0; }, 20),
+      0);
   Frame();
-  ASSERT_EQ(adv().anime_entry, 0);
+  ASSERT_EQ(adv().Story().Animation().Look().entry, 0);
   EXPECT_EQ(ShownTag(host()), 3);
   // Each step comes at the first frame stamp more than 100 ms after the
   // one before: 112 ms apart on 16 ms frames. Entry 1 is followed by the
   // negative pattern of entry 2, so entry 0 comes again.
   std::vector<int32_t> entries;
   std::vector<uint32_t> gaps;
-  uint32_t last = adv().anime_last_step;
+  uint32_t last = adv().Story().Animation().Look().last_step;
   for (int i = 0; i < 60; ++i) {
-    const int32_t before = adv().anime_entry;
+    const int32_t before = adv().Story().Animation().Look().entry;
     Frame();
-    if (adv().anime_entry == before) continue;
-    entries.push_back(adv().anime_entry);
-    gaps.push_back(adv().anime_last_step - last);
-    last = adv().anime_last_step;
-    EXPECT_EQ(ShownTag(host()), 3 + adv().anime_entry) << "step " << entries.size();
+    if (adv().Story().Animation().Look().entry == before) continue;
+    entries.push_back(adv().Story().Animation().Look().entry);
+    gaps.push_back(adv().Story().Animation().Look().last_step - last);
+    last = adv().Story().Animation().Look().last_step;
+    EXPECT_EQ(ShownTag(host()), 3 + adv().Story().Animation().Look().entry) << "step " << entries.size();
   }
   EXPECT_EQ(entries, (std::vector<int32_t>{1, 0, 1, 0, 1, 0, 1, 0}));
   for (size_t i = 1; i < gaps.size(); ++i) EXPECT_EQ(gaps[i], 112u) << i;
@@ -425,31 +427,31 @@ TEST_F(Effects, TheAnimationAlternatesSlotBsPicturesEvery100Ms) {
 }
 
 TEST_F(Effects, TheAnimationPausesResumesWithAFreshWaitAndStartsAgainAtEntry0) {
-  adv().window_hidden_by_script = 1;
+  adv().MessageWindow().HideByScript();
   Load(kTwoFrames);
-  ASSERT_GT(FramesUntil([&] { return adv().anime_entry == 1; }, 40), 0);
+  ASSERT_GT(FramesUntil([&] { return adv().Story().Animation().Look().entry == 1; }, 40), 0);
 
   // Paused, it stays on its entry.
   Load("@anime_pause\n");
   Frames(20);
-  EXPECT_EQ(adv().anime_entry, 1);
+  EXPECT_EQ(adv().Story().Animation().Look().entry, 1);
   EXPECT_EQ(ShownTag(host()), 4);
   // Resumed, the entry gets its whole wait from now.
   Load("@anime_play\n");
   Frame();
-  const uint32_t resumed = adv().anime_last_step;
+  const uint32_t resumed = adv().Story().Animation().Look().last_step;
   EXPECT_EQ(resumed, adv().frame_stamp);
   // The procedure steps on the stamp of the frame before: the stamp 112 ms
   // on is seen in the eighth frame.
-  EXPECT_EQ(FramesUntil([&] { return adv().anime_entry == 0; }, 20), 8);
-  EXPECT_EQ(adv().anime_last_step - resumed, 112u);
+  EXPECT_EQ(FramesUntil([&] { return adv().Story().Animation().Look().entry == 0; }, 20), 8);
+  EXPECT_EQ(adv().Story().Animation().Look().last_step - resumed, 112u);
 
-  ASSERT_GT(FramesUntil([&] { return adv().anime_entry == 1; }, 20), 0);
+  ASSERT_GT(FramesUntil([&] { return adv().Story().Animation().Look().entry == 1; }, 20), 0);
   // Stopped: slots B and C are hidden and the entry is 0.
   Load("@anime_stop\n");
   Frame();
-  EXPECT_EQ(adv().anime_running, 0);
-  EXPECT_EQ(adv().anime_entry, 0);
+  EXPECT_FALSE(adv().Story().Animation().Running());
+  EXPECT_EQ(adv().Story().Animation().Look().entry, 0);
   EXPECT_EQ(adv().Story().Chr().Visible(1), 0);
   EXPECT_EQ(adv().Story().Chr().Visible(2), 0);
   EXPECT_EQ(ShownTag(host()), -1);
@@ -458,11 +460,11 @@ TEST_F(Effects, TheAnimationPausesResumesWithAFreshWaitAndStartsAgainAtEntry0) {
   StoryDriver(adv()).Command("@chr_setpos B,3");
   Load("@anime_start\n@chr_fade_in B,0\n");
   Frame();
-  const uint32_t started = adv().anime_last_step;
-  EXPECT_EQ(adv().anime_entry, 0);
+  const uint32_t started = adv().Story().Animation().Look().last_step;
+  EXPECT_EQ(adv().Story().Animation().Look().entry, 0);
   EXPECT_EQ(adv().Story().Chr().Position(2), 3);
-  EXPECT_EQ(FramesUntil([&] { return adv().anime_entry == 1; }, 20), 8);
-  EXPECT_EQ(adv().anime_last_step - started, 112u);
+  EXPECT_EQ(FramesUntil([&] { return adv().Story().Animation().Look().entry == 1; }, 20), 8);
+  EXPECT_EQ(adv().Story().Animation().Look().last_step - started, 112u);
 }
 
 TEST_F(Effects, TheAnimationCommandsLogWhatTheyDoAndRefuseBadArguments) {
@@ -472,8 +474,10 @@ TEST_F(Effects, TheAnimationCommandsLogWhatTheyDoAndRefuseBadArguments) {
     std::function<bool(CADV&)> holds;
   };
   const auto untouched = [](CADV& a) {
-    for (const CADV::AnimeFrame& f : a.anime_frames)
+    for (int n = 0; n < CFrameAnimation::kFrames; ++n) {
+      const CFrameAnimation::Frame& f = a.Story().Animation().FrameAt(n);
       if (f.pattern != 0 || f.wait != 0) return false;
+    }
     for (int g = 0; g < CADV::kChrGrids; ++g)
       if (!a.chr_name_cache[g].empty()) return false;
     return !a.Story().Effects().QuakeRunning() && a.Story().State().Script() == CStoryState::kScriptRun &&
@@ -481,12 +485,12 @@ TEST_F(Effects, TheAnimationCommandsLogWhatTheyDoAndRefuseBadArguments) {
   };
   const Row rows[] = {
       {"@anime_set 5,3,250", "@anime_set : No[5]Pat[3]Wait[250]",
-       [](CADV& a) { return a.anime_frames[5].pattern == 3 && a.anime_frames[5].wait == 250; }},
+       [](CADV& a) { return a.Story().Animation().FrameAt(5).pattern == 3 && a.Story().Animation().FrameAt(5).wait == 250; }},
       // Without a second comma pattern and wait both come from the rest.
       {"@anime_set 6,2", "@anime_set : No[6]Pat[2]Wait[2]",
-       [](CADV& a) { return a.anime_frames[6].pattern == 2 && a.anime_frames[6].wait == 2; }},
+       [](CADV& a) { return a.Story().Animation().FrameAt(6).pattern == 2 && a.Story().Animation().FrameAt(6).wait == 2; }},
       {"@anime_set 31,-1,0", "@anime_set : No[31]Pat[-1]Wait[0]",
-       [](CADV& a) { return a.anime_frames[31].pattern == -1; }},
+       [](CADV& a) { return a.Story().Animation().FrameAt(31).pattern == -1; }},
       {"@anime_set 7", SJIS("@anim_set failed : [引数エラー] : @anime_set 7 "), untouched},
       // Pattern 4 would be a fourth slot.
       {"@anime_set 0,4,100", SJIS("'@anime_set 0,4,100' :　コマンド引数に問題があります。"), untouched},
@@ -507,7 +511,11 @@ TEST_F(Effects, TheAnimationCommandsLogWhatTheyDoAndRefuseBadArguments) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.line);
-    for (CADV::AnimeFrame& f : adv().anime_frames) f = CADV::AnimeFrame{};
+    // Every entry of the table back to pattern 0 for 0 ms, as at the start.
+    std::string clear_table;
+    for (int n = 0; n < CFrameAnimation::kFrames; ++n) clear_table += "@anime_set " + std::to_string(n) + ",0,0\n";
+    Load(clear_table);
+    Frame();
     for (std::string& name : adv().chr_name_cache) name.clear();
     adv().live_record = SaveRecord{};
     adv().Story().State().SetScript(CStoryState::kScriptRun);

@@ -75,11 +75,11 @@ TEST_F(InterpreterTest, EvalConditionReadsOperandsAndCompares) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     CADV& a = adv();
-    for (const Preset& p : c.preset) *a.ScriptVariable(p.kind, p.index) = p.value;
+    for (const Preset& p : c.preset) *a.Story().Interpreter().ScriptVariable(p.kind, p.index) = p.value;
     gLog.Clear();
-    EXPECT_EQ(a.EvalCondition(c.left, c.op, c.right), c.result);
+    EXPECT_EQ(a.Story().Interpreter().EvalCondition(c.left, c.op, c.right), c.result);
     EXPECT_EQ(Messages(TakeLog()), c.messages);
-    for (const Preset& p : c.preset) *a.ScriptVariable(p.kind, p.index) = 0;
+    for (const Preset& p : c.preset) *a.Story().Interpreter().ScriptVariable(p.kind, p.index) = 0;
   }
 }
 
@@ -89,11 +89,11 @@ TEST_F(InterpreterTest, ScriptVariableIndexesEndAtTheirMaximum) {
     int32_t max;
   } cases[] = {{ScriptVarKind::kSys, 32}, {ScriptVarKind::kFav, 5}, {ScriptVarKind::kLocal, 100}};
   for (const Case& c : cases) {
-    EXPECT_NE(adv().ScriptVariable(c.kind, c.max), nullptr);
-    EXPECT_EQ(adv().ScriptVariable(c.kind, c.max + 1), nullptr);
-    EXPECT_EQ(adv().ScriptVariable(c.kind, -1), nullptr);
+    EXPECT_NE(adv().Story().Interpreter().ScriptVariable(c.kind, c.max), nullptr);
+    EXPECT_EQ(adv().Story().Interpreter().ScriptVariable(c.kind, c.max + 1), nullptr);
+    EXPECT_EQ(adv().Story().Interpreter().ScriptVariable(c.kind, -1), nullptr);
   }
-  EXPECT_EQ(adv().ScriptVariable(ScriptVarKind::kSys, 32), &adv().settings.sys[32]);
+  EXPECT_EQ(adv().Story().Interpreter().ScriptVariable(ScriptVarKind::kSys, 32), &adv().Settings().Record().sys[32]);
 }
 
 // A variable statement and the token "MARK" after it: whether MARK ran in
@@ -153,14 +153,14 @@ TEST_F(InterpreterTest, VariableStatements) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     CADV& a = adv();
-    for (int i = 0; i <= kSysVarMax; ++i) a.settings.sys[i] = 0;
+    for (int i = 0; i <= kSysVarMax; ++i) a.Settings().Record().sys[i] = 0;
     for (int32_t& v : a.live_record.fav) v = 0;
     for (int32_t& v : a.live_record.local_vars) v = 0;
-    for (const Preset& p : c.preset) *a.ScriptVariable(p.kind, p.index) = p.value;
+    for (const Preset& p : c.preset) *a.Story().Interpreter().ScriptVariable(p.kind, p.index) = p.value;
     Load(c.script);
     EXPECT_EQ(Messages(Run()), c.first_call);
     EXPECT_EQ(Messages(Run()), c.second_call);
-    EXPECT_EQ(*a.ScriptVariable(c.kind, c.index), c.value);
+    EXPECT_EQ(*a.Story().Interpreter().ScriptVariable(c.kind, c.index), c.value);
   }
 }
 
@@ -179,10 +179,10 @@ TEST_F(InterpreterTest, VariableLinesCarryTheScriptAndTheSourceLine) {
 // as they are.
 TEST_F(InterpreterTest, SysChangesReachSystemDatAtTheirOffset) {
   CADV& a = adv();
-  SetDefaultSettings(&a.settings);
-  a.settings.text_speed = 2;
-  a.loaded_window_mode = 1;
-  a.settings.window_mode = 0;  // the live mode; the file keeps the loaded one
+  SetDefaultSettings(&a.Settings().Record());
+  a.Settings().Record().text_speed = 2;
+  ASSERT_EQ(a.Settings().LoadedWindowMode(), 1) << "no system.dat was loaded";
+  a.Settings().Record().window_mode = 0;  // the live mode; the file keeps the loaded one
   Load("$SYS[20]++\n$SYS[20]++\n$SYS[32] = 305419896\nMARK\n");
 
   Run();
@@ -199,7 +199,7 @@ TEST_F(InterpreterTest, SysChangesReachSystemDatAtTheirOffset) {
   EXPECT_EQ(word_at(0x04), 2u) << "the text speed as it is now";
   EXPECT_EQ(stored[0], 1) << "byte 0 is the loaded window mode";
 
-  SettingsBlock want = a.settings;
+  SettingsBlock want = a.Settings().Record();
   want.window_mode = 1;
   uint8_t bytes[kSettingsSize];
   want.Serialize(bytes);

@@ -205,7 +205,7 @@ TEST_F(SoundCommandsTest, BadChannelsAndNamesTooLongForTheRecordChangeNothing) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.command + " " + c.argument);
     sound_ = RecordingSound(&clock_);
-    adv().gallery_unlock.Clear();
+    adv().GalleryRecord().Clear();
     std::remove("data.dat");
     // After a good command on line 1 (line stamps come with line ends).
     Load("@se_volume 0,100\n" + c.command + " " + c.argument + "\nX\n");
@@ -330,7 +330,7 @@ TEST_F(SoundCommandsTest, MovieLoadUnlocksTheGalleryMoviesAndWritesDataDat) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
-    adv().gallery_unlock.Clear();
+    adv().GalleryRecord().Clear();
     std::remove("data.dat");
     // None of them is in MOVIE\: nothing is opened, the flags and data.dat
     // are written all the same.
@@ -345,7 +345,7 @@ TEST_F(SoundCommandsTest, MovieLoadUnlocksTheGalleryMoviesAndWritesDataDat) {
     ASSERT_EQ(data.size(), kGalleryUnlockSize);
     for (int i = 0; i < kMovieFlagCount; ++i) {
       EXPECT_EQ(static_cast<int>(data[286 + i]), i == c.flag ? 1 : 0) << "movie flag " << i;
-      EXPECT_EQ(adv().gallery_unlock.movies[i], i == c.flag ? 1 : 0) << "movie flag " << i;
+      EXPECT_EQ(adv().GalleryRecord().Flags().movies[i], i == c.flag ? 1 : 0) << "movie flag " << i;
     }
     EXPECT_EQ(movies_.opened, Lines{});
     EXPECT_EQ(adv().movie_player, nullptr);
@@ -358,7 +358,7 @@ TEST_F(SoundCommandsTest, MovieLoadPlayAndStopKeepOnePlayer) {
   dir().Write("MOVIE/b.mpg", "b");
   dir().Write("MOVIE/bad.mpg", "bad");
   movies_.files = {"MOVIE\\a.mpg", "MOVIE\\b.mpg"};
-  adv().settings.movie_level = 3;
+  adv().Settings().Record().movie_level = 3;
 
   Load(
       "@movie_play\n"      // nothing loaded: nothing happens

@@ -56,8 +56,8 @@ class StoryFrameTest : public ::testing::Test {
     ASSERT_TRUE(OpenPack(dir_ / "system.pkd", StoryFrameSystemMembers(), &gSystemPack));
     ASSERT_TRUE(OpenPack(dir_ / "bg.pkd", {{"BG\\a.png", AsString(CoordinatePng(1))}}, &gBgPack));
     ASSERT_TRUE(host_.Start());
-    adv().settings.text_speed = 7;
-    adv().settings.auto_speed = 3;
+    adv().Settings().Record().text_speed = 7;
+    adv().Settings().Record().auto_speed = 3;
     story_.Command("@textwindow_fast show");
     MoveTo(400, 300);
   }
@@ -99,7 +99,7 @@ class StoryFrameTest : public ::testing::Test {
   void Hold(uint8_t key, bool down) { host_.input().SetKey(key, down); }
 
   CADV& adv() { return host_.game(); }
-  CTEXTBOX& box() { return host_.game().textbox; }
+  CTEXTBOX& box() { return host_.game().MessageWindow().Box(); }
   AdvTestHost& host() { return host_; }
   StoryDriver& story() { return story_; }
 

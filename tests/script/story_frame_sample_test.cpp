@@ -92,8 +92,8 @@ class SampleStoryFrame : public ::testing::Test {
 };
 
 TEST_F(SampleStoryFrame, TypesItsPagesWaitsForClicksAndRunsAutoAndSkipFromThePanel) {
-  adv().settings.text_speed = 5;
-  adv().settings.auto_speed = 0;
+  adv().Settings().Record().text_speed = 5;
+  adv().Settings().Record().auto_speed = 0;
   ASSERT_TRUE(adv().StartNewStory(kStartup));
   // The window fades in, then the first page types and waits.
   ASSERT_GT(FramesUntilWaiting(), 0);
@@ -150,23 +150,23 @@ TEST_F(SampleStoryFrame, TypesItsPagesWaitsForClicksAndRunsAutoAndSkipFromThePan
   EXPECT_FALSE(adv().Story().State().SkipMode());
 
   // Clicking on reaches the next script.
-  for (int i = 0; i < 20 && adv().script.GetName() == kStartup; ++i) {
+  for (int i = 0; i < 20 && adv().Story().Interpreter().Tokens().GetName() == kStartup; ++i) {
     Click();
     host_.Frames(40);
   }
-  EXPECT_EQ(adv().script.GetName(), kNext);
+  EXPECT_EQ(adv().Story().Interpreter().Tokens().GetName(), kNext);
 
   // The story again: now every page is read, and skip mode passes them all
   // up to the next script.
   ASSERT_TRUE(adv().StartNewStory(kStartup));
   adv().Story().State().SetSkipMode(true);
-  for (int i = 0; i < 400 && adv().script.GetName() == kStartup; ++i) host_.Frame();
-  EXPECT_EQ(adv().script.GetName(), kNext);
+  for (int i = 0; i < 400 && adv().Story().Interpreter().Tokens().GetName() == kStartup; ++i) host_.Frame();
+  EXPECT_EQ(adv().Story().Interpreter().Tokens().GetName(), kNext);
   EXPECT_TRUE(adv().Story().State().SkipMode());
 
   // And once more at text speed 7, with the pointer turning the menu icon.
   adv().Story().State().SetSkipMode(false);
-  adv().settings.text_speed = 7;
+  adv().Settings().Record().text_speed = 7;
   ASSERT_TRUE(adv().StartNewStory(kStartup));
   ASSERT_GT(FramesUntilWaiting(), 0);
   const float angle = adv().Kit().MenuIconAngle();

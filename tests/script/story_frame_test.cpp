@@ -36,7 +36,7 @@ TEST_F(Story, TypingFollowsTheTextSpeed) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE("speed " + std::to_string(row.speed) + " after " + std::to_string(row.frames) + " frames");
-    adv().settings.text_speed = row.speed;
+    adv().Settings().Record().text_speed = row.speed;
     Load(kOnePage);
     Frame();
     ASSERT_EQ(adv().Story().State().Script(), CStoryState::kScriptTyping);
@@ -68,7 +68,7 @@ TEST_F(Story, TheDriverRunsUntilThePageWaitsAndReadsIt) {
 }
 
 TEST_F(Story, ADecideCompletesThePageBeingTyped) {
-  adv().settings.text_speed = 0;
+  adv().Settings().Record().text_speed = 0;
   Load(kPausedPage);
   Frames(20);
   ASSERT_EQ(box().GetGlyphCount(), 1);
@@ -134,15 +134,15 @@ TEST_F(Story, AnOpenConfirmDialogTakesTheClicksAndKeys) {
 }
 
 TEST_F(Story, CtrlPassesPausesAndPageEndsWithoutStartingTheNextVoices) {
-  adv().settings.voice_on = 1;
-  adv().settings.text_speed = 5;
+  adv().Settings().Record().voice_on = 1;
+  adv().Settings().Record().text_speed = 5;
   Load(SJIS("@text,0,v1,v2\n{\nあ▽い\n}\n@text,0\n{\nう▽え\n}\n"));
   Hold(kDikLControl, true);
   Frames(12);
   // Both pages passed and the script read to its end without a click.
   EXPECT_EQ(adv().history_count, 2);
   EXPECT_EQ(adv().Story().State().Script(), CStoryState::kScriptRun);
-  EXPECT_GT(adv().script.GetIndex(), adv().script.GetCount());
+  EXPECT_GT(adv().Story().Interpreter().Tokens().GetIndex(), adv().Story().Interpreter().Tokens().GetCount());
   EXPECT_TRUE(adv().Story().State().SkipKey());
   // The first voice took its channel (cut off, as the story is skipped);
   // the second was never due.
@@ -189,11 +189,11 @@ TEST_F(Story, SkipModePassesReadTextAndStopsAtUnreadText) {
   const Row rows[] = {{false, 3, true}, {true, 3, false}};
   for (const Row& row : rows) {
     SCOPED_TRACE(row.skip_unread ? "skip also unread text" : "read text only");
-    adv().settings.skip_unread = row.skip_unread ? 1 : 0;
-    adv().settings.text_speed = 0;
+    adv().Settings().Record().skip_unread = row.skip_unread ? 1 : 0;
+    adv().Settings().Record().text_speed = 0;
     adv().history_count = 0;
-    adv().ReadTextMap.clear();
-    adv().MarkTextRead(kScriptName, 9);
+    // What the first row read is recorded too; the second skips any text.
+    adv().ReadText().MarkTextRead(kScriptName, 9);
     Load(script);
     adv().Story().State().SetSkipMode(true);
     Frames(120);
@@ -209,26 +209,66 @@ TEST_F(Story, SkipModePassesReadTextAndStopsAtUnreadText) {
       EXPECT_FALSE(adv().Story().State().SkipMode());
     } else {
       EXPECT_EQ(adv().Story().State().Script(), CStoryState::kScriptRun);
-      EXPECT_GT(adv().script.GetIndex(), adv().script.GetCount());
+      EXPECT_GT(adv().Story().Interpreter().Tokens().GetIndex(), adv().Story().Interpreter().Tokens().GetCount());
       adv().Story().State().SetSkipMode(false);
     }
   }
 }
 
 TEST_F(Story, AnEscOrRightClickEndsSkipModeAndHidesTheWindow) {
-  adv().settings.text_speed = 0;
+  adv().Settings().Record().text_speed = 0;
   Load(kOnePage);
   Frame();
   adv().Story().State().SetSkipMode(true);
   Press(kDikEscape);
   EXPECT_FALSE(adv().Story().State().SkipMode());
   EXPECT_EQ(adv().Story().State().Script(), CStoryState::kScriptPlayerHide);
-  EXPECT_EQ(adv().return_state, CStoryState::kScriptTyping);
+  EXPECT_EQ(adv().StoryFrame().Look().return_state, CStoryState::kScriptTyping);
+}
+
+// What the window commands leave to the frame, each from the player's
+// hiding of a finished page one frame on (the window's alpha 223, the
+// page end to go back to): @textwindow show starts the window's fade
+// transparent and hide opaque, every @textwindow forgets the state to go
+// back to, and the other window commands leave both as they are.
+TEST_F(Story, TheWindowCommandsStartTheWindowsFadeAndForgetTheStateToGoBackTo) {
+  constexpr float kHalfHidden = 255.0f - 2 * 16;
+  constexpr int32_t kPageEnd = CStoryState::kScriptPageDone;
+  struct Row {
+    const char* command;
+    float window_alpha;
+    int32_t return_state;
+  };
+  const Row rows[] = {
+      {"@textwindow_fast show", kHalfHidden, kPageEnd}, {"@textwindow_fast hide", kHalfHidden, kPageEnd},
+      {"@textwindow_fast other", kHalfHidden, kPageEnd}, {"@textwindow_fx1 show", kHalfHidden, kPageEnd},
+      {"@textwindow_fx1 hide", kHalfHidden, kPageEnd},  {"@textwindow_fx1 Show", kHalfHidden, kPageEnd},
+      {"@textwindow_fx2 show", kHalfHidden, kPageEnd},  {"@textwindow_fx2 hide", kHalfHidden, kPageEnd},
+      {"@textwindow show", 0.0f, 0},                    {"@textwindow hide", 255.0f, 0},
+      {"@textwindow fade", kHalfHidden, 0},             {"@charname_window hide", kHalfHidden, kPageEnd},
+      {"@charname_window show", kHalfHidden, kPageEnd}, {"@charname_window off", kHalfHidden, kPageEnd},
+      {"@text_cls", kHalfHidden, kPageEnd},             {"@text_clear", kHalfHidden, kPageEnd},
+  };
+  adv().Settings().Record().text_speed = 7;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.command);
+    adv().MessageWindow().ShowByScript();
+    adv().Story().State().SetScript(CStoryState::kScriptRun);
+    Load(kOnePage);
+    ASSERT_GT(FramesUntilState(CStoryState::kScriptPageDone), 0);
+    Press(kDikTab);
+    ASSERT_EQ(adv().Story().State().Script(), CStoryState::kScriptPlayerHide);
+    ASSERT_EQ(adv().StoryFrame().Look().window_alpha, kHalfHidden);
+    ASSERT_EQ(adv().StoryFrame().Look().return_state, kPageEnd);
+    story().Command(row.command);
+    EXPECT_EQ(adv().StoryFrame().Look().window_alpha, row.window_alpha);
+    EXPECT_EQ(adv().StoryFrame().Look().return_state, row.return_state);
+  }
 }
 
 TEST_F(Story, AutoModeAtSpeed3GoesOnFourSecondsAfterAPauseOrAPageEnd) {
   adv().Story().State().SetAutoMode(true);
-  adv().settings.auto_speed = 3;
+  adv().Settings().Record().auto_speed = 3;
   Load(kPausedPage);
   ASSERT_GT(FramesUntilState(CStoryState::kScriptPaused), 0);
   // 250 frames are 4000 ms: not past the wait yet.
@@ -270,7 +310,7 @@ TEST_F(Story, ThePlayerHidesAndShowsTheWindowAndTheStoryWaitsOnWhereItWas) {
     // 2 alpha units a millisecond: below 0 in the 8th frame.
     EXPECT_EQ(box().GetAlpha(), 223);
     EXPECT_EQ(FramesUntilState(CStoryState::kScriptPageDone), 7);
-    EXPECT_EQ(adv().window_hidden_by_player, 1);
+    EXPECT_TRUE(adv().MessageWindow().HiddenByPlayer());
     EXPECT_EQ(box().IsNameWindowShown(), 0);
     EXPECT_EQ(box().GetAlpha(), 0);
     // Hidden, the page is not passed by waiting.
@@ -279,7 +319,7 @@ TEST_F(Story, ThePlayerHidesAndShowsTheWindowAndTheStoryWaitsOnWhereItWas) {
 
     row.show_key != 0 ? Press(row.show_key) : Click();
     EXPECT_EQ(adv().Story().State().Script(), CStoryState::kScriptPlayerShow);
-    EXPECT_EQ(adv().window_hidden_by_player, 0);
+    EXPECT_FALSE(adv().MessageWindow().HiddenByPlayer());
     // Above 256 in the 9th frame; back to the same wait, plate and all.
     EXPECT_EQ(FramesUntilState(CStoryState::kScriptPageDone), 8);
     EXPECT_EQ(box().GetAlpha(), 255);
@@ -290,7 +330,7 @@ TEST_F(Story, ThePlayerHidesAndShowsTheWindowAndTheStoryWaitsOnWhereItWas) {
 }
 
 TEST_F(Story, NothingIsTypedWhileThePlayerHidesTheWindow) {
-  adv().settings.text_speed = 5;
+  adv().Settings().Record().text_speed = 5;
   Load(kOnePage);
   Frames(3);
   ASSERT_EQ(box().GetGlyphCount(), 1);
@@ -319,7 +359,7 @@ TEST_F(Story, EnterWithThePointerOffTheScreenShowsTheWindowOnlyAtAPause) {
     ASSERT_GT(FramesUntilState(row.state), 0);
     Click(1);
     ASSERT_EQ(FramesUntilState(row.state), 7);
-    ASSERT_EQ(adv().window_hidden_by_player, 1);
+    ASSERT_TRUE(adv().MessageWindow().HiddenByPlayer());
 
     MoveTo(-40, 300);
     Press(kDikReturn);
@@ -331,7 +371,7 @@ TEST_F(Story, EnterWithThePointerOffTheScreenShowsTheWindowOnlyAtAPause) {
     // At the end of a page it neither shows the window nor passes the
     // page unseen.
     EXPECT_EQ(adv().Story().State().Script(), row.state);
-    EXPECT_EQ(adv().window_hidden_by_player, 1);
+    EXPECT_TRUE(adv().MessageWindow().HiddenByPlayer());
     MoveTo(400, 300);
     Press(kDikReturn);
     EXPECT_EQ(adv().Story().State().Script(), CStoryState::kScriptPlayerShow);
@@ -365,8 +405,8 @@ TEST_F(Story, TheScriptsWindowFadesAndEffectsHoldTheStoryUntilTheyEnd) {
     const int ended = FramesUntilState(CStoryState::kScriptRun, 100) + 1;
     EXPECT_GE(ended, row.frames_min);
     EXPECT_LE(ended, row.frames_max);
-    EXPECT_EQ(adv().window_hidden_by_script, row.hidden_by_script);
-    EXPECT_EQ(adv().window_hidden_by_player, 0);
+    EXPECT_EQ(adv().MessageWindow().HiddenByScript(), row.hidden_by_script);
+    EXPECT_FALSE(adv().MessageWindow().HiddenByPlayer());
     EXPECT_EQ(box().GetAlpha(), row.alpha);
   }
 }
@@ -388,37 +428,36 @@ TEST_F(Story, AWindowEffectHidingAWindowThatIsNotShownEndsAtOnce) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    adv().window_hidden_by_script = 0;
-    adv().window_hidden_by_player = 0;
+    adv().MessageWindow().ShowByScript();
     Load(row.script + "$[0] = 1\n@textwindow show\n$[1] = 1\n");
     if (row.hidden_by_player) {
       ASSERT_GT(FramesUntilState(CStoryState::kScriptPageDone), 0);
       Click(1);
       ASSERT_GT(FramesUntilState(CStoryState::kScriptPageDone), 0);
-      ASSERT_EQ(adv().window_hidden_by_player, 1);
+      ASSERT_TRUE(adv().MessageWindow().HiddenByPlayer());
       Hold(kDikLControl, true);
       Frame();
       Hold(kDikLControl, false);
     }
     // The hide of @textwindow takes 16 frames; the effect after it none.
     int frames = 0;
-    while (*adv().ScriptVariable(ScriptVarKind::kLocal, 0) == 0 && frames < 40) {
+    while (*adv().Story().Interpreter().ScriptVariable(ScriptVarKind::kLocal, 0) == 0 && frames < 40) {
       Frame();
       ++frames;
     }
-    ASSERT_EQ(*adv().ScriptVariable(ScriptVarKind::kLocal, 0), 1)
+    ASSERT_EQ(*adv().Story().Interpreter().ScriptVariable(ScriptVarKind::kLocal, 0), 1)
         << "the story waits in ScriptState " << adv().Story().State().Script();
     EXPECT_LE(frames, row.hidden_by_player ? 2 : 18);
-    EXPECT_EQ(adv().window_hidden_by_script, 1);
-    EXPECT_EQ(adv().window_hidden_by_player, 0);
+    EXPECT_TRUE(adv().MessageWindow().HiddenByScript());
+    EXPECT_FALSE(adv().MessageWindow().HiddenByPlayer());
     EXPECT_EQ(box().IsWindowEffectRunning(), 0);
     ASSERT_GT(FramesUntilState(CStoryState::kScriptWindowFadeIn, 5), 0);
     ASSERT_GT(FramesUntilState(CStoryState::kScriptRun, 40), 0);
     Frame();
-    EXPECT_EQ(*adv().ScriptVariable(ScriptVarKind::kLocal, 1), 1);
+    EXPECT_EQ(*adv().Story().Interpreter().ScriptVariable(ScriptVarKind::kLocal, 1), 1);
     EXPECT_EQ(box().IsWindowEffectRunning(), 0);
-    *adv().ScriptVariable(ScriptVarKind::kLocal, 0) = 0;
-    *adv().ScriptVariable(ScriptVarKind::kLocal, 1) = 0;
+    *adv().Story().Interpreter().ScriptVariable(ScriptVarKind::kLocal, 0) = 0;
+    *adv().Story().Interpreter().ScriptVariable(ScriptVarKind::kLocal, 1) = 0;
   }
 }
 
@@ -442,7 +481,7 @@ TEST_F(Story, AnEffectThatEndsReleasesOnlyTheEffectWait) {
       // story is in meanwhile.
       story().Command(std::string(effect) == "wave" ? "@bg_raster 0,0,40,0" : "@bg_wipe3 40");
       adv().Story().State().SetScript(row.state_before);
-      adv().last_typing_result = 1;
+      adv().StoryFrame().PageTyped();
       Frames(4);
       EXPECT_FALSE(adv().Story().State().EffectBusy());
       EXPECT_EQ(adv().Story().State().Script(), row.state_after);
@@ -565,7 +604,7 @@ TEST_F(Story, AnOutWipeLeavesABlankSceneUnderABlackOut) {
 
   EXPECT_GT(FramesUntilState(CStoryState::kScriptRun, 20), 0);
   EXPECT_EQ(adv().Story().Effects().FadeKind(), CScreenEffects::kFadeBlackOut);
-  EXPECT_EQ(adv().window_hidden_by_script, 1);
+  EXPECT_TRUE(adv().MessageWindow().HiddenByScript());
   EXPECT_EQ(adv().bg_cache[adv().Story().Bg().Channel()], "SYSTEM\\blank.png");
   // The black-out holds from now on, also over a picture shown under it.
   ASSERT_TRUE(adv().SubBGLoadFromPNG("BG\\a.png", adv().Story().Bg().Channel()));
@@ -578,7 +617,7 @@ TEST_F(Story, AnOutWipeLeavesABlankSceneUnderABlackOut) {
 TEST_F(Story, TheQuakeStripsCoverTheEdgeThePictureLeaves) {
   Load("@bg_load a.png\n@bg_change 0\n");
   Frames(3);
-  adv().window_hidden_by_script = 1;
+  adv().MessageWindow().HideByScript();
   adv().Kit().FadeQuad().SetAlpha(255);
   struct Row {
     int32_t direction;  // 0 vertical, 1 horizontal

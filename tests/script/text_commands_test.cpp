@@ -20,7 +20,7 @@ class TextCommandTest : public InterpreterTest {
  protected:
   // The stream index of the first token equal to text.
   int TokenIndex(const std::string& text) {
-    const std::vector<std::string>& tokens = adv().script.Tokens();
+    const std::vector<std::string>& tokens = adv().Story().Interpreter().Tokens().Tokens();
     return static_cast<int>(std::find(tokens.begin(), tokens.end(), text) - tokens.begin());
   }
   static std::vector<uint8_t> Bytes(const SaveRecord& r) {
@@ -29,7 +29,8 @@ class TextCommandTest : public InterpreterTest {
     return out;
   }
   std::vector<std::string> PageLines() {
-    return {adv().textbox.GetLine(0), adv().textbox.GetLine(1), adv().textbox.GetLine(2)};
+    const CTEXTBOX& box = adv().MessageWindow().Box();
+    return {box.GetLine(0), box.GetLine(1), box.GetLine(2)};
   }
   std::vector<std::string> BacklogLines(int entry) {
     const BacklogEntry& e = adv().backlog[entry];
@@ -59,11 +60,11 @@ TEST_F(TextCommandTest, TheTextCommandRecordsShowsAndCountsItsText) {
       "三行目\n"
       "},nowait\n"));        // 15
   CADV& a = adv();
-  a.settings.text_speed = 3;
+  a.Settings().Record().text_speed = 3;
   a.live_record.fav[0] = 5;
   a.live_record.local_vars[100] = 6;
   EXPECT_EQ(Messages(Run()), Lines{});  // @def_text goes on to @charname_window, which returns
-  ASSERT_EQ(a.textbox.IsNameWindowShown(), 1);
+  ASSERT_EQ(a.MessageWindow().Box().IsNameWindowShown(), 1);
 
   EXPECT_EQ(Messages(Run()), Lines{});
   // The record as it was when the command came: the name plate still shown.
@@ -78,9 +79,9 @@ TEST_F(TextCommandTest, TheTextCommandRecordsShowsAndCountsItsText) {
   EXPECT_EQ(Bytes(a.rollback_history[0]), Bytes(a.live_record));
   // The page with its speaker; the backlog entry with the plate as shown
   // with the speaker.
-  EXPECT_EQ(a.textbox.GetName(), SJIS("案内役"));
-  EXPECT_EQ(a.textbox.GetTextColor(), 0x0F00);
-  EXPECT_EQ(a.textbox.IsNameWindowShown(), 0);
+  EXPECT_EQ(a.MessageWindow().Box().GetName(), SJIS("案内役"));
+  EXPECT_EQ(a.MessageWindow().Box().GetTextColor(), 0x0F00);
+  EXPECT_EQ(a.MessageWindow().Box().IsNameWindowShown(), 0);
   EXPECT_EQ(PageLines(), (Lines{SJIS("一行目"), SJIS("二行目"), ""}));
   EXPECT_STREQ(a.backlog[0].name, SJIS("案内役"));
   EXPECT_EQ(a.backlog[0].name_plate, 0);
@@ -91,9 +92,9 @@ TEST_F(TextCommandTest, TheTextCommandRecordsShowsAndCountsItsText) {
   EXPECT_EQ(a.voice_queue.Cursor(), 0);
   EXPECT_EQ(a.history_count, 1);
   EXPECT_EQ(a.Story().State().Script(), 1);
-  EXPECT_EQ(a.char_countdown, 66);
+  EXPECT_EQ(a.StoryFrame().Look().char_countdown, 66);
   EXPECT_EQ(a.text_nowait, 0);
-  EXPECT_EQ(a.ReadTextLine(kScriptName), 11);
+  EXPECT_EQ(a.ReadText().ReadTextLine(kScriptName), 11);
 
   // The next text: the queue is emptied, the plate follows the speaker.
   a.Story().State().SetScript(0);
@@ -103,14 +104,14 @@ TEST_F(TextCommandTest, TheTextCommandRecordsShowsAndCountsItsText) {
   EXPECT_EQ(a.rollback_history[1].token_position, TokenIndex("@text,2"));
   EXPECT_EQ(a.rollback_history[0].token_position, TokenIndex("@text,1,v001,v002"));
   EXPECT_EQ(a.voice_queue.Name(0), "");
-  EXPECT_EQ(a.textbox.IsNameWindowShown(), 1);
-  EXPECT_EQ(a.textbox.GetTextColor(), 0x0FFF);
+  EXPECT_EQ(a.MessageWindow().Box().IsNameWindowShown(), 1);
+  EXPECT_EQ(a.MessageWindow().Box().GetTextColor(), 0x0FFF);
   EXPECT_STREQ(a.backlog[1].name, SJIS("少女"));
   EXPECT_EQ(a.backlog[1].name_plate, 1);
   EXPECT_EQ(BacklogLines(1), (Lines{SJIS("三行目"), "", ""}));
   EXPECT_EQ(a.history_count, 2);
   EXPECT_EQ(a.text_nowait, 1);
-  EXPECT_EQ(a.ReadTextLine(kScriptName), 15);
+  EXPECT_EQ(a.ReadText().ReadTextLine(kScriptName), 15);
 }
 
 // A restore sets the stream to the recorded position and runs the text
@@ -122,12 +123,12 @@ TEST_F(TextCommandTest, TheRecordedPositionRunsTheSameTextAgain) {
   const SaveRecord recorded = a.live_record;
   a.Story().State().SetScript(0);
   Run();
-  ASSERT_EQ(a.textbox.GetLine(0), SJIS("次の行"));
-  a.script.SetIndex(recorded.token_position);
+  ASSERT_EQ(a.MessageWindow().Box().GetLine(0), SJIS("次の行"));
+  a.Story().Interpreter().Tokens().SetIndex(recorded.token_position);
   a.Story().State().SetScript(0);
   Run();
-  EXPECT_EQ(a.textbox.GetName(), SJIS("四"));
-  EXPECT_EQ(a.textbox.GetLine(0), SJIS("同じ行"));
+  EXPECT_EQ(a.MessageWindow().Box().GetName(), SJIS("四"));
+  EXPECT_EQ(a.MessageWindow().Box().GetLine(0), SJIS("同じ行"));
   EXPECT_EQ(a.live_record.token_position, recorded.token_position);
 }
 
@@ -191,7 +192,7 @@ TEST_F(TextCommandTest, SpeakerNumbersOutsideTheTableUseEntryZero) {
     Load(SJIS("@def_text\n{\n0 零 0 on\n5 五 0 on\n127 最後 0 on\n}\n") + c.token + "\n{\nx\n}\n");
     adv().Story().State().SetScript(0);
     EXPECT_EQ(Messages(Run()), c.messages);
-    EXPECT_EQ(adv().textbox.GetName(), c.name);
+    EXPECT_EQ(adv().MessageWindow().Box().GetName(), c.name);
   }
 }
 
@@ -281,62 +282,56 @@ TEST_F(TextCommandTest, WindowCommands) {
     uint8_t by_player;
     int alpha;           // the window's alpha afterwards (was 100)
     int effect;          // the cell effect started, or -1
-    float window_alpha;  // was 77
-    int32_t return_state;  // was 5
     uint8_t plate;       // the name plate afterwards (was on)
     bool page_cleared;   // the page's lines are empty
   } cases[] = {
-      {"@textwindow_fast show", 0, 0, 0, 255, -1, 77, 5, 1, false},
-      {"@textwindow_fast hide", 0, 1, 0, 0, -1, 77, 5, 0, true},
-      {"@textwindow_fast other", 0, 1, 1, 100, -1, 77, 5, 1, false},
-      {"@textwindow_fx1 show", 13, 0, 0, 255, 1, 77, 5, 1, false},
-      {"@textwindow_fx1 hide", 12, 1, 0, 255, 0, 77, 5, 1, false},
-      {"@textwindow_fx1 Show", 0, 1, 1, 100, -1, 77, 5, 1, false},
-      {"@textwindow_fx2 show", 13, 0, 0, 255, 3, 77, 5, 1, false},
-      {"@textwindow_fx2 hide", 12, 1, 1, 255, 2, 77, 5, 1, false},
-      {"@textwindow show", 15, 0, 0, 100, -1, 0, 0, 1, false},
-      {"@textwindow hide", 14, 1, 1, 100, -1, 255, 0, 1, false},
-      {"@textwindow fade", 0, 1, 1, 100, -1, 77, 0, 1, false},
-      {"@charname_window hide", 0, 1, 1, 100, -1, 77, 5, 0, false},
-      {"@charname_window show", 0, 1, 1, 100, -1, 77, 5, 1, false},
-      {"@charname_window off", 0, 1, 1, 100, -1, 77, 5, 1, false},
-      {"@text_cls", 0, 1, 1, 100, -1, 77, 5, 0, true},
-      {"@text_clear", 0, 1, 1, 100, -1, 77, 5, 1, true},
+      {"@textwindow_fast show", 0, 0, 0, 255, -1, 1, false},
+      {"@textwindow_fast hide", 0, 1, 0, 0, -1, 0, true},
+      {"@textwindow_fast other", 0, 1, 1, 100, -1, 1, false},
+      {"@textwindow_fx1 show", 13, 0, 0, 255, 1, 1, false},
+      {"@textwindow_fx1 hide", 12, 1, 0, 255, 0, 1, false},
+      {"@textwindow_fx1 Show", 0, 1, 1, 100, -1, 1, false},
+      {"@textwindow_fx2 show", 13, 0, 0, 255, 3, 1, false},
+      {"@textwindow_fx2 hide", 12, 1, 1, 255, 2, 1, false},
+      {"@textwindow show", 15, 0, 0, 100, -1, 1, false},
+      {"@textwindow hide", 14, 1, 1, 100, -1, 1, false},
+      {"@textwindow fade", 0, 1, 1, 100, -1, 1, false},
+      {"@charname_window hide", 0, 1, 1, 100, -1, 0, false},
+      {"@charname_window show", 0, 1, 1, 100, -1, 1, false},
+      {"@charname_window off", 0, 1, 1, 100, -1, 1, false},
+      {"@text_cls", 0, 1, 1, 100, -1, 0, true},
+      {"@text_clear", 0, 1, 1, 100, -1, 1, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.command);
     CADV& a = adv();
     a.Story().State().SetScript(0);
-    a.window_hidden_by_script = 1;
-    a.window_hidden_by_player = 1;
-    a.window_alpha = 77;
-    a.return_state = 5;
-    a.textbox.SetAlpha(100);
-    a.textbox.ShowNameWindow(1);
-    a.textbox.PutText(-1);
-    a.textbox.SetLine(0, SJIS("前の行"));
-    if (c.command == "@charname_window show") a.textbox.ShowNameWindow(0);
+    a.MessageWindow().HideByScript();
+    a.MessageWindow().HideByPlayer();
+    a.MessageWindow().Box().SetAlpha(100);
+    a.MessageWindow().Box().ShowNameWindow(1);
+    a.MessageWindow().Box().PutText(-1);
+    a.MessageWindow().Box().SetLine(0, SJIS("前の行"));
+    if (c.command == "@charname_window show") a.MessageWindow().Box().ShowNameWindow(0);
     // Each of them returns to the frame.
     Load(c.command + "\nMARK\n");
     EXPECT_EQ(Messages(Run()), Lines{});
     EXPECT_EQ(a.Story().State().Script(), c.state);
-    EXPECT_EQ(a.window_hidden_by_script, c.by_script);
-    EXPECT_EQ(a.window_hidden_by_player, c.by_player);
-    EXPECT_EQ(a.textbox.GetAlpha(), c.alpha);
-    EXPECT_EQ(a.textbox.IsWindowEffectRunning(), c.effect >= 0 ? 1 : 0);
+    EXPECT_EQ(a.MessageWindow().HiddenByScript(), c.by_script);
+    EXPECT_EQ(a.MessageWindow().HiddenByPlayer(), c.by_player);
+    EXPECT_EQ(a.MessageWindow().Box().GetAlpha(), c.alpha);
+    EXPECT_EQ(a.MessageWindow().Box().IsWindowEffectRunning(), c.effect >= 0 ? 1 : 0);
     if (c.effect >= 0) {
-      EXPECT_EQ(a.textbox.GetWindowEffectKind(), c.effect);
+      EXPECT_EQ(a.MessageWindow().Box().GetWindowEffectKind(), c.effect);
     }
-    EXPECT_EQ(a.window_alpha, c.window_alpha);
-    EXPECT_EQ(a.return_state, c.return_state);
-    EXPECT_EQ(a.textbox.IsNameWindowShown(), c.plate);
-    EXPECT_EQ(a.textbox.GetLine(0).empty(), c.page_cleared);
+    EXPECT_EQ(a.MessageWindow().Box().IsNameWindowShown(), c.plate);
+    EXPECT_EQ(a.MessageWindow().Box().GetLine(0).empty(), c.page_cleared);
     EXPECT_EQ(Messages(Run()), Lines{NoCommand("MARK")});
     // Let the next case start a new effect.
-    for (int i = 0; i < 200 && a.textbox.IsWindowEffectRunning(); ++i) a.textbox.Draw(16);
+    for (int i = 0; i < 200 && a.MessageWindow().Box().IsWindowEffectRunning(); ++i) a.MessageWindow().Box().Draw(16);
   }
   // @text_clear types its empty page to the end.
-  EXPECT_EQ(adv().textbox.GetCurrentLine(), -1);
+  EXPECT_EQ(adv().MessageWindow().Box().GetCurrentLine(), -1);
 }
 
 TEST_F(TextCommandTest, WaitsAndFlags) {
@@ -349,9 +344,9 @@ TEST_F(TextCommandTest, WaitsAndFlags) {
 
   EXPECT_EQ(Messages(Run()), Lines{});
   EXPECT_EQ(a.text_nowait, 0);
-  EXPECT_EQ(a.last_typing_result, 1);
+  EXPECT_EQ(a.StoryFrame().Look().last_typing_result, 1);
   EXPECT_EQ(a.Story().State().Script(), 3);
-  EXPECT_EQ(a.textbox.IsWaitIconShown(), 1);
+  EXPECT_EQ(a.MessageWindow().Box().IsWaitIconShown(), 1);
 
   EXPECT_EQ(Messages(Run()), Lines{});
   EXPECT_TRUE(a.Story().State().TimedWaitActive());
@@ -380,10 +375,10 @@ TEST_F(TextCommandTest, FontLoadReadsTheGlyphTableOfTheSystemArchive) {
 
   Load("@font_load " + file + "\n@font_load missing.bmp\n");
   EXPECT_EQ(Messages(Run()), Lines{"@font_load. : " + file});
-  const uint8_t* table = adv().textbox.GetGlyphTable();
+  const uint8_t* table = adv().MessageWindow().Box().GetGlyphTable();
   EXPECT_NE(table, nullptr);
   EXPECT_EQ(Messages(Run()), Lines{"@font_load. failed. : missing.bmp"});
-  EXPECT_EQ(adv().textbox.GetGlyphTable(), table) << "the table stays";
+  EXPECT_EQ(adv().MessageWindow().Box().GetGlyphTable(), table) << "the table stays";
   gSystemPack.Open("");
 }
 

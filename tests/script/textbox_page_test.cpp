@@ -126,16 +126,16 @@ class TypingScene {
     TypingScene& s = *current;
     if (s.done) return;
     if (s.last_result == 2 && ++s.paused_frames < 10) return;  // the player reads, then clicks
-    if (s.last_result == 2) adv.textbox.ShowWaitIcon(0);
-    s.last_result = adv.textbox.PutText(0);
-    if (s.last_result != 0) adv.textbox.ShowWaitIcon(1);
+    if (s.last_result == 2) adv.MessageWindow().Box().ShowWaitIcon(0);
+    s.last_result = adv.MessageWindow().Box().PutText(0);
+    if (s.last_result != 0) adv.MessageWindow().Box().ShowWaitIcon(1);
     if (s.last_result == 1) s.done = true;
   }
   static void Flip(CADV& adv) {
     // A dusk sky and a darker ground for the window to sit on.
     Gradient(adv, 0, 420, {0x2A3F7A, 0x3B4F8C, 0xE89A6C, 0xF2B27A});
     Gradient(adv, 420, 180, {0x4A5A3A, 0x52603E, 0x1E2618, 0x222A1A});
-    adv.textbox.Draw(static_cast<int>(adv.frame_ms));
+    adv.MessageWindow().Box().Draw(static_cast<int>(adv.frame_ms));
   }
 };
 TypingScene* TypingScene::current = nullptr;
@@ -146,7 +146,7 @@ TEST(TextboxInGame, TheGameObjectTypesAPageWithASpeakerName) {
   AdvTestHost host;
   ASSERT_TRUE(host.Start());
   CADV& adv = host.adv();
-  CTEXTBOX& box = adv.textbox;
+  CTEXTBOX& box = adv.MessageWindow().Box();
 
   // What the set-up left: an empty, opaque page in the settings' style,
   // across the bottom of the screen, without its name plate.
@@ -154,7 +154,7 @@ TEST(TextboxInGame, TheGameObjectTypesAPageWithASpeakerName) {
   EXPECT_EQ(box.IsNameWindowShown(), 0);
   EXPECT_EQ(box.GetWaitIconPlace().y, 454);
   EXPECT_EQ(box.GetAlpha(), 255);
-  EXPECT_EQ(box.GetTextStyle(), adv.settings.text_style);
+  EXPECT_EQ(box.GetTextStyle(), adv.Settings().Record().text_style);
   EXPECT_EQ(box.GetCurrentLine(), 0);
   EXPECT_EQ(box.GetGlyphCount(), 0);
   EXPECT_TRUE(box.GlyphTexture(1).IsCreated());

@@ -1,4 +1,4 @@
-#include "app/directx9.h"
+#include "app/frame_loop.h"
 
 #include <string>
 #include <utility>
@@ -10,8 +10,6 @@
 #include "platform/platform_window.h"
 #include "platform/sjis_literal.h"
 #include "resources/sprite.h"
-
-CDirectX9 gDirectX9;
 
 void SetFixedRenderState(CGfxDevice* device) {
   device->SetRenderState(GfxState::AlphaBlendEnable, 1);
@@ -25,11 +23,11 @@ void SetFixedRenderState(CGfxDevice* device) {
   device->SetRenderState(GfxState::FogEnable, 0);
 }
 
-CDirectX9::CDirectX9() : adv(this) {}
+CFrameLoop::CFrameLoop(IFrameClient& client) : client_(client) {}
 
-CDirectX9::~CDirectX9() { Cleanup(); }
+CFrameLoop::~CFrameLoop() { Cleanup(); }
 
-bool CDirectX9::CreateDevice(IPlatformWindow* new_window, bool new_windowed) {
+bool CFrameLoop::CreateDevice(IPlatformWindow* new_window, bool new_windowed) {
   std::string error;
   std::unique_ptr<CGfxDevice> made;
   if (auto* sdl_window = dynamic_cast<CSdlWindow*>(new_window))
@@ -45,47 +43,47 @@ bool CDirectX9::CreateDevice(IPlatformWindow* new_window, bool new_windowed) {
   return AdoptDevice(std::move(made), new_window, new_windowed);
 }
 
-bool CDirectX9::AdoptDevice(std::unique_ptr<CGfxDevice> new_device, IPlatformWindow* new_window,
+bool CFrameLoop::AdoptDevice(std::unique_ptr<CGfxDevice> new_device, IPlatformWindow* new_window,
                             bool new_windowed) {
   if (!new_device) return false;
-  if (created) Cleanup();
-  device = std::move(new_device);
-  window = new_window;
-  windowed = new_windowed;
-  if (window != nullptr && !windowed && !window->SetFullscreen(true)) {
+  if (created_) Cleanup();
+  device_ = std::move(new_device);
+  window_ = new_window;
+  windowed_ = new_windowed;
+  if (window_ != nullptr && !windowed_ && !window_->SetFullscreen(true)) {
     LogMessage(0, "window mode: full screen cannot be entered; starting in a window");
-    windowed = true;
+    windowed_ = true;
   }
-  SetFixedRenderState(device.get());
-  gDrawDevice = device.get();
+  SetFixedRenderState(device_.get());
+  gDrawDevice = device_.get();
   gLastSpriteTexture = nullptr;
-  created = true;
-  quit_request = false;
+  created_ = true;
+  quit_request_ = false;
   frame_count_ = 0;
-  last_frame_time = GetClock()->NowMs();
-  adv.CreateFonts();
+  last_frame_time_ = GetClock()->NowMs();
+  client_.CreateDeviceObjects();
   return true;
 }
 
-void CDirectX9::Initialize() {
-  if (!not_initialised || !created) return;
-  not_initialised = false;
-  adv.Init(device.get());
+void CFrameLoop::Initialize() {
+  if (!not_initialised_ || !created_) return;
+  not_initialised_ = false;
+  client_.Init(device_.get());
 }
 
-int CDirectX9::Frame() {
-  if (!created) return -1;
+int CFrameLoop::Frame() {
+  if (!created_) return -1;
   ++frame_count_;
   IClock* clock = GetClock();
   const uint32_t now = clock->NowMs();
-  const uint32_t elapsed = now - last_frame_time;
-  last_frame_time = now;
+  const uint32_t elapsed = now - last_frame_time_;
+  last_frame_time_ = now;
 
   // Input is polled also in frames that are skipped below.
   gInput.UpdateKeyboard();
   gInput.UpdateMouse();
 
-  switch (device->TestCooperativeLevel()) {
+  switch (device_->TestCooperativeLevel()) {
     case GfxCoopLevel::kLost:
       return 0;
     case GfxCoopLevel::kNeedsReset:
@@ -96,72 +94,67 @@ int CDirectX9::Frame() {
   }
 
   bool switch_mode = false;
-  if (device->Clear(true, 0xFF000000u, true, 1.0f)) {
-    device->BeginScene();
-    switch_mode = adv.MainProc(elapsed, now) == 1;
-    device->EndScene();
+  if (device_->Clear(true, 0xFF000000u, true, 1.0f)) {
+    device_->BeginScene();
+    switch_mode = client_.Frame(elapsed, now) == 1;
+    device_->EndScene();
   }
   if (after_scene_) after_scene_(frame_count_);
 
-  if (!device->Present()) ResetDevice();
+  if (!device_->Present()) ResetDevice();
   if (switch_mode) ToggleWindowMode();
-  if (quit_request) {
+  if (quit_request_) {
     Cleanup();
-    if (window != nullptr) window->PostQuit(0);
+    if (window_ != nullptr) window_->PostQuit(0);
   }
   clock->SleepMs(0);
   return 0;
 }
 
-void CDirectX9::ResetDevice() {
-  if (!created) return;
-  adv.ready = 0;
-  adv.ReleaseDeviceFonts();
-  if (!device->Reset()) return;  // retried by the next frame's level test; no game work meanwhile
-  adv.CreateFonts();
-  SetFixedRenderState(device.get());
+void CFrameLoop::ResetDevice() {
+  if (!created_) return;
+  client_.SetReady(false);
+  client_.ReleaseDeviceObjects();
+  if (!device_->Reset()) return;  // retried by the next frame's level test; no game work meanwhile
+  client_.CreateDeviceObjects();
+  SetFixedRenderState(device_.get());
   gLastSpriteTexture = nullptr;
-  adv.ready = 1;
+  client_.SetReady(true);
 }
 
-bool CDirectX9::ToggleWindowMode() {
-  if (!created) return false;
-  adv.ready = 0;
-  adv.ReleaseDeviceFonts();
-  const bool to_window = !windowed;
-  if (window != nullptr && !window->SetFullscreen(!to_window)) {
+bool CFrameLoop::ToggleWindowMode() {
+  if (!created_) return false;
+  client_.SetReady(false);
+  client_.ReleaseDeviceObjects();
+  const bool to_window = !windowed_;
+  if (window_ != nullptr && !window_->SetFullscreen(!to_window)) {
     LogMessage(0, to_window ? "window mode: the window cannot be restored"
                             : "window mode: full screen cannot be entered");
-    adv.CreateFonts();
-    adv.ready = 1;
+    client_.CreateDeviceObjects();
+    client_.SetReady(true);
     return false;
   }
-  windowed = to_window;
+  windowed_ = to_window;
   // The result is not tested here: a failed reset leaves the device
   // needing one, and the next frame retries it in the new mode.
-  device->Reset();
-  SetFixedRenderState(device.get());
-  adv.CreateFonts();
+  device_->Reset();
+  SetFixedRenderState(device_.get());
+  client_.CreateDeviceObjects();
   gLastSpriteTexture = nullptr;
-  adv.ready = 1;
+  client_.SetReady(true);
   return true;
 }
 
-bool CDirectX9::Cleanup() {
-  if (!created) return true;
-  adv.ReleaseDeviceFonts();
-  adv.ReleaseGalleryTextures();
-  // A movie still playing stops with its decoding thread and sound, and
-  // its textures go while the device can release them.
-  adv.DeleteMoviePlayer();
-  if (gDrawDevice == device.get()) gDrawDevice = nullptr;
+bool CFrameLoop::Cleanup() {
+  if (!created_) return true;
+  client_.ReleaseBeforeShutdown();
+  if (gDrawDevice == device_.get()) gDrawDevice = nullptr;
   gLastSpriteTexture = nullptr;
-  adv.device = nullptr;
   // Every texture still held (system textures, layers, ...) is released
   // with the device, while its context exists; their holders' own
   // releases later do nothing.
-  device->Shutdown();
-  device.reset();
-  created = false;
+  device_->Shutdown();
+  device_.reset();
+  created_ = false;
   return true;
 }

@@ -1,14 +1,14 @@
-// The read-text record of the game object and its file text.dat in the
-// game directory (the format: script/read_text.h).
+// The read-text record of the game and its file text.dat in the game
+// directory (the format: script/read_text.h).
 #include <sys/stat.h>
 
 #include <cerrno>
 
-#include "app/adv.h"
 #include "base/log.h"
 #include "platform/game_path.h"
 #include "platform/sjis_literal.h"
 #include "platform/stored_file.h"
+#include "script/read_text.h"
 
 namespace {
 
@@ -17,7 +17,7 @@ constexpr const char* kTextDatFailure = SJIS("text.datのopenに失敗しまし�
 
 }  // namespace
 
-bool CADV::LoadTextDat() {
+bool CReadText::LoadTextDat() {
   ReadTextMap.clear();
   text_dat_writable = 0;
   std::string path;
@@ -42,12 +42,12 @@ bool CADV::LoadTextDat() {
   return true;
 }
 
-void CADV::MarkTextRead(const std::string& name, int32_t line) {
+void CReadText::MarkTextRead(const std::string& name, int32_t line) {
   int32_t& reached = ReadTextMap[ReadTextKey(name)];
   if (line > reached) reached = line;
 }
 
-bool CADV::SaveReadTextData() {
+bool CReadText::SaveReadTextData() {
   std::string path;
   if (text_dat_writable != 0 && ResolveGamePath(GetWorkDir(), kTextDatName, &path, true)) {
     const std::vector<uint8_t> bytes = SerializeReadText(ReadTextMap);
@@ -57,11 +57,7 @@ bool CADV::SaveReadTextData() {
   return false;
 }
 
-int32_t CADV::ReadTextLine(const std::string& name) const {
+int32_t CReadText::ReadTextLine(const std::string& name) const {
   const auto it = ReadTextMap.find(ReadTextKey(name));
   return it == ReadTextMap.end() ? 0 : it->second;
-}
-
-bool CADV::IsTextRead() const {
-  return settings.skip_unread != 0 || script.line < ReadTextLine(script.GetName());
 }

@@ -8,6 +8,7 @@
 #include "app/adv.h"
 #include "base/log.h"
 #include "platform/sjis_literal.h"
+#include "script/interpreter.h"
 #include "script/script_command.h"
 
 namespace {
@@ -21,23 +22,32 @@ bool ClosesBlock(const std::string& token) { return token == "}" || token.starts
 
 }  // namespace
 
-void CADV::LogScriptLine(const std::string& message, int level) {
-  LogWrite(level, message, script.GetName(), script.line);
+CInterpreter::CInterpreter(CADV& adv, const InterpreterParts& parts)
+    : adv_(adv),
+      state_(parts.state),
+      effects_(parts.effects),
+      navigator_(parts.navigator),
+      settings_(parts.settings),
+      read_text_(parts.read_text),
+      gallery_(parts.gallery) {}
+
+void CInterpreter::LogScriptLine(const std::string& message, int level) {
+  LogWrite(level, message, script_.GetName(), script_.line);
 }
 
-void CADV::LogScriptPosition(const std::string& message, int level) {
-  LogWrite(level, message, script.GetName(), script.GetIndex());
+void CInterpreter::LogScriptPosition(const std::string& message, int level) {
+  LogWrite(level, message, script_.GetName(), script_.GetIndex());
 }
 
-void CADV::LogScriptArgumentError(const std::string& command, const std::string& argument, const char* what) {
-  const std::string message = "(" + script.GetName() + ".SCP)" + std::to_string(script.line) + SJIS("行目 : error : '") +
-                              command + " " + argument + SJIS("' :　") + what;
-  LogWrite(2, message, script.GetName(), script.line);
+void CInterpreter::LogScriptArgumentError(const std::string& command, const std::string& argument, const char* what) {
+  const std::string message = "(" + script_.GetName() + ".SCP)" + std::to_string(script_.line) +
+                              SJIS("行目 : error : '") + command + " " + argument + SJIS("' :　") + what;
+  LogWrite(2, message, script_.GetName(), script_.line);
 }
 
-void CADV::RunScript() {
+void CInterpreter::RunScript() {
   // Fading in, the story waits for the picture to appear.
-  const CScreenEffects& effects = Story().Effects();
+  const CScreenEffects& effects = effects_;
   const int32_t fade_kind = effects.FadeKind();
   if (effects.FadeOn() && (fade_kind == CScreenEffects::kFadeWhiteIn || fade_kind == CScreenEffects::kFadeBlackIn ||
                            fade_kind == CScreenEffects::kFadeWipeIn))
@@ -45,7 +55,7 @@ void CADV::RunScript() {
 
   int statements = 0;
   for (;;) {
-    std::string token = script.NextToken();
+    std::string token = script_.NextToken();
 
     if (token == "EOF") {
       ScriptEndOfFile();
@@ -59,7 +69,7 @@ void CADV::RunScript() {
     } else if (token.starts_with("$")) {
       next = ScriptVariableStatement(token);
     } else if (const ScriptCommandRow* row = FindScriptCommand(token)) {
-      next = (this->*row->handler)(token);
+      next = row->flow != nullptr ? (this->*row->flow)(token) : (adv_.*row->handler)(token);
     } else if (IsBlankToken(token)) {
       continue;
     } else {
@@ -76,16 +86,16 @@ void CADV::RunScript() {
   }
 }
 
-void CADV::ScriptEndOfFile() {
+void CInterpreter::ScriptEndOfFile() {
   // A story started from a gallery goes back to it; any other stands still
   // on its last picture and text.
-  if (gallery_return_mode != kModeMemories && gallery_return_mode != kModeCgGallery) return;
-  const int32_t gallery = gallery_return_mode;
+  if (gallery_return_mode_ != kModeMemories && gallery_return_mode_ != kModeCgGallery) return;
+  const int32_t gallery = gallery_return_mode_;
   LogScriptPosition(SJIS("スクリプトのEOFを検知しました。強制的に復帰します。"));
-  ReturnToGallery(gallery, true);
+  navigator_.ReturnToGallery(gallery, true);
 }
 
-bool CADV::ScriptElseStatement(std::string* token) {
+bool CInterpreter::ScriptElseStatement(std::string* token) {
   if (IfStack.back() == 1) {
     // The first branch ran: the second is passed over.
     std::string end = SkipScriptBranch(false);
@@ -99,10 +109,10 @@ bool CADV::ScriptElseStatement(std::string* token) {
   return true;
 }
 
-std::string CADV::SkipScriptBranch(bool else_ends) {
+std::string CInterpreter::SkipScriptBranch(bool else_ends) {
   int blocks = 0;
   for (;;) {
-    std::string token = script.NextToken();
+    std::string token = script_.NextToken();
     if (token == "EOF") return token;
     if (token == "{") {
       ++blocks;
@@ -114,16 +124,16 @@ std::string CADV::SkipScriptBranch(bool else_ends) {
   }
 }
 
-ScriptNext CADV::ScriptIfStatement() {
+ScriptNext CInterpreter::ScriptIfStatement() {
   LogScriptPosition(SJIS("if条件分岐"));
-  const int start = script.GetIndex();
-  auto log_at_start = [&](const std::string& message) { LogWrite(0, message, script.GetName(), start); };
+  const int start = script_.GetIndex();
+  auto log_at_start = [&](const std::string& message) { LogWrite(0, message, script_.GetName(), start); };
 
   // The condition: every token up to "){", parentheses only counted.
   std::deque<std::string> expression;
   int depth = 0;
   for (;;) {
-    std::string token = script.NextToken();
+    std::string token = script_.NextToken();
     if (token == ")") {
       if (--depth < 0) LogScriptPosition(SJIS(")が多すぎます。"));
     } else if (token == "EOF") {

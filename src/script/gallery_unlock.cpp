@@ -1,5 +1,5 @@
 // The gallery-unlock record's bytes and its file.
-#include "screens/gallery_unlock.h"
+#include "script/gallery_unlock.h"
 
 #include <algorithm>
 #include <vector>

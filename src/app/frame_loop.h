@@ -1,9 +1,11 @@
-// The drawing device's owner and the frame driver. Its one instance,
-// gDirectX9, holds the one game object and runs one frame each time the
+// The drawing device's owner and the frame driver. It runs one frame of
+// the game it is given (an IFrameClient, app/frame_client.h) each time the
 // message loop finds no message waiting: it measures the elapsed
 // milliseconds, polls the input, handles a lost device, clears, lets the
-// game object dispatch the frame inside the scene, presents, and carries
-// out the window-mode switch and the quit request the game raised.
+// game dispatch the frame inside the scene, presents, and carries out the
+// window-mode switch and the quit request the game raised. The game asks
+// for those through IProgramRequests, which the loop implements. Both are
+// held by the program (app/program.h).
 //
 // Frames are paced by presenting: the window's swap waits for the display,
 // and where it does not (no swap interval, a driver that ignores it, a
@@ -12,7 +14,7 @@
 // fixed-step run goes as fast as it can.
 // Time comes from GetClock() (platform/platform_clock.h).
 //
-// Shutdown order: Cleanup releases the device objects of the game object,
+// Shutdown order: Cleanup releases the device objects of the game,
 // then shuts the device down (every texture still held elsewhere becomes
 // released) while its context still exists; the window goes after that.
 // A texture holder released later does nothing.
@@ -22,7 +24,8 @@
 #include <functional>
 #include <memory>
 
-#include "app/adv.h"
+#include "app/frame_client.h"
+#include "base/navigator.h"
 #include "platform/gfx_device.h"
 
 class IPlatformWindow;
@@ -33,12 +36,12 @@ class IPlatformWindow;
 // modulated by the vertex colour, no lighting, no culling, no fog.
 void SetFixedRenderState(CGfxDevice* device);
 
-class CDirectX9 : public IProgramRequests {
+class CFrameLoop : public IProgramRequests {
  public:
-  CDirectX9();
-  ~CDirectX9() override;
-  CDirectX9(const CDirectX9&) = delete;
-  CDirectX9& operator=(const CDirectX9&) = delete;
+  explicit CFrameLoop(IFrameClient& client);
+  ~CFrameLoop() override;
+  CFrameLoop(const CFrameLoop&) = delete;
+  CFrameLoop& operator=(const CFrameLoop&) = delete;
 
   // Creates the device for the window: the SDL window's own device, or the
   // offscreen device for any other window (headless runs). windowed false
@@ -46,7 +49,7 @@ class CDirectX9 : public IProgramRequests {
   bool CreateDevice(IPlatformWindow* window, bool windowed);
   // The second half of CreateDevice with a device made elsewhere (tests).
   bool AdoptDevice(std::unique_ptr<CGfxDevice> new_device, IPlatformWindow* new_window, bool new_windowed);
-  // Runs CADV::Init once; later calls do nothing.
+  // Runs the game's set-up once; later calls do nothing.
   void Initialize();
   // One frame: -1 when there is no device (before creation, after
   // clean-up), otherwise 0.
@@ -59,8 +62,12 @@ class CDirectX9 : public IProgramRequests {
   // clean-up does nothing.
   bool Cleanup();
 
-  CGfxDevice* GetDevice() const { return device.get(); }
-  IPlatformWindow* GetWindow() const { return window; }
+  CGfxDevice* GetDevice() const { return device_.get(); }
+  IPlatformWindow* GetWindow() const { return window_; }
+  // From device creation until clean-up.
+  bool Created() const { return created_; }
+  // The game asked to end: the program ends after this frame.
+  bool QuitRequested() const { return quit_request_; }
   // Frames run since creation (Frame calls that returned 0).
   uint64_t FrameCount() const { return frame_count_; }
   // Called in every frame that reached the scene step, after EndScene and
@@ -69,23 +76,21 @@ class CDirectX9 : public IProgramRequests {
   void SetAfterSceneHook(std::function<void(uint64_t frame)> hook) { after_scene_ = std::move(hook); }
 
   // What the game asks: the quit request, the window-mode switch at the end
-  // of the frame, the live mode.
-  void RequestQuit() override { quit_request = true; }
-  void RequestWindowSwitch() override { adv.window_switch_request = 1; }
-  bool Windowed() const override { return windowed; }
-
-  bool created = false;    // from device creation until clean-up
-  bool windowed = true;    // the live mode (read by the game object and the option screen)
-  std::unique_ptr<CGfxDevice> device;
-  IPlatformWindow* window = nullptr;
-  CADV adv;                // the one game object
-  bool not_initialised = true;
-  uint32_t last_frame_time = 0;
-  bool quit_request = false;  // raised by the game object; ends the program after this frame
+  // of the frame, the live mode, the window.
+  void RequestQuit() override { quit_request_ = true; }
+  void RequestWindowSwitch() override { client_.SwitchWindowAtFrameEnd(); }
+  bool Windowed() const override { return windowed_; }
+  IPlatformWindow* Window() const override { return window_; }
 
  private:
+  IFrameClient& client_;
+  bool created_ = false;    // from device creation until clean-up
+  bool windowed_ = true;    // the live mode (read by the game and the option screen)
+  std::unique_ptr<CGfxDevice> device_;
+  IPlatformWindow* window_ = nullptr;
+  bool not_initialised_ = true;
+  uint32_t last_frame_time_ = 0;
+  bool quit_request_ = false;  // raised by the game; ends the program after this frame
   uint64_t frame_count_ = 0;
   std::function<void(uint64_t)> after_scene_;
 };
-
-extern CDirectX9 gDirectX9;

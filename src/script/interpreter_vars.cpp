@@ -8,6 +8,7 @@
 #include "app/adv.h"
 #include "base/log.h"
 #include "platform/sjis_literal.h"
+#include "script/interpreter.h"
 #include "script/script_command.h"
 
 namespace {
@@ -88,37 +89,37 @@ std::string Format(const char* format, int32_t a, int32_t b = 0, int32_t c = 0) 
 
 }  // namespace
 
-int32_t* CADV::ScriptVariable(ScriptVarKind kind, int32_t index) {
+int32_t* CInterpreter::ScriptVariable(ScriptVarKind kind, int32_t index) {
   if (index < 0 || index > InfoOf(kind).max) return nullptr;
   switch (kind) {
     case ScriptVarKind::kSys:
-      return &settings.sys[index];
+      return &settings_.sys[index];
     case ScriptVarKind::kFav:
-      return &live_record.fav[index];
+      return &adv_.live_record.fav[index];
     case ScriptVarKind::kLocal:
       break;
   }
-  return &live_record.local_vars[index];
+  return &adv_.live_record.local_vars[index];
 }
 
 namespace {
 
 // The log lines of a variable that cannot be used (none for an index that
 // is not digits).
-void LogVariableError(CADV& adv, VarParse parse, ScriptVarKind kind) {
+void LogVariableError(CInterpreter& interpreter, VarParse parse, ScriptVarKind kind) {
   switch (parse) {
     case VarParse::kNoOpen:
-      adv.LogScriptLine(SJIS("スクリプト変数に[がありません。"));
-      adv.LogScriptLine(SJIS("スクリプト変数に]がありません。"));
+      interpreter.LogScriptLine(SJIS("スクリプト変数に[がありません。"));
+      interpreter.LogScriptLine(SJIS("スクリプト変数に]がありません。"));
       break;
     case VarParse::kNoClose:
-      adv.LogScriptLine(SJIS("スクリプト変数に]がありません。"));
+      interpreter.LogScriptLine(SJIS("スクリプト変数に]がありません。"));
       break;
     case VarParse::kNegative:
-      adv.LogScriptLine(SJIS("スクリプト変数番号にマイナスの値は指定できません。"));
+      interpreter.LogScriptLine(SJIS("スクリプト変数番号にマイナスの値は指定できません。"));
       break;
     case VarParse::kTooLarge:
-      adv.LogScriptLine(Format(InfoOf(kind).too_large, InfoOf(kind).max));
+      interpreter.LogScriptLine(Format(InfoOf(kind).too_large, InfoOf(kind).max));
       break;
     case VarParse::kOk:
     case VarParse::kNotDigits:
@@ -128,7 +129,7 @@ void LogVariableError(CADV& adv, VarParse parse, ScriptVarKind kind) {
 
 }  // namespace
 
-ScriptNext CADV::ScriptVariableStatement(const std::string& token) {
+ScriptNext CInterpreter::ScriptVariableStatement(const std::string& token) {
   const bool increment = token.find("++") != std::string::npos;
   const bool decrement = !increment && token.find("--") != std::string::npos;
 
@@ -145,7 +146,7 @@ ScriptNext CADV::ScriptVariableStatement(const std::string& token) {
     LogScriptLine(Format(InfoOf(kind).change, index, *variable, value));
     *variable = value;
     // A failed write is retried by the next one; the value stays changed.
-    if (kind == ScriptVarKind::kSys) SaveSystemData();
+    if (kind == ScriptVarKind::kSys) adv_.Settings().SaveSystemData();
   };
 
   if (increment || decrement) {
@@ -158,14 +159,14 @@ ScriptNext CADV::ScriptVariableStatement(const std::string& token) {
 
   // Assignment: "=" and a value of decimal digits; anything else changes
   // nothing.
-  if (script.NextToken() != "=") return ScriptNext::kReturn;
-  const std::string value = script.NextToken();
+  if (script_.NextToken() != "=") return ScriptNext::kReturn;
+  const std::string value = script_.NextToken();
   if (variable == nullptr || !AllDigits(value)) return ScriptNext::kReturn;
   store(DigitsToInt(value));
   return ScriptNext::kReturn;
 }
 
-bool CADV::GetScriptValue(const std::string& text, int32_t* value) {
+bool CInterpreter::GetScriptValue(const std::string& text, int32_t* value) {
   if (text.find('$') != std::string::npos) {
     ScriptVarKind kind = ScriptVarKind::kLocal;
     int32_t index = 0;
@@ -186,7 +187,7 @@ bool CADV::GetScriptValue(const std::string& text, int32_t* value) {
   return true;
 }
 
-int32_t CADV::EvalCondition(const std::string& left, const std::string& op, const std::string& right) {
+int32_t CInterpreter::EvalCondition(const std::string& left, const std::string& op, const std::string& right) {
   if (op == "==" || op == "<" || op == ">") {
     int32_t a = 0;
     int32_t b = 0;

@@ -39,12 +39,12 @@ class GalleryConfig : public ::testing::Test {
   void Load(const PackMembers& members) {
     ASSERT_TRUE(OpenPack(dir_ / "system.pkd", members, &gSystemPack));
     gLog.Clear();
-    adv_->LoadGalleryConfig();
+    adv_->GalleryRecord().LoadGalleryConfig();
   }
 
   std::vector<Name> Names() const {
     std::vector<Name> out;
-    for (const CGListEntry& e : adv_->cg_list) out.push_back({e.name, e.thumbnail, e.position});
+    for (const CGListEntry& e : adv_->GalleryRecord().CgList()) out.push_back({e.name, e.thumbnail, e.position});
     return out;
   }
 
@@ -89,10 +89,10 @@ TEST_F(GalleryConfig, CgListEntriesFieldsCommentsAndLineEnds) {
     SCOPED_TRACE(c.what);
     Load({{"CONFIG\\CGMODE.TXT", c.text}});
     EXPECT_EQ(Names(), c.names);
-    EXPECT_EQ(adv_->cg_count, static_cast<int>(c.names.size()));
-    EXPECT_EQ(adv_->cg_first_names, c.first_names);
-    ASSERT_EQ(adv_->cg_thumbnail_count, static_cast<int>(c.counts.size()));
-    for (size_t t = 0; t < c.counts.size(); ++t) EXPECT_EQ(adv_->cg_thumbnail_counts[t].names, c.counts[t]);
+    EXPECT_EQ(adv_->GalleryRecord().CgCount(), static_cast<int>(c.names.size()));
+    EXPECT_EQ(adv_->GalleryRecord().CgFirstNames(), c.first_names);
+    ASSERT_EQ(adv_->GalleryRecord().CgThumbnailCount(), static_cast<int>(c.counts.size()));
+    for (size_t t = 0; t < c.counts.size(); ++t) EXPECT_EQ(adv_->GalleryRecord().ThumbnailCounts(t).names, c.counts[t]);
     EXPECT_TRUE(LogHas(SJIS("CGモード 全CG数 ") + std::to_string(c.names.size()) + SJIS("枚/サムネイル枚数 ") +
                        std::to_string(c.counts.size()) + SJIS("枚")));
   }
@@ -106,24 +106,24 @@ TEST_F(GalleryConfig, FindCgListIndexIgnoresAsciiCaseAndTakesTheFirstPlace) {
   } cases[] = {
       {"ev01", 0}, {"EV01", 0}, {"eV02", 1}, {SJIS("絵Ａ"), 3}, {SJIS("絵ａ"), -1}, {"ev0", -1}, {"ev01.png", -1}, {"", -1},
   };
-  for (const Case& c : cases) EXPECT_EQ(adv_->FindCGListIndex(c.name), c.index) << c.name;
+  for (const Case& c : cases) EXPECT_EQ(adv_->GalleryRecord().FindCGListIndex(c.name), c.index) << c.name;
 }
 
 TEST_F(GalleryConfig, MemoriesAndSoundLists) {
   Load({{"CONFIG\\OMOIDEMODE.TXT", "// total,per page\r\n12,6\r\n9,3\r\n"},
         {"CONFIG\\SOUNDMODE.TXT", SJIS("タイトル,title.ogg\r\n日常,bgm01.ogg\r\nnofile\r\n")}});
-  EXPECT_EQ(adv_->memories_total, 9);  // the last entry wins
-  EXPECT_EQ(adv_->memories_per_page, 3);
+  EXPECT_EQ(adv_->GalleryRecord().MemoriesTotal(), 9);  // the last entry wins
+  EXPECT_EQ(adv_->GalleryRecord().MemoriesPerPage(), 3);
   EXPECT_TRUE(LogHas(SJIS("思いでモード 全サムネイル枚数 9枚/1ページの表示サムネイル数 3枚")));
-  ASSERT_EQ(adv_->sound_count, 2);
-  EXPECT_EQ(adv_->sound_entries[0].title, SJIS("タイトル"));
-  EXPECT_EQ(adv_->sound_entries[0].file, "title.ogg");
-  EXPECT_EQ(adv_->sound_entries[1].file, "bgm01.ogg");
+  ASSERT_EQ(adv_->GalleryRecord().SoundCount(), 2);
+  EXPECT_EQ(adv_->GalleryRecord().SoundEntry(0).title, SJIS("タイトル"));
+  EXPECT_EQ(adv_->GalleryRecord().SoundEntry(0).file, "title.ogg");
+  EXPECT_EQ(adv_->GalleryRecord().SoundEntry(1).file, "bgm01.ogg");
   EXPECT_TRUE(LogHas(SJIS("サウンドモード 全BGM数 2曲")));
   EXPECT_TRUE(LogHas("CONFIG\\SOUNDMODE.TXT: the entry nofile names no file and is left out"));
   // The CG list is missing: its failure line, and an empty list.
   EXPECT_TRUE(LogHas(SJIS("コンフィグファイル CONFIG\\CGMODE.TXT の読み込みに失敗しました")));
-  EXPECT_EQ(adv_->cg_count, 0);
+  EXPECT_EQ(adv_->GalleryRecord().CgCount(), 0);
 }
 
 TEST_F(GalleryConfig, MissingFilesKeepWhatWasRead) {
@@ -131,9 +131,9 @@ TEST_F(GalleryConfig, MissingFilesKeepWhatWasRead) {
   Load({{"CONFIG\\OTHER.TXT", "x"}});
   for (const char* file : {"CGMODE", "OMOIDEMODE", "SOUNDMODE"})
     EXPECT_TRUE(LogHas(std::string(SJIS("コンフィグファイル CONFIG\\")) + file + SJIS(".TXT の読み込みに失敗しました"))) << file;
-  EXPECT_EQ(adv_->cg_count, 2);
-  EXPECT_EQ(adv_->memories_total, 4);
-  EXPECT_EQ(adv_->sound_count, 1);
+  EXPECT_EQ(adv_->GalleryRecord().CgCount(), 2);
+  EXPECT_EQ(adv_->GalleryRecord().MemoriesTotal(), 4);
+  EXPECT_EQ(adv_->GalleryRecord().SoundCount(), 1);
 }
 
 // Lists longer than the flags, pictures and page tabs hold are cut from
@@ -150,20 +150,20 @@ TEST_F(GalleryConfig, ListsBeyondTheirLimitsAreCut) {
   for (int i = 0; i < 25; ++i) many_tracks += "title" + std::to_string(i) + ",f" + std::to_string(i) + ".ogg\r\n";
 
   Load({{"CONFIG\\CGMODE.TXT", many_names}, {"CONFIG\\SOUNDMODE.TXT", many_tracks}});
-  EXPECT_EQ(adv_->cg_count, 256);
-  EXPECT_EQ(adv_->cg_thumbnail_count, 26);
-  EXPECT_EQ(adv_->cg_thumbnail_counts[25].names, 6);  // n250..n255
-  EXPECT_EQ(adv_->cg_list.back().name, "n255");
-  EXPECT_EQ(adv_->FindCGListIndex("n256"), -1);
+  EXPECT_EQ(adv_->GalleryRecord().CgCount(), 256);
+  EXPECT_EQ(adv_->GalleryRecord().CgThumbnailCount(), 26);
+  EXPECT_EQ(adv_->GalleryRecord().ThumbnailCounts(25).names, 6);  // n250..n255
+  EXPECT_EQ(adv_->GalleryRecord().CgList().back().name, "n255");
+  EXPECT_EQ(adv_->GalleryRecord().FindCGListIndex("n256"), -1);
   EXPECT_TRUE(LogHas("CONFIG\\CGMODE.TXT: 4 names beyond the 256 CG flags or the 30 thumbnails are left out"));
-  EXPECT_EQ(adv_->sound_count, 20);
-  EXPECT_EQ(adv_->sound_entries[19].file, "f19.ogg");
+  EXPECT_EQ(adv_->GalleryRecord().SoundCount(), 20);
+  EXPECT_EQ(adv_->GalleryRecord().SoundEntry(19).file, "f19.ogg");
   EXPECT_TRUE(LogHas("CONFIG\\SOUNDMODE.TXT: 5 tracks beyond 20 are left out"));
 
   Load({{"CONFIG\\CGMODE.TXT", many_lines}});
-  EXPECT_EQ(adv_->cg_thumbnail_count, 30);
-  EXPECT_EQ(adv_->cg_count, 30);
-  EXPECT_EQ(adv_->cg_first_names.back(), "t29");
+  EXPECT_EQ(adv_->GalleryRecord().CgThumbnailCount(), 30);
+  EXPECT_EQ(adv_->GalleryRecord().CgCount(), 30);
+  EXPECT_EQ(adv_->GalleryRecord().CgFirstNames().back(), "t29");
   EXPECT_TRUE(LogHas("CONFIG\\CGMODE.TXT: 5 thumbnails beyond the limits are left out"));
 
   struct Memories {
@@ -177,25 +177,25 @@ TEST_F(GalleryConfig, ListsBeyondTheirLimitsAreCut) {
   for (const Memories& m : memories) {
     SCOPED_TRACE(m.text);
     Load({{"CONFIG\\OMOIDEMODE.TXT", m.text}});
-    EXPECT_EQ(adv_->memories_total, m.total);
-    EXPECT_EQ(adv_->memories_per_page, m.per_page);
+    EXPECT_EQ(adv_->GalleryRecord().MemoriesTotal(), m.total);
+    EXPECT_EQ(adv_->GalleryRecord().MemoriesPerPage(), m.per_page);
   }
 }
 
 TEST_F(GalleryConfig, DataDatHoldsTheFlagsByteForByte) {
   const std::string path = dir_ / "data.dat";
   // No file: nothing changes, no error.
-  adv_->gallery_unlock.cg[5] = 1;
-  adv_->LoadGalleryData();
-  EXPECT_EQ(adv_->gallery_unlock.cg[5], 1);
+  adv_->GalleryRecord().SetCgFlag(5);
+  adv_->GalleryRecord().LoadGalleryData();
+  EXPECT_EQ(adv_->GalleryRecord().Flags().cg[5], 1);
 
-  adv_->gallery_unlock.Clear();
-  adv_->gallery_unlock.cg[0] = 1;
-  adv_->gallery_unlock.cg[255] = 1;
-  adv_->gallery_unlock.memories[0] = 1;
-  adv_->gallery_unlock.memories[29] = 1;
-  adv_->gallery_unlock.movies[8] = 1;
-  adv_->SaveGalleryData();
+  adv_->GalleryRecord().Clear();
+  adv_->GalleryRecord().SetCgFlag(0);
+  adv_->GalleryRecord().SetCgFlag(255);
+  adv_->GalleryRecord().SetMemory(0);
+  adv_->GalleryRecord().SetMemory(29);
+  adv_->GalleryRecord().SetMovie(8);
+  adv_->GalleryRecord().SaveGalleryData();
   std::string expected(kGalleryUnlockSize, '\0');
   for (size_t offset : {0u, 255u, 256u, 285u, 294u}) expected[offset] = 1;
   EXPECT_EQ(ReadFileBytes(path), expected);
@@ -214,14 +214,14 @@ TEST_F(GalleryConfig, DataDatHoldsTheFlagsByteForByte) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    adv_->gallery_unlock.Clear();
+    adv_->GalleryRecord().Clear();
     dir_.Write("data.dat", c.file);
     gLog.Clear();
-    adv_->LoadGalleryData();
-    EXPECT_EQ(adv_->gallery_unlock.cg[0], c.cg0);
-    EXPECT_EQ(adv_->gallery_unlock.cg[255], c.cg255);
-    EXPECT_EQ(adv_->gallery_unlock.memories[0], c.memory0);
-    EXPECT_EQ(adv_->gallery_unlock.movies[29], c.movie29);
+    adv_->GalleryRecord().LoadGalleryData();
+    EXPECT_EQ(adv_->GalleryRecord().Flags().cg[0], c.cg0);
+    EXPECT_EQ(adv_->GalleryRecord().Flags().cg[255], c.cg255);
+    EXPECT_EQ(adv_->GalleryRecord().Flags().memories[0], c.memory0);
+    EXPECT_EQ(adv_->GalleryRecord().Flags().movies[29], c.movie29);
     EXPECT_EQ(LogHas("data.dat holds " + std::to_string(c.file.size()) + " of 316 bytes"), c.logged);
   }
 }

@@ -1,14 +1,15 @@
 // The gallery configuration files and the unlock record's file, as the
-// game object reads and writes them.
+// gallery record reads and writes them.
 #include <algorithm>
 #include <cstdio>
 
-#include "app/adv.h"
 #include "base/log.h"
 #include "platform/game_path.h"
 #include "platform/sjis_literal.h"
 #include "resources/sjis_text.h"
+#include "script/gallery_record.h"
 #include "script/script_number.h"
+#include "script/script_tokens.h"
 
 namespace {
 
@@ -54,12 +55,12 @@ bool ReadConfigEntries(const std::string& member, std::vector<std::vector<std::s
   return true;
 }
 
-void CADV::LoadGalleryData() {
+void CGalleryRecord::LoadGalleryData() {
   std::string path;
   if (GalleryDataPath(&path)) LoadGalleryFile(path, &gallery_unlock);
 }
 
-void CADV::SaveGalleryData() {
+void CGalleryRecord::SaveGalleryData() {
   std::string path;
   if (!GalleryDataPath(&path)) {
     LogMessage(2, "data.dat: the game directory cannot be used; the unlocked flags of this run are not kept");
@@ -68,7 +69,7 @@ void CADV::SaveGalleryData() {
   SaveGalleryFile(path, gallery_unlock);
 }
 
-int CADV::FindCGListIndex(std::string name) const {
+int CGalleryRecord::FindCGListIndex(std::string name) const {
   const std::string lowered = LowerAsciiBytes(std::move(name));
   for (int i = 0; i < cg_count && i < static_cast<int>(cg_list.size()); ++i) {
     if (LowerAsciiBytes(cg_list[static_cast<size_t>(i)].name) == lowered) return i;
@@ -76,7 +77,16 @@ int CADV::FindCGListIndex(std::string name) const {
   return -1;
 }
 
-void CADV::LoadGalleryConfig() {
+void CGalleryRecord::CountUnlockedCgs() {
+  for (CGThumbnailCount& counts : cg_thumbnail_counts) counts.unlocked = 0;
+  for (int i = 0; i < cg_count && i < static_cast<int>(cg_list.size()) && i < kCgFlagCount; ++i) {
+    const int32_t thumbnail = cg_list[static_cast<size_t>(i)].thumbnail;
+    if (gallery_unlock.cg[i] != 0 && thumbnail >= 0 && thumbnail < kCgThumbnailTableSize)
+      ++cg_thumbnail_counts[thumbnail].unlocked;
+  }
+}
+
+void CGalleryRecord::LoadGalleryConfig() {
   std::vector<std::vector<std::string>> entries;
 
   // The CG list: one thumbnail per entry. Names past the flags and
