@@ -16,6 +16,7 @@
 #include "resources/pack_file.h"
 #include "resources/sprite.h"
 #include "screen_png.h"
+#include "story_command.h"
 
 namespace {
 
@@ -44,13 +45,10 @@ void BM_StoryFrameCrossFadingBackground(benchmark::State& state) {
     return;
   }
   adv->frame_ms = 16;
-  std::string token = "@bg_change";
-  adv->BgChangeCommand(token, "1000");
+  // A cross-fade so long that it runs through every frame measured.
+  bench::StoryCommand(*adv, "@bg_change 2000000000");
   std::vector<uint32_t> pixels;
   for (auto _ : state) {
-    // Always half-way.
-    adv->bg_fade_running = 1;
-    adv->bg_fade_remaining = 500;
     adv->Story().State().StartEffectWait();
     device->Clear(true, 0xFF000000u, true, 1.0f);
     device->BeginScene();

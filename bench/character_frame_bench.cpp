@@ -17,6 +17,7 @@
 #include "resources/pack_file.h"
 #include "resources/sprite.h"
 #include "screen_png.h"
+#include "story_command.h"
 
 namespace {
 
@@ -64,21 +65,24 @@ void BM_StoryFrameCrossFadingCharacters(benchmark::State& state) {
       state.SkipWithError("load failed");
       return;
     }
-    adv.chr_position[s] = s * 2;
-    adv.chr_visible[s] = 1;
+    bench::StoryCommand(adv, "@chr_setpos " + bench::ChrSlot(s) + "," + std::to_string(s * 2));
+    bench::StoryCommand(adv, "@chr_show " + bench::ChrSlot(s));
   }
+  // A cross-fade so long that the frames measured stay in its first phase,
+  // half-way: one frame takes it there.
+  bench::StoryCommand(adv, "@chr_change ABC,4000000");
+  adv.frame_ms = 1000;
+  adv.frame_ms = 2000000 / (adv.LayerEffectStep() / 1000);
+  bench.device->BeginScene();
+  {
+    FrameContext frame{adv.device, adv.frame_input, adv.Settings().Record(), adv.frame_ms, 0, adv.frame_stamp};
+    adv.StoryFrame().Flip(frame);
+  }
+  bench.device->EndScene();
   adv.frame_ms = 16;
+  const CGfxDevice::Stats primed = bench.device->GetStats();
   std::vector<uint32_t> pixels;
   for (auto _ : state) {
-    // Always in the first phase, half-way.
-    adv.chr_crossfade_running = 1;
-    for (int s = 0; s < CADV::kChrSlots; ++s) {
-      adv.chr_crossfade_step[s] = 255.0f / 1000;
-      adv.chr_crossfade_remaining[s] = 500;
-      adv.chr_second_remaining[s] = 500;
-      adv.chr_out_alpha[s] = 255;
-    }
-    adv.Story().State().StartEffectWait();
     bench.device->Clear(true, 0xFF000000u, true, 1.0f);
     bench.device->BeginScene();
     FrameContext frame{adv.device, adv.frame_input, adv.Settings().Record(), adv.frame_ms, 0, adv.frame_stamp};
@@ -87,7 +91,11 @@ void BM_StoryFrameCrossFadingCharacters(benchmark::State& state) {
     bench.device->Present();
     if (state.range(0)) bench.device->ReadBackBuffer(&pixels);
   }
-  const CGfxDevice::Stats stats = bench.device->GetStats();
+  CGfxDevice::Stats stats = bench.device->GetStats();
+  stats.draw_calls -= primed.draw_calls;
+  stats.batches -= primed.batches;
+  stats.quads -= primed.quads;
+  stats.presents -= primed.presents;
   state.counters["draws/frame"] = static_cast<double>(stats.draw_calls) / static_cast<double>(stats.presents);
   state.counters["batches/frame"] = static_cast<double>(stats.batches) / static_cast<double>(stats.presents);
   state.counters["quads/frame"] = static_cast<double>(stats.quads) / static_cast<double>(stats.presents);

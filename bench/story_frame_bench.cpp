@@ -24,6 +24,7 @@
 #include "platform/platform_window.h"
 #include "resources/pack_file.h"
 #include "sample_build.h"
+#include "story_command.h"
 
 namespace {
 
@@ -116,17 +117,16 @@ void BM_StoryFrame(benchmark::State& state) {
       state.SkipWithError("character load failed");
       return;
     }
-    adv.chr_shown[s] = 0;
-    adv.chr_position[s] = characters == 1 ? 2 : 2 * s;
-    adv.chr_visible[s] = 1;
+    bench::StoryCommand(adv, "@chr_setpos " + bench::ChrSlot(s) + "," + std::to_string(characters == 1 ? 2 : 2 * s));
+    bench::StoryCommand(adv, "@chr_show " + bench::ChrSlot(s));
   }
   // The opening movie the set-up opened does not play here.
   adv.DeleteMoviePlayer();
   adv.movie_playing = 0;
   adv.GameMode = kModeStory;
   adv.frame_ms = 16;
-  std::string token = "@bg_change";
-  adv.BgChangeCommand(token, "1000");
+  // A cross-fade so long that it runs through every frame measured.
+  bench::StoryCommand(adv, "@bg_change 2000000000");
   // The page: three full lines typed, the speaker's name on its plate.
   adv.MessageWindow().ShowByScript();
   adv.MessageWindow().SetTextStyle(1);  // the drop shadow
@@ -144,9 +144,6 @@ void BM_StoryFrame(benchmark::State& state) {
   const CGfxDevice::Stats before = device->GetStats();
   std::vector<uint32_t> pixels;
   for (auto _ : state) {
-    // Always half-way through the cross-fade.
-    adv.bg_fade_running = 1;
-    adv.bg_fade_remaining = 500;
     adv.Story().State().StartEffectWait();
     adv.Story().State().SetScript(CStoryState::kScriptPageDone);
     device->Clear(true, 0xFF000000u, true, 1.0f);

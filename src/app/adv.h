@@ -306,20 +306,15 @@ class CADV : public INavigator, public IStoryPanel, public IFrameClient {
   // "BG\"), and the wave flags, which the layers read from there.
 
   // -- background layer: two channels of 50 x 38 cells over eight textures
+  //
+  // The current channel and the effects are the story's CBgLayer
+  // (script/bg_layer.h, Story().Bg()); the game object holds the pictures.
 
   // Creates the background textures and cells and resets the cross-fade.
   void InitBG();
   // Every cell of channel 0 to alpha 255, every cell of channel 1 to alpha
   // (clamped to 0..255).
   void SetBGAlpha(int alpha);
-  // The other background channel becomes the current one.
-  void SwitchBGChannel() { bg_channel = bg_channel == 0 ? 1 : 0; }
-  // No cross-fade: channel 1 back to alpha 255 (SetBGAlpha), the fade's
-  // alpha, rate and time 0, channel 0 shown.
-  void ResetBGFade();
-  // Advances the running background effect (cross-fade, wipe, wave or
-  // slide) and draws the layer. Nothing while a movie plays.
-  void UpdateBGLayer();
   // Decodes the PNG member into the channel's textures: from system.pkd
   // when the name contains "SYSTEM", else from bg.pkd. In the story a
   // member the channel already holds is not loaded again. False (channel
@@ -329,22 +324,11 @@ class CADV : public INavigator, public IStoryPanel, public IFrameClient {
   // cache is emptied: the channel shows nothing.
   void BlankBGChannel(int channel);
 
-  // The background commands (their rows in the command table run them
-  // through RunTokenCommand): command is the command token (for the
-  // argument error line), argument the token after it.
-  void BgLoadCommand(const std::string& command, const std::string& argument);
-  void BgChangeCommand(const std::string& command, const std::string& argument);
-  void BgScrollCommand(const std::string& command, const std::string& argument);
-  void BgWipeCommand(const std::string& command, const std::string& argument);
-  void BgRasterCommand(const std::string& command, const std::string& argument);
-  void AllRasterCommand(const std::string& command, const std::string& argument);
   // The wave's "step,amplitude,time,rate" argument of the raster commands:
   // the row step, the target amplitude and the effect timer from the first
   // three numbers, the amplitude back to 0. With fewer than four fields the
   // argument error line, nothing changed and false.
   bool SetWaveFromArgument(const std::string& command, const std::string& argument);
-  // @bg_sync, which takes no argument.
-  ScriptNext BgSyncCommand(std::string& token);
   // The command-table handler of a command that reads the one token after
   // it and returns to the frame.
   template <void (CADV::*Command)(const std::string& command, const std::string& argument)>
@@ -353,6 +337,14 @@ class CADV : public INavigator, public IStoryPanel, public IFrameClient {
     (this->*Command)(token, argument);
     return ScriptNext::kReturn;
   }
+  // The same for a background command, and the handler of @bg_sync.
+  template <void (CBgLayer::*Command)(const std::string& command, const std::string& argument)>
+  ScriptNext RunBgTokenCommand(std::string& token) {
+    const std::string argument = Story().Interpreter().Tokens().NextToken();
+    (Story().Bg().*Command)(token, argument);
+    return ScriptNext::kReturn;
+  }
+  ScriptNext RunBgSyncCommand(std::string& token) { return Story().Bg().BgSyncCommand(token); }
 
   static constexpr int kBgTexturesPerChannel = 8;
   static constexpr int kBgWidth = 800;
@@ -362,161 +354,46 @@ class CADV : public INavigator, public IStoryPanel, public IFrameClient {
   CSprite bg_cells[2][kGridColumns][kGridRows];            // [channel][column][row]
   std::string bg_cache[2];                                  // member each channel's textures hold
 
-  uint8_t bg_fade_running = 0;   // cross-fade
-  float bg_fade_alpha = 0;       // channel 1's alpha of the last update
-  float bg_fade_rate = 0;        // alpha per ms
-  int32_t bg_fade_remaining = 0; // ms
-  int32_t bg_channel = 0;        // current (shown) channel
-  uint8_t bg_slide_running = 0;
-  float bg_slide_moved = 0;      // pixels
-  float bg_slide_speed = 0;      // pixels per ms
-  int32_t bg_slide_direction = 0;  // 0 up, 1 down, 2 left, 3 right
-  uint8_t bg_slide_sync = 0;     // the story waits for the slide; the skip key may finish it
-  uint8_t bg_wipe_running = 0;
-
   // -- character layer (src/script/adv_chr_layer.cpp, adv_chr_load.cpp,
   //    adv_chr_commands.cpp)
   //
-  // Three slots A, B, C (0, 1, 2), each with two buffers (0, 1): one is
-  // shown, the other receives the next picture. A slot buffer (grid
-  // 2 x slot + buffer) is a 512x600 picture cut into 32 x 38 cells of
-  // 16x16 on five 256x256 textures: cell (c, r) is number n = 32r + c, in
-  // texture n / 256 at tile n mod 256. Each cell has a silhouette twin
-  // (blend mode 1) drawn 8 pixels right and down at half its alpha, only
-  // in the memories gallery's mode.
-  //
-  // The story frame draws the layer once per frame after the background
-  // (and the movie frame): UpdateChrLayer advances the running effect and
-  // draws slots A, B, C in that order. Effects run one at a time (move or
-  // slide, turn, cross-fade, animation fade, plain fade, in that order of
-  // precedence) and clear the effect-busy flag when every slot is done.
+  // The slots, their places and effects are the story's CChrLayer
+  // (script/chr_layer.h, Story().Chr()); the game object holds the layer's
+  // pictures: per slot buffer five textures, the cells and their
+  // silhouette twins, and the load cache.
 
-  static constexpr int kChrSlots = 3;
-  static constexpr int kChrBuffers = 2;
-  static constexpr int kChrGrids = kChrSlots * kChrBuffers;
-  static constexpr int kChrColumns = 32;
-  static constexpr int kChrRows = 38;
-  static constexpr int kChrTexturesPerBuffer = 5;
-  static constexpr int kChrPictureWidth = 512;
-  static constexpr int kChrPictureHeight = 600;
-  static constexpr int kChrPositionCodes = 5;
-  // The left edge of the picture for each position code.
-  static constexpr int32_t kChrPositionX[kChrPositionCodes] = {-86, 0, 144, 288, 376};
-
-  // True for the position codes 0..4.
-  static bool IsChrPositionCode(int32_t code) { return code >= 0 && code < kChrPositionCodes; }
-  // The x of a position code; a code outside 0..4 (only a damaged stored
-  // record can bring one) reads as code 0, the slot's reset position.
-  static int32_t ChrPositionX(int32_t code) { return kChrPositionX[IsChrPositionCode(code) ? code : 0]; }
+  static constexpr int kChrSlots = CChrLayer::kChrSlots;
+  static constexpr int kChrBuffers = CChrLayer::kChrBuffers;
+  static constexpr int kChrGrids = CChrLayer::kChrGrids;
+  static constexpr int kChrColumns = CChrLayer::kChrColumns;
+  static constexpr int kChrRows = CChrLayer::kChrRows;
+  static constexpr int kChrTexturesPerBuffer = CChrLayer::kChrTexturesPerBuffer;
+  static constexpr int kChrPictureWidth = CChrLayer::kChrPictureWidth;
+  static constexpr int kChrPictureHeight = CChrLayer::kChrPictureHeight;
 
   // Creates the textures and the cell grids and resets the three slots;
   // once, from the layer set-up.
   void InitChr();
-  // Shown buffer 0, hidden, silhouette switch on, position code 0, and
-  // every per-slot effect value 0. Layer-wide flags, textures, cell alpha
-  // and the name cache stay.
-  void ResetChrSlot(int slot);
-  // Clears the layer-wide effect flags (move, turn, cross-fade, fade), each
-  // slot's part in them and the effect-busy flag, so that the story waits
-  // on nothing of an earlier scene: run when a story starts and when a
-  // scene is restored.
-  void ClearChrEffects();
-  // A new story: the three slots reset, the name cache emptied (so the
-  // story's pictures really load) and the effects cleared.
-  void ResetChrForNewStory();
-  // Draws one slot buffer with its top-left corner offset by (x, y) (the
-  // absolute point while a move runs); a non-zero alpha is first set on
-  // every cell, 0 keeps the cells' alpha. width narrows the picture about
-  // its vertical centre line (1 draws it whole, 0 not at all; a turn).
-  void DrawChrCells(int slot, int buffer, int x, int y, int alpha, float width = 1.0f);
-  // The silhouette of one slot buffer (memories gallery mode only).
-  void DrawChrShadow(int slot, int buffer, int x, int y, float width = 1.0f);
   // alpha on every picture cell, alpha / 2 on every silhouette cell.
   void SetChrAlpha(int slot, int buffer, int alpha);
   // Every texel of the slot buffer's five textures becomes 0.
   void UploadChrImage(int slot, int buffer);
-  // Once per frame while the layer is on screen: advances the running
-  // effect and draws the three slots.
-  void UpdateChrLayer();
   // Puts the picture of the chr.pkd member into the slot buffer. True when
   // the buffer holds it afterwards (loaded now, or already there by the
   // byte-exact name cache); false when it cannot be decoded, leaving the
   // buffer and its cache entry as they were. Only the top-left 512x600
   // pixels are used; cells beyond a smaller picture stay transparent.
   bool SubChrLoadFromPNG(int slot, int buffer, const std::string& member);
-
-  // The character commands (rows of the interpreter's command table).
-  ScriptNext ChrLoadCommand(std::string& token);
-  ScriptNext ChrChangeCommand(std::string& token);
-  ScriptNext ChrFadeInCommand(std::string& token);
-  ScriptNext ChrFadeOutCommand(std::string& token);
-  ScriptNext ChrMoveCommand(std::string& token);
-  ScriptNext ChrSlideInCommand(std::string& token);
-  ScriptNext ChrSlideOutCommand(std::string& token);
-  ScriptNext ChrTurnCommand(std::string& token);
-  ScriptNext ChrRasterCommand(std::string& token);
-  ScriptNext ChrSetPosCommand(std::string& token);
-  ScriptNext ChrShowCommand(std::string& token);
-  ScriptNext ChrHideCommand(std::string& token);
-  ScriptNext ChrSwapScreenCommand(std::string& token);
-  ScriptNext ChrShadowCommand(std::string& token);
-  ScriptNext ShadowCommand(std::string& token);
-  // What the fade commands share.
-  ScriptNext ChrFadeCommand(std::string& token, bool fade_in);
-  // ScriptState 4 and the effect-busy flag: the story waits for the layer.
-  void StartChrEffectWait();
-  // Reads a command's argument that is one slot letter: the slot, or -1
-  // after the argument error line.
-  int ReadChrSlotArgument(const std::string& command, std::string* argument);
-  // Reads "slots,time": the slots as bits 1 << slot, or 0 after the
-  // argument error line; the time after the first ",".
-  int ReadChrSlotListArgument(const std::string& command, std::string* argument, int32_t* time);
-  // Starts the move of a slot (moves and slides): from, to, duration and
-  // start on the clock; the slot visible, its shown buffer opaque; the
-  // effect wait.
-  void StartChrMove(int slot, int32_t from_x, int32_t from_y, int32_t to_x, int32_t to_y, uint32_t duration,
-                    uint32_t start);
+  // The command-table handler of a character command.
+  template <ScriptNext (CChrLayer::*Command)(std::string& token)>
+  ScriptNext RunChrCommand(std::string& token) {
+    return (Story().Chr().*Command)(token);
+  }
 
   CDynamicTexture chr_textures[kChrGrids * kChrTexturesPerBuffer];  // grid g: 5g .. 5g + 4
   CSprite chr_cells[kChrGrids][kChrColumns][kChrRows];
   CSprite chr_shadow_cells[kChrGrids][kChrColumns][kChrRows];
   std::string chr_name_cache[kChrGrids];  // member whose picture each grid holds
-
-  // Slot state.
-  int32_t chr_shown[kChrSlots] = {};       // the shown buffer; the other is hidden
-  uint8_t chr_visible[kChrSlots] = {};
-  uint8_t chr_silhouette[kChrSlots] = {};  // set by @chr_shadow; not consulted by the drawing
-  int32_t chr_position[kChrSlots] = {};    // position code 0..4
-  // Cross-fade: the hidden buffer fades in over the shown one, then the
-  // shown one fades out beneath it, then they swap.
-  uint8_t chr_crossfade_running = 0;
-  float chr_in_alpha[kChrSlots] = {};
-  float chr_crossfade_step[kChrSlots] = {};  // alpha per ms; 0: the slot takes no part
-  int32_t chr_crossfade_remaining[kChrSlots] = {};
-  float chr_out_alpha[kChrSlots] = {};
-  float chr_second_step[kChrSlots] = {};
-  int32_t chr_second_remaining[kChrSlots] = {};
-  // Fades in and out.
-  uint8_t chr_fade_running = 0;
-  float chr_fade_alpha[kChrSlots] = {};
-  float chr_fade_step[kChrSlots] = {};  // > 0 in, < 0 out, 0 over
-  int32_t chr_fade_remaining[kChrSlots] = {};
-  int32_t chr_fade_clock[kChrSlots] = {};
-  // Moves and slides, on the clock (frame_stamp and GetClock()->NowMs()).
-  uint8_t chr_move_running = 0;
-  uint32_t chr_move_start[kChrSlots] = {};
-  uint32_t chr_move_duration[kChrSlots] = {};  // 0: the slot is not moving
-  int32_t chr_move_from[kChrSlots][2] = {};    // x, y of the picture's top-left corner
-  int32_t chr_move_to[kChrSlots][2] = {};
-  uint8_t chr_empty_at_end[kChrSlots] = {};    // slide-out: empty and show the hidden buffer at the end
-  // Turn: each turning slot closes about its centre line over the first
-  // half of its time showing its shown buffer, then opens showing its
-  // hidden buffer, which it shows from the end of the turn on.
-  uint8_t chr_turn_pending = 0;
-  uint8_t chr_turning[kChrSlots] = {};  // the slot takes part in the turn
-  int32_t chr_turn_timer[kChrSlots] = {};
-  float chr_turn_rate[kChrSlots] = {};
-  float chr_turn_duration[kChrSlots] = {};
 
   // The layer's fields of the scene record: the picture names of the six
   // slot buffers as @chr_load got them (without "CHR\\") are written into

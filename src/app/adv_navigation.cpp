@@ -53,7 +53,7 @@ void CADV::ReturnToTitle(TitleReturn from) {
     gBgm.FadeOut(0);
     for (int i = 0; i < kVoicePlayChannels; ++i) gVoice[i].FadeOut(0);
     SetBGAlpha(255);
-    bg_fade_running = 0;
+    Story().Bg().StopCrossFade();
     Story().State().SetSlidePending(false);
     // A game started afterwards saves without the old comment.
     std::memset(Story().History().Live().comment, 0, sizeof Story().History().Live().comment);

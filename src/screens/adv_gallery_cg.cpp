@@ -88,7 +88,7 @@ void CADV::CGMODE_Enter() {
   cg_selection = 0;
   cg_hover_kind = kGalleryHoverItem;
   CGMODE_Init();
-  for (int32_t& position : chr_position) position = 0;
+  Story().Chr().ResetPlaces();
 
   // The labels count the names of each thumbnail whose flag is set.
   GalleryRecord().CountUnlockedCgs();

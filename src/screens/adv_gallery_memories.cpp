@@ -64,7 +64,7 @@ void CADV::OMOIDEMODE_Init() {
     cutter.Finish();
   }
 
-  for (int32_t& position : chr_position) position = 0;
+  Story().Chr().ResetPlaces();
   CutGalleryBackground(kBackground, memories_bg_textures, memories_bg_cells);
   memories_shadow.InitUntextured(0, 0, kThumbWidth, kThumbHeight);
   memories_shadow.SetColor(kShadowColour);

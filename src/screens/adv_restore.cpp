@@ -36,11 +36,9 @@ void CADV::ClearSceneEffects() {
   CStoryState& state = Story().State();
   // The character layer's moves, turns, cross-fades and fades, and the
   // effect-busy flag.
-  ClearChrEffects();
+  Story().Chr().ClearChrEffects();
   state.EndEffect();
-  bg_fade_running = 0;
-  bg_slide_running = 0;
-  bg_wipe_running = 0;
+  Story().Bg().StopEffects();
   state.SetSlidePending(false);
   effects.SetQuakeRunning(false);
   effects.SetQuakeOffset(0, 0);
@@ -98,7 +96,7 @@ void CADV::RestoreScene(const SaveRecord& record, RestoreVariant variant) {
   // 1. The background: the record's current channel, and each channel's
   // picture when the record names one. A channel it names none for shows
   // nothing, not what was on screen before.
-  bg_channel = PairIndex(r.bg_channel);
+  Story().Bg().ShowChannel(PairIndex(r.bg_channel));
   for (int channel = 0; channel < kBgChannelCount; ++channel) {
     const std::string name = RecordText(r.bg_names[channel]);
     if (name.empty()) {
@@ -109,7 +107,7 @@ void CADV::RestoreScene(const SaveRecord& record, RestoreVariant variant) {
     if (!load) {
       SetBGAlpha(255);
     } else if (!name.empty()) {
-      SetBGAlpha(bg_channel == 1 ? 255 : 0);
+      SetBGAlpha(Story().Bg().Channel() == 1 ? 255 : 0);
     }
   }
 
@@ -121,9 +119,7 @@ void CADV::RestoreScene(const SaveRecord& record, RestoreVariant variant) {
   // the pictures the record names for its two buffers; a buffer it names
   // none for is emptied.
   for (int slot = 0; slot < kChrSlots; ++slot) {
-    chr_shown[slot] = PairIndex(r.chr_shown_buffer[slot]);
-    chr_position[slot] = r.chr_position[slot];
-    chr_visible[slot] = r.chr_visible[slot];
+    Story().Chr().RestoreSlot(slot, PairIndex(r.chr_shown_buffer[slot]), r.chr_position[slot], r.chr_visible[slot]);
     for (int buffer = 0; buffer < kChrBuffers; ++buffer) {
       const std::string name = RecordText(r.chr_names[2 * slot + buffer]);
       if (name.empty()) {

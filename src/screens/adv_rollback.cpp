@@ -96,8 +96,8 @@ void CRollbackScreen::LeaveRollback(const FrameContext& frame) {
 
 void CRollbackScreen::Flip(FrameContext& frame) {
   // 1. The story's layers as the backdrop.
-  adv_.UpdateBGLayer();
-  adv_.UpdateChrLayer();
+  adv_.Story().Bg().UpdateBGLayer();
+  adv_.Story().Chr().UpdateChrLayer();
 
   // 2. The buttons slide in; the close button, which has further to go,
   // ends the slide.

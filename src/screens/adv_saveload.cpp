@@ -222,8 +222,8 @@ void CSaveLoadScreen::Capture(FrameContext& frame) {
   // The back buffer holds only the cleared frame so far: the story's layers
   // go in first, so the thumbnail shows the scene without this screen.
   if (saveload_return_mode == kModeStory) {
-    adv_.UpdateBGLayer();
-    adv_.UpdateChrLayer();
+    adv_.Story().Bg().UpdateBGLayer();
+    adv_.Story().Chr().UpdateChrLayer();
   }
   device->EndScene();
   std::vector<uint32_t> screen;

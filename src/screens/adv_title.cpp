@@ -112,7 +112,7 @@ void CADV::ShowTitleBackground() {
   SubBGLoadFromPNG(kTitlePicture, 0);
   Kit().FadeQuad().SetAlpha(255);
   Kit().FadeQuad().SetBlendMode(0);
-  bg_channel = 0;
+  Story().Bg().ShowChannel(0);
 }
 
 void CADV::DrawTitleItems() {
@@ -141,7 +141,7 @@ void CADV::StartTitleMusic() {
 }
 
 void CADV::TitleMenuFrame() {
-  bg_channel = 0;
+  Story().Bg().ShowChannel(0);
   bool over_item = false;
   if (!frame_input.DialogOpen()) {
     const ScreenRect pointer = PointerBox(frame_input.PointerX(), frame_input.PointerY(), 4);
@@ -154,7 +154,7 @@ void CADV::TitleMenuFrame() {
       }
     }
   }
-  UpdateBGLayer();
+  Story().Bg().UpdateBGLayer();
   DrawTitleItems();
   if (frame_input.DialogOpen()) return;
 
@@ -214,8 +214,8 @@ void CADV::TITLE_Flip() {
 
   switch (title_state) {
     case kTitleMusicStep:
-      bg_channel = 0;
-      UpdateBGLayer();
+      Story().Bg().ShowChannel(0);
+      Story().Bg().UpdateBGLayer();
       StartTitleMusic();
       title_state = kTitleMenu;
       break;
@@ -223,7 +223,7 @@ void CADV::TITLE_Flip() {
       TitleMenuFrame();
       break;
     case kTitleNewGame:
-      UpdateBGLayer();
+      Story().Bg().UpdateBGLayer();
       title_fade_timer += kNewGameFadeRate * static_cast<float>(frame_ms);
       Kit().FadeQuad().SetAlpha(static_cast<int>(title_fade_timer));
       Kit().FadeQuad().Draw(device, 0, 0, kScreenWidth, kScreenHeight);
@@ -264,13 +264,13 @@ void CADV::ResetNewStory(bool characters) {
   // the story before left running (the silhouettes keep blend mode 1 from
   // the set-up); or only hidden.
   if (characters) {
-    ResetChrForNewStory();
+    Story().Chr().ResetChrForNewStory();
   } else {
-    for (uint8_t& visible : chr_visible) visible = 0;
+    Story().Chr().HideSlots();
   }
   // No fade, wipe, quake, animation or effect wait of the story before.
   ClearScreenEffects();
-  ResetBGFade();
+  Story().Bg().ResetBGFade();
   Kit().FadeQuad().SetAlpha(255);
   Story().State().EndAutoAndSkip();
   Kit().FadeQuad().Draw(device, 0, 0, kScreenWidth, kScreenHeight);

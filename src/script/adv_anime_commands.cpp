@@ -25,8 +25,8 @@ int AnimeBuffer(int32_t number) { return number % 2; }
 }  // namespace
 
 ScriptNext CADV::AnimeInitCommand(std::string&) {
-  chr_visible[1] = 0;
-  chr_visible[2] = 0;
+  Story().Chr().Hide(1);
+  Story().Chr().Hide(2);
   for (int32_t picture = 0; picture < kAnimePictures; ++picture)
     SetChrAlpha(AnimeSlot(picture), AnimeBuffer(picture), 0);
   return ScriptNext::kReturn;
@@ -62,7 +62,7 @@ ScriptNext CADV::AnimeSetCommand(std::string& token) {
 
 ScriptNext CADV::AnimeStartCommand(std::string&) {
   Story().Animation().Start(GetClock()->NowMs());
-  chr_position[2] = chr_position[1];
+  Story().Chr().CopyPlace(2, 1);
   return ScriptNext::kReturn;
 }
 
@@ -78,8 +78,8 @@ ScriptNext CADV::AnimePlayCommand(std::string&) {
 
 ScriptNext CADV::AnimeStopCommand(std::string&) {
   Story().Animation().Stop();
-  chr_visible[1] = 0;
-  chr_visible[2] = 0;
+  Story().Chr().Hide(1);
+  Story().Chr().Hide(2);
   return ScriptNext::kReturn;
 }
 

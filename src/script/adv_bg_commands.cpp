@@ -9,27 +9,10 @@
 #include "app/adv.h"
 #include "base/log.h"
 #include "resources/sjis_text.h"
+#include "script/bg_layer.h"
 #include "script/script_number.h"
+#include "script/story.h"
 
-namespace {
-
-// The wave of the background (and the characters): a, b, c, d are the
-// degrees between rows, the amplitude in pixels, the time in ms and a
-// fourth number that changes nothing.
-void StartWave(CADV& adv, const std::string& command, const std::string& argument, bool characters) {
-  if (!adv.SetWaveFromArgument(command, argument)) return;
-  if (adv.Story().Effects().EffectTimer() <= 0) {
-    // A wave without time: whatever wave runs stops now.
-    adv.Story().History().Live().bg_wave = 0;
-    adv.Story().History().Live().chr_wave = 0;
-    return;
-  }
-  adv.Story().History().Live().bg_wave = 1;
-  if (characters) adv.Story().History().Live().chr_wave = 1;
-  adv.Story().State().StartEffectWait();
-}
-
-}  // namespace
 
 bool CADV::SetWaveFromArgument(const std::string& command, const std::string& argument) {
   CScreenEffects& effects = Story().Effects();
@@ -46,53 +29,69 @@ bool CADV::SetWaveFromArgument(const std::string& command, const std::string& ar
   return true;
 }
 
-void CADV::BgLoadCommand(const std::string& command, const std::string& file) {
+// The wave of the background (and the characters): a, b, c, d are the
+// degrees between rows, the amplitude in pixels, the time in ms and a
+// fourth number that changes nothing.
+void CBgLayer::StartWave(const std::string& command, const std::string& argument, bool characters) {
+  if (!adv_.SetWaveFromArgument(command, argument)) return;
+  if (effects_.EffectTimer() <= 0) {
+    // A wave without time: whatever wave runs stops now.
+    adv_.Story().History().Live().bg_wave = 0;
+    adv_.Story().History().Live().chr_wave = 0;
+    return;
+  }
+  adv_.Story().History().Live().bg_wave = 1;
+  if (characters) adv_.Story().History().Live().chr_wave = 1;
+  state_.StartEffectWait();
+}
+
+void CBgLayer::BgLoadCommand(const std::string& command, const std::string& file) {
   // A name the scene record cannot hold whole is refused: a cut name would
   // name another picture when the scene is restored.
   if (file.size() >= kRecordNameBytes) {
-    Story().Interpreter().LogScriptArgumentError(command, file);
+    adv_.Story().Interpreter().LogScriptArgumentError(command, file);
     return;
   }
   const int channel = bg_channel == 0 ? 1 : 0;
   const std::string channel_text = std::to_string(channel);
-  if (SubBGLoadFromPNG("BG\\" + file, channel)) {
+  if (adv_.SubBGLoadFromPNG("BG\\" + file, channel)) {
     LogWrite(0,
              "@bg_load. channel" + channel_text + " : " + file + " (DISK " +
-                 std::to_string(static_cast<int32_t>(load_stamps[1] - load_stamps[0])) + "ms/VRAM " +
-                 std::to_string(static_cast<int32_t>(load_stamps[3] - load_stamps[2])) + "ms)",
-             Story().Interpreter().Tokens().GetName(), Story().Interpreter().Tokens().line);
-    SetRecordName(Story().History().Live().bg_names[channel], file);
+                 std::to_string(static_cast<int32_t>(adv_.load_stamps[1] - adv_.load_stamps[0])) + "ms/VRAM " +
+                 std::to_string(static_cast<int32_t>(adv_.load_stamps[3] - adv_.load_stamps[2])) + "ms)",
+             adv_.Story().Interpreter().Tokens().GetName(), adv_.Story().Interpreter().Tokens().line);
+    SetRecordName(adv_.Story().History().Live().bg_names[channel], file);
   } else {
-    LogWrite(2, "@bg_load failed. channel" + channel_text + " : " + file, Story().Interpreter().Tokens().GetName(),
-             Story().Interpreter().Tokens().line);
+    LogWrite(2, "@bg_load failed. channel" + channel_text + " : " + file, adv_.Story().Interpreter().Tokens().GetName(),
+             adv_.Story().Interpreter().Tokens().line);
   }
   // The CG is seen even when its picture could not be shown.
-  const int index = GalleryRecord().FindCGListIndex(file.substr(0, file.find('.')));
+  const int index = adv_.GalleryRecord().FindCGListIndex(file.substr(0, file.find('.')));
   if (index >= 0 && index < kCgFlagCount) {
-    GalleryRecord().SetCgFlag(index);
-    GalleryRecord().SaveGalleryData();
+    adv_.GalleryRecord().SetCgFlag(index);
+    adv_.GalleryRecord().SaveGalleryData();
   }
 }
 
-void CADV::BgChangeCommand(const std::string& command, const std::string& argument) {
+void CBgLayer::BgChangeCommand(const std::string& command, const std::string& argument) {
   const int32_t duration = ScriptDecimal(argument);
   if (duration < 2) {
     SwitchBGChannel();
-    SetBGAlpha(255);
+    adv_.SetBGAlpha(255);
     return;
   }
   bg_fade_running = 1;
   bg_fade_remaining = duration;
   bg_fade_alpha = 0;
   bg_fade_rate = 255.0f / static_cast<float>(duration);
-  Story().State().StartEffectWait();
+  state_.StartEffectWait();
 }
 
-void CADV::BgScrollCommand(const std::string& command, const std::string& argument) {
-  CStoryState& state = Story().State();
+void CBgLayer::BgScrollCommand(const std::string& command, const std::string& argument) {
+  CStoryState& state = state_;
   const size_t comma = argument.find(',');
   if (comma == std::string::npos) {
-    Story().Interpreter().LogScriptArgumentError(command, argument);
+    adv_.Story().Interpreter().LogScriptArgumentError(command, argument);
     return;
   }
   const std::string word = argument.substr(0, comma);
@@ -107,10 +106,10 @@ void CADV::BgScrollCommand(const std::string& command, const std::string& argume
   } else if (word == "right") {
     direction = 3;
   } else {
-    Story().Interpreter().LogScriptArgumentError(command, argument);
+    adv_.Story().Interpreter().LogScriptArgumentError(command, argument);
     return;
   }
-  SetBGAlpha(255);
+  adv_.SetBGAlpha(255);
   if (duration <= 0) {
     bg_slide_running = 0;
     state.SetSlidePending(false);
@@ -118,7 +117,7 @@ void CADV::BgScrollCommand(const std::string& command, const std::string& argume
     SwitchBGChannel();
     return;
   }
-  const float distance = direction < 2 ? kBgHeight : kBgWidth;
+  const float distance = direction < 2 ? CADV::kBgHeight : CADV::kBgWidth;
   bg_slide_direction = direction;
   bg_slide_speed = distance / static_cast<float>(duration);
   bg_slide_running = 1;
@@ -128,8 +127,8 @@ void CADV::BgScrollCommand(const std::string& command, const std::string& argume
   bg_slide_sync = 1;
 }
 
-ScriptNext CADV::BgSyncCommand(std::string& token) {
-  CStoryState& state = Story().State();
+ScriptNext CBgLayer::BgSyncCommand(std::string& token) {
+  CStoryState& state = state_;
   if (bg_slide_running != 0) {
     state.SetScript(CStoryState::kScriptEffect);
     bg_slide_sync = 1;
@@ -141,26 +140,26 @@ ScriptNext CADV::BgSyncCommand(std::string& token) {
   return ScriptNext::kReturn;
 }
 
-void CADV::BgWipeCommand(const std::string& command, const std::string& argument) {
+void CBgLayer::BgWipeCommand(const std::string& command, const std::string& argument) {
   const int32_t duration = ScriptDecimal(argument);
   if (duration <= 0) {
     bg_wipe_running = 0;
     SwitchBGChannel();
-    SetBGAlpha(255);
+    adv_.SetBGAlpha(255);
     return;
   }
   // The grid of the screen's three-band wipe-in: the top and bottom bands
   // go from the right edge to the left, the middle band from the left edge
   // to the right.
-  Story().Effects().SetUpEffectGrid(CScreenEffects::kFadeWipeIn, duration);
+  effects_.SetUpEffectGrid(CScreenEffects::kFadeWipeIn, duration);
   bg_wipe_running = 1;
-  Story().State().StartEffectWait();
+  state_.StartEffectWait();
 }
 
-void CADV::BgRasterCommand(const std::string& command, const std::string& argument) {
-  StartWave(*this, command, argument, false);
+void CBgLayer::BgRasterCommand(const std::string& command, const std::string& argument) {
+  StartWave(command, argument, false);
 }
 
-void CADV::AllRasterCommand(const std::string& command, const std::string& argument) {
-  StartWave(*this, command, argument, true);
+void CBgLayer::AllRasterCommand(const std::string& command, const std::string& argument) {
+  StartWave(command, argument, true);
 }

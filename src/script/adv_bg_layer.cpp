@@ -19,6 +19,8 @@
 #include "base/log.h"
 #include "platform/platform_clock.h"
 #include "resources/sjis_text.h"
+#include "script/bg_layer.h"
+#include "script/story.h"
 
 namespace {
 
@@ -47,89 +49,88 @@ bool EffectsPaused(const CADV& adv) {
   return adv.system_menu_open != 0 || adv.MessageWindow().HiddenByPlayer() || adv.frame_input.DialogOpen();
 }
 
-void UpdateCrossFade(CADV& adv) {
-  if (adv.bg_fade_remaining < 1) {
-    SetChannelAlpha(adv, 1, adv.bg_channel == 1 ? 0 : 255);
-    adv.bg_fade_alpha = 0;
-    adv.bg_fade_remaining = 0;
-    adv.bg_fade_running = 0;
-    adv.Story().State().EndEffect();
-    adv.SwitchBGChannel();
+}  // namespace
+
+void CBgLayer::UpdateCrossFade() {
+  if (bg_fade_remaining < 1) {
+    SetChannelAlpha(adv_, 1, bg_channel == 1 ? 0 : 255);
+    bg_fade_alpha = 0;
+    bg_fade_remaining = 0;
+    bg_fade_running = 0;
+    state_.EndEffect();
+    SwitchBGChannel();
   } else {
-    float alpha = static_cast<float>(adv.bg_fade_remaining) * adv.bg_fade_rate;
-    if (adv.bg_channel == 0) alpha = 255.0f - alpha;
-    adv.bg_fade_alpha = alpha;
-    SetChannelAlpha(adv, 1, static_cast<int>(alpha));
+    float alpha = static_cast<float>(bg_fade_remaining) * bg_fade_rate;
+    if (bg_channel == 0) alpha = 255.0f - alpha;
+    bg_fade_alpha = alpha;
+    SetChannelAlpha(adv_, 1, static_cast<int>(alpha));
   }
-  if (!EffectsPaused(adv)) {
-    if (adv.LayerEffectsFinishNow()) {
-      adv.bg_fade_remaining = 0;
+  if (!EffectsPaused(adv_)) {
+    if (adv_.LayerEffectsFinishNow()) {
+      bg_fade_remaining = 0;
     } else {
-      adv.bg_fade_remaining -= static_cast<int32_t>(adv.LayerEffectStep());
+      bg_fade_remaining -= static_cast<int32_t>(adv_.LayerEffectStep());
     }
   }
-  DrawChannel(adv, 0, 0, 0);
-  DrawChannel(adv, 1, 0, 0);
+  DrawChannel(adv_, 0, 0, 0);
+  DrawChannel(adv_, 1, 0, 0);
 }
 
 // The wipe: the other channel opaque under the current one, whose cells
 // take the alpha of their grid values as these fall.
-void UpdateWipe(CADV& adv) {
-  CScreenEffects& effects = adv.Story().Effects();
-  const int step = static_cast<int>(static_cast<float>(adv.frame_ms) * effects.EffectRate());
-  for (auto& column : effects.Grid()) {
+void CBgLayer::UpdateWipe() {
+  const int step = static_cast<int>(static_cast<float>(adv_.frame_ms) * effects_.EffectRate());
+  for (auto& column : effects_.Grid()) {
     for (float& value : column) value -= static_cast<float>(step);
   }
-  const int current = adv.bg_channel;
+  const int current = bg_channel;
   const int other = current == 0 ? 1 : 0;
-  SetChannelAlpha(adv, other, 255);
-  DrawChannel(adv, other, 0, 0);
+  SetChannelAlpha(adv_, other, 255);
+  DrawChannel(adv_, other, 0, 0);
   for (int r = 0; r < CADV::kGridRows; ++r) {
     for (int c = 0; c < CADV::kGridColumns; ++c) {
-      CSprite& cell = adv.bg_cells[current][c][r];
-      cell.SetAlpha(static_cast<int>(effects.Grid()[c][r]));
-      cell.Draw(adv.device, kCell * c, kCell * r, kCell, kCell);
+      CSprite& cell = adv_.bg_cells[current][c][r];
+      cell.SetAlpha(static_cast<int>(effects_.Grid()[c][r]));
+      cell.Draw(adv_.device, kCell * c, kCell * r, kCell, kCell);
     }
   }
-  effects.SetEffectTimer(effects.EffectTimer() - static_cast<float>(adv.frame_ms));
-  if (effects.EffectTimer() < 0) {
-    adv.bg_wipe_running = 0;
+  effects_.SetEffectTimer(effects_.EffectTimer() - static_cast<float>(adv_.frame_ms));
+  if (effects_.EffectTimer() < 0) {
+    bg_wipe_running = 0;
     // Only the effect wait ends here: a story that meanwhile waits for
     // something else (a page under a black-out, a choice) keeps waiting.
-    adv.Story().State().EndEffectWait();
-    adv.SwitchBGChannel();
-    adv.SetBGAlpha(255);
+    state_.EndEffectWait();
+    SwitchBGChannel();
+    adv_.SetBGAlpha(255);
   }
 }
 
 // The current channel with its rows shifted sideways on a sine; each cell
 // is a free quad whose top and bottom edges follow their rows.
-void DrawWave(CADV& adv) {
-  CScreenEffects& effects = adv.Story().Effects();
-  const float phase = std::fmod(effects.EffectTimer(), 360.0f);
+void CBgLayer::DrawWave() {
+  const float phase = std::fmod(effects_.EffectTimer(), 360.0f);
   float shift[CADV::kGridRows + 1];
   for (int r = 0; r <= CADV::kGridRows; ++r) {
-    shift[r] = std::sin((static_cast<float>(r) * effects.WaveRowStep() + phase) * kWaveRadiansPerDegree) *
-               effects.WaveAmplitude() * 0.001f;
+    shift[r] = std::sin((static_cast<float>(r) * effects_.WaveRowStep() + phase) * kWaveRadiansPerDegree) *
+               effects_.WaveAmplitude() * 0.001f;
   }
-  const int current = adv.bg_channel;
+  const int current = bg_channel;
   for (int r = 0; r < CADV::kGridRows; ++r) {
     const float top = kCell * r;
     const float bottom = top + kCell;
     for (int c = 0; c < CADV::kGridColumns; ++c) {
       const float left = kCell * c;
-      adv.bg_cells[current][c][r].DrawQuad(adv.device, left + shift[r], top, left + kCell + shift[r], top,
+      adv_.bg_cells[current][c][r].DrawQuad(adv_.device, left + shift[r], top, left + kCell + shift[r], top,
                                            left + shift[r + 1], bottom, left + kCell + shift[r + 1], bottom);
     }
   }
 }
 
-void UpdateSlide(CADV& adv) {
-  CStoryState& state = adv.Story().State();
-  const int p = static_cast<int>(adv.bg_slide_moved);
+void CBgLayer::UpdateSlide() {
+  const int p = static_cast<int>(bg_slide_moved);
   float shown_dx = 0, shown_dy = 0, new_dx = 0, new_dy = 0;
   float distance = CADV::kBgHeight;
-  switch (adv.bg_slide_direction) {
+  switch (bg_slide_direction) {
     case 1:  // down
       shown_dy = static_cast<float>(p);
       new_dy = static_cast<float>(p - CADV::kBgHeight);
@@ -149,24 +150,22 @@ void UpdateSlide(CADV& adv) {
       new_dy = static_cast<float>(CADV::kBgHeight - p);
       break;
   }
-  const bool shown_is_0 = adv.bg_channel == 0;
-  DrawChannel(adv, 0, shown_is_0 ? shown_dx : new_dx, shown_is_0 ? shown_dy : new_dy);
-  DrawChannel(adv, 1, shown_is_0 ? new_dx : shown_dx, shown_is_0 ? new_dy : shown_dy);
+  const bool shown_is_0 = bg_channel == 0;
+  DrawChannel(adv_, 0, shown_is_0 ? shown_dx : new_dx, shown_is_0 ? shown_dy : new_dy);
+  DrawChannel(adv_, 1, shown_is_0 ? new_dx : shown_dx, shown_is_0 ? new_dy : shown_dy);
 
-  if (adv.bg_slide_moved >= distance) {
-    adv.bg_slide_running = 0;
-    state.SetSlidePending(false);
-    state.EndEffect();
-    adv.SwitchBGChannel();
+  if (bg_slide_moved >= distance) {
+    bg_slide_running = 0;
+    state_.SetSlidePending(false);
+    state_.EndEffect();
+    SwitchBGChannel();
     return;
   }
-  if (EffectsPaused(adv)) return;
-  adv.bg_slide_moved += static_cast<float>(adv.LayerEffectStep()) * adv.bg_slide_speed;
-  if (adv.bg_slide_sync != 0 && adv.LayerEffectsFinishNow()) adv.bg_slide_moved = distance;
-  adv.bg_slide_moved = std::min(adv.bg_slide_moved, distance);
+  if (EffectsPaused(adv_)) return;
+  bg_slide_moved += static_cast<float>(adv_.LayerEffectStep()) * bg_slide_speed;
+  if (bg_slide_sync != 0 && adv_.LayerEffectsFinishNow()) bg_slide_moved = distance;
+  bg_slide_moved = std::min(bg_slide_moved, distance);
 }
-
-}  // namespace
 
 void CADV::BGCHR_Init() {
   IClock* clock = GetClock();
@@ -215,11 +214,14 @@ void CADV::InitBG() {
       }
     }
   }
-  ResetBGFade();
+  Story().Bg().ResetBGFade();
 }
 
-void CADV::ResetBGFade() {
-  SetBGAlpha(255);
+CBgLayer::CBgLayer(CADV& adv, CStoryState& state, CScreenEffects& effects)
+    : adv_(adv), state_(state), effects_(effects) {}
+
+void CBgLayer::ResetBGFade() {
+  adv_.SetBGAlpha(255);
   bg_fade_running = 0;
   bg_fade_alpha = 0;
   bg_fade_rate = 0;
@@ -242,24 +244,29 @@ bool CADV::LayerEffectsFinishNow() const {
   return !state.Ending() && (state.SkipKey() || Settings().Record().effect_speed == 2);
 }
 
-void CADV::UpdateBGLayer() {
-  if (movie_playing != 0) return;
+void CBgLayer::UpdateBGLayer() {
+  if (adv_.movie_playing != 0) return;
   gLastSpriteTexture = nullptr;
   if (bg_fade_running != 0) {
-    UpdateCrossFade(*this);
+    UpdateCrossFade();
     return;
   }
-  if (bg_wipe_running != 0) UpdateWipe(*this);
-  if (Story().History().Live().bg_wave != 0) {
-    DrawWave(*this);
+  if (bg_wipe_running != 0) UpdateWipe();
+  if (adv_.Story().History().Live().bg_wave != 0) {
+    DrawWave();
     return;
   }
   if (bg_slide_running != 0) {
-    UpdateSlide(*this);
+    UpdateSlide();
     return;
   }
-  const CScreenEffects& effects = Story().Effects();
-  DrawChannel(*this, bg_channel, static_cast<float>(effects.QuakeDx()), static_cast<float>(effects.QuakeDy()));
+  DrawChannel(adv_, bg_channel, static_cast<float>(effects_.QuakeDx()), static_cast<float>(effects_.QuakeDy()));
+}
+
+void CBgLayer::StopEffects() {
+  bg_fade_running = 0;
+  bg_slide_running = 0;
+  bg_wipe_running = 0;
 }
 
 void CADV::UpdateWave() {

@@ -16,9 +16,11 @@
 #include "base/log.h"
 #include "platform/platform_clock.h"
 #include "platform/sjis_literal.h"
+#include "script/chr_layer.h"
 #include "script/script_command.h"
 #include "script/scene_record.h"
 #include "script/script_number.h"
+#include "script/story.h"
 
 namespace {
 
@@ -87,9 +89,9 @@ bool SlideEdge(const std::string& direction, int32_t x, bool out, int32_t* edge_
 
 }  // namespace
 
-void CADV::StartChrEffectWait() { Story().State().StartEffectWait(); }
+void CChrLayer::StartChrEffectWait() { state_.StartEffectWait(); }
 
-void CADV::StartChrMove(int slot, int32_t from_x, int32_t from_y, int32_t to_x, int32_t to_y, uint32_t duration,
+void CChrLayer::StartChrMove(int slot, int32_t from_x, int32_t from_y, int32_t to_x, int32_t to_y, uint32_t duration,
                         uint32_t start) {
   chr_move_from[slot][0] = from_x;
   chr_move_from[slot][1] = from_y;
@@ -99,51 +101,51 @@ void CADV::StartChrMove(int slot, int32_t from_x, int32_t from_y, int32_t to_x, 
   chr_move_start[slot] = start;
   chr_move_running = 1;
   chr_visible[slot] = 1;
-  SetChrAlpha(slot, chr_shown[slot], 255);
+  adv_.SetChrAlpha(slot, chr_shown[slot], 255);
   StartChrEffectWait();
 }
 
-int CADV::ReadChrSlotListArgument(const std::string& command, std::string* argument, int32_t* time) {
-  *argument = Story().Interpreter().Tokens().NextToken();
+int CChrLayer::ReadChrSlotListArgument(const std::string& command, std::string* argument, int32_t* time) {
+  *argument = adv_.Story().Interpreter().Tokens().NextToken();
   std::string list_text, time_text;
   const int slots = SplitFirst(*argument, &list_text, &time_text) ? ParseSlotList(list_text) : 0;
-  if (slots == 0) Story().Interpreter().LogScriptArgumentError(command, *argument);
+  if (slots == 0) adv_.Story().Interpreter().LogScriptArgumentError(command, *argument);
   *time = ScriptDecimal(time_text);
   return slots;
 }
 
-ScriptNext CADV::ChrLoadCommand(std::string& token) {
-  const std::string argument = Story().Interpreter().Tokens().NextToken();
+ScriptNext CChrLayer::ChrLoadCommand(std::string& token) {
+  const std::string argument = adv_.Story().Interpreter().Tokens().NextToken();
   std::string slot_text, file;
   const int slot = SplitFirst(argument, &slot_text, &file) ? ParseSlot(slot_text) : -1;
   // The record keeps 63 bytes of a name: a longer one cannot be recorded
   // and so is not loaded either.
   if (slot < 0 || file.size() >= kRecordNameBytes) {
-    Story().Interpreter().LogScriptArgumentError(token, argument);
+    adv_.Story().Interpreter().LogScriptArgumentError(token, argument);
     return ScriptNext::kReturn;
   }
   const int buffer = 1 - chr_shown[slot];
   char line[512];
-  if (SubChrLoadFromPNG(slot, buffer, "CHR\\" + file)) {
+  if (adv_.SubChrLoadFromPNG(slot, buffer, "CHR\\" + file)) {
     std::snprintf(line, sizeof line, "@chr_load. no(%d) channel(%d) : %s (DISK %dms/VRAM %dms)", slot, buffer,
-                  file.c_str(), static_cast<int>(load_stamps[1] - load_stamps[0]),
-                  static_cast<int>(load_stamps[3] - load_stamps[2]));
-    Story().Interpreter().LogScriptLine(line, 0);
-    SetRecordName(Story().History().Live().chr_names[2 * slot + buffer], file);
+                  file.c_str(), static_cast<int>(adv_.load_stamps[1] - adv_.load_stamps[0]),
+                  static_cast<int>(adv_.load_stamps[3] - adv_.load_stamps[2]));
+    adv_.Story().Interpreter().LogScriptLine(line, 0);
+    SetRecordName(adv_.Story().History().Live().chr_names[2 * slot + buffer], file);
   } else {
     std::snprintf(line, sizeof line, "@chr_load failed. no(%d) channel(%d) : %s", slot, buffer, file.c_str());
-    Story().Interpreter().LogScriptLine(line, 2);
+    adv_.Story().Interpreter().LogScriptLine(line, 2);
   }
   return ScriptNext::kReturn;
 }
 
-ScriptNext CADV::ChrChangeCommand(std::string& token) {
+ScriptNext CChrLayer::ChrChangeCommand(std::string& token) {
   std::string argument;
   int32_t t = 0;
   const int slots = ReadChrSlotListArgument(token, &argument, &t);
   if (slots != 0) {
     if (t < 0) {
-      Story().Interpreter().LogScriptArgumentError(token, argument, SJIS("数値が異常です"));
+      adv_.Story().Interpreter().LogScriptArgumentError(token, argument, SJIS("数値が異常です"));
       t = 0;
     }
     const int32_t half = t / 2;
@@ -158,7 +160,7 @@ ScriptNext CADV::ChrChangeCommand(std::string& token) {
       chr_second_remaining[s] = half;
       chr_out_alpha[s] = 255;
       chr_second_step[s] = half > 0 ? 255.0f / static_cast<float>(half) : 255.0f;
-      SetChrAlpha(s, 1 - chr_shown[s], 0);
+      adv_.SetChrAlpha(s, 1 - chr_shown[s], 0);
     }
   }
   // Also after an error: the next update finds nothing to do and ends it.
@@ -167,7 +169,7 @@ ScriptNext CADV::ChrChangeCommand(std::string& token) {
   return ScriptNext::kReturn;
 }
 
-ScriptNext CADV::ChrFadeCommand(std::string& token, bool fade_in) {
+ScriptNext CChrLayer::ChrFadeCommand(std::string& token, bool fade_in) {
   std::string argument;
   int32_t t = 0;
   const int slots = ReadChrSlotListArgument(token, &argument, &t);
@@ -183,13 +185,13 @@ ScriptNext CADV::ChrFadeCommand(std::string& token, bool fade_in) {
       chr_fade_step[s] = fade_in ? step : -step;
       chr_fade_alpha[s] = 0;
       chr_visible[s] = 1;
-      SetChrAlpha(s, chr_shown[s], fade_in ? 0 : 255);
+      adv_.SetChrAlpha(s, chr_shown[s], fade_in ? 0 : 255);
     }
     // Slot B stands for the animation's pictures, which live in B and C;
     // the layer draws the pattern at slot B's and at slot C's fade alpha,
     // so C fades along with B.
-    if (slots == 2 && Story().Animation().Running()) {
-      for (int q = 0; q < 4; ++q) SetChrAlpha(q / 2 + 1, q % 2, 0);
+    if (slots == 2 && adv_.Story().Animation().Running()) {
+      for (int q = 0; q < 4; ++q) adv_.SetChrAlpha(q / 2 + 1, q % 2, 0);
       chr_visible[1] = 1;
       chr_visible[2] = 1;
       chr_fade_clock[2] = chr_fade_clock[1];
@@ -203,12 +205,12 @@ ScriptNext CADV::ChrFadeCommand(std::string& token, bool fade_in) {
   return ScriptNext::kReturn;
 }
 
-ScriptNext CADV::ChrFadeInCommand(std::string& token) { return ChrFadeCommand(token, true); }
+ScriptNext CChrLayer::ChrFadeInCommand(std::string& token) { return ChrFadeCommand(token, true); }
 
-ScriptNext CADV::ChrFadeOutCommand(std::string& token) { return ChrFadeCommand(token, false); }
+ScriptNext CChrLayer::ChrFadeOutCommand(std::string& token) { return ChrFadeCommand(token, false); }
 
-ScriptNext CADV::ChrMoveCommand(std::string& token) {
-  const std::string argument = Story().Interpreter().Tokens().NextToken();
+ScriptNext CChrLayer::ChrMoveCommand(std::string& token) {
+  const std::string argument = adv_.Story().Interpreter().Tokens().NextToken();
   std::string slot_text, rest, code_text, speed_text;
   int slot = -1;
   int32_t code = -1;
@@ -217,19 +219,19 @@ ScriptNext CADV::ChrMoveCommand(std::string& token) {
     code = ScriptDecimal(code_text);
   }
   if (slot < 0 || !IsChrPositionCode(code)) {
-    Story().Interpreter().LogScriptArgumentError(token, argument);
+    adv_.Story().Interpreter().LogScriptArgumentError(token, argument);
     return ScriptNext::kReturn;
   }
   const int32_t from = ChrPositionX(chr_position[slot]), to = ChrPositionX(code);
   chr_position[slot] = code;
   // The stamp of the previous frame: the interpreter runs before this
   // frame's stamp is taken.
-  StartChrMove(slot, from, 0, to, 0, MoveDuration(to - from, ScriptDecimal(speed_text)), frame_stamp);
+  StartChrMove(slot, from, 0, to, 0, MoveDuration(to - from, ScriptDecimal(speed_text)), adv_.frame_stamp);
   return ScriptNext::kReturn;
 }
 
-ScriptNext CADV::ChrSlideInCommand(std::string& token) {
-  const std::string argument = Story().Interpreter().Tokens().NextToken();
+ScriptNext CChrLayer::ChrSlideInCommand(std::string& token) {
+  const std::string argument = adv_.Story().Interpreter().Tokens().NextToken();
   std::string slot_text, rest, direction, rest2, code_text, speed_text;
   int slot = -1;
   int32_t code = -1;
@@ -242,7 +244,7 @@ ScriptNext CADV::ChrSlideInCommand(std::string& token) {
   const int32_t x = IsChrPositionCode(code) ? ChrPositionX(code) : 0;
   // A direction other than the four words is a bad argument too.
   if (slot < 0 || !IsChrPositionCode(code) || !SlideEdge(direction, x, false, &from_x, &from_y, &distance)) {
-    Story().Interpreter().LogScriptArgumentError(token, argument);
+    adv_.Story().Interpreter().LogScriptArgumentError(token, argument);
     return ScriptNext::kReturn;
   }
   chr_position[slot] = code;
@@ -252,8 +254,8 @@ ScriptNext CADV::ChrSlideInCommand(std::string& token) {
   return ScriptNext::kReturn;
 }
 
-ScriptNext CADV::ChrSlideOutCommand(std::string& token) {
-  const std::string argument = Story().Interpreter().Tokens().NextToken();
+ScriptNext CChrLayer::ChrSlideOutCommand(std::string& token) {
+  const std::string argument = adv_.Story().Interpreter().Tokens().NextToken();
   std::string slot_text, rest, direction, speed_text;
   int slot = -1;
   if (SplitFirst(argument, &slot_text, &rest) && SplitFirst(rest, &direction, &speed_text))
@@ -261,7 +263,7 @@ ScriptNext CADV::ChrSlideOutCommand(std::string& token) {
   int32_t to_x = 0, to_y = 0, distance = 0;
   const int32_t x = slot >= 0 ? ChrPositionX(chr_position[slot]) : 0;
   if (slot < 0 || !SlideEdge(direction, x, true, &to_x, &to_y, &distance)) {
-    Story().Interpreter().LogScriptArgumentError(token, argument);
+    adv_.Story().Interpreter().LogScriptArgumentError(token, argument);
     return ScriptNext::kReturn;
   }
   // The buffers are not swapped: at the end the layer empties the hidden
@@ -271,7 +273,7 @@ ScriptNext CADV::ChrSlideOutCommand(std::string& token) {
   return ScriptNext::kReturn;
 }
 
-ScriptNext CADV::ChrTurnCommand(std::string& token) {
+ScriptNext CChrLayer::ChrTurnCommand(std::string& token) {
   std::string argument;
   int32_t t = 0;
   const int slots = ReadChrSlotListArgument(token, &argument, &t);
@@ -279,7 +281,7 @@ ScriptNext CADV::ChrTurnCommand(std::string& token) {
     for (int s = 0; s < kChrSlots; ++s) {
       if ((slots & (1 << s)) == 0) continue;
       const int g = 2 * s + 1 - chr_shown[s];
-      for (auto& column : chr_cells[g])
+      for (auto& column : adv_.chr_cells[g])
         for (CSprite& cell : column) cell.SetAlpha(255);
       chr_turning[s] = 1;
       chr_turn_timer[s] = 0;
@@ -293,69 +295,69 @@ ScriptNext CADV::ChrTurnCommand(std::string& token) {
   return ScriptNext::kReturn;
 }
 
-ScriptNext CADV::ChrRasterCommand(std::string& token) {
+ScriptNext CChrLayer::ChrRasterCommand(std::string& token) {
   // The fourth number, the rate, is required but changes nothing.
-  if (!SetWaveFromArgument(token, Story().Interpreter().Tokens().NextToken())) return ScriptNext::kContinue;
-  Story().History().Live().chr_wave = 1;
+  if (!adv_.SetWaveFromArgument(token, adv_.Story().Interpreter().Tokens().NextToken())) return ScriptNext::kContinue;
+  adv_.Story().History().Live().chr_wave = 1;
   StartChrEffectWait();
   return ScriptNext::kReturn;
 }
 
-ScriptNext CADV::ChrSetPosCommand(std::string& token) {
-  const std::string argument = Story().Interpreter().Tokens().NextToken();
+ScriptNext CChrLayer::ChrSetPosCommand(std::string& token) {
+  const std::string argument = adv_.Story().Interpreter().Tokens().NextToken();
   std::string slot_text, code_text;
   const int slot = SplitFirst(argument, &slot_text, &code_text) ? ParseSlot(slot_text) : -1;
   const int32_t code = slot >= 0 ? ScriptDecimal(code_text) : -1;
   if (slot < 0 || !IsChrPositionCode(code)) {
-    Story().Interpreter().LogScriptArgumentError(token, argument);
+    adv_.Story().Interpreter().LogScriptArgumentError(token, argument);
     return ScriptNext::kContinue;
   }
   chr_position[slot] = code;
   return ScriptNext::kContinue;
 }
 
-int CADV::ReadChrSlotArgument(const std::string& command, std::string* argument) {
-  *argument = Story().Interpreter().Tokens().NextToken();
+int CChrLayer::ReadChrSlotArgument(const std::string& command, std::string* argument) {
+  *argument = adv_.Story().Interpreter().Tokens().NextToken();
   const int slot = ParseSlot(*argument);
-  if (slot < 0) Story().Interpreter().LogScriptArgumentError(command, *argument);
+  if (slot < 0) adv_.Story().Interpreter().LogScriptArgumentError(command, *argument);
   return slot;
 }
 
-ScriptNext CADV::ChrShowCommand(std::string& token) {
+ScriptNext CChrLayer::ChrShowCommand(std::string& token) {
   std::string argument;
   const int slot = ReadChrSlotArgument(token, &argument);
   if (slot >= 0) chr_visible[slot] = 1;
   return ScriptNext::kContinue;
 }
 
-ScriptNext CADV::ChrHideCommand(std::string& token) {
+ScriptNext CChrLayer::ChrHideCommand(std::string& token) {
   std::string argument;
   const int slot = ReadChrSlotArgument(token, &argument);
   if (slot >= 0) chr_visible[slot] = 0;
   return ScriptNext::kContinue;
 }
 
-ScriptNext CADV::ChrSwapScreenCommand(std::string& token) {
+ScriptNext CChrLayer::ChrSwapScreenCommand(std::string& token) {
   std::string argument;
   const int slot = ReadChrSlotArgument(token, &argument);
   if (slot < 0) {
-    Story().Interpreter().LogScriptArgumentError(token, argument, SJIS("引数に指定できる数値は、(0-2)の間です。"));
+    adv_.Story().Interpreter().LogScriptArgumentError(token, argument, SJIS("引数に指定できる数値は、(0-2)の間です。"));
   } else {
     chr_shown[slot] = 1 - chr_shown[slot];
   }
   return ScriptNext::kContinue;
 }
 
-ScriptNext CADV::ChrShadowCommand(std::string& token) {
-  const std::string argument = Story().Interpreter().Tokens().NextToken();
+ScriptNext CChrLayer::ChrShadowCommand(std::string& token) {
+  const std::string argument = adv_.Story().Interpreter().Tokens().NextToken();
   std::string slot_text, word;
   if (!SplitFirst(argument, &slot_text, &word)) {
-    Story().Interpreter().LogScriptArgumentError(token, argument);
+    adv_.Story().Interpreter().LogScriptArgumentError(token, argument);
     return ScriptNext::kReturn;
   }
   const int slot = ParseSlot(slot_text);
   if (slot < 0) {
-    Story().Interpreter().LogScriptArgumentError(token, argument);
+    adv_.Story().Interpreter().LogScriptArgumentError(token, argument);
   } else if (word == "on") {
     chr_silhouette[slot] = 1;
   } else if (word == "off") {
@@ -364,7 +366,7 @@ ScriptNext CADV::ChrShadowCommand(std::string& token) {
   return ScriptNext::kContinue;
 }
 
-ScriptNext CADV::ShadowCommand(std::string& token) {
-  Story().Interpreter().Tokens().NextToken();
+ScriptNext CChrLayer::ShadowCommand(std::string& token) {
+  adv_.Story().Interpreter().Tokens().NextToken();
   return ScriptNext::kContinue;
 }

@@ -4,12 +4,12 @@
 #include <cstring>
 
 #include "app/adv.h"
+#include "script/chr_layer.h"
 #include "script/lerp_point.h"
-
-namespace {
+#include "script/story.h"
 
 // How far the layer's effects go in this frame.
-struct ChrPace {
+struct CChrLayer::ChrPace {
   int32_t m;    // the frame milliseconds
   int32_t e;    // the effect step: 2m at effect speed 1, m otherwise and during the ending
   bool speed1;  // effect speed 1
@@ -18,9 +18,10 @@ struct ChrPace {
   bool ending;  // the ending runs: plain rate, nothing finishes early
 };
 
-ChrPace PaceOf(const CADV& adv) {
-  const CStoryState& state = adv.Story().State();
-  ChrPace p;
+namespace {
+
+CChrLayer::ChrPace PaceOf(const CADV& adv, const CStoryState& state) {
+  CChrLayer::ChrPace p;
   p.m = static_cast<int32_t>(adv.frame_ms);
   p.e = static_cast<int32_t>(adv.LayerEffectStep());
   p.speed1 = adv.Settings().Record().effect_speed == 1;
@@ -38,22 +39,21 @@ int AlphaArg(float a) {
 }
 
 bool IsSlotBuffer(int slot, int buffer) {
-  return slot >= 0 && slot < CADV::kChrSlots && buffer >= 0 && buffer < CADV::kChrBuffers;
+  return slot >= 0 && slot < CChrLayer::kChrSlots && buffer >= 0 && buffer < CChrLayer::kChrBuffers;
 }
 
 // Where a slot buffer's top-left corner goes for a draw at (x, y): the
 // quake's displacement added, and the x of the slot's position code unless
 // a move runs (then x is already the move's point). False when the slot
 // buffer does not exist or the slot is not visible.
-bool DrawOrigin(const CADV& adv, int slot, int buffer, int* x, int* y) {
+bool DrawOrigin(const CScreenEffects& effects, const CChrLayer& layer, int slot, int buffer, int* x, int* y) {
   if (!IsSlotBuffer(slot, buffer)) return false;
-  const CScreenEffects& effects = adv.Story().Effects();
   if (effects.QuakeRunning()) {
     *x += effects.QuakeDx();
     *y += effects.QuakeDy();
   }
-  if (adv.chr_visible[slot] == 0) return false;
-  if (adv.chr_move_running == 0) *x += CADV::ChrPositionX(adv.chr_position[slot]);
+  if (!layer.Visible(slot)) return false;
+  if (!layer.MoveRunning()) *x += CChrLayer::ChrPositionX(layer.Position(slot));
   return true;
 }
 
@@ -83,10 +83,13 @@ void CADV::InitChr() {
       }
     }
   }
-  for (int s = 0; s < kChrSlots; ++s) ResetChrSlot(s);
+  for (int s = 0; s < kChrSlots; ++s) Story().Chr().ResetChrSlot(s);
 }
 
-void CADV::ResetChrSlot(int slot) {
+CChrLayer::CChrLayer(CADV& adv, CStoryState& state, const CScreenEffects& effects)
+    : adv_(adv), state_(state), effects_(effects) {}
+
+void CChrLayer::ResetChrSlot(int slot) {
   if (slot < 0 || slot >= kChrSlots) return;
   chr_shown[slot] = 0;
   chr_visible[slot] = 0;
@@ -111,12 +114,12 @@ void CADV::ResetChrSlot(int slot) {
   chr_turn_duration[slot] = 0;
 }
 
-void CADV::ClearChrEffects() {
+void CChrLayer::ClearChrEffects() {
   chr_move_running = 0;
   chr_turn_pending = 0;
   chr_crossfade_running = 0;
   chr_fade_running = 0;
-  Story().State().EndEffect();
+  state_.EndEffect();
   // A slot cut off in the middle of an effect would otherwise take part in
   // the next effect of that kind (and swap or empty its buffers at its end)
   // although that effect does not name it.
@@ -131,10 +134,44 @@ void CADV::ClearChrEffects() {
   }
 }
 
-void CADV::ResetChrForNewStory() {
+void CChrLayer::ResetChrForNewStory() {
   for (int s = 0; s < kChrSlots; ++s) ResetChrSlot(s);
-  for (std::string& name : chr_name_cache) name.clear();
+  for (std::string& name : adv_.chr_name_cache) name.clear();
   ClearChrEffects();
+}
+
+void CChrLayer::ResetPlaces() {
+  for (int32_t& position : chr_position) position = 0;
+}
+
+void CChrLayer::HideSlots() {
+  for (uint8_t& visible : chr_visible) visible = 0;
+}
+
+void CChrLayer::Hide(int slot) { chr_visible[slot] = 0; }
+
+void CChrLayer::CopyPlace(int to, int from) { chr_position[to] = chr_position[from]; }
+
+void CChrLayer::RestoreSlot(int slot, int32_t shown, int32_t position, uint8_t visible) {
+  chr_shown[slot] = shown;
+  chr_position[slot] = position;
+  chr_visible[slot] = visible;
+}
+
+void CChrLayer::CopyInto(SaveRecord& r) const {
+  for (int slot = 0; slot < kChrSlots; ++slot) {
+    r.chr_position[slot] = chr_position[slot];
+    r.chr_shown_buffer[slot] = chr_shown[slot];
+    r.chr_visible[slot] = chr_visible[slot];
+  }
+}
+
+CChrLayer::Move CChrLayer::MoveOf(int slot) const {
+  return {{chr_move_from[slot][0], chr_move_from[slot][1]},
+          {chr_move_to[slot][0], chr_move_to[slot][1]},
+          chr_move_duration[slot],
+          chr_move_start[slot],
+          chr_empty_at_end[slot] != 0};
 }
 
 void CADV::SetChrAlpha(int slot, int buffer, int alpha) {
@@ -148,9 +185,8 @@ void CADV::SetChrAlpha(int slot, int buffer, int alpha) {
   }
 }
 
-void CADV::DrawChrCells(int slot, int buffer, int x, int y, int alpha, float width) {
-  CScreenEffects& effects = Story().Effects();
-  if (!DrawOrigin(*this, slot, buffer, &x, &y)) return;
+void CChrLayer::DrawChrCells(int slot, int buffer, int x, int y, int alpha, float width) {
+  if (!DrawOrigin(effects_, *this, slot, buffer, &x, &y)) return;
   if (width <= 0) return;
   const int g = 2 * slot + buffer;
   const float centre = static_cast<float>(x) + kChrPictureWidth / 2.0f;
@@ -158,14 +194,14 @@ void CADV::DrawChrCells(int slot, int buffer, int x, int y, int alpha, float wid
   // The left edge of column c, narrowed toward the centre line.
   auto column_x = [&](int c) { return centre + (static_cast<float>(16 * c) - kChrPictureWidth / 2.0f) * width; };
 
-  if (Story().History().Live().chr_wave == 0) {
+  if (adv_.Story().History().Live().chr_wave == 0) {
     // Row by row: one texture stays bound for 8 rows of cells.
     for (int r = 0; r < kChrRows; ++r) {
       const float top = static_cast<float>(16 * r + y);
       for (int c = 0; c < kChrColumns; ++c) {
-        CSprite& cell = chr_cells[g][c][r];
+        CSprite& cell = adv_.chr_cells[g][c][r];
         if (alpha != 0) cell.SetAlpha(alpha);
-        cell.Draw(device, column_x(c), top, cell_width, 16);
+        cell.Draw(adv_.device, column_x(c), top, cell_width, 16);
       }
     }
     return;
@@ -173,37 +209,37 @@ void CADV::DrawChrCells(int slot, int buffer, int x, int y, int alpha, float wid
 
   // The wave: each row is sheared sideways by a sine; neighbouring rows
   // share their edge offset, so they meet without gaps.
-  const float phase = std::fmod(effects.EffectTimer(), 360.0f);
+  const float phase = std::fmod(effects_.EffectTimer(), 360.0f);
   auto offset = [&](int k) {
-    return std::sin((static_cast<float>(k) * effects.WaveRowStep() + phase) * 0.017453289f) * effects.WaveAmplitude() *
-           0.001f;
+    return std::sin((static_cast<float>(k) * effects_.WaveRowStep() + phase) * 0.017453289f) *
+           effects_.WaveAmplitude() * 0.001f;
   };
   for (int r = 0; r < kChrRows; ++r) {
     const float top = static_cast<float>(16 * r + y);
     const float upper = offset(r), lower = offset(r + 1);
     for (int c = 0; c < kChrColumns; ++c) {
-      CSprite& cell = chr_cells[g][c][r];
+      CSprite& cell = adv_.chr_cells[g][c][r];
       if (alpha != 0) cell.SetAlpha(alpha);
       const float cx = column_x(c);
-      cell.DrawQuad(device, cx + upper, top, cx + upper + cell_width, top, cx + lower, top + 16,
+      cell.DrawQuad(adv_.device, cx + upper, top, cx + upper + cell_width, top, cx + lower, top + 16,
                     cx + lower + cell_width, top + 16);
     }
   }
 }
 
-void CADV::DrawChrShadow(int slot, int buffer, int x, int y, float width) {
-  if (!DrawOrigin(*this, slot, buffer, &x, &y)) return;
+void CChrLayer::DrawChrShadow(int slot, int buffer, int x, int y, float width) {
+  if (!DrawOrigin(effects_, *this, slot, buffer, &x, &y)) return;
   // The silhouettes belong to the memories gallery's mode only.
-  if (GameMode != kModeMemories) return;
+  if (adv_.GameMode != kModeMemories) return;
   if (width <= 0) return;
   const int g = 2 * slot + buffer;
   const float centre = static_cast<float>(x) + kChrPictureWidth / 2.0f;
   for (int r = 0; r < kChrRows; ++r) {
     for (int c = 0; c < kChrColumns; ++c) {
-      CSprite& shadow = chr_shadow_cells[g][c][r];
-      shadow.SetAlpha(chr_cells[g][c][r].GetAlpha(0) / 2);
+      CSprite& shadow = adv_.chr_shadow_cells[g][c][r];
+      shadow.SetAlpha(adv_.chr_cells[g][c][r].GetAlpha(0) / 2);
       const float cx = centre + (static_cast<float>(16 * c) - kChrPictureWidth / 2.0f) * width;
-      shadow.Draw(device, cx + 8, static_cast<float>(16 * r + y + 8), 16.0f * width, 16);
+      shadow.Draw(adv_.device, cx + 8, static_cast<float>(16 * r + y + 8), 16.0f * width, 16);
     }
   }
 }
@@ -220,190 +256,193 @@ void CADV::UploadChrImage(int slot, int buffer) {
   std::memset(Story().History().Live().chr_names[g], 0, sizeof Story().History().Live().chr_names[g]);
 }
 
-void CADV::UpdateChrLayer() {
-  const ChrPace pace = PaceOf(*this);
+void CChrLayer::UpdateChrLayer() {
+  const ChrPace pace = PaceOf(adv_, state_);
+  if (chr_move_running != 0) return StepMoves(pace);
+  if (chr_turn_pending != 0) return StepTurn(pace);
+  if (chr_crossfade_running != 0) return StepCrossFade(pace);
+  if (adv_.Story().Animation().Running()) return DrawAnimation(pace);
+  DrawPlainAndFades(pace);
+}
 
-  // 1. Moves and slides.
-  if (chr_move_running != 0) {
-    int32_t point[kChrSlots][2];
-    for (int s = 0; s < kChrSlots; ++s) {
-      if (chr_move_duration[s] == 0) {
-        point[s][0] = ChrPositionX(chr_position[s]);
-        point[s][1] = 0;
-        chr_move_to[s][0] = point[s][0];
-        chr_move_to[s][1] = 0;
-        continue;
-      }
-      uint32_t elapsed = frame_stamp - chr_move_start[s];
-      if (!pace.ending) {
-        if (pace.hurry) {
-          elapsed = chr_move_duration[s];
-        } else if (pace.speed1) {
-          elapsed *= 2;
-        }
-      }
-      LerpPoint(chr_move_from[s][0], chr_move_from[s][1], chr_move_to[s][0], chr_move_to[s][1],
-                chr_move_duration[s], elapsed, point[s]);
+// 1. Moves and slides.
+void CChrLayer::StepMoves(const ChrPace& pace) {
+  int32_t point[kChrSlots][2];
+  for (int s = 0; s < kChrSlots; ++s) {
+    if (chr_move_duration[s] == 0) {
+      point[s][0] = ChrPositionX(chr_position[s]);
+      point[s][1] = 0;
+      chr_move_to[s][0] = point[s][0];
+      chr_move_to[s][1] = 0;
+      continue;
     }
-    for (int s = 0; s < kChrSlots; ++s) DrawChrShadow(s, chr_shown[s], point[s][0], point[s][1]);
-    for (int s = 0; s < kChrSlots; ++s) DrawChrCells(s, chr_shown[s], point[s][0], point[s][1], 0);
-    int arrived = 0;
-    for (int s = 0; s < kChrSlots; ++s) {
-      if (point[s][0] != chr_move_to[s][0] || point[s][1] != chr_move_to[s][1]) continue;
-      ++arrived;
-      chr_move_duration[s] = 0;
-      if (chr_empty_at_end[s] != 0) {
-        const int hidden = 1 - chr_shown[s];
-        UploadChrImage(s, hidden);
-        chr_shown[s] = hidden;
-        chr_empty_at_end[s] = 0;
+    uint32_t elapsed = adv_.frame_stamp - chr_move_start[s];
+    if (!pace.ending) {
+      if (pace.hurry) {
+        elapsed = chr_move_duration[s];
+      } else if (pace.speed1) {
+        elapsed *= 2;
       }
     }
-    if (arrived == kChrSlots) {
-      chr_move_running = 0;
-      Story().State().EndEffect();
-    }
-    return;
+    LerpPoint(chr_move_from[s][0], chr_move_from[s][1], chr_move_to[s][0], chr_move_to[s][1],
+              chr_move_duration[s], elapsed, point[s]);
   }
-
-  // 2. A turn: each turning slot closes about its centre line over the
-  // first half of its time, showing its shown buffer, then opens over the
-  // second half showing its hidden buffer, which becomes its shown buffer
-  // when the time is up (counted like any effect: doubled at effect speed
-  // 1, over at once with the skip key or effect speed 2 outside the
-  // ending). The other slots are drawn as they stand.
-  if (chr_turn_pending != 0) {
-    int buffer[kChrSlots];
-    float width[kChrSlots];
-    int done = 0;
-    for (int s = 0; s < kChrSlots; ++s) {
-      buffer[s] = chr_shown[s];
-      width[s] = 1.0f;
-      if (chr_turning[s] == 0) {
-        ++done;
-        continue;
-      }
-      chr_turn_timer[s] += pace.e;
-      const float duration = chr_turn_duration[s];
-      const float elapsed = static_cast<float>(chr_turn_timer[s]);
-      if (pace.hurry || elapsed >= duration) {
-        chr_shown[s] = 1 - chr_shown[s];
-        buffer[s] = chr_shown[s];
-        chr_turning[s] = 0;
-        chr_turn_timer[s] = 0;
-        chr_turn_duration[s] = 0;
-        ++done;
-        continue;
-      }
-      const float half = duration / 2.0f;
-      if (elapsed < half) {
-        width[s] = 1.0f - elapsed / half;
-      } else {
-        buffer[s] = 1 - chr_shown[s];
-        width[s] = (elapsed - half) / half;
-      }
-    }
-    for (int s = 0; s < kChrSlots; ++s) DrawChrShadow(s, buffer[s], 0, 0, width[s]);
-    for (int s = 0; s < kChrSlots; ++s) DrawChrCells(s, buffer[s], 0, 0, 255, width[s]);
-    if (done == kChrSlots) {
-      chr_turn_pending = 0;
-      Story().State().EndEffect();
-    }
-    return;
-  }
-
-  // 3. Cross-fade.
-  if (chr_crossfade_running != 0) {
-    for (int s = 0; s < kChrSlots; ++s) {
-      DrawChrShadow(s, chr_shown[s], 0, 0);
-      if (chr_crossfade_step[s] != 0) DrawChrShadow(s, 1 - chr_shown[s], 0, 0);
-    }
-    int done = 0;
-    for (int s = 0; s < kChrSlots; ++s) {
-      const int shown = chr_shown[s], hidden = 1 - shown;
-      if (chr_crossfade_step[s] == 0) {
-        DrawChrCells(s, shown, 0, 0, 255);
-        ++done;
-        continue;
-      }
-      DrawChrCells(s, shown, 0, 0, AlphaArg(chr_out_alpha[s]));
-      chr_in_alpha[s] = 255.0f - static_cast<float>(chr_crossfade_remaining[s]) * chr_crossfade_step[s];
-      DrawChrCells(s, hidden, 0, 0, AlphaArg(chr_in_alpha[s]));
-      chr_crossfade_remaining[s] = pace.hurry ? 0 : chr_crossfade_remaining[s] - pace.e;
-      if (chr_crossfade_remaining[s] >= 1) continue;
-      chr_second_remaining[s] = pace.hurry ? 0 : chr_second_remaining[s] - pace.e;
-      chr_out_alpha[s] = static_cast<float>(chr_second_remaining[s]) * chr_second_step[s];
-      if (chr_second_remaining[s] >= 1) continue;
-      chr_crossfade_step[s] = 0;
+  for (int s = 0; s < kChrSlots; ++s) DrawChrShadow(s, chr_shown[s], point[s][0], point[s][1]);
+  for (int s = 0; s < kChrSlots; ++s) DrawChrCells(s, chr_shown[s], point[s][0], point[s][1], 0);
+  int arrived = 0;
+  for (int s = 0; s < kChrSlots; ++s) {
+    if (point[s][0] != chr_move_to[s][0] || point[s][1] != chr_move_to[s][1]) continue;
+    ++arrived;
+    chr_move_duration[s] = 0;
+    if (chr_empty_at_end[s] != 0) {
+      const int hidden = 1 - chr_shown[s];
+      adv_.UploadChrImage(s, hidden);
       chr_shown[s] = hidden;
+      chr_empty_at_end[s] = 0;
+    }
+  }
+  if (arrived == kChrSlots) {
+    chr_move_running = 0;
+    state_.EndEffect();
+  }
+}
+
+// 2. A turn: each turning slot closes about its centre line over the
+// first half of its time, showing its shown buffer, then opens over the
+// second half showing its hidden buffer, which becomes its shown buffer
+// when the time is up (counted like any effect: doubled at effect speed
+// 1, over at once with the skip key or effect speed 2 outside the
+// ending). The other slots are drawn as they stand.
+void CChrLayer::StepTurn(const ChrPace& pace) {
+  int buffer[kChrSlots];
+  float width[kChrSlots];
+  int done = 0;
+  for (int s = 0; s < kChrSlots; ++s) {
+    buffer[s] = chr_shown[s];
+    width[s] = 1.0f;
+    if (chr_turning[s] == 0) {
       ++done;
+      continue;
+    }
+    chr_turn_timer[s] += pace.e;
+    const float duration = chr_turn_duration[s];
+    const float elapsed = static_cast<float>(chr_turn_timer[s]);
+    if (pace.hurry || elapsed >= duration) {
+      chr_shown[s] = 1 - chr_shown[s];
+      buffer[s] = chr_shown[s];
+      chr_turning[s] = 0;
+      chr_turn_timer[s] = 0;
+      chr_turn_duration[s] = 0;
+      ++done;
+      continue;
+    }
+    const float half = duration / 2.0f;
+    if (elapsed < half) {
+      width[s] = 1.0f - elapsed / half;
+    } else {
+      buffer[s] = 1 - chr_shown[s];
+      width[s] = (elapsed - half) / half;
+    }
+  }
+  for (int s = 0; s < kChrSlots; ++s) DrawChrShadow(s, buffer[s], 0, 0, width[s]);
+  for (int s = 0; s < kChrSlots; ++s) DrawChrCells(s, buffer[s], 0, 0, 255, width[s]);
+  if (done == kChrSlots) {
+    chr_turn_pending = 0;
+    state_.EndEffect();
+  }
+}
+
+// 3. Cross-fade.
+void CChrLayer::StepCrossFade(const ChrPace& pace) {
+  for (int s = 0; s < kChrSlots; ++s) {
+    DrawChrShadow(s, chr_shown[s], 0, 0);
+    if (chr_crossfade_step[s] != 0) DrawChrShadow(s, 1 - chr_shown[s], 0, 0);
+  }
+  int done = 0;
+  for (int s = 0; s < kChrSlots; ++s) {
+    const int shown = chr_shown[s], hidden = 1 - shown;
+    if (chr_crossfade_step[s] == 0) {
+      DrawChrCells(s, shown, 0, 0, 255);
+      ++done;
+      continue;
+    }
+    DrawChrCells(s, shown, 0, 0, AlphaArg(chr_out_alpha[s]));
+    chr_in_alpha[s] = 255.0f - static_cast<float>(chr_crossfade_remaining[s]) * chr_crossfade_step[s];
+    DrawChrCells(s, hidden, 0, 0, AlphaArg(chr_in_alpha[s]));
+    chr_crossfade_remaining[s] = pace.hurry ? 0 : chr_crossfade_remaining[s] - pace.e;
+    if (chr_crossfade_remaining[s] >= 1) continue;
+    chr_second_remaining[s] = pace.hurry ? 0 : chr_second_remaining[s] - pace.e;
+    chr_out_alpha[s] = static_cast<float>(chr_second_remaining[s]) * chr_second_step[s];
+    if (chr_second_remaining[s] >= 1) continue;
+    chr_crossfade_step[s] = 0;
+    chr_shown[s] = hidden;
+    ++done;
+  }
+  if (done == kChrSlots) {
+    chr_crossfade_running = 0;
+    state_.EndEffect();
+  }
+}
+
+// 4. Animation: the current entry's pattern (B0, B1, C0, C1) over slot
+// A's shown picture.
+void CChrLayer::DrawAnimation(const ChrPace& pace) {
+  const int pattern = adv_.Story().Animation().Pattern();
+  const bool has_pattern = pattern >= 0 && pattern <= 3;
+  const int ps = has_pattern ? pattern / 2 + 1 : 0, pb = has_pattern ? pattern % 2 : 0;
+  DrawChrShadow(0, chr_shown[0], 0, 0);
+  if (has_pattern) DrawChrShadow(ps, pb, 0, 0);
+  // The animated fade keeps the effect speed during the ending too.
+  const int32_t step = pace.speed1 ? 2 * pace.m : pace.m;
+  const bool finish = pace.quick;
+  if (chr_fade_running != 0) {
+    int done = 0;
+    for (int s = 0; s < kChrSlots; ++s) {
+      const int32_t whole = chr_fade_clock[s] + chr_fade_remaining[s];
+      chr_fade_clock[s] += step;
+      // Finishing at once takes the clock to the fade's end (at least
+      // 1 ms, so that a fade of 0 ms shows its end state).
+      if (finish) chr_fade_clock[s] = whole > 1 ? whole : 1;
+      float a = chr_fade_step[s] > 0 ? static_cast<float>(chr_fade_clock[s]) * chr_fade_step[s]
+                                     : static_cast<float>(chr_fade_clock[s]) * chr_fade_step[s] + 255.0f;
+      if (a < 1) {
+        a = 0;
+        // Only a fade-out hides its slot on the way down; a fade-in
+        // starting from 0 stays visible.
+        if (chr_fade_step[s] < 0) {
+          chr_visible[s] = 0;
+          if (s == 1) chr_visible[2] = 0;
+        }
+      }
+      chr_fade_alpha[s] = a;
+      if (s == 0) {
+        DrawChrCells(0, chr_shown[0], 0, 0, AlphaArg(a));
+      } else if (has_pattern) {
+        DrawChrCells(ps, pb, 0, 0, AlphaArg(a));
+        for (int q = 0; q < 4; ++q) adv_.SetChrAlpha(q / 2 + 1, q % 2, AlphaArg(a));
+      }
+      chr_fade_remaining[s] -= step;
+      if (chr_fade_remaining[s] < 0) {
+        chr_fade_step[s] = 0;
+        ++done;
+      }
+      if (finish) chr_fade_remaining[s] = 0;
     }
     if (done == kChrSlots) {
-      chr_crossfade_running = 0;
-      Story().State().EndEffect();
+      chr_fade_running = 0;
+      state_.EndEffect();
     }
-    return;
-  }
-
-  // 4. Animation: the current entry's pattern (B0, B1, C0, C1) over slot
-  // A's shown picture.
-  if (Story().Animation().Running()) {
-    const int pattern = Story().Animation().Pattern();
-    const bool has_pattern = pattern >= 0 && pattern <= 3;
-    const int ps = has_pattern ? pattern / 2 + 1 : 0, pb = has_pattern ? pattern % 2 : 0;
-    DrawChrShadow(0, chr_shown[0], 0, 0);
-    if (has_pattern) DrawChrShadow(ps, pb, 0, 0);
-    // The animated fade keeps the effect speed during the ending too.
-    const int32_t step = pace.speed1 ? 2 * pace.m : pace.m;
-    const bool finish = pace.quick;
-    if (chr_fade_running != 0) {
-      int done = 0;
-      for (int s = 0; s < kChrSlots; ++s) {
-        const int32_t whole = chr_fade_clock[s] + chr_fade_remaining[s];
-        chr_fade_clock[s] += step;
-        // Finishing at once takes the clock to the fade's end (at least
-        // 1 ms, so that a fade of 0 ms shows its end state).
-        if (finish) chr_fade_clock[s] = whole > 1 ? whole : 1;
-        float a = chr_fade_step[s] > 0 ? static_cast<float>(chr_fade_clock[s]) * chr_fade_step[s]
-                                       : static_cast<float>(chr_fade_clock[s]) * chr_fade_step[s] + 255.0f;
-        if (a < 1) {
-          a = 0;
-          // Only a fade-out hides its slot on the way down; a fade-in
-          // starting from 0 stays visible.
-          if (chr_fade_step[s] < 0) {
-            chr_visible[s] = 0;
-            if (s == 1) chr_visible[2] = 0;
-          }
-        }
-        chr_fade_alpha[s] = a;
-        if (s == 0) {
-          DrawChrCells(0, chr_shown[0], 0, 0, AlphaArg(a));
-        } else if (has_pattern) {
-          DrawChrCells(ps, pb, 0, 0, AlphaArg(a));
-          for (int q = 0; q < 4; ++q) SetChrAlpha(q / 2 + 1, q % 2, AlphaArg(a));
-        }
-        chr_fade_remaining[s] -= step;
-        if (chr_fade_remaining[s] < 0) {
-          chr_fade_step[s] = 0;
-          ++done;
-        }
-        if (finish) chr_fade_remaining[s] = 0;
-      }
-      if (done == kChrSlots) {
-        chr_fade_running = 0;
-        Story().State().EndEffect();
-      }
-    } else {
-      DrawChrCells(0, chr_shown[0], 0, 0, AlphaArg(chr_fade_alpha[0]));
-      if (has_pattern) {
-        DrawChrCells(ps, pb, 0, 0, AlphaArg(chr_fade_alpha[1]));
-        DrawChrCells(ps, pb, 0, 0, AlphaArg(chr_fade_alpha[2]));
-      }
+  } else {
+    DrawChrCells(0, chr_shown[0], 0, 0, AlphaArg(chr_fade_alpha[0]));
+    if (has_pattern) {
+      DrawChrCells(ps, pb, 0, 0, AlphaArg(chr_fade_alpha[1]));
+      DrawChrCells(ps, pb, 0, 0, AlphaArg(chr_fade_alpha[2]));
     }
-    return;
   }
+}
 
-  // 5. Plain drawing, and fades.
+// 5. Plain drawing, and fades.
+void CChrLayer::DrawPlainAndFades(const ChrPace& pace) {
   for (int s = 0; s < kChrSlots; ++s) DrawChrShadow(s, chr_shown[s], 0, 0);
   if (chr_fade_running == 0) {
     for (int s = 0; s < kChrSlots; ++s) DrawChrCells(s, chr_shown[s], 0, 0, 255);
@@ -439,6 +478,6 @@ void CADV::UpdateChrLayer() {
   }
   if (done == kChrSlots) {
     chr_fade_running = 0;
-    Story().State().EndEffect();
+    state_.EndEffect();
   }
 }

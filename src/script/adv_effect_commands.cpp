@@ -33,8 +33,8 @@ ScriptNext CADV::StartGridEffect(int32_t kind) {
   if (fading_in) {
     // The picture that comes out is the one @bg_load put into the other
     // channel.
-    SwitchBGChannel();
-    if (bg_channel == 1) SetBGAlpha(255);
+    Story().Bg().SwitchBGChannel();
+    if (Story().Bg().Channel() == 1) SetBGAlpha(255);
   }
   effects.SetFadeOn(true);
   effects.SetFadeKind(kind);

@@ -61,49 +61,49 @@ const ScriptCommandRow kScriptCommands[] = {
 
     // Background, character, animation and screen-effect commands.
 
-    {"@bg_load", kWord, kOneToken, kReturns, &CADV::RunTokenCommand<&CADV::BgLoadCommand>},  // file
+    {"@bg_load", kWord, kOneToken, kReturns, &CADV::RunBgTokenCommand<&CBgLayer::BgLoadCommand>},  // file
 
-    {"@bg_change", kWord, kOneToken, kReturns, &CADV::RunTokenCommand<&CADV::BgChangeCommand>},  // duration
+    {"@bg_change", kWord, kOneToken, kReturns, &CADV::RunBgTokenCommand<&CBgLayer::BgChangeCommand>},  // duration
 
-    {"@bg_scroll", kWord, kOneToken, kReturns, &CADV::RunTokenCommand<&CADV::BgScrollCommand>},  // direction,value
+    {"@bg_scroll", kWord, kOneToken, kReturns, &CADV::RunBgTokenCommand<&CBgLayer::BgScrollCommand>},  // direction,value
 
-    {"@bg_sync", kWord, kNone, kReturns, &CADV::BgSyncCommand},  // none
+    {"@bg_sync", kWord, kNone, kReturns, &CADV::RunBgSyncCommand},  // none
 
-    {"@bg_wipe3", kWord, kOneToken, kReturns, &CADV::RunTokenCommand<&CADV::BgWipeCommand>},  // value
+    {"@bg_wipe3", kWord, kOneToken, kReturns, &CADV::RunBgTokenCommand<&CBgLayer::BgWipeCommand>},  // value
 
-    {"@bg_raster", kWord, kOneToken, kReturns, &CADV::RunTokenCommand<&CADV::BgRasterCommand>},  // four numbers
+    {"@bg_raster", kWord, kOneToken, kReturns, &CADV::RunBgTokenCommand<&CBgLayer::BgRasterCommand>},  // four numbers
 
-    {"@chr_raster", kWord, kOneToken, kReturns, &CADV::ChrRasterCommand},  // four numbers
+    {"@chr_raster", kWord, kOneToken, kReturns, &CADV::RunChrCommand<&CChrLayer::ChrRasterCommand>},  // four numbers
 
-    {"@all_raster", kWord, kOneToken, kReturns, &CADV::RunTokenCommand<&CADV::AllRasterCommand>},  // four numbers
+    {"@all_raster", kWord, kOneToken, kReturns, &CADV::RunBgTokenCommand<&CBgLayer::AllRasterCommand>},  // four numbers
 
-    {"@chr_load", kWord, kOneToken, kReturns, &CADV::ChrLoadCommand},  // slot,file
+    {"@chr_load", kWord, kOneToken, kReturns, &CADV::RunChrCommand<&CChrLayer::ChrLoadCommand>},  // slot,file
 
-    {"@chr_change", kWord, kOneToken, kReturns, &CADV::ChrChangeCommand},  // slots,time
+    {"@chr_change", kWord, kOneToken, kReturns, &CADV::RunChrCommand<&CChrLayer::ChrChangeCommand>},  // slots,time
 
-    {"@chr_slide_in", kWord, kOneToken, kReturns, &CADV::ChrSlideInCommand},  // slot,direction,position code,speed
+    {"@chr_slide_in", kWord, kOneToken, kReturns, &CADV::RunChrCommand<&CChrLayer::ChrSlideInCommand>},  // slot,direction,position code,speed
 
-    {"@chr_slide_out", kWord, kOneToken, kReturns, &CADV::ChrSlideOutCommand},  // slot,direction,speed
+    {"@chr_slide_out", kWord, kOneToken, kReturns, &CADV::RunChrCommand<&CChrLayer::ChrSlideOutCommand>},  // slot,direction,speed
 
-    {"@chr_turn", kWord, kOneToken, kReturns, &CADV::ChrTurnCommand},  // slots,time
+    {"@chr_turn", kWord, kOneToken, kReturns, &CADV::RunChrCommand<&CChrLayer::ChrTurnCommand>},  // slots,time
 
-    {"@chr_move", kWord, kOneToken, kReturns, &CADV::ChrMoveCommand},  // slot,position code,speed
+    {"@chr_move", kWord, kOneToken, kReturns, &CADV::RunChrCommand<&CChrLayer::ChrMoveCommand>},  // slot,position code,speed
 
-    {"@chr_setpos", kWord, kOneToken, kContinues, &CADV::ChrSetPosCommand},  // slot,position code
+    {"@chr_setpos", kWord, kOneToken, kContinues, &CADV::RunChrCommand<&CChrLayer::ChrSetPosCommand>},  // slot,position code
 
-    {"@chr_show", kWord, kOneToken, kContinues, &CADV::ChrShowCommand},  // slot
+    {"@chr_show", kWord, kOneToken, kContinues, &CADV::RunChrCommand<&CChrLayer::ChrShowCommand>},  // slot
 
-    {"@chr_hide", kWord, kOneToken, kContinues, &CADV::ChrHideCommand},  // slot
+    {"@chr_hide", kWord, kOneToken, kContinues, &CADV::RunChrCommand<&CChrLayer::ChrHideCommand>},  // slot
 
-    {"@chr_fade_in", kWord, kOneToken, kReturns, &CADV::ChrFadeInCommand},  // slots,time
+    {"@chr_fade_in", kWord, kOneToken, kReturns, &CADV::RunChrCommand<&CChrLayer::ChrFadeInCommand>},  // slots,time
 
-    {"@chr_fade_out", kWord, kOneToken, kReturns, &CADV::ChrFadeOutCommand},  // slots,time
+    {"@chr_fade_out", kWord, kOneToken, kReturns, &CADV::RunChrCommand<&CChrLayer::ChrFadeOutCommand>},  // slots,time
 
-    {"@chr_swap_screen", kWord, kOneToken, kContinues, &CADV::ChrSwapScreenCommand},  // slot
+    {"@chr_swap_screen", kWord, kOneToken, kContinues, &CADV::RunChrCommand<&CChrLayer::ChrSwapScreenCommand>},  // slot
 
-    {"@chr_shadow", kWord, kOneToken, kContinues, &CADV::ChrShadowCommand},  // slot,on or off
+    {"@chr_shadow", kWord, kOneToken, kContinues, &CADV::RunChrCommand<&CChrLayer::ChrShadowCommand>},  // slot,on or off
 
-    {"@shadow", kWord, kOneToken, kContinues, &CADV::ShadowCommand},  // one token
+    {"@shadow", kWord, kOneToken, kContinues, &CADV::RunChrCommand<&CChrLayer::ShadowCommand>},  // one token
 
     {"@anime_init", kWord, kNone, kReturns, &CADV::AnimeInitCommand},  // none
 

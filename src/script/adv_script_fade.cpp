@@ -10,8 +10,8 @@ void CADV::UpdateScreenFade() {
   if (!Story().Effects().UpdateScreenFade(device, Kit().WhiteQuad(), Kit().FadeQuad(), step)) return;
   // The scene under the black: a blank background, every character
   // slot's shown buffer empty, the message window hidden by the script.
-  SubBGLoadFromPNG("SYSTEM\\blank.png", bg_channel);
-  for (int slot = 0; slot < kChrSlots; ++slot) UploadChrImage(slot, chr_shown[slot]);
+  SubBGLoadFromPNG("SYSTEM\\blank.png", Story().Bg().Channel());
+  for (int slot = 0; slot < kChrSlots; ++slot) UploadChrImage(slot, Story().Chr().Shown(slot));
   Kit().FadeQuad().SetAlpha(255);
   StoryFrame().WindowBlackedOut();
   MessageWindow().HideUnderBlackOut();

@@ -29,12 +29,8 @@ void CADV::SnapshotScene() {
   // character slot's position code, shown buffer and visible flag, each
   // character buffer's alpha (that of its first cell), and the character
   // animation flag.
-  r.bg_channel = bg_channel;
-  for (int slot = 0; slot < kChrSlots; ++slot) {
-    r.chr_position[slot] = chr_position[slot];
-    r.chr_shown_buffer[slot] = chr_shown[slot];
-    r.chr_visible[slot] = chr_visible[slot];
-  }
+  r.bg_channel = Story().Bg().Channel();
+  Story().Chr().CopyInto(r);
   for (int grid = 0; grid < kChrGrids; ++grid) r.chr_alpha[grid] = chr_cells[grid][0][0].GetAlpha(0);
   r.chr_anime_running = Story().Animation().RecordFlag();
 

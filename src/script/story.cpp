@@ -3,5 +3,7 @@
 CStory::CStory(CADV& adv, INavigator& navigator, SettingsBlock& settings, CReadText& read_text, CGalleryRecord& gallery)
     : interpreter_(adv, {state_, effects_, navigator, settings, read_text, gallery}),
       sound_(adv, state_, history_),
-      choices_(adv, state_) {}
+      choices_(adv, state_),
+      bg_(adv, state_, effects_),
+      chr_(adv, state_, effects_) {}
 CStory::~CStory() = default;

@@ -5,10 +5,13 @@
 // It holds so far the story's wait state (CStoryState), its screen effects
 // (CScreenEffects), its frame animation (CFrameAnimation), its
 // interpreter (CInterpreter), its scene history (CSceneHistory), its sound
-// (CScriptSoundState) and its choices (CChoices).
+// (CScriptSoundState), its choices (CChoices) and its layers (CBgLayer,
+// CChrLayer).
 #pragma once
 
+#include "script/bg_layer.h"
 #include "script/choices.h"
+#include "script/chr_layer.h"
 #include "script/frame_animation.h"
 #include "script/interpreter.h"
 #include "script/scene_history.h"
@@ -52,6 +55,12 @@ class CStory {
   // @select and @battle_select.
   CChoices& Choices() { return choices_; }
   const CChoices& Choices() const { return choices_; }
+  // The background channels and their effects.
+  CBgLayer& Bg() { return bg_; }
+  const CBgLayer& Bg() const { return bg_; }
+  // The character slots and their effects.
+  CChrLayer& Chr() { return chr_; }
+  const CChrLayer& Chr() const { return chr_; }
 
  private:
   CStoryState state_;
@@ -61,4 +70,6 @@ class CStory {
   CSceneHistory history_;
   CScriptSoundState sound_;
   CChoices choices_;
+  CBgLayer bg_;
+  CChrLayer chr_;
 };

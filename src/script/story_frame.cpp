@@ -244,7 +244,7 @@ void CStoryFrame::Proc(FrameContext& frame) {
 
   switch (state.Script()) {
     case CStoryState::kScriptRun:
-      if (!state.TimedWaitActive() && !state.EffectBusy() && !(state.SlidePending() && adv_.bg_slide_sync != 0))
+      if (!state.TimedWaitActive() && !state.EffectBusy() && !(state.SlidePending() && adv_.Story().Bg().SlideSync()))
         adv_.Story().Interpreter().RunScript();
       break;
     case CStoryState::kScriptTyping:
@@ -262,9 +262,9 @@ void CStoryFrame::Proc(FrameContext& frame) {
 }
 
 void CStoryFrame::DrawStoryLayers(bool with_movie) {
-  adv_.UpdateBGLayer();
+  adv_.Story().Bg().UpdateBGLayer();
   if (with_movie) adv_.MOVIEPLAY_Flip();
-  adv_.UpdateChrLayer();
+  adv_.Story().Chr().UpdateChrLayer();
 }
 
 void CStoryFrame::Flip(FrameContext& frame) {

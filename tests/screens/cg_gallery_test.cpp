@@ -217,10 +217,10 @@ TEST_F(CgGalleryTest, AReplayedScriptComesBackToTheGallery) {
     SCOPED_TRACE(c.cell);
     adv().GalleryRecord().SetCgFlag(0);
     adv().GalleryRecord().SetCgFlag(3);
-    adv().chr_position[2] = 3;
+    StoryDriver(adv()).Command("@chr_setpos C,3");
     Enter(30);
     adv().chr_name_cache[0] = "CHR\\kept.png";
-    adv().chr_visible[1] = 1;
+    StoryDriver(adv()).Command("@chr_show B");
     adv().bg_cache[1] = "BG\\old.png";
     adv().Story().State().SetSkipMode(true);
     adv().Story().State().SetAutoMode(true);
@@ -234,8 +234,8 @@ TEST_F(CgGalleryTest, AReplayedScriptComesBackToTheGallery) {
     input().SetButton(0, false);
     ASSERT_EQ(adv().GameMode, kModeStory);
     EXPECT_EQ(adv().chr_name_cache[0], "CHR\\kept.png");
-    EXPECT_EQ(adv().chr_visible[1], 0);
-    EXPECT_EQ(adv().chr_position[2], 0) << "set by the gallery's entry";
+    EXPECT_EQ(adv().Story().Chr().Visible(1), 0);
+    EXPECT_EQ(adv().Story().Chr().Position(2), 0) << "set by the gallery's entry";
     EXPECT_TRUE(adv().bg_cache[0].empty() && adv().bg_cache[1].empty());
     EXPECT_FALSE(adv().Story().State().SkipMode());
     EXPECT_FALSE(adv().Story().State().AutoMode());
@@ -249,7 +249,7 @@ TEST_F(CgGalleryTest, AReplayedScriptComesBackToTheGallery) {
     for (int i = 0; i < 20 && adv().GameMode == kModeStory; ++i) Frame();
     EXPECT_EQ(adv().GameMode, kModeCgGallery);
     const std::string shown = std::string("BG\\") + (c.cell == 0 ? "a1" : "b1") + ".png";
-    EXPECT_EQ(adv().bg_cache[adv().bg_channel], shown) << "the script ran";
+    EXPECT_EQ(adv().bg_cache[adv().Story().Bg().Channel()], shown) << "the script ran";
     EXPECT_EQ(LogHas(eof), c.eof_line);
     EXPECT_FALSE(LogHas("NEVER")) << "#cg_quit returns at once";
     EXPECT_EQ(adv().Story().Interpreter().GalleryReturnMode(), c.return_mode_after);
@@ -301,7 +301,7 @@ TEST_F(CgGalleryTest, TheBackButtonRightClickOrEscLeaveForTheTitle) {
     EXPECT_TRUE(gBgm.IsPlaying()) << "the title music starts again";
     EXPECT_TRUE(gSystemSe[1].IsPlaying()) << "the cancel sound";
     EXPECT_EQ(adv().bg_cache[0], "SYSTEM\\TITLE\\title.png");
-    EXPECT_EQ(adv().bg_channel, 0);
+    EXPECT_EQ(adv().Story().Bg().Channel(), 0);
     EXPECT_EQ(adv().Kit().FadeQuad().GetAlpha(0), 255);
   }
 }

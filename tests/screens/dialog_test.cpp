@@ -10,6 +10,7 @@
 
 #include "app/screenshot.h"
 #include "screens/title_fixture.h"
+#include "story_driver.h"
 
 namespace {
 
@@ -184,7 +185,7 @@ TEST_F(DialogTest, YesToReturningShowsTheTitle) {
   ASSERT_TRUE(gBgm.Play(true));
   ASSERT_EQ(gVoice[0].Open("SOUND\\VOICE\\v001.ogg"), 0);
   ASSERT_TRUE(gVoice[0].Play(false));
-  adv().bg_fade_running = 1;
+  StoryDriver(adv()).Command("@bg_change 100000");
   adv().Story().State().SetSlidePending(true);
   std::memcpy(adv().Story().History().Live().comment, "chapter one", 12);
   adv().bg_cells[1][4][4].SetAlpha(10);
@@ -200,7 +201,7 @@ TEST_F(DialogTest, YesToReturningShowsTheTitle) {
   EXPECT_EQ(adv().dialog_kind, CADV::kDialogQuit);
   EXPECT_FALSE(gBgm.IsPlaying()) << "the story's music stopped";
   EXPECT_TRUE(gVoice[0].IsPlaying()) << "the voice fades out";
-  EXPECT_EQ(adv().bg_fade_running, 0);
+  EXPECT_EQ(adv().Story().Bg().FadeRunning(), 0);
   EXPECT_FALSE(adv().Story().State().SlidePending());
   EXPECT_EQ(adv().bg_cells[1][4][4].GetAlpha(0), 255);
   for (char c : adv().Story().History().Live().comment) ASSERT_EQ(c, 0) << "the slot comment is cleared";

@@ -113,7 +113,7 @@ TEST_F(MemoriesGalleryTest, AnUnlockedMemoryReplaysAsANewStoryAndComesBack) {
 
   adv().GalleryRecord().SetMemory(0);
   adv().chr_name_cache[2] = "CHR\\old.png";
-  adv().chr_visible[0] = 1;
+  StoryDriver(adv()).Command("@chr_show A");
   adv().Story().History().SetRollbackEnabled(false);
   input().SetKey(kDikReturn, true);
   Frame();
@@ -122,14 +122,14 @@ TEST_F(MemoriesGalleryTest, AnUnlockedMemoryReplaysAsANewStoryAndComesBack) {
   EXPECT_EQ(adv().Story().Interpreter().Tokens().GetName(), "SCP\\OMOIDE\\01.scp");
   EXPECT_EQ(adv().Story().Interpreter().GalleryReturnMode(), kModeMemories);
   EXPECT_TRUE(adv().chr_name_cache[2].empty()) << "the full reset of a new story";
-  EXPECT_EQ(adv().chr_visible[0], 0);
+  EXPECT_EQ(adv().Story().Chr().Visible(0), 0);
   EXPECT_EQ(adv().Story().History().RollbackEnabled(), 1) << "a replay begins with its pages restorable";
   EXPECT_TRUE(adv().MessageWindow().HiddenByScript());
   EXPECT_EQ(adv().system_menu_layout, 0) << "options and the title only";
 
   for (int i = 0; i < 20 && adv().GameMode == kModeStory; ++i) Frame();
   EXPECT_EQ(adv().GameMode, kModeMemories);
-  EXPECT_EQ(adv().bg_cache[adv().bg_channel], "BG\\c1.png") << "the script ran";
+  EXPECT_EQ(adv().bg_cache[adv().Story().Bg().Channel()], "BG\\c1.png") << "the script ran";
   EXPECT_EQ(adv().Story().Interpreter().GalleryReturnMode(), kModeTitle);
   EXPECT_EQ(adv().title_state, 20);
   EXPECT_EQ(adv().memories_page, 0);

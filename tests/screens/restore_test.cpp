@@ -12,6 +12,7 @@
 #include "platform/sjis_literal.h"
 #include "rollback_scene_fixture.h"
 #include "screens/save_slot.h"
+#include "story_driver.h"
 
 namespace {
 
@@ -159,14 +160,14 @@ TEST_F(RestoreTest, ASlotThatCannotBeReadChangesNothing) {
     std::filesystem::remove(game_ + "/SAVE/4.dat");
     if (c.write) std::ofstream(game_ + "/SAVE/4.dat", std::ios::binary) << c.bytes;
     const std::vector<uint8_t> before = Bytes(adv().Story().History().Live());
-    const std::string bg = adv().bg_cache[adv().bg_channel];
+    const std::string bg = adv().bg_cache[adv().Story().Bg().Channel()];
     sound_.calls.clear();
     gLog.Clear();
 
     EXPECT_FALSE(adv().SaveLoad_ReadSlot(4));
     EXPECT_EQ(LogHas("Savedata version info is Different this version."), c.logged);
     EXPECT_EQ(Bytes(adv().Story().History().Live()), before);
-    EXPECT_EQ(adv().bg_cache[adv().bg_channel], bg);
+    EXPECT_EQ(adv().bg_cache[adv().Story().Bg().Channel()], bg);
     EXPECT_EQ(adv().Story().History().Count(), 2);
     EXPECT_EQ(adv().Story().State().Script(), CStoryState::kScriptPageDone);
     EXPECT_EQ(sound_.calls, Calls{});
@@ -188,15 +189,19 @@ TEST_F(RestoreTest, NoEffectOfTheSceneBeforeOutlivesARestore) {
     SCOPED_TRACE(load ? "load" : "rollback");
     CADV& a = adv();
     a.Story().State().StartEffectWait();
-    a.bg_fade_running = 1;
-    a.bg_slide_running = 1;
+    // The background's cross-fade, slide and wipe, all running.
+    StoryDriver(a).Command("@bg_change 100000");
+    StoryDriver(a).Command("@bg_scroll up,100000");
     a.Story().State().SetSlidePending(true);
-    a.bg_wipe_running = 1;
-    a.chr_crossfade_running = 1;
-    a.chr_crossfade_step[1] = 0.5f;
-    a.chr_fade_running = 1;
-    a.chr_move_running = 1;
-    a.chr_turn_pending = 1;
+    StoryDriver(a).Command("@bg_wipe3 100000");
+    // A cross-fade (slot B at 0.5 a millisecond), a fade, a move and a
+    // turn, all running.
+    StoryDriver story(a);
+    story.Command("@chr_change B,510");
+    story.Command("@chr_fade_in A,100000");
+    story.Command("@chr_move C,4,1");
+    story.Command("@chr_turn A,100000");
+    ASSERT_EQ(a.Story().Chr().CrossFadeStep(1), 0.5f);
     a.Story().Effects().SetQuakeRunning(true);
     a.Story().Effects().SetFadeOn(true);
     a.Story().Effects().SetFadeKind(CScreenEffects::kFadeBlackOut);
@@ -211,11 +216,12 @@ TEST_F(RestoreTest, NoEffectOfTheSceneBeforeOutlivesARestore) {
     const CStoryState& state = a.Story().State();
     const CScreenEffects& effects = a.Story().Effects();
     for (const uint8_t flag :
-         {uint8_t{state.EffectBusy()}, a.bg_fade_running, a.bg_slide_running, uint8_t{state.SlidePending()},
-          a.bg_wipe_running, a.chr_crossfade_running, a.chr_fade_running, a.chr_move_running, a.chr_turn_pending,
+         {uint8_t{state.EffectBusy()}, uint8_t{a.Story().Bg().FadeRunning()}, uint8_t{a.Story().Bg().SlideRunning()},
+          uint8_t{state.SlidePending()}, uint8_t{a.Story().Bg().WipeRunning()}, uint8_t{a.Story().Chr().CrossFadeRunning()}, uint8_t{a.Story().Chr().FadeRunning()},
+          uint8_t{a.Story().Chr().MoveRunning()}, uint8_t{a.Story().Chr().TurnPending()},
           uint8_t{effects.QuakeRunning()}, uint8_t{effects.FadeOn()}, uint8_t{state.TimedWaitActive()}})
       EXPECT_EQ(flag, 0);
-    EXPECT_EQ(a.chr_crossfade_step[1], 0.0f);
+    EXPECT_EQ(a.Story().Chr().CrossFadeStep(1), 0.0f);
     EXPECT_EQ(a.Story().State().Script(), CStoryState::kScriptRun);
 
     PlayToText(1);
@@ -238,8 +244,8 @@ TEST_F(RestoreTest, ADamagedRecordChoosesTheFirstChannelAndBuffer) {
   entry.chr_shown_buffer[2] = 2;
   adv().ClearPictureCaches();
   adv().RestoreScene(entry, CADV::RestoreVariant::kRollback);
-  EXPECT_EQ(adv().bg_channel, 0);
-  for (int slot = 0; slot < 3; ++slot) EXPECT_EQ(adv().chr_shown[slot], 0) << slot;
+  EXPECT_EQ(adv().Story().Bg().Channel(), 0);
+  for (int slot = 0; slot < 3; ++slot) EXPECT_EQ(adv().Story().Chr().Shown(slot), 0) << slot;
   PlayToText(1);
 }
 

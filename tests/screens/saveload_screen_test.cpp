@@ -22,6 +22,7 @@
 #include "resources/pack_file.h"
 #include "sample_saveload.h"
 #include "sample_system_pictures.h"
+#include "story_driver.h"
 #include "temp_dir.h"
 
 namespace {
@@ -150,12 +151,12 @@ class SaveLoadScreen : public OffscreenScene {
   void EnterSaveFromStory() {
     adv().GameMode = kModeStory;
     ASSERT_TRUE(adv().SubBGLoadFromPNG("BG\\story.png", 0));
-    adv().bg_channel = 0;
+    adv().Story().Bg().ShowChannel(0);
     adv().SetBGAlpha(0);
     ASSERT_TRUE(adv().SubChrLoadFromPNG(0, 0, "CHR\\girl.png"));
-    adv().chr_shown[0] = 0;
-    adv().chr_position[0] = 2;
-    adv().chr_visible[0] = 1;
+    ASSERT_EQ(adv().Story().Chr().Shown(0), 0);
+    StoryDriver(adv()).Command("@chr_setpos A,2");
+    StoryDriver(adv()).Command("@chr_show A");
     adv().EnterSaveLoad(true, kModeStory);
   }
 

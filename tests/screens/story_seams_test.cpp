@@ -359,7 +359,7 @@ TEST_F(StorySeamsTest, ARestoredSceneShowsNothingItsRecordDoesNotName) {
          ASSERT_GT(NonBlack(LayerRows()), 0) << "the character";
          RestoreTheTextBefore();
          PlayToPage("nobody-here");
-         ASSERT_EQ(adv().chr_visible[0], 1);
+         ASSERT_EQ(adv().Story().Chr().Visible(0), 1);
        }},
   };
   for (const auto& scene : scenes) {

@@ -8,6 +8,7 @@
 
 #include "app/screenshot.h"
 #include "screens/title_fixture.h"
+#include "story_driver.h"
 
 namespace {
 
@@ -33,8 +34,7 @@ TEST_F(TitleScreenTest, EnterOnTheFirstStartFadesIntoANewStory) {
   EXPECT_EQ(gBgm.GetFileName(), "title.ogg");
 
   // What the new story must not find: a cross-fade of the last scene.
-  adv().bg_fade_running = 1;
-  adv().bg_fade_remaining = 300;
+  StoryDriver(adv()).Command("@bg_change 300");
   adv().bg_cells[1][0][0].SetAlpha(40);
   adv().MessageWindow().HideByPlayer();
   adv().MessageWindow().Box().SetAlpha(10);
@@ -64,9 +64,9 @@ TEST_F(TitleScreenTest, EnterOnTheFirstStartFadesIntoANewStory) {
   EXPECT_EQ(adv().Story().History().RollbackEnabled(), 1);
   EXPECT_EQ(adv().MessageWindow().Box().GetAlpha(), 255);
   EXPECT_EQ(adv().MessageWindow().Box().IsNameWindowShown(), 0);
-  EXPECT_EQ(adv().bg_fade_running, 0);
-  EXPECT_EQ(adv().bg_fade_remaining, 0);
-  EXPECT_EQ(adv().bg_channel, 0);
+  EXPECT_EQ(adv().Story().Bg().FadeRunning(), 0);
+  EXPECT_EQ(adv().Story().Bg().FadeRemaining(), 0);
+  EXPECT_EQ(adv().Story().Bg().Channel(), 0);
   EXPECT_EQ(adv().bg_cells[1][0][0].GetAlpha(0), 255);
   EXPECT_TRUE(adv().bg_cache[0].empty() && adv().bg_cache[1].empty()) << "the title's pictures load again";
 }

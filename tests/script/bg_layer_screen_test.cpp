@@ -85,7 +85,7 @@ class BgLayerScreen : public ::testing::Test {
   void Show(const std::string& first, const std::string& second) {
     ASSERT_TRUE(adv().SubBGLoadFromPNG("BG\\" + first, 0));
     ASSERT_TRUE(adv().SubBGLoadFromPNG("BG\\" + second, 1));
-    adv().bg_channel = 0;
+    adv().Story().Bg().ShowChannel(0);
     adv().SetBGAlpha(255);
   }
 
@@ -189,7 +189,7 @@ TEST_F(BgLayerScreen, SlidesMoveBothPicturesUntilTheNewOneArrives) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.argument);
-    const int shown_tag = adv().bg_channel == 0 ? 1 : 2;
+    const int shown_tag = adv().Story().Bg().Channel() == 0 ? 1 : 2;
     const int new_tag = 3 - shown_tag;
     RunCommand(adv(), "@bg_scroll", c.argument);
     EXPECT_EQ(adv().Story().State().Script(), 4);
@@ -234,7 +234,7 @@ TEST_F(BgLayerScreen, CrossFadeBlendsByTimeBothWays) {
   EXPECT_TRUE(adv().Story().State().EffectBusy());
   for (int n = 12; n <= 21; ++n) shot = FrameShot();
   EXPECT_EQ(PixelAt(shot, 400, 300) & 0xFFFFFF, kBlue);
-  EXPECT_EQ(adv().bg_channel, 1);
+  EXPECT_EQ(adv().Story().Bg().Channel(), 1);
   EXPECT_FALSE(adv().Story().State().EffectBusy());
   EXPECT_EQ(adv().Story().State().Script(), 0);
 
@@ -245,7 +245,7 @@ TEST_F(BgLayerScreen, CrossFadeBlendsByTimeBothWays) {
   for (int n = 2; n <= 11; ++n) shot = FrameShot();
   EXPECT_NEAR(Red(PixelAt(shot, 400, 300)), 240 * 128 / 255, 2);
   for (int n = 12; n <= 21; ++n) shot = FrameShot();
-  EXPECT_EQ(adv().bg_channel, 0);
+  EXPECT_EQ(adv().Story().Bg().Channel(), 0);
   shot = FrameShot();
   EXPECT_EQ(PixelAt(shot, 400, 300) & 0xFFFFFF, kRed);
 }
@@ -270,13 +270,13 @@ TEST_F(BgLayerScreen, WipeUncoversTheOtherPictureInBands) {
     EXPECT_EQ(PixelAt(shot, cell.c * 16 + 8, std::min(cell.r * 16 + 8, 599)) & 0xFFFFFF, cell.shows)
         << "cell (" << cell.c << ", " << cell.r << ")";
   }
-  EXPECT_EQ(adv().bg_channel, 0);
+  EXPECT_EQ(adv().Story().Bg().Channel(), 0);
   // The timer runs out in the 21st frame (1000 - 21 x 50 < 0).
   for (int n = 8; n <= 20; ++n) host_.Frame();
-  EXPECT_EQ(adv().bg_wipe_running, 1);
+  EXPECT_EQ(adv().Story().Bg().WipeRunning(), 1);
   shot = FrameShot();
-  EXPECT_EQ(adv().bg_wipe_running, 0);
-  EXPECT_EQ(adv().bg_channel, 1);
+  EXPECT_EQ(adv().Story().Bg().WipeRunning(), 0);
+  EXPECT_EQ(adv().Story().Bg().Channel(), 1);
   EXPECT_EQ(adv().Story().State().Script(), 0);
   shot = FrameShot();
   for (const Cell& cell : cells) EXPECT_EQ(PixelAt(shot, cell.c * 16 + 8, cell.r * 16 + 4) & 0xFFFFFF, kBlue);

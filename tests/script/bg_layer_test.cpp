@@ -83,17 +83,17 @@ TEST_F(BgLayerState, EffectSpeedSkipKeyAndEndingPaceCrossFadesAndSlides) {
       adv_->Story().State().ClearEnding();
     }
 
-    const int channel = adv_->bg_channel;
+    const int channel = adv_->Story().Bg().Channel();
     RunCommand(*adv_, "@bg_change", "1000");
     EXPECT_EQ(adv_->Story().State().Script(), 4);
     EXPECT_EQ(FramesUntilDone(), c.cross_fade_frames);
-    EXPECT_EQ(adv_->bg_channel, 1 - channel);
-    EXPECT_EQ(adv_->bg_fade_running, 0);
+    EXPECT_EQ(adv_->Story().Bg().Channel(), 1 - channel);
+    EXPECT_EQ(adv_->Story().Bg().FadeRunning(), 0);
     EXPECT_EQ(adv_->Story().State().Script(), 0);
 
     RunCommand(*adv_, "@bg_scroll", "up,600");
     EXPECT_EQ(FramesUntilDone(), c.slide_frames);
-    EXPECT_EQ(adv_->bg_channel, channel);
+    EXPECT_EQ(adv_->Story().Bg().Channel(), channel);
     EXPECT_FALSE(adv_->Story().State().SlidePending());
   }
 }
@@ -104,19 +104,19 @@ TEST_F(BgLayerState, CrossFadeAlphaOfChannelOneFollowsTheRemainingTime) {
   adv_->frame_ms = 250;
   const int expected[] = {0, 63, 127, 191};
   for (int want : expected) {
-    adv_->UpdateBGLayer();
+    adv_->Story().Bg().UpdateBGLayer();
     EXPECT_EQ(adv_->bg_cells[1][0][0].GetAlpha(0), want);
     EXPECT_EQ(adv_->bg_cells[0][49][37].GetAlpha(3), 255);
   }
-  adv_->UpdateBGLayer();
-  EXPECT_EQ(adv_->bg_channel, 1);
+  adv_->Story().Bg().UpdateBGLayer();
+  EXPECT_EQ(adv_->Story().Bg().Channel(), 1);
   EXPECT_EQ(adv_->bg_cells[1][25][20].GetAlpha(2), 255);
   // 1 -> 0 lowers it again and leaves it at 0.
   RunCommand(*adv_, "@bg_change", "1000");
-  adv_->UpdateBGLayer();
+  adv_->Story().Bg().UpdateBGLayer();
   EXPECT_GE(adv_->bg_cells[1][0][0].GetAlpha(0), 254);  // 1000 x (255 / 1000) in floats
-  for (int i = 0; i < 4; ++i) adv_->UpdateBGLayer();
-  EXPECT_EQ(adv_->bg_channel, 0);
+  for (int i = 0; i < 4; ++i) adv_->Story().Bg().UpdateBGLayer();
+  EXPECT_EQ(adv_->Story().Bg().Channel(), 0);
   EXPECT_EQ(adv_->bg_cells[1][0][0].GetAlpha(0), 0);
 }
 
@@ -143,14 +143,14 @@ TEST_F(BgLayerState, PausesHoldCrossFadeAndSlideOnly) {
 
     RunCommand(*adv_, "@bg_change", "1000");
     for (int i = 0; i < 10; ++i) StoryLayersFlip(*adv_);
-    EXPECT_EQ(adv_->bg_fade_remaining, 1000);
+    EXPECT_EQ(adv_->Story().Bg().FadeRemaining(), 1000);
     pause.set(*adv_, false);
     EXPECT_EQ(FramesUntilDone(), 64);
     pause.set(*adv_, true);
 
     RunCommand(*adv_, "@bg_scroll", "left,100");
     for (int i = 0; i < 10; ++i) StoryLayersFlip(*adv_);
-    EXPECT_EQ(adv_->bg_slide_moved, 0.0f);
+    EXPECT_EQ(adv_->Story().Bg().SlideMoved(), 0.0f);
     pause.set(*adv_, false);
     EXPECT_EQ(FramesUntilDone(), 8);  // 8 px a ms: 16 x 8 x 7 >= 800
     pause.set(*adv_, true);
@@ -183,14 +183,14 @@ TEST_F(BgLayerState, ZeroAndNegativeDurationsFinishAtOnce) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.command) + " " + c.argument);
-    const int channel = adv_->bg_channel;
+    const int channel = adv_->Story().Bg().Channel();
     adv_->Story().History().Live().bg_wave = 1;  // a wave that was running
     adv_->Story().History().Live().chr_wave = 1;
     EXPECT_EQ(RunCommand(*adv_, c.command, c.argument), ScriptNext::kReturn);
     EXPECT_EQ(adv_->Story().State().Script(), 0);
     EXPECT_FALSE(adv_->Story().State().EffectBusy());
-    EXPECT_EQ(adv_->bg_fade_running | adv_->bg_slide_running | adv_->bg_wipe_running, 0);
-    EXPECT_EQ(adv_->bg_channel, c.changes_channel ? 1 - channel : channel);
+    EXPECT_EQ(adv_->Story().Bg().FadeRunning() | adv_->Story().Bg().SlideRunning() | adv_->Story().Bg().WipeRunning(), 0);
+    EXPECT_EQ(adv_->Story().Bg().Channel(), c.changes_channel ? 1 - channel : channel);
     EXPECT_EQ(adv_->bg_cells[0][3][3].GetAlpha(0), 255);
     if (c.changes_channel) {
       EXPECT_EQ(adv_->bg_cells[1][3][3].GetAlpha(0), 255);
@@ -200,13 +200,13 @@ TEST_F(BgLayerState, ZeroAndNegativeDurationsFinishAtOnce) {
       EXPECT_EQ(adv_->Story().History().Live().bg_wave, 0);
       EXPECT_EQ(adv_->Story().History().Live().chr_wave, 0);
     }
-    EXPECT_FALSE(std::isinf(adv_->bg_fade_rate) || std::isinf(adv_->bg_slide_speed) ||
+    EXPECT_FALSE(std::isinf(adv_->Story().Bg().FadeRate()) || std::isinf(adv_->Story().Bg().SlideSpeed()) ||
                  std::isinf(adv_->Story().Effects().EffectRate()));
   }
   // Two milliseconds already cross-fade.
   RunCommand(*adv_, "@bg_change", "2");
   EXPECT_EQ(adv_->Story().State().Script(), 4);
-  EXPECT_EQ(adv_->bg_fade_remaining, 2);
+  EXPECT_EQ(adv_->Story().Bg().FadeRemaining(), 2);
   EXPECT_EQ(FramesUntilDone(), 2);
 }
 
@@ -228,9 +228,9 @@ TEST_F(BgLayerState, BadArgumentsLogTheErrorLineAndChangeNothing) {
                                    c.argument + SJIS("' :　コマンド引数に問題があります。\n"));
     EXPECT_EQ(adv_->Story().State().Script(), 0);
     EXPECT_FALSE(adv_->Story().State().EffectBusy());
-    EXPECT_EQ(adv_->bg_slide_running, 0);
+    EXPECT_EQ(adv_->Story().Bg().SlideRunning(), 0);
     EXPECT_EQ(adv_->Story().History().Live().bg_wave, 0);
-    EXPECT_EQ(adv_->bg_channel, 0);
+    EXPECT_EQ(adv_->Story().Bg().Channel(), 0);
   }
 }
 
@@ -238,14 +238,13 @@ TEST_F(BgLayerState, SyncWaitsForARunningSlideOnly) {
   RunCommand(*adv_, "@bg_sync");
   EXPECT_EQ(adv_->Story().State().Script(), 0);
   EXPECT_TRUE(adv_->Story().State().SlidePending());
-  EXPECT_EQ(adv_->bg_slide_sync, 0);
+  EXPECT_EQ(adv_->Story().Bg().SlideSync(), 0);
 
   RunCommand(*adv_, "@bg_scroll", "down,160");
-  adv_->bg_slide_sync = 0;  // as after an effect under a covered screen
   adv_->Story().State().SetScript(0);
   RunCommand(*adv_, "@bg_sync");
   EXPECT_EQ(adv_->Story().State().Script(), 4);
-  EXPECT_EQ(adv_->bg_slide_sync, 1);
+  EXPECT_EQ(adv_->Story().Bg().SlideSync(), 1);
   EXPECT_EQ(FramesUntilDone(), 11);  // 3.75 px a ms: 16 x 3.75 x 10 = 600
   EXPECT_FALSE(adv_->Story().State().SlidePending());
 
@@ -255,11 +254,11 @@ TEST_F(BgLayerState, SyncWaitsForARunningSlideOnly) {
 
 TEST_F(BgLayerState, SlideUpMovesZeroPointSixPixelsAMillisecond) {
   RunCommand(*adv_, "@bg_scroll", "up,1000");
-  EXPECT_FLOAT_EQ(adv_->bg_slide_speed, 0.6f);
+  EXPECT_FLOAT_EQ(adv_->Story().Bg().SlideSpeed(), 0.6f);
   adv_->frame_ms = 100;
   for (int i = 1; i <= 5; ++i) {
-    adv_->UpdateBGLayer();
-    EXPECT_NEAR(adv_->bg_slide_moved, 60.0 * i, 0.01);
+    adv_->Story().Bg().UpdateBGLayer();
+    EXPECT_NEAR(adv_->Story().Bg().SlideMoved(), 60.0 * i, 0.01);
   }
 }
 
@@ -274,15 +273,15 @@ TEST_F(BgLayerState, WipeFillsBandsAndSlowFramesChangeNoCellBeforeTheEnd) {
   // 1 ms x 0.755 truncates to 0: nothing moves until the timer runs out.
   adv_->frame_ms = 1;
   int frames = 0;
-  while (adv_->bg_wipe_running != 0 && frames < 2000) {
-    adv_->UpdateBGLayer();
+  while (adv_->Story().Bg().WipeRunning() != 0 && frames < 2000) {
+    adv_->Story().Bg().UpdateBGLayer();
     ++frames;
-    if (adv_->bg_wipe_running != 0) {
+    if (adv_->Story().Bg().WipeRunning() != 0) {
       ASSERT_EQ(adv_->bg_cells[0][49][0].GetAlpha(0), 255) << frames;
     }
   }
   EXPECT_EQ(frames, 1001);
-  EXPECT_EQ(adv_->bg_channel, 1);
+  EXPECT_EQ(adv_->Story().Bg().Channel(), 1);
   EXPECT_EQ(adv_->bg_cells[0][49][0].GetAlpha(0), 255);
   EXPECT_EQ(adv_->bg_cells[1][49][0].GetAlpha(0), 255);
 }

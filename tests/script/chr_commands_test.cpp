@@ -75,7 +75,7 @@ TEST_F(ChrCommandsTest, BadArgumentsLogTheErrorLineAndChangeNothing) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.statement);
-    adv().ResetChrForNewStory();
+    adv().Story().Chr().ResetChrForNewStory();
     adv().Story().State().SetScript(0);
     gLog.Clear();
     // A marker statement after the command shows whether the interpreter
@@ -89,12 +89,12 @@ TEST_F(ChrCommandsTest, BadArgumentsLogTheErrorLineAndChangeNothing) {
     EXPECT_EQ(Logged("(@marker)"), !c.returns);
     EXPECT_EQ(adv().Story().State().Script() == 4 && adv().Story().State().EffectBusy(), c.effect_wait);
     for (int s = 0; s < CADV::kChrSlots; ++s) {
-      EXPECT_EQ(adv().chr_visible[s], 0);
-      EXPECT_EQ(adv().chr_shown[s], 0);
-      EXPECT_EQ(adv().chr_position[s], 0);
-      EXPECT_EQ(adv().chr_silhouette[s], 1);
+      EXPECT_EQ(adv().Story().Chr().Visible(s), 0);
+      EXPECT_EQ(adv().Story().Chr().Shown(s), 0);
+      EXPECT_EQ(adv().Story().Chr().Position(s), 0);
+      EXPECT_EQ(adv().Story().Chr().Silhouette(s), 1);
     }
-    EXPECT_EQ(adv().chr_move_running, 0);
+    EXPECT_EQ(adv().Story().Chr().MoveRunning(), 0);
     EXPECT_EQ(adv().Story().History().Live().chr_wave, 0);
     EXPECT_EQ(adv().chr_name_cache[1], "");
     if (c.effect_wait) {
@@ -125,7 +125,7 @@ TEST_F(ChrCommandsTest, LoadGoesIntoTheHiddenBufferAndIntoTheRecord) {
     RunOnce(std::string(c.statement) + "\n@marker\n");
     EXPECT_FALSE(Logged("(@marker)"));  // back to the frame, no wait
     EXPECT_EQ(adv().Story().State().Script(), 0);
-    EXPECT_EQ(adv().chr_shown[c.slot], 0);
+    EXPECT_EQ(adv().Story().Chr().Shown(c.slot), 0);
     EXPECT_STREQ(adv().Story().History().Live().chr_names[2 * c.slot + c.buffer], c.name);
     const std::string file = std::strchr(c.statement, ',') + 1;
     char want[256];
@@ -169,26 +169,26 @@ TEST_F(ChrCommandsTest, MoveAndSlideDurationsAndPoints) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.statement);
-    adv().ResetChrForNewStory();
-    adv().chr_position[0] = c.from_code;
+    adv().Story().Chr().ResetChrForNewStory();
+    StoryDriver(adv()).Command("@chr_setpos A," + std::to_string(c.from_code));
     adv().Story().State().SetScript(0);
     RunOnce(c.statement);
-    EXPECT_EQ(adv().chr_move_duration[0], c.duration);
-    EXPECT_EQ(adv().chr_move_from[0][0], c.from_x);
-    EXPECT_EQ(adv().chr_move_from[0][1], c.from_y);
-    EXPECT_EQ(adv().chr_move_to[0][0], c.to_x);
-    EXPECT_EQ(adv().chr_move_to[0][1], c.to_y);
-    EXPECT_EQ(adv().chr_position[0], c.position);
-    EXPECT_EQ(adv().chr_move_running, 1);
-    EXPECT_EQ(adv().chr_visible[0], 1);
+    EXPECT_EQ(adv().Story().Chr().MoveOf(0).duration, c.duration);
+    EXPECT_EQ(adv().Story().Chr().MoveOf(0).from[0], c.from_x);
+    EXPECT_EQ(adv().Story().Chr().MoveOf(0).from[1], c.from_y);
+    EXPECT_EQ(adv().Story().Chr().MoveOf(0).to[0], c.to_x);
+    EXPECT_EQ(adv().Story().Chr().MoveOf(0).to[1], c.to_y);
+    EXPECT_EQ(adv().Story().Chr().Position(0), c.position);
+    EXPECT_EQ(adv().Story().Chr().MoveRunning(), 1);
+    EXPECT_EQ(adv().Story().Chr().Visible(0), 1);
     EXPECT_EQ(adv().Story().State().Script(), 4);
     EXPECT_TRUE(adv().Story().State().EffectBusy());
     // Slides in show the hidden buffer; moves and slides out keep it.
     const bool slide_in = std::strstr(c.statement, "slide_in") != nullptr;
-    EXPECT_EQ(adv().chr_shown[0], slide_in ? 1 : 0);
-    EXPECT_EQ(FirstCell(0, adv().chr_shown[0]).GetAlpha(0), 255);
-    EXPECT_EQ(adv().chr_empty_at_end[0], std::strstr(c.statement, "slide_out") != nullptr ? 1 : 0);
-    adv().ClearChrEffects();
+    EXPECT_EQ(adv().Story().Chr().Shown(0), slide_in ? 1 : 0);
+    EXPECT_EQ(FirstCell(0, adv().Story().Chr().Shown(0)).GetAlpha(0), 255);
+    EXPECT_EQ(adv().Story().Chr().MoveOf(0).empty_at_end, std::strstr(c.statement, "slide_out") != nullptr ? 1 : 0);
+    adv().Story().Chr().ClearChrEffects();
   }
 }
 
@@ -236,8 +236,8 @@ TEST_F(ChrCommandsTest, EffectDurationsBySpeedSkipKeyAndEnding) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.statement) + " speed " + std::to_string(c.speed) + (c.skip ? " skip" : "") +
                  (c.ending ? " ending" : ""));
-    adv().ResetChrForNewStory();
-    adv().chr_position[0] = 1;
+    adv().Story().Chr().ResetChrForNewStory();
+    StoryDriver(adv()).Command("@chr_setpos A,1");
     adv().Settings().Record().effect_speed = c.speed;
     adv().Story().State().SetSkipKey(c.skip);
     if (c.ending) {
@@ -290,20 +290,20 @@ TEST_F(ChrCommandsTest, EffectsEndInTheirEndState) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.statement);
-    adv().ResetChrForNewStory();
+    adv().Story().Chr().ResetChrForNewStory();
     ASSERT_TRUE(adv().SubChrLoadFromPNG(0, 0, "CHR\\y.png"));
     ASSERT_TRUE(adv().SubChrLoadFromPNG(0, 1, "CHR\\z.png"));
-    adv().chr_position[0] = 1;
-    adv().chr_visible[0] = 1;
+    StoryDriver(adv()).Command("@chr_setpos A,1");
+    StoryDriver(adv()).Command("@chr_show A");
     adv().Story().State().SetScript(0);
     gLog.Clear();
     Script(c.statement);
     EXPECT_EQ(FramesUntilIdle(), c.frames);
-    EXPECT_EQ(adv().chr_visible[0], c.visible);
-    EXPECT_EQ(adv().chr_shown[0], c.shown);
+    EXPECT_EQ(adv().Story().Chr().Visible(0), c.visible);
+    EXPECT_EQ(adv().Story().Chr().Shown(0), c.shown);
     host_.Frame();
     if (c.alpha >= 0) {
-      EXPECT_EQ(FirstCell(0, adv().chr_shown[0]).GetAlpha(0), c.alpha);
+      EXPECT_EQ(FirstCell(0, adv().Story().Chr().Shown(0)).GetAlpha(0), c.alpha);
     }
     const std::vector<uint32_t> shot = Shot();
     const uint32_t colour = c.shown == 0 ? 0xC02020u : 0x20C020u;
@@ -334,7 +334,7 @@ TEST_F(ChrCommandsTest, APictureReloadedAfterASlideOutShows) {
   };
   run_to("@marker1");
   // Buffer 0 held z.png and was emptied and shown.
-  EXPECT_EQ(adv().chr_shown[0], 0);
+  EXPECT_EQ(adv().Story().Chr().Shown(0), 0);
   EXPECT_EQ(adv().chr_name_cache[0], "");
   EXPECT_STREQ(adv().Story().History().Live().chr_names[0], "");
   EXPECT_EQ(At(Shot(), 300, 300), chr_test::kBackdrop);
@@ -342,7 +342,7 @@ TEST_F(ChrCommandsTest, APictureReloadedAfterASlideOutShows) {
   gLog.Clear();
   run_to("@marker2");
   EXPECT_FALSE(Logged("@chr_load PNG load cache."));
-  EXPECT_EQ(adv().chr_shown[0], 0);
+  EXPECT_EQ(adv().Story().Chr().Shown(0), 0);
   EXPECT_STREQ(adv().Story().History().Live().chr_names[0], "z.png");
   host_.Frame();
   const std::vector<uint32_t> shot = Shot();
@@ -359,9 +359,10 @@ TEST_F(ChrCommandsTest, ATurnClosesAndOpensOnlyItsSlots) {
   ASSERT_TRUE(adv().SubChrLoadFromPNG(0, 0, "CHR\\y.png"));
   ASSERT_TRUE(adv().SubChrLoadFromPNG(0, 1, "CHR\\z.png"));
   ASSERT_TRUE(adv().SubChrLoadFromPNG(2, 0, "CHR\\x.png"));
-  adv().chr_position[0] = 0;
-  adv().chr_position[2] = 4;
-  adv().chr_visible[0] = adv().chr_visible[2] = 1;
+  StoryDriver(adv()).Command("@chr_setpos A,0");
+  StoryDriver(adv()).Command("@chr_setpos C,4");
+  StoryDriver(adv()).Command("@chr_show A");
+  StoryDriver(adv()).Command("@chr_show C");
   const uint32_t kRed = 0xC02020, kGreen = 0x20C020, kBack = chr_test::kBackdrop;
   const uint32_t c_colour = chr_test::CodedColour(700 - 376, 100);
 
@@ -397,7 +398,7 @@ TEST_F(ChrCommandsTest, ATurnClosesAndOpensOnlyItsSlots) {
   Script("@chr_turn AA,320");
   EXPECT_EQ(FramesUntilIdle(), 1);
   check({0, 0, 425, kRed});
-  EXPECT_EQ(adv().chr_shown[0], 0);
+  EXPECT_EQ(adv().Story().Chr().Shown(0), 0);
 
   Script("@chr_turn A,320");
   const Expect steps[] = {
@@ -412,8 +413,8 @@ TEST_F(ChrCommandsTest, ATurnClosesAndOpensOnlyItsSlots) {
     check(e);
   }
   EXPECT_EQ(FramesUntilIdle(), 20 - ran);
-  EXPECT_EQ(adv().chr_shown[0], 1);
-  EXPECT_EQ(adv().chr_shown[2], 0);
+  EXPECT_EQ(adv().Story().Chr().Shown(0), 1);
+  EXPECT_EQ(adv().Story().Chr().Shown(2), 0);
   check({20, 0, 425, kGreen});
   host_.Frame();
   check({21, 0, 425, kGreen});
@@ -426,9 +427,10 @@ TEST_F(ChrCommandsTest, CrossFadeAlphasOverTime) {
   ASSERT_TRUE(adv().SubChrLoadFromPNG(0, 0, "CHR\\y.png"));
   ASSERT_TRUE(adv().SubChrLoadFromPNG(0, 1, "CHR\\z.png"));
   ASSERT_TRUE(adv().SubChrLoadFromPNG(1, 0, "CHR\\y.png"));
-  adv().chr_position[0] = 0;
-  adv().chr_position[1] = 4;
-  adv().chr_visible[0] = adv().chr_visible[1] = 1;
+  StoryDriver(adv()).Command("@chr_setpos A,0");
+  StoryDriver(adv()).Command("@chr_setpos B,4");
+  StoryDriver(adv()).Command("@chr_show A");
+  StoryDriver(adv()).Command("@chr_show B");
   Script("@chr_change A,160");
   struct Expect {
     int in, out;
@@ -447,9 +449,9 @@ TEST_F(ChrCommandsTest, CrossFadeAlphasOverTime) {
     EXPECT_EQ(FirstCell(1, 0).GetAlpha(0), 255);
   }
   // The outgoing alpha drops 255/80 per ms: 80 - 16 = 64 left after frame 10.
-  EXPECT_FLOAT_EQ(adv().chr_out_alpha[0], 64 * (255.0f / 80));
+  EXPECT_FLOAT_EQ(adv().Story().Chr().CrossFadeOutAlpha(0), 64 * (255.0f / 80));
   EXPECT_EQ(FramesUntilIdle(), 4);
-  EXPECT_EQ(adv().chr_shown[0], 1);
+  EXPECT_EQ(adv().Story().Chr().Shown(0), 1);
 }
 
 // The animation's fade: slot B stands for the animated pictures of B and
@@ -464,17 +466,17 @@ TEST_F(ChrCommandsTest, AnimatedFadeInShowsThePattern) {
   adv().Story().Interpreter().RunScript();
   for (bool skip : {false, true}) {
     SCOPED_TRACE(skip ? "skip key" : "plain");
-    adv().ResetChrForNewStory();
-    adv().chr_position[1] = 2;
+    adv().Story().Chr().ResetChrForNewStory();
+    StoryDriver(adv()).Command("@chr_setpos B,2");
     adv().Story().State().SetSkipKey(skip);
     adv().Story().State().SetScript(0);
     Script("@chr_fade_in B,5000");
     adv().Story().Interpreter().RunScript();
-    EXPECT_EQ(adv().chr_visible[1], 1);
-    EXPECT_EQ(adv().chr_visible[2], 1);
+    EXPECT_EQ(adv().Story().Chr().Visible(1), 1);
+    EXPECT_EQ(adv().Story().Chr().Visible(2), 1);
     for (int q = 0; q < 4; ++q) EXPECT_EQ(FirstCell(q / 2 + 1, q % 2).GetAlpha(0), 0);
     host_.Frame();
-    EXPECT_EQ(adv().chr_visible[1], 1);
+    EXPECT_EQ(adv().Story().Chr().Visible(1), 1);
     if (!skip) {
       // Slot C follows slot B's fade: the pattern is not drawn at 255.
       EXPECT_LT(FirstCell(1, 1).GetAlpha(0), 10);
@@ -483,7 +485,7 @@ TEST_F(ChrCommandsTest, AnimatedFadeInShowsThePattern) {
       host_.Frame();
       EXPECT_FALSE(adv().Story().State().EffectBusy());
       EXPECT_EQ(FirstCell(1, 1).GetAlpha(0), 255);
-      EXPECT_EQ(adv().chr_visible[1], 1);
+      EXPECT_EQ(adv().Story().Chr().Visible(1), 1);
     }
   }
   adv().Story().State().SetSkipKey(false);
@@ -495,12 +497,12 @@ TEST_F(ChrCommandsTest, ImmediateCommands) {
          "@chr_show C @chr_hide C @marker");
   adv().Story().Interpreter().RunScript();
   EXPECT_TRUE(Logged("(@marker)"));
-  EXPECT_EQ(adv().chr_position[1], 3);
-  EXPECT_EQ(adv().chr_visible[1], 1);
-  EXPECT_EQ(adv().chr_shown[1], 1);
-  EXPECT_EQ(adv().chr_silhouette[1], 0);
-  EXPECT_EQ(adv().chr_silhouette[2], 1);  // only "on" and "off" are words
-  EXPECT_EQ(adv().chr_visible[2], 0);
+  EXPECT_EQ(adv().Story().Chr().Position(1), 3);
+  EXPECT_EQ(adv().Story().Chr().Visible(1), 1);
+  EXPECT_EQ(adv().Story().Chr().Shown(1), 1);
+  EXPECT_EQ(adv().Story().Chr().Silhouette(1), 0);
+  EXPECT_EQ(adv().Story().Chr().Silhouette(2), 1);  // only "on" and "off" are words
+  EXPECT_EQ(adv().Story().Chr().Visible(2), 0);
   EXPECT_FALSE(Logged("(anything)"));
   EXPECT_EQ(adv().Story().State().Script(), 0);
 }
@@ -524,16 +526,19 @@ TEST_F(ChrCommandsTest, NewStoryClearsTheEffects) {
   ASSERT_TRUE(adv().SubChrLoadFromPNG(0, 0, "CHR\\y.png"));
   Script("@chr_fade_in A,100000");
   adv().Story().Interpreter().RunScript();
-  adv().chr_move_running = adv().chr_turn_pending = adv().chr_crossfade_running = 1;
+  // A move, a turn and a cross-fade besides.
+  RunCommand(adv(), "@chr_move", "A,2,1");
+  RunCommand(adv(), "@chr_turn", "A,100000");
+  RunCommand(adv(), "@chr_change", "A,100000");
   ASSERT_TRUE(adv().Story().State().EffectBusy());
   adv().StartNewStory("SCP\\none.scp");
   EXPECT_FALSE(adv().Story().State().EffectBusy());
-  EXPECT_EQ(adv().chr_fade_running, 0);
-  EXPECT_EQ(adv().chr_move_running, 0);
-  EXPECT_EQ(adv().chr_turn_pending, 0);
-  EXPECT_EQ(adv().chr_crossfade_running, 0);
-  EXPECT_EQ(adv().chr_visible[0], 0);
-  EXPECT_EQ(adv().chr_shown[0], 0);
+  EXPECT_EQ(adv().Story().Chr().FadeRunning(), 0);
+  EXPECT_EQ(adv().Story().Chr().MoveRunning(), 0);
+  EXPECT_EQ(adv().Story().Chr().TurnPending(), 0);
+  EXPECT_EQ(adv().Story().Chr().CrossFadeRunning(), 0);
+  EXPECT_EQ(adv().Story().Chr().Visible(0), 0);
+  EXPECT_EQ(adv().Story().Chr().Shown(0), 0);
   EXPECT_EQ(adv().chr_name_cache[0], "");
 }
 
@@ -544,10 +549,10 @@ TEST_F(ChrCommandsTest, RecordFieldsAtTheirOffsets) {
   adv().Story().Interpreter().RunScript();
   Script("@anime_start");
   adv().Story().Interpreter().RunScript();
-  adv().chr_position[0] = 4;
-  adv().chr_position[2] = 2;
-  adv().chr_shown[1] = 1;
-  adv().chr_visible[2] = 1;
+  StoryDriver(adv()).Command("@chr_setpos A,4");
+  StoryDriver(adv()).Command("@chr_setpos C,2");
+  StoryDriver(adv()).Command("@chr_swap_screen B");
+  StoryDriver(adv()).Command("@chr_show C");
   adv().SetChrAlpha(2, 1, 77);
   adv().SnapshotScene();
   uint8_t bytes[kSaveRecordSize];

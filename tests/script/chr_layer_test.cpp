@@ -84,8 +84,8 @@ TEST_F(ChrLayerTest, PictureLandsAtItsPositionCodeToThePixel) {
   ASSERT_TRUE(adv().SubChrLoadFromPNG(0, 0, "CHR\\x.png"));
   for (const Case& c : cases) {
     SCOPED_TRACE("code " + std::to_string(c.code) + " quake " + std::to_string(c.dx) + "," + std::to_string(c.dy));
-    adv().chr_position[0] = c.code;
-    adv().chr_visible[0] = 1;
+    StoryDriver(adv()).Command("@chr_setpos A," + std::to_string(c.code));
+    StoryDriver(adv()).Command("@chr_show A");
     adv().Story().Effects().SetQuakeRunning(c.dx != 0 || c.dy != 0);
     adv().Story().Effects().SetQuakeOffset(c.dx, c.dy);
     host_.Frame();
@@ -97,8 +97,8 @@ TEST_F(ChrLayerTest, PictureLandsAtItsPositionCodeToThePixel) {
 // beyond it stays transparent.
 TEST_F(ChrLayerTest, SmallerPictureLeavesTheRestTransparent) {
   ASSERT_TRUE(adv().SubChrLoadFromPNG(1, 0, "CHR\\small.png"));
-  adv().chr_position[1] = 1;
-  adv().chr_visible[1] = 1;
+  StoryDriver(adv()).Command("@chr_setpos B,1");
+  StoryDriver(adv()).Command("@chr_show B");
   host_.Frame();
   EXPECT_EQ(CheckCodedPicture(Shot(), 0, 0, 100, 50), 0);
 }
@@ -144,8 +144,8 @@ TEST_F(ChrLayerTest, NameCachePerSlotBufferByExactBytes) {
 TEST_F(ChrLayerTest, FailedLoadKeepsThePicture) {
   ASSERT_TRUE(adv().SubChrLoadFromPNG(0, 0, "CHR\\x.png"));
   EXPECT_FALSE(adv().SubChrLoadFromPNG(0, 0, "CHR\\missing.png"));
-  adv().chr_position[0] = 1;
-  adv().chr_visible[0] = 1;
+  StoryDriver(adv()).Command("@chr_setpos A,1");
+  StoryDriver(adv()).Command("@chr_show A");
   host_.Frame();
   EXPECT_EQ(CheckCodedPicture(Shot(), 0, 0), 0);
 }
@@ -153,9 +153,9 @@ TEST_F(ChrLayerTest, FailedLoadKeepsThePicture) {
 // Emptying a slot buffer makes every texel transparent.
 TEST_F(ChrLayerTest, UploadChrImageEmptiesTheBuffer) {
   ASSERT_TRUE(adv().SubChrLoadFromPNG(2, 1, "CHR\\y.png"));
-  adv().chr_shown[2] = 1;
-  adv().chr_position[2] = 2;
-  adv().chr_visible[2] = 1;
+  StoryDriver(adv()).Command("@chr_swap_screen C");
+  StoryDriver(adv()).Command("@chr_setpos C,2");
+  StoryDriver(adv()).Command("@chr_show C");
   adv().UploadChrImage(2, 1);
   host_.Frame();
   const std::vector<uint32_t> shot = Shot();
@@ -168,8 +168,8 @@ TEST_F(ChrLayerTest, UploadChrImageEmptiesTheBuffer) {
 // row x step + phase, the phase being the effect timer modulo 360.
 TEST_F(ChrLayerTest, WaveShiftsEachRowBySine) {
   ASSERT_TRUE(adv().SubChrLoadFromPNG(0, 0, "CHR\\x.png"));
-  adv().chr_position[0] = 2;
-  adv().chr_visible[0] = 1;
+  StoryDriver(adv()).Command("@chr_setpos A,2");
+  StoryDriver(adv()).Command("@chr_show A");
   adv().Story().History().Live().chr_wave = 1;
   adv().Story().Effects().SetWaveRowStep(20);
   adv().Story().Effects().SetEffectTimer(450);     // phase 90
@@ -192,8 +192,8 @@ TEST_F(ChrLayerTest, WaveShiftsEachRowBySine) {
 // copy 8 pixels right of and below the picture, at half its alpha.
 TEST_F(ChrLayerTest, SilhouetteOnlyInTheMemoriesMode) {
   ASSERT_TRUE(adv().SubChrLoadFromPNG(0, 0, "CHR\\y.png"));
-  adv().chr_position[0] = 1;
-  adv().chr_visible[0] = 1;
+  StoryDriver(adv()).Command("@chr_setpos A,1");
+  StoryDriver(adv()).Command("@chr_show A");
   for (int mode : {kModeStory, kModeMemories}) {
     adv().GameMode = mode;
     host_.Frame();
@@ -209,8 +209,8 @@ TEST_F(ChrLayerTest, SilhouetteOnlyInTheMemoriesMode) {
 // The background layer, then the character layer, as the story draws
 // them.
 void DrawLayers(CADV& adv) {
-  adv.UpdateBGLayer();
-  adv.UpdateChrLayer();
+  adv.Story().Bg().UpdateBGLayer();
+  adv.Story().Chr().UpdateChrLayer();
 }
 
 // Over a background whose colours name their own coordinates, slot A's
@@ -225,10 +225,11 @@ TEST_F(ChrLayerTest, CharacterOverACodedBackgroundToThePixel) {
   ASSERT_TRUE(adv().SubBGLoadFromPNG("BG\\coded.png", 0));
   ASSERT_TRUE(adv().SubChrLoadFromPNG(0, 0, "CHR\\x.png"));
   ASSERT_TRUE(adv().SubChrLoadFromPNG(2, 1, "CHR\\y.png"));
-  adv().chr_position[0] = 2;
-  adv().chr_position[2] = 4;
-  adv().chr_shown[2] = 1;
-  adv().chr_visible[0] = adv().chr_visible[2] = 1;
+  StoryDriver(adv()).Command("@chr_setpos A,2");
+  StoryDriver(adv()).Command("@chr_setpos C,4");
+  StoryDriver(adv()).Command("@chr_swap_screen C");
+  StoryDriver(adv()).Command("@chr_show A");
+  StoryDriver(adv()).Command("@chr_show C");
   host_.Frame();
   const std::vector<uint32_t> shot = Shot();
   int wrong = 0;

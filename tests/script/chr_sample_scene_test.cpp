@@ -79,43 +79,43 @@ TEST_F(ChrSampleSceneTest, CharactersEnterAtTheirPositionsAndLeave) {
   ASSERT_TRUE(adv.StartNewStory("SCP\\characters.scp"));
 
   // A has faded in at position code 1 (x 0): her face at its pixels.
-  ASSERT_TRUE(RunUntil([](CADV& a) { return a.chr_visible[0] != 0 && a.chr_fade_running == 0; }));
+  ASSERT_TRUE(RunUntil([](CADV& a) { return a.Story().Chr().Visible(0) != 0 && a.Story().Chr().FadeRunning() == 0; }));
   std::vector<uint32_t> shot = Shot("1_fade_in");
   EXPECT_EQ(At(shot, 0 + 256, 160), CharacterColour(0, 256, 160));
   EXPECT_EQ(At(shot, 0 + 256, 80), CharacterColour(0, 256, 80));
 
   // B has slid in from the right to position code 3 (x 288).
-  ASSERT_TRUE(RunUntil([](CADV& a) { return a.chr_visible[1] != 0 && a.chr_move_running == 0; }));
+  ASSERT_TRUE(RunUntil([](CADV& a) { return a.Story().Chr().Visible(1) != 0 && a.Story().Chr().MoveRunning() == 0; }));
   shot = Shot("2_slide_in");
   EXPECT_EQ(At(shot, 288 + 256, 80), CharacterColour(1, 256, 80));
   EXPECT_EQ(At(shot, 256, 160), CharacterColour(0, 256, 160));
 
   // A's cross-fade to her second face, then her move to code 0 (x -86).
-  ASSERT_TRUE(RunUntil([](CADV& a) { return a.chr_position[0] == 0 && a.chr_move_running == 0; }));
+  ASSERT_TRUE(RunUntil([](CADV& a) { return a.Story().Chr().Position(0) == 0 && a.Story().Chr().MoveRunning() == 0; }));
   shot = Shot("3_move");
-  EXPECT_EQ(adv.chr_shown[0], 0);
+  EXPECT_EQ(adv.Story().Chr().Shown(0), 0);
   EXPECT_EQ(At(shot, -86 + 256, 100), CharacterColour(0, 256, 100));
 
   // C has risen from below into the middle (x 144), on top of A and B.
-  ASSERT_TRUE(RunUntil([](CADV& a) { return a.chr_visible[2] != 0 && a.chr_move_running == 0; }));
+  ASSERT_TRUE(RunUntil([](CADV& a) { return a.Story().Chr().Visible(2) != 0 && a.Story().Chr().MoveRunning() == 0; }));
   shot = Shot("4_three");
   EXPECT_EQ(At(shot, 144 + 256, 80), CharacterColour(2, 256, 80));
 
   // B turns round to her second face: while she turns, A and C stay on
   // the screen; afterwards she shows the picture loaded for it.
-  ASSERT_TRUE(RunUntil([](CADV& a) { return a.chr_turn_pending != 0; }));
+  ASSERT_TRUE(RunUntil([](CADV& a) { return a.Story().Chr().TurnPending() != 0; }));
   host_.Frame();
   shot = Shot("5_turn");
   EXPECT_EQ(At(shot, 144 + 256, 80), CharacterColour(2, 256, 80));
   EXPECT_EQ(At(shot, -86 + 256, 100), CharacterColour(0, 256, 100));
-  ASSERT_TRUE(RunUntil([](CADV& a) { return a.chr_turn_pending == 0; }));
-  EXPECT_EQ(adv.chr_name_cache[2 + adv.chr_shown[1]], "CHR\\chara_b2.png");
+  ASSERT_TRUE(RunUntil([](CADV& a) { return a.Story().Chr().TurnPending() == 0; }));
+  EXPECT_EQ(adv.chr_name_cache[2 + adv.Story().Chr().Shown(1)], "CHR\\chara_b2.png");
 
   // The scene ends with every slot emptied or hidden: A's slide out to
   // the left is the last effect.
-  ASSERT_TRUE(RunUntil([](CADV& a) { return a.chr_move_to[0][0] == -512 && a.chr_move_running == 0; }));
+  ASSERT_TRUE(RunUntil([](CADV& a) { return a.Story().Chr().MoveOf(0).to[0] == -512 && a.Story().Chr().MoveRunning() == 0; }));
   shot = Shot("6_end");
-  EXPECT_EQ(adv.chr_visible[1], 0);
+  EXPECT_EQ(adv.Story().Chr().Visible(1), 0);
   EXPECT_EQ(adv.Story().History().Live().chr_wave, 0);
   for (int x : {100, 300, 500, 700}) {
     for (int c = 0; c < 3; ++c) EXPECT_NE(At(shot, x, 160), CharacterColour(c, 256, 160)) << x;

@@ -91,9 +91,9 @@ inline void StoryLayersFlip(CADV& adv) {
   CStoryState& state = adv.Story().State();
   adv.Story().Effects().SetQuakeOffset(0, 0);
   if (state.Script() == 4 && adv.Story().Effects().QuakeRunning()) adv.Story().Effects().UpdateQuake(adv.frame_ms);
-  adv.UpdateBGLayer();
+  adv.Story().Bg().UpdateBGLayer();
   adv.MOVIEPLAY_Flip();
-  adv.UpdateChrLayer();
+  adv.Story().Chr().UpdateChrLayer();
   if (adv.Story().History().Live().bg_wave != 0 || adv.Story().History().Live().chr_wave != 0) adv.UpdateWave();
   if (state.Script() == 4 && !state.EffectBusy()) state.SetScript(0);
 }

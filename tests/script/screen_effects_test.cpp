@@ -165,7 +165,7 @@ TEST_F(Effects, TheScreenStaysBlackBetweenABlackOutAndABlackInWhileTheEffectsUnd
   EXPECT_FALSE(adv().Story().Effects().FadeOn());
   EXPECT_EQ(adv().Story().Effects().QuakeDx(), 0);
   // The cross-fade started under the black has been finished by the layer.
-  ASSERT_GT(FramesUntil([&] { return adv().bg_fade_running == 0; }), 0);
+  ASSERT_GT(FramesUntil([&] { return adv().Story().Bg().FadeRunning() == 0; }), 0);
   Frame();
   EXPECT_EQ(Decode(PixelAt(host().Shot(), 790, 300)), (Decoded{2, 790, 300}));
 }
@@ -336,13 +336,13 @@ TEST_F(Effects, ACharacterEmptiedByAWipeOrPageOutShowsWhenLoadedAgain) {
   for (const char* out : {"@effect_wipe3_out 0", "@effect_page_out 0"}) {
     SCOPED_TRACE(out);
     ShowBackground("a.png");
-    adv().ResetChrForNewStory();
+    adv().Story().Chr().ResetChrForNewStory();
     adv().Story().Effects().SetFadeOn(false);
     Load(std::string("@chr_load A,b0.png\n@chr_setpos A,1\n@chr_fade_in A,0\n") + out +
          "\n$[0] = 1\n@chr_load A,b1.png\n@chr_change A,0\n@chr_load A,b0.png\n@chr_change A,0\n"
          "@effect_wipe3_in 0\n$[0] = 2\n");
     ASSERT_GT(FramesUntil([&] { return Local(adv(), 0) == 1; }, 20), 0);
-    EXPECT_EQ(adv().chr_shown[0], 1);
+    EXPECT_EQ(adv().Story().Chr().Shown(0), 1);
     EXPECT_EQ(adv().chr_name_cache[1], "");
     EXPECT_STREQ(adv().Story().History().Live().chr_names[1], "");
     ASSERT_GT(FramesUntil([&] { return Local(adv(), 0) == 2; }, 20), 0);
@@ -399,7 +399,9 @@ int ShownTag(AdvTestHost& host) {
 TEST_F(Effects, TheAnimationAlternatesSlotBsPicturesEvery100Ms) {
   adv().MessageWindow().HideByScript();
   Load(kTwoFrames);
-  ASSERT_GT(FramesUntil([&] { return adv().Story().Animation().Running() && adv().chr_fade_running == 0; }, 20), 0);
+  ASSERT_GT(
+      FramesUntil([&] { return adv().Story().Animation().Running() && adv().Story().Chr().FadeRunning() == 0; }, 20),
+      0);
   Frame();
   ASSERT_EQ(adv().Story().Animation().Look().entry, 0);
   EXPECT_EQ(ShownTag(host()), 3);
@@ -450,17 +452,17 @@ TEST_F(Effects, TheAnimationPausesResumesWithAFreshWaitAndStartsAgainAtEntry0) {
   Frame();
   EXPECT_FALSE(adv().Story().Animation().Running());
   EXPECT_EQ(adv().Story().Animation().Look().entry, 0);
-  EXPECT_EQ(adv().chr_visible[1], 0);
-  EXPECT_EQ(adv().chr_visible[2], 0);
+  EXPECT_EQ(adv().Story().Chr().Visible(1), 0);
+  EXPECT_EQ(adv().Story().Chr().Visible(2), 0);
   EXPECT_EQ(ShownTag(host()), -1);
   // Started again: entry 0 for its whole wait, and slot C stands where
   // slot B does.
-  adv().chr_position[1] = 3;
+  StoryDriver(adv()).Command("@chr_setpos B,3");
   Load("@anime_start\n@chr_fade_in B,0\n");
   Frame();
   const uint32_t started = adv().Story().Animation().Look().last_step;
   EXPECT_EQ(adv().Story().Animation().Look().entry, 0);
-  EXPECT_EQ(adv().chr_position[2], 3);
+  EXPECT_EQ(adv().Story().Chr().Position(2), 3);
   EXPECT_EQ(FramesUntil([&] { return adv().Story().Animation().Look().entry == 1; }, 20), 8);
   EXPECT_EQ(adv().Story().Animation().Look().last_step - started, 112u);
 }

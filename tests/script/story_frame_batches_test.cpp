@@ -7,6 +7,7 @@
 #include <string>
 
 #include "sample_game_fixture.h"
+#include "story_driver.h"
 
 namespace {
 
@@ -30,14 +31,17 @@ class StoryFrameBatches : public SampleGameTest {
     EXPECT_TRUE(a.SubBGLoadFromPNG("BG\\bg02.png", 1));
     const char* const pictures[] = {"CHR\\chara_a1.png", "CHR\\chara_b1.png", "CHR\\chara_c1.png"};
     for (int s = 0; s < CADV::kChrSlots; ++s) {
-      if (s < characters) EXPECT_TRUE(a.SubChrLoadFromPNG(s, 0, pictures[s]));
-      a.chr_shown[s] = 0;
-      a.chr_position[s] = 2 * s;
-      a.chr_visible[s] = s < characters ? 1 : 0;
+      if (s < characters) {
+        EXPECT_TRUE(a.SubChrLoadFromPNG(s, 0, pictures[s]));
+      }
+      const std::string slot(1, static_cast<char>('A' + s));
+      EXPECT_EQ(a.Story().Chr().Shown(s), 0);
+      StoryDriver(a).Command("@chr_setpos " + slot + "," + std::to_string(2 * s));
+      StoryDriver(a).Command((s < characters ? "@chr_show " : "@chr_hide ") + slot);
     }
     a.GameMode = kModeStory;
     std::string token = "@bg_change";
-    a.BgChangeCommand(token, "100000");
+    a.Story().Bg().BgChangeCommand(token, "100000");
     a.MessageWindow().ShowByScript();
     a.MessageWindow().Box().SetTextStyle(1);
     a.MessageWindow().Box().PutText(-1);
@@ -48,7 +52,7 @@ class StoryFrameBatches : public SampleGameTest {
     a.Story().State().SetScript(CStoryState::kScriptPageDone);
     EXPECT_EQ(a.MessageWindow().Box().GetGlyphCount(), CTEXTBOX::kMaxGlyphs);
     host_.Frames(2);
-    EXPECT_EQ(a.bg_fade_running, 1) << "the cross-fade still runs";
+    EXPECT_EQ(a.Story().Bg().FadeRunning(), 1) << "the cross-fade still runs";
     const CGfxDevice::Stats before = host_.device()->GetStats();
     host_.Frame();
     const CGfxDevice::Stats after = host_.device()->GetStats();

@@ -485,7 +485,7 @@ TEST_F(Story, AnEffectThatEndsReleasesOnlyTheEffectWait) {
       Frames(4);
       EXPECT_FALSE(adv().Story().State().EffectBusy());
       EXPECT_EQ(adv().Story().State().Script(), row.state_after);
-      EXPECT_EQ(adv().bg_wipe_running, 0);
+      EXPECT_EQ(adv().Story().Bg().WipeRunning(), 0);
       EXPECT_EQ(adv().Story().History().Live().bg_wave, 0);
     }
   }
@@ -605,9 +605,9 @@ TEST_F(Story, AnOutWipeLeavesABlankSceneUnderABlackOut) {
   EXPECT_GT(FramesUntilState(CStoryState::kScriptRun, 20), 0);
   EXPECT_EQ(adv().Story().Effects().FadeKind(), CScreenEffects::kFadeBlackOut);
   EXPECT_TRUE(adv().MessageWindow().HiddenByScript());
-  EXPECT_EQ(adv().bg_cache[adv().bg_channel], "SYSTEM\\blank.png");
+  EXPECT_EQ(adv().bg_cache[adv().Story().Bg().Channel()], "SYSTEM\\blank.png");
   // The black-out holds from now on, also over a picture shown under it.
-  ASSERT_TRUE(adv().SubBGLoadFromPNG("BG\\a.png", adv().bg_channel));
+  ASSERT_TRUE(adv().SubBGLoadFromPNG("BG\\a.png", adv().Story().Bg().Channel()));
   Frames(20);
   shot = host().Shot();
   for (int x : {20, 400, 780}) EXPECT_EQ(PixelAt(shot, x, 200) & 0xFFFFFF, 0u) << x;
