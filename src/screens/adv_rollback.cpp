@@ -186,7 +186,9 @@ bool CRollbackScreen::ReadRollbackInput(FrameContext& frame, bool restorable, bo
   if (!leave && decided) {
     switch (rollback_selection) {
       case kRollbackRestoreButton:
-        if (restorable) {
+        // Paging in the same frame may have moved to another entry: the
+        // one restored must be restorable too.
+        if (restorable && RollbackEntryRestorable()) {
           RestoreRollbackEntry();
           return true;
         }

@@ -240,6 +240,29 @@ TEST_F(RollbackScreenTest, AnEntryRecordedWithTheRollbackOffCannotBeRestored) {
   EXPECT_TRUE(WriteScreenshotPng(ADV_BINARY_DIR "/rollback-screen.png", host_.Shot(), 800, 600, &error)) << error;
 }
 
+// Enter on the restore button in the frame that pages onto an entry
+// recorded with the rollback off restores nothing: the screen stays on
+// that entry and the story is as it was.
+TEST_F(RollbackScreenTest, PagingOntoAnEntryThatCannotBeRestoredInTheDecidingFrameRestoresNothing) {
+  OpenAtTheLastText();
+  ASSERT_EQ(adv().Story().History().Entry(2).rollback_enabled, 0);
+  Press(kDikPrior);
+  ASSERT_EQ(adv().rollback_screen.Entry(), 1);
+  Press(kDikLeft);
+  ASSERT_EQ(adv().rollback_screen.Selection(), CRollbackScreen::kRollbackRestoreButton);
+
+  host_.input().SetKey(kDikNext, true);
+  host_.input().SetKey(kDikReturn, true);
+  Frame();
+  host_.input().SetKey(kDikNext, false);
+  host_.input().SetKey(kDikReturn, false);
+  Frame();
+  EXPECT_EQ(adv().GameMode, kModeRollback);
+  EXPECT_EQ(adv().rollback_screen.Entry(), 2);
+  EXPECT_EQ(adv().Story().History().Count(), 4);
+  EXPECT_EQ(*adv().Story().Interpreter().ScriptVariable(ScriptVarKind::kFav, 1), 4);
+}
+
 TEST_F(RollbackScreenTest, TheButtonsSlideInFromTheRight) {
   StartScene();
   PlayToText(2);
