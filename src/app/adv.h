@@ -268,7 +268,7 @@ class CADV : public INavigator, public IStoryPanel, public IFrameClient {
   //   in ScriptState 4 with a quake running: Story().Effects().UpdateQuake;
   //   UpdateBGLayer();  then the movie frame and the character layer
   //   ... the message window, the quake strips, the screen fade ...
-  //   if (live_record.bg_wave || live_record.chr_wave) UpdateWave();
+  //   if (the scene record's bg_wave or chr_wave) UpdateWave();
   // The title, save/load and rollback screens call UpdateBGLayer alone as
   // their backdrop.
 
@@ -301,8 +301,8 @@ class CADV : public INavigator, public IStoryPanel, public IFrameClient {
   // The effect grid, the wave's and the quake's state are the story's
   // screen effects (Story().Effects()).
 
-  // The layer commands write their scene-record fields into live_record
-  // directly: the background names as the script wrote them (without
+  // The layer commands write their scene-record fields into the live
+  // record (Story().History().Live()) directly: the background names as the script wrote them (without
   // "BG\"), and the wave flags, which the layers read from there.
 
   // -- background layer: two channels of 50 x 38 cells over eight textures
@@ -397,8 +397,8 @@ class CADV : public INavigator, public IStoryPanel, public IFrameClient {
 
   // The layer's fields of the scene record: the picture names of the six
   // slot buffers as @chr_load got them (without "CHR\\") are written into
-  // live_record.chr_names; the character wave flag, which the layer reads
-  // live, is live_record.chr_wave.
+  // the live record's chr_names; the character wave flag, which the layer
+  // reads live, is its chr_wave.
 
   // -- end of character layer
 
