@@ -302,8 +302,9 @@ class CADV : public INavigator, public IStoryPanel, public IFrameClient {
   // screen effects (Story().Effects()).
 
   // The layer commands write their scene-record fields into the live
-  // record (Story().History().Live()) directly: the background names as the script wrote them (without
-  // "BG\"), and the wave flags, which the layers read from there.
+  // record (Story().History().Live()) directly: the background names as
+  // the script wrote them (without "BG\"), and the wave flags, which the
+  // layers read from there.
 
   // -- background layer: two channels of 50 x 38 cells over eight textures
   //
