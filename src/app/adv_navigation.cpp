@@ -14,7 +14,7 @@ void CADV::EnterRollback() { rollback_screen.Open(); }
 void CADV::EnterGallery(int32_t gallery_mode) {
   switch (gallery_mode) {
     case kModeCgGallery:
-      CGMODE_Enter();
+      cg_gallery_.Enter();
       break;
     case kModeMemories:
       OMOIDEMODE_Init();
@@ -36,7 +36,7 @@ void CADV::ReturnToGallery(int32_t gallery_mode, bool title_music_step) {
   if (gallery_mode == kModeMemories) {
     OMOIDEMODE_Init();
   } else {
-    CGMODE_Enter();
+    cg_gallery_.Enter();
   }
   GameMode = gallery_mode;
   if (title_music_step) {
