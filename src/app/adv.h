@@ -75,6 +75,7 @@
 #include "resources/pack_file.h"
 #include "resources/sprite.h"
 #include "screens/cg_gallery.h"
+#include "screens/memories_gallery.h"
 #include "screens/rollback_screen.h"
 #include "screens/saveload_screen.h"
 #include "screens/save_slot.h"
@@ -869,9 +870,9 @@ class CADV : public INavigator, public IStoryPanel, public IFrameClient {
   static constexpr int kCgCells = CCgGallery::kCells;  // thumbnails on a CG page
   static constexpr int kCgPictures = CCgGallery::kPictures;  // the placeholder and 30 thumbnails
   static constexpr int kCgThumbTextures = CCgGallery::kThumbTextures;
-  static constexpr int kMemoriesCells = 12;        // places on a memories page
-  static constexpr int kMemoriesPictures = 20;     // the placeholder and 19 thumbnails
-  static constexpr int kMemoriesThumbTextures = 7;
+  static constexpr int kMemoriesCells = CMemoriesGallery::kCells;  // places on a memories page
+  static constexpr int kMemoriesPictures = CMemoriesGallery::kPictures;  // the placeholder and 19 thumbnails
+  static constexpr int kMemoriesThumbTextures = CMemoriesGallery::kThumbTextures;
   static constexpr int kMovieGalleryEntries = 9;
   static constexpr int kGalleryButtons = 8;        // [2k] lit, [2k + 1] normal: play, previous, next, stop
   // The back button's hit box (it is drawn 64x64 at 728, 528).
@@ -886,29 +887,11 @@ class CADV : public INavigator, public IStoryPanel, public IFrameClient {
   const CCgGallery& CgGallery() const { return cg_gallery_; }
   CCgGallery cg_gallery_{*this};
 
-  // -- memories gallery (adv_gallery_memories.cpp)
+  // -- memories gallery (src/screens/memories_gallery.h)
 
-  // Entering (the title, the end of a memories script): page 0, selection
-  // 1 (the hovered tab is kept), the placeholder and the thumbnails
-  // "THUMB\OMOIDEMODE\%02d.png" read again (a missing one shows blank),
-  // the character places reset, "CONFIG\OMOIDEMODE.png" cut anew.
-  void OMOIDEMODE_Init();
-  void OMOIDEMODE_Proc();
-  void OMOIDEMODE_Flip();
-  // Memory n (1-based) is shown and unlocked.
-  bool MemoryUnlocked(int32_t n) const;
-  // Pages of the memories layout (0 without any memory).
-  int32_t MemoriesPageCount() const;
-
-  int32_t memories_page = 0;
-  int32_t memories_selection = 1;  // the cell last under the pointer, from 1
-  int32_t memories_hovered_tab = 0;
-  int32_t memories_hover_kind = 0;
-  CDynamicTexture memories_thumb_textures[kMemoriesThumbTextures];
-  CSprite memories_thumb_sprites[kMemoriesPictures][kThumbCols][kThumbRows];
-  CDynamicTexture memories_bg_textures[kGalleryBgTextures];
-  CSprite memories_bg_cells[kGridColumns][kGridRows];
-  CSprite memories_shadow;
+  CMemoriesGallery& MemoriesGallery() { return memories_gallery_; }
+  const CMemoriesGallery& MemoriesGallery() const { return memories_gallery_; }
+  CMemoriesGallery memories_gallery_{*this};
 
   // -- sound gallery (adv_gallery_sound.cpp)
 

@@ -9,8 +9,7 @@ void CADV::ReleaseDeviceFonts() { kit_.ReleaseDeviceFonts(); }
 
 void CADV::ReleaseGalleryTextures() {
   cg_gallery_.ReleaseTextures();
-  for (CDynamicTexture& texture : memories_thumb_textures) texture.Release();
-  for (CDynamicTexture& texture : memories_bg_textures) texture.Release();
+  memories_gallery_.ReleaseTextures();
   // The sound gallery's background too: like the others, its textures
   // should not outlive the device.
   for (CDynamicTexture& texture : sound_bg_textures) texture.Release();

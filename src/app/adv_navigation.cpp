@@ -17,7 +17,7 @@ void CADV::EnterGallery(int32_t gallery_mode) {
       cg_gallery_.Enter();
       break;
     case kModeMemories:
-      OMOIDEMODE_Init();
+      memories_gallery_.Init();
       break;
     case kModeMovieGallery:
       MOVIEMODE_Init();
@@ -34,7 +34,7 @@ void CADV::EnterGallery(int32_t gallery_mode) {
 void CADV::ReturnToGallery(int32_t gallery_mode, bool title_music_step) {
   LeaveStory();
   if (gallery_mode == kModeMemories) {
-    OMOIDEMODE_Init();
+    memories_gallery_.Init();
   } else {
     cg_gallery_.Enter();
   }

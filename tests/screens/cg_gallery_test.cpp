@@ -345,8 +345,8 @@ TEST_F(CgGalleryTest, GalleryTexturesAreMadeOnceAndReleasedAtCleanUp) {
   const Held held[] = {
       {adv().CgGallery().ThumbTextures(), CADV::kCgThumbTextures},
       {adv().CgGallery().BgTextures(), CADV::kGalleryBgTextures},
-      {adv().memories_thumb_textures, CADV::kMemoriesThumbTextures},
-      {adv().memories_bg_textures, CADV::kGalleryBgTextures},
+      {adv().MemoriesGallery().ThumbTextures(), CADV::kMemoriesThumbTextures},
+      {adv().MemoriesGallery().BgTextures(), CADV::kGalleryBgTextures},
   };
   std::vector<std::shared_ptr<CGfxTexture>> before;
   for (const Held& h : held)
