@@ -20,9 +20,9 @@
 #include "resources/picture_prefetch.h"
 
 // The game's screens by GameMode that are still methods of the game object
-// (the save/load and rollback screens are their own); the title has no
-// procedure (its drawing step reads the input); the CG and memories galleries are their own too. Modes 0 (before the
-// set-up), 7 and 10 have no screen.
+// (the save/load and rollback screens and the CG and memories galleries
+// are their own); the title has no procedure (its drawing step reads the
+// input). Modes 0 (before the set-up), 7 and 10 have no screen.
 struct AdvMethodScreens {
   explicit AdvMethodScreens(CADV& adv)
       : opening(adv),
