@@ -20,16 +20,14 @@
 #include "resources/picture_prefetch.h"
 
 // The game's screens by GameMode that are still methods of the game object
-// (the save/load and rollback screens are their own); the title has no
-// procedure (its drawing step reads the input). Modes 0 (before the
-// set-up), 7 and 10 have no screen.
+// (the save/load and rollback screens and the CG and memories galleries
+// are their own); the title has no procedure (its drawing step reads the
+// input). Modes 0 (before the set-up), 7 and 10 have no screen.
 struct AdvMethodScreens {
   explicit AdvMethodScreens(CADV& adv)
       : opening(adv),
         options(adv),
         title(adv),
-        cg_gallery(adv),
-        memories(adv),
         movie_gallery(adv),
         sound_gallery(adv),
         dialog(adv) {}
@@ -37,8 +35,6 @@ struct AdvMethodScreens {
   CMethodScreen<&CADV::OPENING_Proc, &CADV::MOVIEPLAY_Flip> opening;
   CMethodScreen<&CADV::OPTION_Proc, &CADV::OPTION_Flip> options;
   CMethodScreen<nullptr, &CADV::TITLE_Flip> title;
-  CMethodScreen<&CADV::CGMODE_Proc, &CADV::CGMODE_Flip> cg_gallery;
-  CMethodScreen<&CADV::OMOIDEMODE_Proc, &CADV::OMOIDEMODE_Flip> memories;
   CMethodScreen<&CADV::MOVIEMODE_Proc, &CADV::MOVIEMODE_Flip> movie_gallery;
   CMethodScreen<&CADV::SOUNDMODE_Proc, &CADV::SOUNDMODE_Flip> sound_gallery;
   // The confirm dialog while it is open.
@@ -56,8 +52,8 @@ CADV::CADV()
   SetScreen(kModeOptions, &s.options);
   SetScreen(kModeRollback, &rollback_screen);
   SetScreen(kModeTitle, &s.title);
-  SetScreen(kModeCgGallery, &s.cg_gallery);
-  SetScreen(kModeMemories, &s.memories);
+  SetScreen(kModeCgGallery, &cg_gallery_);
+  SetScreen(kModeMemories, &memories_gallery_);
   SetScreen(kModeMovieGallery, &s.movie_gallery);
   SetScreen(kModeSoundGallery, &s.sound_gallery);
   SetDialog(&s.dialog);

@@ -74,6 +74,8 @@
 #include "resources/interface_line.h"
 #include "resources/pack_file.h"
 #include "resources/sprite.h"
+#include "screens/cg_gallery.h"
+#include "screens/memories_gallery.h"
 #include "screens/rollback_screen.h"
 #include "screens/saveload_screen.h"
 #include "screens/save_slot.h"
@@ -866,12 +868,12 @@ class CADV : public INavigator, public IStoryPanel, public IFrameClient {
   static constexpr int kGalleryBgTextures = 8;     // an 800x600 picture in 1900 tiles
   static constexpr int kThumbCols = 10;            // a 160x120 thumbnail in 16x16 tiles
   static constexpr int kThumbRows = 8;             //   (the last row 8 pixels high)
-  static constexpr int kCgCells = 10;              // thumbnails on a CG page
-  static constexpr int kCgPictures = 31;           // the placeholder and 30 thumbnails
-  static constexpr int kCgThumbTextures = 10;
-  static constexpr int kMemoriesCells = 12;        // places on a memories page
-  static constexpr int kMemoriesPictures = 20;     // the placeholder and 19 thumbnails
-  static constexpr int kMemoriesThumbTextures = 7;
+  static constexpr int kCgCells = CCgGallery::kCells;  // thumbnails on a CG page
+  static constexpr int kCgPictures = CCgGallery::kPictures;  // the placeholder and 30 thumbnails
+  static constexpr int kCgThumbTextures = CCgGallery::kThumbTextures;
+  static constexpr int kMemoriesCells = CMemoriesGallery::kCells;  // places on a memories page
+  static constexpr int kMemoriesPictures = CMemoriesGallery::kPictures;  // the placeholder and 19 thumbnails
+  static constexpr int kMemoriesThumbTextures = CMemoriesGallery::kThumbTextures;
   static constexpr int kMovieGalleryEntries = 9;
   static constexpr int kGalleryButtons = 8;        // [2k] lit, [2k + 1] normal: play, previous, next, stop
   // The back button's hit box (it is drawn 64x64 at 728, 528).
@@ -880,58 +882,17 @@ class CADV : public INavigator, public IStoryPanel, public IFrameClient {
   // Releases the gallery screens' textures (at clean-up only).
   void ReleaseGalleryTextures();
 
-  // -- CG gallery (adv_gallery_cg.cpp)
+  // -- CG gallery (src/screens/cg_gallery.h)
 
-  // Entering (the title, the end of a CG script, #cg_quit): page 0, nothing
-  // chosen, the thumbnails read again (CGMODE_Init), the character places
-  // reset, the unlocked counts recounted, the background picture
-  // "CONFIG\CGMODE.png" cut anew.
-  void CGMODE_Enter();
-  // The thumbnail textures (made once) and the 31 pictures: the placeholder
-  // "CONFIG\no_release.png" and "THUMB\CGMODE\%02d.png"; a picture that
-  // cannot be read takes no tiles and shows nothing.
-  void CGMODE_Init();
-  void CGMODE_Proc();
-  void CGMODE_Flip();
-  // Thumbnail g (0-based) of the CG list is unlocked: the CG flag of its
-  // first name is set.
-  bool CgThumbnailUnlocked(int32_t thumbnail) const;
-  // The thumbnail chosen on the current page replays its script.
-  void StartCgScript();
+  CCgGallery& CgGallery() { return cg_gallery_; }
+  const CCgGallery& CgGallery() const { return cg_gallery_; }
+  CCgGallery cg_gallery_{*this};
 
-  int32_t cg_page = 0;
-  int32_t cg_selection = 0;     // 1..10: the cell last under the pointer; 0 none
-  int32_t cg_hovered_tab = 0;
-  int32_t cg_hover_kind = 0;
-  CDynamicTexture cg_thumb_textures[kCgThumbTextures];
-  CSprite cg_thumb_sprites[kCgPictures][kThumbCols][kThumbRows];  // [picture][column][row]
-  CDynamicTexture cg_bg_textures[kGalleryBgTextures];
-  CSprite cg_bg_cells[kGridColumns][kGridRows];
-  CSprite cg_shadow;
+  // -- memories gallery (src/screens/memories_gallery.h)
 
-  // -- memories gallery (adv_gallery_memories.cpp)
-
-  // Entering (the title, the end of a memories script): page 0, selection
-  // 1 (the hovered tab is kept), the placeholder and the thumbnails
-  // "THUMB\OMOIDEMODE\%02d.png" read again (a missing one shows blank),
-  // the character places reset, "CONFIG\OMOIDEMODE.png" cut anew.
-  void OMOIDEMODE_Init();
-  void OMOIDEMODE_Proc();
-  void OMOIDEMODE_Flip();
-  // Memory n (1-based) is shown and unlocked.
-  bool MemoryUnlocked(int32_t n) const;
-  // Pages of the memories layout (0 without any memory).
-  int32_t MemoriesPageCount() const;
-
-  int32_t memories_page = 0;
-  int32_t memories_selection = 1;  // the cell last under the pointer, from 1
-  int32_t memories_hovered_tab = 0;
-  int32_t memories_hover_kind = 0;
-  CDynamicTexture memories_thumb_textures[kMemoriesThumbTextures];
-  CSprite memories_thumb_sprites[kMemoriesPictures][kThumbCols][kThumbRows];
-  CDynamicTexture memories_bg_textures[kGalleryBgTextures];
-  CSprite memories_bg_cells[kGridColumns][kGridRows];
-  CSprite memories_shadow;
+  CMemoriesGallery& MemoriesGallery() { return memories_gallery_; }
+  const CMemoriesGallery& MemoriesGallery() const { return memories_gallery_; }
+  CMemoriesGallery memories_gallery_{*this};
 
   // -- sound gallery (adv_gallery_sound.cpp)
 

@@ -8,10 +8,8 @@ void CADV::CreateFonts() { kit_.CreateFonts(device); }
 void CADV::ReleaseDeviceFonts() { kit_.ReleaseDeviceFonts(); }
 
 void CADV::ReleaseGalleryTextures() {
-  for (CDynamicTexture& texture : cg_thumb_textures) texture.Release();
-  for (CDynamicTexture& texture : cg_bg_textures) texture.Release();
-  for (CDynamicTexture& texture : memories_thumb_textures) texture.Release();
-  for (CDynamicTexture& texture : memories_bg_textures) texture.Release();
+  cg_gallery_.ReleaseTextures();
+  memories_gallery_.ReleaseTextures();
   // The sound gallery's background too: like the others, its textures
   // should not outlive the device.
   for (CDynamicTexture& texture : sound_bg_textures) texture.Release();

@@ -14,10 +14,10 @@ void CADV::EnterRollback() { rollback_screen.Open(); }
 void CADV::EnterGallery(int32_t gallery_mode) {
   switch (gallery_mode) {
     case kModeCgGallery:
-      CGMODE_Enter();
+      cg_gallery_.Enter();
       break;
     case kModeMemories:
-      OMOIDEMODE_Init();
+      memories_gallery_.Init();
       break;
     case kModeMovieGallery:
       MOVIEMODE_Init();
@@ -34,9 +34,9 @@ void CADV::EnterGallery(int32_t gallery_mode) {
 void CADV::ReturnToGallery(int32_t gallery_mode, bool title_music_step) {
   LeaveStory();
   if (gallery_mode == kModeMemories) {
-    OMOIDEMODE_Init();
+    memories_gallery_.Init();
   } else {
-    CGMODE_Enter();
+    cg_gallery_.Enter();
   }
   GameMode = gallery_mode;
   if (title_music_step) {

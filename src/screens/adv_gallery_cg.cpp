@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <string>
 
+#include "screens/cg_gallery.h"
+
 #include "app/adv.h"
 #include "base/log.h"
 #include "platform/sjis_literal.h"
@@ -16,7 +18,7 @@
 
 namespace {
 
-constexpr int kCellsPerPage = CADV::kCgCells;
+constexpr int kCellsPerPage = CCgGallery::kCells;
 constexpr const char* kPlaceholder = "CONFIG\\no_release.png";
 constexpr const char* kBackground = "CONFIG\\CGMODE.png";
 constexpr uint32_t kShadowColour = 0x944FEF;
@@ -37,8 +39,14 @@ int32_t CgPageCount(int32_t thumbnails) {
 
 }  // namespace
 
-bool CADV::CgThumbnailUnlocked(int32_t thumbnail) const {
-  const CGalleryRecord& record = GalleryRecord();
+static_assert(CCgGallery::kThumbCols == CADV::kThumbCols && CCgGallery::kThumbRows == CADV::kThumbRows &&
+                  CCgGallery::kBgTextures == CADV::kGalleryBgTextures && CCgGallery::kGridRows == CADV::kGridRows,
+              "the CG gallery's tiles are the shared gallery tiles");
+
+CCgGallery::CCgGallery(CADV& adv) : adv_(adv) {}
+
+bool CCgGallery::CgThumbnailUnlocked(int32_t thumbnail) const {
+  const CGalleryRecord& record = adv_.GalleryRecord();
   if (thumbnail < 0 || thumbnail >= record.CgThumbnailCount() ||
       thumbnail >= static_cast<int32_t>(record.CgFirstNames().size()))
     return false;
@@ -46,34 +54,34 @@ bool CADV::CgThumbnailUnlocked(int32_t thumbnail) const {
   return index >= 0 && index < kCgFlagCount && record.Flags().cg[index] != 0;
 }
 
-void CADV::CGMODE_Init() {
-  for (int i = 0; i < kCgThumbTextures; ++i) {
+void CCgGallery::Init() {
+  for (int i = 0; i < kThumbTextures; ++i) {
     if (cg_thumb_textures[i].IsCreated()) continue;
-    if (!cg_thumb_textures[i].Create(device, 256, 256, GfxFormat::A8R8G8B8))
+    if (!cg_thumb_textures[i].Create(adv_.device, 256, 256, GfxFormat::A8R8G8B8))
       LogWrite(2, SJIS("テクスチャーの作成に失敗しました。(tex_no=") + std::to_string(i) + ")", "CADV::CGMODE_Init", 0);
   }
 
   // Picture 0 is the placeholder, picture p the thumbnail numbered p. The
   // pictures that can be read share one running sequence of tiles; one
   // that cannot takes no tiles and shows nothing.
-  CTileCutter cutter(cg_thumb_textures, kCgThumbTextures, CTileCutter::kClearAtlas);
+  CTileCutter cutter(cg_thumb_textures, kThumbTextures, CTileCutter::kClearAtlas);
   const bool cutting = cutter.Begin();
-  for (int picture = 0; picture < kCgPictures; ++picture) {
+  for (int picture = 0; picture < kPictures; ++picture) {
     bool read = false;
     if (picture == 0) {
-      read = work_picture.LoadPngFromPack(kPlaceholder, gSystemPack) == 0;
+      read = adv_.work_picture.LoadPngFromPack(kPlaceholder, gSystemPack) == 0;
     } else {
-      std::snprintf(file_name, sizeof file_name, "THUMB\\CGMODE\\%02d.png", picture);
-      read = work_picture.LoadPngFromPack(file_name, gThumbPack) == 0;
+      std::snprintf(adv_.file_name, sizeof adv_.file_name, "THUMB\\CGMODE\\%02d.png", picture);
+      read = adv_.work_picture.LoadPngFromPack(adv_.file_name, gThumbPack) == 0;
     }
     if (read && cutting) {
-      cutter.Cut(work_picture, kThumbCols, kThumbRows, &cg_thumb_sprites[picture][0][0]);
+      cutter.Cut(adv_.work_picture, kThumbCols, kThumbRows, &cg_thumb_sprites[picture][0][0]);
       continue;
     }
     for (int j = 0; j < kThumbCols; ++j) {
       for (int i = 0; i < kThumbRows; ++i) {
         CSprite& tile = cg_thumb_sprites[picture][j][i];
-        tile.Init(static_cast<float>(kLayerCell * j), static_cast<float>(kLayerCell * i), kLayerCell, kLayerCell, 0,
+        tile.Init(static_cast<float>(CADV::kLayerCell * j), static_cast<float>(CADV::kLayerCell * i), CADV::kLayerCell, CADV::kLayerCell, 0,
                   0, 0, 0, nullptr);
         tile.SetAlpha(0);
       }
@@ -82,33 +90,33 @@ void CADV::CGMODE_Init() {
   if (cutting) cutter.Finish();
 }
 
-void CADV::CGMODE_Enter() {
+void CCgGallery::Enter() {
   cg_page = 0;
   cg_hovered_tab = 0;
   cg_selection = 0;
-  cg_hover_kind = kGalleryHoverItem;
-  CGMODE_Init();
-  Story().Chr().ResetPlaces();
+  cg_hover_kind = CADV::kGalleryHoverItem;
+  Init();
+  adv_.Story().Chr().ResetPlaces();
 
   // The labels count the names of each thumbnail whose flag is set.
-  GalleryRecord().CountUnlockedCgs();
+  adv_.GalleryRecord().CountUnlockedCgs();
 
-  CutGalleryBackground(kBackground, cg_bg_textures, cg_bg_cells);
+  adv_.CutGalleryBackground(kBackground, cg_bg_textures, cg_bg_cells);
   cg_shadow.InitUntextured(0, 0, 160, 120);
   cg_shadow.SetColor(kShadowColour);
 }
 
-void CADV::StartCgScript() {
-  std::snprintf(file_name, sizeof file_name, "SCP\\CG\\%02d.scp", kCellsPerPage * cg_page + cg_selection);
+void CCgGallery::StartCgScript() {
+  std::snprintf(adv_.file_name, sizeof adv_.file_name, "SCP\\CG\\%02d.scp", kCellsPerPage * cg_page + cg_selection);
   // The background starts blank and the characters hidden, while the
   // character pictures and their load cache stay as they are.
-  BeginStory(file_name, StoryStart::kCgReplay);
+  adv_.BeginStory(adv_.file_name, CADV::StoryStart::kCgReplay);
 }
 
-void CADV::CGMODE_Proc() {
+void CCgGallery::Proc(FrameContext&) {
   bool chooseable[kCellsPerPage];
   for (int k = 0; k < kCellsPerPage; ++k) chooseable[k] = CgThumbnailUnlocked(kCellsPerPage * cg_page + k);
-  if (!ThumbnailPageInput(chooseable, kCellsPerPage, CgPageCount(GalleryRecord().CgThumbnailCount()), &cg_page,
+  if (!adv_.ThumbnailPageInput(chooseable, kCellsPerPage, CgPageCount(adv_.GalleryRecord().CgThumbnailCount()), &cg_page,
                           &cg_selection, &cg_hovered_tab, &cg_hover_kind))
     return;
   // Only a thumbnail the pointer has chosen on this page replays: right
@@ -119,29 +127,34 @@ void CADV::CGMODE_Proc() {
   StartCgScript();
 }
 
-void CADV::CGMODE_Flip() {
-  DrawGalleryBackground(cg_bg_cells);
+void CCgGallery::Flip(FrameContext&) {
+  adv_.DrawGalleryBackground(cg_bg_cells);
 
   for (int k = 0; k < kCellsPerPage; ++k) {
     const int32_t thumbnail = kCellsPerPage * cg_page + k;
-    if (thumbnail >= GalleryRecord().CgThumbnailCount()) break;
+    if (thumbnail >= adv_.GalleryRecord().CgThumbnailCount()) break;
     const bool unlocked = CgThumbnailUnlocked(thumbnail);
-    DrawGalleryThumbnail(cg_thumb_sprites[unlocked ? thumbnail + 1 : 0], k, &cg_shadow);
+    adv_.DrawGalleryThumbnail(cg_thumb_sprites[unlocked ? thumbnail + 1 : 0], k, &cg_shadow);
 
-    const CGThumbnailCount& counts = GalleryRecord().ThumbnailCounts(thumbnail);
+    const CGThumbnailCount& counts = adv_.GalleryRecord().ThumbnailCounts(thumbnail);
     char label[32];
     std::snprintf(label, sizeof label, "%d/%d", counts.unlocked, counts.names);
-    const ScreenRect cell = GalleryCellBox(k);
+    const ScreenRect cell = CADV::GalleryCellBox(k);
     const TextRect rect = {cell.left, cell.top, cell.right - kLabelInset, cell.bottom};
     for (const auto& shift : kHaloShifts) {
       const TextRect halo = {rect.left + shift[0], rect.top + shift[1], rect.right + shift[0], rect.bottom + shift[1]};
-      Kit().Font(kFontLatin).DrawText(label, halo, kLabelHalo, DT_RIGHT | DT_TOP);
+      adv_.Kit().Font(kFontLatin).DrawText(label, halo, kLabelHalo, DT_RIGHT | DT_TOP);
     }
-    Kit().Font(kFontLatin).DrawText(label, rect, kLabelColour, DT_RIGHT | DT_TOP);
+    adv_.Kit().Font(kFontLatin).DrawText(label, rect, kLabelColour, DT_RIGHT | DT_TOP);
 
-    if (unlocked && k + 1 == cg_selection && cg_hover_kind == kGalleryHoverItem) DrawGallerySelectionFrame(k);
+    if (unlocked && k + 1 == cg_selection && cg_hover_kind == CADV::kGalleryHoverItem) adv_.DrawGallerySelectionFrame(k);
   }
 
-  DrawGalleryPageTabs(CgPageCount(GalleryRecord().CgThumbnailCount()), cg_page, cg_hovered_tab);
-  DrawGalleryBackButton(cg_hover_kind);
+  adv_.DrawGalleryPageTabs(CgPageCount(adv_.GalleryRecord().CgThumbnailCount()), cg_page, cg_hovered_tab);
+  adv_.DrawGalleryBackButton(cg_hover_kind);
+}
+
+void CCgGallery::ReleaseTextures() {
+  for (CDynamicTexture& texture : cg_thumb_textures) texture.Release();
+  for (CDynamicTexture& texture : cg_bg_textures) texture.Release();
 }

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <string>
 
+#include "screens/memories_gallery.h"
+
 #include "app/adv.h"
 #include "base/log.h"
 #include "platform/sjis_literal.h"
@@ -23,85 +25,97 @@ constexpr int kThumbHeight = 120;
 
 }  // namespace
 
-int32_t CADV::MemoriesPageCount() const {
-  const CGalleryRecord& record = GalleryRecord();
+static_assert(CMemoriesGallery::kThumbCols == CADV::kThumbCols && CMemoriesGallery::kThumbRows == CADV::kThumbRows &&
+                  CMemoriesGallery::kBgTextures == CADV::kGalleryBgTextures &&
+                  CMemoriesGallery::kGridRows == CADV::kGridRows,
+              "the memories gallery's tiles are the shared gallery tiles");
+
+CMemoriesGallery::CMemoriesGallery(CADV& adv) : adv_(adv) {}
+
+int32_t CMemoriesGallery::MemoriesPageCount() const {
+  const CGalleryRecord& record = adv_.GalleryRecord();
   if (record.MemoriesPerPage() <= 0 || record.MemoriesTotal() <= 0) return 0;
   return (record.MemoriesTotal() + record.MemoriesPerPage() - 1) / record.MemoriesPerPage();
 }
 
-bool CADV::MemoryUnlocked(int32_t n) const {
-  return n >= 1 && n <= GalleryRecord().MemoriesTotal() && n <= kMemoryFlagCount &&
-         GalleryRecord().Flags().memories[n - 1] != 0;
+bool CMemoriesGallery::MemoryUnlocked(int32_t n) const {
+  return n >= 1 && n <= adv_.GalleryRecord().MemoriesTotal() && n <= kMemoryFlagCount &&
+         adv_.GalleryRecord().Flags().memories[n - 1] != 0;
 }
 
-void CADV::OMOIDEMODE_Init() {
+void CMemoriesGallery::Init() {
   memories_selection = 1;
   memories_page = 0;
-  memories_hover_kind = kGalleryHoverItem;
+  memories_hover_kind = CADV::kGalleryHoverItem;
 
-  for (int i = 0; i < kMemoriesThumbTextures; ++i) {
+  for (int i = 0; i < kThumbTextures; ++i) {
     if (memories_thumb_textures[i].IsCreated()) continue;
-    if (!memories_thumb_textures[i].Create(device, 256, 256, GfxFormat::A8R8G8B8))
+    if (!memories_thumb_textures[i].Create(adv_.device, 256, 256, GfxFormat::A8R8G8B8))
       LogWrite(2, SJIS("テクスチャーの作成に失敗しました。(tex_no=") + std::to_string(i) + ")", "CADV::OMOIDEMODE_Init", 0);
   }
 
   // The placeholder, then memory 1 to the total; a picture that cannot be
   // read shows blank but keeps its tiles, so every memory has its place in
   // the running sequence.
-  CTileCutter cutter(memories_thumb_textures, kMemoriesThumbTextures, CTileCutter::kClearAtlas);
+  CTileCutter cutter(memories_thumb_textures, kThumbTextures, CTileCutter::kClearAtlas);
   if (cutter.Begin()) {
-    for (int picture = 0; picture <= GalleryRecord().MemoriesTotal() && picture < kMemoriesPictures; ++picture) {
+    for (int picture = 0; picture <= adv_.GalleryRecord().MemoriesTotal() && picture < kPictures; ++picture) {
       int result = 0;
       if (picture == 0) {
-        result = work_picture.LoadPngFromPack(kPlaceholder, gSystemPack);
+        result = adv_.work_picture.LoadPngFromPack(kPlaceholder, gSystemPack);
       } else {
-        std::snprintf(file_name, sizeof file_name, "THUMB\\OMOIDEMODE\\%02d.png", picture);
-        result = work_picture.LoadPngFromPack(file_name, gThumbPack);
+        std::snprintf(adv_.file_name, sizeof adv_.file_name, "THUMB\\OMOIDEMODE\\%02d.png", picture);
+        result = adv_.work_picture.LoadPngFromPack(adv_.file_name, gThumbPack);
       }
-      if (result != 0) work_picture.Create(kThumbWidth, kThumbHeight);
-      cutter.Cut(work_picture, kThumbCols, kThumbRows, &memories_thumb_sprites[picture][0][0]);
+      if (result != 0) adv_.work_picture.Create(kThumbWidth, kThumbHeight);
+      cutter.Cut(adv_.work_picture, kThumbCols, kThumbRows, &memories_thumb_sprites[picture][0][0]);
     }
     cutter.Finish();
   }
 
-  Story().Chr().ResetPlaces();
-  CutGalleryBackground(kBackground, memories_bg_textures, memories_bg_cells);
+  adv_.Story().Chr().ResetPlaces();
+  adv_.CutGalleryBackground(kBackground, memories_bg_textures, memories_bg_cells);
   memories_shadow.InitUntextured(0, 0, kThumbWidth, kThumbHeight);
   memories_shadow.SetColor(kShadowColour);
 }
 
-void CADV::OMOIDEMODE_Proc() {
-  const int32_t first = GalleryRecord().MemoriesPerPage() * memories_page;  // memories before this page
-  bool chooseable[kMemoriesCells];
-  for (int k = 0; k < kMemoriesCells; ++k)
-    chooseable[k] = k < GalleryRecord().MemoriesPerPage() && MemoryUnlocked(first + k + 1);
-  const int32_t tabs = GalleryRecord().MemoriesTotal() > GalleryRecord().MemoriesPerPage() ? MemoriesPageCount() : 0;
-  if (!ThumbnailPageInput(chooseable, kMemoriesCells, tabs, &memories_page, &memories_selection,
+void CMemoriesGallery::Proc(FrameContext&) {
+  const int32_t first = adv_.GalleryRecord().MemoriesPerPage() * memories_page;  // memories before this page
+  bool chooseable[kCells];
+  for (int k = 0; k < kCells; ++k)
+    chooseable[k] = k < adv_.GalleryRecord().MemoriesPerPage() && MemoryUnlocked(first + k + 1);
+  const int32_t tabs = adv_.GalleryRecord().MemoriesTotal() > adv_.GalleryRecord().MemoriesPerPage() ? MemoriesPageCount() : 0;
+  if (!adv_.ThumbnailPageInput(chooseable, kCells, tabs, &memories_page, &memories_selection,
                           &memories_hovered_tab, &memories_hover_kind))
     return;
   // Only an unlocked memory of this page replays, also by a decide key
   // before the pointer has chosen one (the selection is then 1).
   const int32_t n = first + memories_selection;
-  if (memories_selection < 1 || memories_selection > GalleryRecord().MemoriesPerPage() || !MemoryUnlocked(n)) return;
+  if (memories_selection < 1 || memories_selection > adv_.GalleryRecord().MemoriesPerPage() || !MemoryUnlocked(n)) return;
   gSystemSe[0].Play(false);
-  std::snprintf(file_name, sizeof file_name, "SCP\\OMOIDE\\%02d.scp", n);
-  BeginStory(file_name, StoryStart::kMemoriesReplay);
+  std::snprintf(adv_.file_name, sizeof adv_.file_name, "SCP\\OMOIDE\\%02d.scp", n);
+  adv_.BeginStory(adv_.file_name, CADV::StoryStart::kMemoriesReplay);
 }
 
-void CADV::OMOIDEMODE_Flip() {
-  DrawGalleryBackground(memories_bg_cells);
+void CMemoriesGallery::Flip(FrameContext&) {
+  adv_.DrawGalleryBackground(memories_bg_cells);
 
-  const int32_t first = GalleryRecord().MemoriesPerPage() * memories_page;
-  for (int k = 0; k < GalleryRecord().MemoriesPerPage() && k < kMemoriesCells; ++k) {
+  const int32_t first = adv_.GalleryRecord().MemoriesPerPage() * memories_page;
+  for (int k = 0; k < adv_.GalleryRecord().MemoriesPerPage() && k < kCells; ++k) {
     const int32_t n = first + k + 1;
-    if (n > GalleryRecord().MemoriesTotal() || n >= kMemoriesPictures) break;
+    if (n > adv_.GalleryRecord().MemoriesTotal() || n >= kPictures) break;
     const bool unlocked = MemoryUnlocked(n);
-    DrawGalleryThumbnail(memories_thumb_sprites[unlocked ? n : 0], k, &memories_shadow);
-    if (unlocked && k + 1 == memories_selection && memories_hover_kind == kGalleryHoverItem)
-      DrawGallerySelectionFrame(k);
+    adv_.DrawGalleryThumbnail(memories_thumb_sprites[unlocked ? n : 0], k, &memories_shadow);
+    if (unlocked && k + 1 == memories_selection && memories_hover_kind == CADV::kGalleryHoverItem)
+      adv_.DrawGallerySelectionFrame(k);
   }
 
   const int32_t pages = MemoriesPageCount();
-  if (pages > 1) DrawGalleryPageTabs(pages, memories_page, memories_hovered_tab);
-  DrawGalleryBackButton(memories_hover_kind);
+  if (pages > 1) adv_.DrawGalleryPageTabs(pages, memories_page, memories_hovered_tab);
+  adv_.DrawGalleryBackButton(memories_hover_kind);
+}
+
+void CMemoriesGallery::ReleaseTextures() {
+  for (CDynamicTexture& texture : memories_thumb_textures) texture.Release();
+  for (CDynamicTexture& texture : memories_bg_textures) texture.Release();
 }

@@ -149,7 +149,7 @@ TEST_F(CgGalleryTest, PagesOfTenFollowTheThumbnailCountAndTheTabs) {
     // The last tab opens the last page; moving on to tab 1 colours it as
     // hovered and the page's tab as current.
     ClickAt(608 + 64 + 10, 512 + 10);
-    EXPECT_EQ(adv().cg_page, 2);
+    EXPECT_EQ(adv().CgGallery().Page(), 2);
     PointAt(608 + 32 + 10, 512 + 10);
     p = Shot();
     ExpectNear(p, 608 + 20, 532, Tinted(Texel(systex2, 256, 212, 20), 0xFFFFFF), 2, "tab 0");
@@ -175,20 +175,20 @@ TEST_F(CgGalleryTest, ThePointerChoosesUnlockedThumbnailsAndTheKeysActOnTheLastC
   Enter(30);
   PointAt(CellX(1) + 50, CellY(1) + 50);
   ClickAt(CellX(1) + 50, CellY(1) + 50);
-  EXPECT_EQ(adv().cg_selection, 0) << "locked";
+  EXPECT_EQ(adv().CgGallery().Selection(), 0) << "locked";
   EXPECT_EQ(adv().GameMode, kModeCgGallery);
   Tap(kDikReturn);
   EXPECT_EQ(adv().GameMode, kModeCgGallery) << "a decide key before anything was chosen does nothing";
 
   adv().GalleryRecord().SetCgFlag(3);  // b1: thumbnail 1
   PointAt(CellX(1) + 50, CellY(1) + 50);
-  EXPECT_EQ(adv().cg_selection, 2);
-  EXPECT_EQ(adv().cg_hover_kind, CADV::kGalleryHoverItem);
+  EXPECT_EQ(adv().CgGallery().Selection(), 2);
+  EXPECT_EQ(adv().CgGallery().HoverKind(), CADV::kGalleryHoverItem);
   PointAt(400, 40);
   EXPECT_GT(FramePixels(Shot(), 1), 100) << "the frame stays with the pointer away";
   PointAt(740, 540);
-  EXPECT_EQ(adv().cg_hover_kind, CADV::kGalleryHoverBack);
-  EXPECT_EQ(adv().cg_selection, 0);
+  EXPECT_EQ(adv().CgGallery().HoverKind(), CADV::kGalleryHoverBack);
+  EXPECT_EQ(adv().CgGallery().Selection(), 0);
   EXPECT_EQ(FramePixels(Shot(), 1), 0);
 
   PointAt(CellX(1) + 50, CellY(1) + 50);
@@ -254,8 +254,8 @@ TEST_F(CgGalleryTest, AReplayedScriptComesBackToTheGallery) {
     EXPECT_FALSE(LogHas("NEVER")) << "#cg_quit returns at once";
     EXPECT_EQ(adv().Story().Interpreter().GalleryReturnMode(), c.return_mode_after);
     EXPECT_EQ(adv().title_state, 20);
-    EXPECT_EQ(adv().cg_page, 0);
-    EXPECT_EQ(adv().cg_selection, 0);
+    EXPECT_EQ(adv().CgGallery().Page(), 0);
+    EXPECT_EQ(adv().CgGallery().Selection(), 0);
     Frame();
     ExpectNear(Shot(), CellX(0) + 163, CellY(0) + 60, kShadow, 0, "the gallery is drawn again");
     adv().Story().Interpreter().SetGalleryReturnMode(kModeTitle);
@@ -323,7 +323,7 @@ TEST_F(CgGalleryTest, MissingPicturesLeaveTheirPlacesEmpty) {
   ExpectNear(p, 10, 10, 0x000000, 0, "background");
   ExpectNear(p, CellX(0) + 30, CellY(0) + 30, kShadow, 0, "locked cell without placeholder");
   ExpectNear(p, CellX(3) + 30, CellY(3) + 30, kShadow, 0, "unlocked cell without thumbnail");
-  EXPECT_EQ(adv().cg_thumb_sprites[4][0][0].GetTexture(), nullptr);
+  EXPECT_EQ(adv().CgGallery().ThumbTile(4, 0, 0).GetTexture(), nullptr);
   // The pictures that were read keep their tiles in sequence.
   adv().GalleryRecord().SetCgFlag(2);
   Frame();
@@ -343,10 +343,10 @@ TEST_F(CgGalleryTest, GalleryTexturesAreMadeOnceAndReleasedAtCleanUp) {
   Enter(40);
   Leave();
   const Held held[] = {
-      {adv().cg_thumb_textures, CADV::kCgThumbTextures},
-      {adv().cg_bg_textures, CADV::kGalleryBgTextures},
-      {adv().memories_thumb_textures, CADV::kMemoriesThumbTextures},
-      {adv().memories_bg_textures, CADV::kGalleryBgTextures},
+      {adv().CgGallery().ThumbTextures(), CADV::kCgThumbTextures},
+      {adv().CgGallery().BgTextures(), CADV::kGalleryBgTextures},
+      {adv().MemoriesGallery().ThumbTextures(), CADV::kMemoriesThumbTextures},
+      {adv().MemoriesGallery().BgTextures(), CADV::kGalleryBgTextures},
   };
   std::vector<std::shared_ptr<CGfxTexture>> before;
   for (const Held& h : held)

@@ -53,7 +53,7 @@ TEST_F(MemoriesGalleryTest, ThePagesFollowTheLayoutAndOnlyUnlockedMemoriesShow) 
     Enter(40);
     ASSERT_EQ(adv().GameMode, kModeMemories);
     if (c.page > 0) ClickAt(608 + 32 * c.page + 10, 522);
-    EXPECT_EQ(adv().memories_page, c.page);
+    EXPECT_EQ(adv().MemoriesGallery().Page(), c.page);
     PointAt(400, 40);
     const std::vector<uint32_t> p = Shot();
     for (int k = 0; k < 12; ++k) {
@@ -76,7 +76,7 @@ TEST_F(MemoriesGalleryTest, ThePagesFollowTheLayoutAndOnlyUnlockedMemoriesShow) 
       const int x = 608 + 32 * tab + 20, y = 520;
       if (tab < c.tabs) {
         uint32_t tint = tab == c.page ? 0xCCFF99 : 0xFFFFFF;
-        if (tab == adv().memories_hovered_tab) tint = 0xFF6060;
+        if (tab == adv().MemoriesGallery().HoveredTab()) tint = 0xFF6060;
         ExpectNear(p, x, y, Tinted(Texel(systex2, 256, 212, 32 * tab + 8), tint), 2, "tab " + std::to_string(tab));
       } else {
         ExpectNear(p, x, y, Texel(background, x, y), 0, "no tab " + std::to_string(tab));
@@ -96,18 +96,18 @@ TEST_F(MemoriesGalleryTest, AnUnlockedMemoryReplaysAsANewStoryAndComesBack) {
   Start(setup);
   Enter(40);
   PointAt(640 + 10, 522);
-  EXPECT_EQ(adv().memories_hovered_tab, 1);
+  EXPECT_EQ(adv().MemoriesGallery().HoveredTab(), 1);
   PointAt(400, 40);
   Tap(kDikReturn);
-  EXPECT_EQ(adv().memories_page, 1) << "the key acts on the tab last under the pointer";
+  EXPECT_EQ(adv().MemoriesGallery().Page(), 1) << "the key acts on the tab last under the pointer";
   Tap(kDikEscape);
   ASSERT_EQ(adv().GameMode, kModeTitle);
   Frames(2);
 
   Enter(40);
-  EXPECT_EQ(adv().memories_page, 0);
-  EXPECT_EQ(adv().memories_selection, 1);
-  EXPECT_EQ(adv().memories_hovered_tab, 1) << "kept from the last visit";
+  EXPECT_EQ(adv().MemoriesGallery().Page(), 0);
+  EXPECT_EQ(adv().MemoriesGallery().Selection(), 1);
+  EXPECT_EQ(adv().MemoriesGallery().HoveredTab(), 1) << "kept from the last visit";
   Tap(kDikReturn);
   EXPECT_EQ(adv().GameMode, kModeMemories) << "memory 1 is locked";
 
@@ -132,9 +132,9 @@ TEST_F(MemoriesGalleryTest, AnUnlockedMemoryReplaysAsANewStoryAndComesBack) {
   EXPECT_EQ(adv().bg_cache[adv().Story().Bg().Channel()], "BG\\c1.png") << "the script ran";
   EXPECT_EQ(adv().Story().Interpreter().GalleryReturnMode(), kModeTitle);
   EXPECT_EQ(adv().title_state, 20);
-  EXPECT_EQ(adv().memories_page, 0);
-  EXPECT_EQ(adv().memories_selection, 1);
-  EXPECT_EQ(adv().memories_hovered_tab, 1);
+  EXPECT_EQ(adv().MemoriesGallery().Page(), 0);
+  EXPECT_EQ(adv().MemoriesGallery().Selection(), 1);
+  EXPECT_EQ(adv().MemoriesGallery().HoveredTab(), 1);
 
   // The pointer replays the memory under it; the scene of memory 2.
   adv().GalleryRecord().SetMemory(1);

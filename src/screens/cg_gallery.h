@@ -1,0 +1,75 @@
+// The CG gallery (GameMode 8): the thumbnails of the CG list in pages of
+// ten over "CONFIG\CGMODE.png"; an unlocked thumbnail replays its script
+// in the story, whose end comes back here.
+#pragma once
+
+#include <cstdint>
+
+#include "base/screen.h"
+#include "resources/dynamic_texture.h"
+#include "resources/sprite.h"
+#include "script/screen_effects.h"
+
+class CADV;
+
+class CCgGallery final : public IScreen {
+ public:
+  static constexpr int kCells = 10;           // thumbnails on a page
+  static constexpr int kPictures = 31;        // the placeholder and 30 thumbnails
+  static constexpr int kThumbTextures = 10;
+  static constexpr int kThumbCols = 10;       // a 160x120 thumbnail in 16x16 tiles
+  static constexpr int kThumbRows = 8;        //   (the last row 8 pixels high)
+  static constexpr int kBgTextures = 8;       // an 800x600 picture in 1900 tiles
+  static constexpr int kGridColumns = CScreenEffects::kGridColumns;
+  static constexpr int kGridRows = CScreenEffects::kGridRows;
+
+  // adv: the game object, for the gallery record, the shared gallery
+  // drawing and input, the pictures and the story, until those are areas
+  // of their own.
+  explicit CCgGallery(CADV& adv);
+
+  // Entering (the title, the end of a CG script, #cg_quit): page 0, nothing
+  // chosen, the thumbnails read again (Init), the character places
+  // reset, the unlocked counts recounted, the background picture
+  // "CONFIG\CGMODE.png" cut anew.
+  void Enter();
+  void Proc(FrameContext& frame) override;
+  void Flip(FrameContext& frame) override;
+  // Releases the textures (at clean-up only).
+  void ReleaseTextures();
+
+  // The page, the cell last under the pointer (1..10; 0 none), the hovered
+  // tab and what the pointer is over.
+  int32_t Page() const { return cg_page; }
+  int32_t Selection() const { return cg_selection; }
+  int32_t HoveredTab() const { return cg_hovered_tab; }
+  int32_t HoverKind() const { return cg_hover_kind; }
+  // The thumbnail textures, the background textures, and tile (column,
+  // row) of picture p (0 the placeholder).
+  const CDynamicTexture* ThumbTextures() const { return cg_thumb_textures; }
+  const CDynamicTexture* BgTextures() const { return cg_bg_textures; }
+  const CSprite& ThumbTile(int picture, int column, int row) const { return cg_thumb_sprites[picture][column][row]; }
+
+ private:
+  // The thumbnail textures (made once) and the 31 pictures: the placeholder
+  // "CONFIG\no_release.png" and "THUMB\CGMODE\%02d.png"; a picture that
+  // cannot be read takes no tiles and shows nothing.
+  void Init();
+  // Thumbnail g (0-based) of the CG list is unlocked: the CG flag of its
+  // first name is set.
+  bool CgThumbnailUnlocked(int32_t thumbnail) const;
+  // The thumbnail chosen on the current page replays its script.
+  void StartCgScript();
+
+  CADV& adv_;
+
+  int32_t cg_page = 0;
+  int32_t cg_selection = 0;     // 1..10: the cell last under the pointer; 0 none
+  int32_t cg_hovered_tab = 0;
+  int32_t cg_hover_kind = 0;
+  CDynamicTexture cg_thumb_textures[kThumbTextures];
+  CSprite cg_thumb_sprites[kPictures][kThumbCols][kThumbRows];  // [picture][column][row]
+  CDynamicTexture cg_bg_textures[kBgTextures];
+  CSprite cg_bg_cells[kGridColumns][kGridRows];
+  CSprite cg_shadow;
+};

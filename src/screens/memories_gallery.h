@@ -1,0 +1,69 @@
+// The memories gallery (GameMode 9): one thumbnail per memory unlocked by
+// the story, laid out in pages as "CONFIG\OMOIDEMODE.TXT" says, over
+// "CONFIG\OMOIDEMODE.png"; an unlocked memory replays its script as a new
+// story, whose end comes back here.
+#pragma once
+
+#include <cstdint>
+
+#include "base/screen.h"
+#include "resources/dynamic_texture.h"
+#include "resources/sprite.h"
+#include "script/screen_effects.h"
+
+class CADV;
+
+class CMemoriesGallery final : public IScreen {
+ public:
+  static constexpr int kCells = 12;           // places on a page
+  static constexpr int kPictures = 20;        // the placeholder and 19 thumbnails
+  static constexpr int kThumbTextures = 7;
+  static constexpr int kThumbCols = 10;       // a 160x120 thumbnail in 16x16 tiles
+  static constexpr int kThumbRows = 8;        //   (the last row 8 pixels high)
+  static constexpr int kBgTextures = 8;       // an 800x600 picture in 1900 tiles
+  static constexpr int kGridColumns = CScreenEffects::kGridColumns;
+  static constexpr int kGridRows = CScreenEffects::kGridRows;
+
+  // adv: the game object, for the gallery record, the shared gallery
+  // drawing and input, the pictures and the story, until those are areas
+  // of their own.
+  explicit CMemoriesGallery(CADV& adv);
+
+  // Entering (the title, the end of a memories script): page 0, selection
+  // 1 (the hovered tab is kept), the placeholder and the thumbnails
+  // "THUMB\OMOIDEMODE\%02d.png" read again (a missing one shows blank),
+  // the character places reset, "CONFIG\OMOIDEMODE.png" cut anew.
+  void Init();
+  void Proc(FrameContext& frame) override;
+  void Flip(FrameContext& frame) override;
+  // Releases the textures (at clean-up only).
+  void ReleaseTextures();
+
+  // The page, the cell last under the pointer (from 1), the hovered tab
+  // and what the pointer is over.
+  int32_t Page() const { return memories_page; }
+  int32_t Selection() const { return memories_selection; }
+  int32_t HoveredTab() const { return memories_hovered_tab; }
+  int32_t HoverKind() const { return memories_hover_kind; }
+  // The thumbnail textures and the background textures.
+  const CDynamicTexture* ThumbTextures() const { return memories_thumb_textures; }
+  const CDynamicTexture* BgTextures() const { return memories_bg_textures; }
+
+ private:
+  // Memory n (1-based) is shown and unlocked.
+  bool MemoryUnlocked(int32_t n) const;
+  // Pages of the memories layout (0 without any memory).
+  int32_t MemoriesPageCount() const;
+
+  CADV& adv_;
+
+  int32_t memories_page = 0;
+  int32_t memories_selection = 1;  // the cell last under the pointer, from 1
+  int32_t memories_hovered_tab = 0;
+  int32_t memories_hover_kind = 0;
+  CDynamicTexture memories_thumb_textures[kThumbTextures];
+  CSprite memories_thumb_sprites[kPictures][kThumbCols][kThumbRows];
+  CDynamicTexture memories_bg_textures[kBgTextures];
+  CSprite memories_bg_cells[kGridColumns][kGridRows];
+  CSprite memories_shadow;
+};
