@@ -31,7 +31,6 @@ struct AdvMethodScreens {
         cg_gallery(adv),
         memories(adv),
         movie_gallery(adv),
-        sound_gallery(adv),
         dialog(adv) {}
 
   CMethodScreen<&CADV::OPENING_Proc, &CADV::MOVIEPLAY_Flip> opening;
@@ -40,7 +39,6 @@ struct AdvMethodScreens {
   CMethodScreen<&CADV::CGMODE_Proc, &CADV::CGMODE_Flip> cg_gallery;
   CMethodScreen<&CADV::OMOIDEMODE_Proc, &CADV::OMOIDEMODE_Flip> memories;
   CMethodScreen<&CADV::MOVIEMODE_Proc, &CADV::MOVIEMODE_Flip> movie_gallery;
-  CMethodScreen<&CADV::SOUNDMODE_Proc, &CADV::SOUNDMODE_Flip> sound_gallery;
   // The confirm dialog while it is open.
   CMethodScreen<nullptr, &CADV::DIALOG_Proc> dialog;
 };
@@ -59,7 +57,7 @@ CADV::CADV()
   SetScreen(kModeCgGallery, &s.cg_gallery);
   SetScreen(kModeMemories, &s.memories);
   SetScreen(kModeMovieGallery, &s.movie_gallery);
-  SetScreen(kModeSoundGallery, &s.sound_gallery);
+  SetScreen(kModeSoundGallery, &sound_gallery);
   SetDialog(&s.dialog);
 }
 

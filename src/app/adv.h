@@ -77,6 +77,7 @@
 #include "screens/rollback_screen.h"
 #include "screens/saveload_screen.h"
 #include "screens/save_slot.h"
+#include "screens/sound_gallery.h"
 #include "script/gallery_record.h"
 #include "script/read_text.h"
 #include "script/scene_record.h"
@@ -932,24 +933,9 @@ class CADV : public INavigator, public IStoryPanel, public IFrameClient {
   CSprite memories_bg_cells[kGridColumns][kGridRows];
   CSprite memories_shadow;
 
-  // -- sound gallery (adv_gallery_sound.cpp)
+  // -- sound gallery (src/screens/sound_gallery.h)
 
-  // Entering from the title: the control buttons, nothing chosen, the
-  // music volume from the settings (the music playing goes on), the
-  // background picture "CONFIG\SOUNDMODE.png".
-  void SOUNDMODE_Init();
-  void SOUNDMODE_Proc();
-  void SOUNDMODE_Flip();
-  // Opens the selected track on gBgm and plays it looped (nothing while
-  // music plays, or for an empty list).
-  void PlaySoundModeTrack();
-
-  int32_t sound_hover_kind = 0;
-  int32_t sound_action = 0;
-  int32_t sound_phase = 0;      // ms into the highlight's 3.6 s pulse
-  int32_t sound_selection = 0;
-  CDynamicTexture sound_bg_textures[kGalleryBgTextures];
-  CSprite sound_bg_cells[kGridColumns][kGridRows];
+  CSoundGallery sound_gallery{*this};
 
   // -- movie gallery (adv_gallery_movie.cpp)
 

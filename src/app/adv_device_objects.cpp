@@ -14,5 +14,5 @@ void CADV::ReleaseGalleryTextures() {
   for (CDynamicTexture& texture : memories_bg_textures) texture.Release();
   // The sound gallery's background too: like the others, its textures
   // should not outlive the device.
-  for (CDynamicTexture& texture : sound_bg_textures) texture.Release();
+  sound_gallery.ReleaseTextures();
 }

@@ -23,7 +23,7 @@ void CADV::EnterGallery(int32_t gallery_mode) {
       MOVIEMODE_Init();
       break;
     case kModeSoundGallery:
-      SOUNDMODE_Init();
+      sound_gallery.Open();
       break;
     default:
       return;
