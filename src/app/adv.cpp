@@ -30,7 +30,6 @@ struct AdvMethodScreens {
         title(adv),
         cg_gallery(adv),
         memories(adv),
-        movie_gallery(adv),
         dialog(adv) {}
 
   CMethodScreen<&CADV::OPENING_Proc, &CADV::MOVIEPLAY_Flip> opening;
@@ -38,7 +37,6 @@ struct AdvMethodScreens {
   CMethodScreen<nullptr, &CADV::TITLE_Flip> title;
   CMethodScreen<&CADV::CGMODE_Proc, &CADV::CGMODE_Flip> cg_gallery;
   CMethodScreen<&CADV::OMOIDEMODE_Proc, &CADV::OMOIDEMODE_Flip> memories;
-  CMethodScreen<&CADV::MOVIEMODE_Proc, &CADV::MOVIEMODE_Flip> movie_gallery;
   // The confirm dialog while it is open.
   CMethodScreen<nullptr, &CADV::DIALOG_Proc> dialog;
 };
@@ -56,7 +54,7 @@ CADV::CADV()
   SetScreen(kModeTitle, &s.title);
   SetScreen(kModeCgGallery, &s.cg_gallery);
   SetScreen(kModeMemories, &s.memories);
-  SetScreen(kModeMovieGallery, &s.movie_gallery);
+  SetScreen(kModeMovieGallery, &movie_gallery);
   SetScreen(kModeSoundGallery, &sound_gallery);
   SetDialog(&s.dialog);
 }

@@ -74,6 +74,7 @@
 #include "resources/interface_line.h"
 #include "resources/pack_file.h"
 #include "resources/sprite.h"
+#include "screens/movie_gallery.h"
 #include "screens/rollback_screen.h"
 #include "screens/saveload_screen.h"
 #include "screens/save_slot.h"
@@ -937,23 +938,9 @@ class CADV : public INavigator, public IStoryPanel, public IFrameClient {
 
   CSoundGallery sound_gallery{*this};
 
-  // -- movie gallery (adv_gallery_movie.cpp)
+  // -- movie gallery (src/screens/movie_gallery.h)
 
-  // Entering: the control buttons and nothing chosen; no picture, the
-  // music as it is.
-  void MOVIEMODE_Init();
-  void MOVIEMODE_Proc();
-  void MOVIEMODE_Flip();
-  // The selected movie, when unlocked, plays full screen.
-  void PlayMovieModeEntry();
-  // The movie of entry k: "DATA\1\f<k+1>add" or, at the low movie
-  // resolution, "DATA\2\...".
-  std::string MovieModePath(int32_t entry) const;
-
-  int32_t moviemode_hover_kind = 0;
-  int32_t moviemode_action = 0;
-  int32_t moviemode_phase = 0;
-  int32_t moviemode_selection = 0;
+  CMovieGallery movie_gallery{*this};
 
   // -- shared by the galleries (adv_gallery_common.cpp)
 

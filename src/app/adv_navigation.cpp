@@ -20,7 +20,7 @@ void CADV::EnterGallery(int32_t gallery_mode) {
       OMOIDEMODE_Init();
       break;
     case kModeMovieGallery:
-      MOVIEMODE_Init();
+      movie_gallery.Open();
       break;
     case kModeSoundGallery:
       sound_gallery.Open();

@@ -5,11 +5,10 @@
 // the title starts its own music again.
 #include <string>
 
-#include "screens/sound_gallery.h"
-
 #include "app/adv.h"
 #include "base/frame_context.h"
 #include "resources/text_layout.h"
+#include "screens/sound_gallery.h"
 #include "sound/sound_device.h"
 #include "sound/sound_volume.h"
 
@@ -99,12 +98,14 @@ void CSoundGallery::Flip(FrameContext& frame) {
   adv_.DrawGalleryBackground(sound_bg_cells);
   adv_.Kit().DrawFrameBoxBordered(frame.device, kListX, kListY, kListW, kListH, 0x333333, 0xA0A0FF);
   adv_.DrawGalleryButtons(sound_hover_kind, sound_action, true);
-  adv_.DrawGalleryHighlight(&sound_phase, kHighlightColour, kListX, kListY + static_cast<float>(kRowPitch * sound_selection),
-                       kListW, kHighlightH);
+  adv_.DrawGalleryHighlight(&sound_phase, kHighlightColour, kListX,
+                            kListY + static_cast<float>(kRowPitch * sound_selection), kListW, kHighlightH);
   for (int32_t i = 0; i < adv_.GalleryRecord().SoundCount(); ++i) {
     const TextRect rect = {kTitleLeft, static_cast<int32_t>(kListY) + kRowPitch * i, kTitleRight,
                            static_cast<int32_t>(kListY) + kTitleHeight + kRowPitch * i};
-    adv_.Kit().Font(kFontMedium).DrawText(adv_.GalleryRecord().SoundEntry(i).title.c_str(), rect, 0xFFFFFFFF, DT_LEFT | DT_TOP);
+    adv_.Kit()
+        .Font(kFontMedium)
+        .DrawText(adv_.GalleryRecord().SoundEntry(i).title.c_str(), rect, 0xFFFFFFFF, DT_LEFT | DT_TOP);
   }
 }
 
