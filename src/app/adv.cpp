@@ -20,23 +20,15 @@
 #include "resources/picture_prefetch.h"
 
 // The game's screens by GameMode that are still methods of the game object
-// (the save/load and rollback screens and the CG and memories galleries
-// are their own); the title has no procedure (its drawing step reads the
-// input). Modes 0 (before the set-up), 7 and 10 have no screen.
+// (the save/load and rollback screens and the four galleries are their
+// own); the title has no procedure (its drawing step reads the input). Modes 0 (before the set-up), 7 and 10 have no screen.
 struct AdvMethodScreens {
   explicit AdvMethodScreens(CADV& adv)
-      : opening(adv),
-        options(adv),
-        title(adv),
-        movie_gallery(adv),
-        sound_gallery(adv),
-        dialog(adv) {}
+      : opening(adv), options(adv), title(adv), dialog(adv) {}
 
   CMethodScreen<&CADV::OPENING_Proc, &CADV::MOVIEPLAY_Flip> opening;
   CMethodScreen<&CADV::OPTION_Proc, &CADV::OPTION_Flip> options;
   CMethodScreen<nullptr, &CADV::TITLE_Flip> title;
-  CMethodScreen<&CADV::MOVIEMODE_Proc, &CADV::MOVIEMODE_Flip> movie_gallery;
-  CMethodScreen<&CADV::SOUNDMODE_Proc, &CADV::SOUNDMODE_Flip> sound_gallery;
   // The confirm dialog while it is open.
   CMethodScreen<nullptr, &CADV::DIALOG_Proc> dialog;
 };
@@ -54,8 +46,8 @@ CADV::CADV()
   SetScreen(kModeTitle, &s.title);
   SetScreen(kModeCgGallery, &cg_gallery_);
   SetScreen(kModeMemories, &memories_gallery_);
-  SetScreen(kModeMovieGallery, &s.movie_gallery);
-  SetScreen(kModeSoundGallery, &s.sound_gallery);
+  SetScreen(kModeMovieGallery, &movie_gallery);
+  SetScreen(kModeSoundGallery, &sound_gallery);
   SetDialog(&s.dialog);
 }
 

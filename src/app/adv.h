@@ -76,9 +76,11 @@
 #include "resources/sprite.h"
 #include "screens/cg_gallery.h"
 #include "screens/memories_gallery.h"
+#include "screens/movie_gallery.h"
 #include "screens/rollback_screen.h"
 #include "screens/saveload_screen.h"
 #include "screens/save_slot.h"
+#include "screens/sound_gallery.h"
 #include "script/gallery_record.h"
 #include "script/read_text.h"
 #include "script/scene_record.h"
@@ -851,8 +853,7 @@ class CADV : public INavigator, public IStoryPanel, public IFrameClient {
   // four control buttons (previous, play, stop, next) and a pulsing
   // highlight. Every gallery leaves for the title (GameMode 6, title_state
   // 20) by the back button, a right click or Esc. Entering is the
-  // caller's: CGMODE_Enter, OMOIDEMODE_Init, SOUNDMODE_Init or
-  // MOVIEMODE_Init, then the GameMode.
+  // caller's: the gallery's Enter, Init or Open, then the GameMode.
   //
   // Hover kinds: what the pointer last rested on; it stays until the
   // pointer rests on something else, and the decide keys act on it.
@@ -894,42 +895,13 @@ class CADV : public INavigator, public IStoryPanel, public IFrameClient {
   const CMemoriesGallery& MemoriesGallery() const { return memories_gallery_; }
   CMemoriesGallery memories_gallery_{*this};
 
-  // -- sound gallery (adv_gallery_sound.cpp)
+  // -- sound gallery (src/screens/sound_gallery.h)
 
-  // Entering from the title: the control buttons, nothing chosen, the
-  // music volume from the settings (the music playing goes on), the
-  // background picture "CONFIG\SOUNDMODE.png".
-  void SOUNDMODE_Init();
-  void SOUNDMODE_Proc();
-  void SOUNDMODE_Flip();
-  // Opens the selected track on gBgm and plays it looped (nothing while
-  // music plays, or for an empty list).
-  void PlaySoundModeTrack();
+  CSoundGallery sound_gallery{*this};
 
-  int32_t sound_hover_kind = 0;
-  int32_t sound_action = 0;
-  int32_t sound_phase = 0;      // ms into the highlight's 3.6 s pulse
-  int32_t sound_selection = 0;
-  CDynamicTexture sound_bg_textures[kGalleryBgTextures];
-  CSprite sound_bg_cells[kGridColumns][kGridRows];
+  // -- movie gallery (src/screens/movie_gallery.h)
 
-  // -- movie gallery (adv_gallery_movie.cpp)
-
-  // Entering: the control buttons and nothing chosen; no picture, the
-  // music as it is.
-  void MOVIEMODE_Init();
-  void MOVIEMODE_Proc();
-  void MOVIEMODE_Flip();
-  // The selected movie, when unlocked, plays full screen.
-  void PlayMovieModeEntry();
-  // The movie of entry k: "DATA\1\f<k+1>add" or, at the low movie
-  // resolution, "DATA\2\...".
-  std::string MovieModePath(int32_t entry) const;
-
-  int32_t moviemode_hover_kind = 0;
-  int32_t moviemode_action = 0;
-  int32_t moviemode_phase = 0;
-  int32_t moviemode_selection = 0;
+  CMovieGallery movie_gallery{*this};
 
   // -- shared by the galleries (adv_gallery_common.cpp)
 
@@ -1048,8 +1020,8 @@ class CADV : public INavigator, public IStoryPanel, public IFrameClient {
   //
   // Each does what its callers did before in their place, in the same
   // order: ShowMode sets GameMode, the Enter ones run the screen's entry
-  // (the save/load and rollback screens' Enter and Open, OPTION_Enter, CGMODE_Enter,
-  // OMOIDEMODE_Init, MOVIEMODE_Init, SOUNDMODE_Init) with its GameMode,
+  // (the save/load and rollback screens' Enter and Open, OPTION_Enter, the
+  // galleries' Enter, Init and Open) with its GameMode,
   // ReturnToTitle(from) ends in ReturnToTitle() below.
 
   int32_t Mode() const override { return GameMode; }

@@ -12,5 +12,5 @@ void CADV::ReleaseGalleryTextures() {
   memories_gallery_.ReleaseTextures();
   // The sound gallery's background too: like the others, its textures
   // should not outlive the device.
-  for (CDynamicTexture& texture : sound_bg_textures) texture.Release();
+  sound_gallery.ReleaseTextures();
 }

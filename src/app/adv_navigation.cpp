@@ -20,10 +20,10 @@ void CADV::EnterGallery(int32_t gallery_mode) {
       memories_gallery_.Init();
       break;
     case kModeMovieGallery:
-      MOVIEMODE_Init();
+      movie_gallery.Open();
       break;
     case kModeSoundGallery:
-      SOUNDMODE_Init();
+      sound_gallery.Open();
       break;
     default:
       return;

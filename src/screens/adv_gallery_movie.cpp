@@ -7,11 +7,13 @@
 #include <string>
 
 #include "app/adv.h"
+#include "base/frame_context.h"
 #include "base/log.h"
 #include "movie/movie_player.h"
 #include "platform/game_path.h"
 #include "platform/sjis_literal.h"
 #include "resources/text_layout.h"
+#include "screens/movie_gallery.h"
 #include "sound/sound_device.h"
 
 namespace {
@@ -41,23 +43,26 @@ constexpr int32_t kTitleRight = 422;
 
 }  // namespace
 
-std::string CADV::MovieModePath(int32_t entry) const {
+CMovieGallery::CMovieGallery(CADV& adv) : adv_(adv) {}
+
+std::string CMovieGallery::MovieModePath(int32_t entry) const {
   char path[32];
-  std::snprintf(path, sizeof path, "DATA\\%s\\f%dadd", Settings().Record().movie_full_res != 0 ? "1" : "2", entry + 1);
+  std::snprintf(path, sizeof path, "DATA\\%s\\f%dadd", adv_.Settings().Record().movie_full_res != 0 ? "1" : "2",
+                entry + 1);
   return path;
 }
 
-void CADV::MOVIEMODE_Init() {
-  SetupGalleryButtons();
-  moviemode_hover_kind = kGalleryHoverItem;
-  moviemode_action = kGalleryPrevious;
+void CMovieGallery::Open() {
+  adv_.SetupGalleryButtons();
+  moviemode_hover_kind = CADV::kGalleryHoverItem;
+  moviemode_action = CADV::kGalleryPrevious;
   moviemode_phase = 0;
   moviemode_selection = 0;
 }
 
-void CADV::PlayMovieModeEntry() {
-  if (moviemode_selection < 0 || moviemode_selection >= kMovieGalleryEntries ||
-      GalleryRecord().Flags().movies[moviemode_selection] == 0)
+void CMovieGallery::PlayMovieModeEntry() {
+  if (moviemode_selection < 0 || moviemode_selection >= CADV::kMovieGalleryEntries ||
+      adv_.GalleryRecord().Flags().movies[moviemode_selection] == 0)
     return;
   const std::string path = MovieModePath(moviemode_selection);
   FILE* file = OpenGameFile(path, "rb");
@@ -70,46 +75,46 @@ void CADV::PlayMovieModeEntry() {
   // The list is shown only without a player. A movie that does not open
   // leaves none (its message box, if any, has been shown) and the list
   // stays.
-  if (OpenMoviePlayer(path)) RunMoviePlayer();
+  if (adv_.OpenMoviePlayer(path)) adv_.RunMoviePlayer();
 }
 
-void CADV::MOVIEMODE_Proc() {
-  if (movie_playing != 0) {
+void CMovieGallery::Proc(FrameContext& frame) {
+  if (adv_.movie_playing != 0) {
     // A right click or Esc takes the movie away and shows the list again;
     // it does not count as a movie that finished.
-    if (SkipMovieRequested()) {
-      DeleteMoviePlayer();
-      movie_playing = 0;
+    if (adv_.SkipMovieRequested()) {
+      adv_.DeleteMoviePlayer();
+      adv_.movie_playing = 0;
     }
     return;
   }
 
   bool over_something = false;
-  if (!frame_input.DialogOpen()) over_something = HitGalleryButtons(&moviemode_hover_kind, &moviemode_action);
+  if (!frame.input.DialogOpen()) over_something = adv_.HitGalleryButtons(&moviemode_hover_kind, &moviemode_action);
 
-  if (frame_input.CheckDecideCancel(kCancel, nullptr)) {
-    LeaveGalleryForTitle(true);
+  if (frame.input.CheckDecideCancel(kCancel, nullptr)) {
+    adv_.LeaveGalleryForTitle(true);
     return;
   }
-  if (!frame_input.PointerOrKeyDecided(over_something)) return;
+  if (!frame.input.PointerOrKeyDecided(over_something)) return;
 
   moviemode_phase = 0;
-  if (moviemode_hover_kind == kGalleryHoverBack) {
-    LeaveGalleryForTitle(true);
+  if (moviemode_hover_kind == CADV::kGalleryHoverBack) {
+    adv_.LeaveGalleryForTitle(true);
     return;
   }
-  if (moviemode_hover_kind != kGalleryHoverItem) return;
+  if (moviemode_hover_kind != CADV::kGalleryHoverItem) return;
   switch (moviemode_action) {
-    case kGalleryPrevious:
-      moviemode_selection = moviemode_selection <= 0 ? kMovieGalleryEntries - 1 : moviemode_selection - 1;
+    case CADV::kGalleryPrevious:
+      moviemode_selection = moviemode_selection <= 0 ? CADV::kMovieGalleryEntries - 1 : moviemode_selection - 1;
       break;
-    case kGalleryNext:
-      moviemode_selection = moviemode_selection >= kMovieGalleryEntries - 1 ? 0 : moviemode_selection + 1;
+    case CADV::kGalleryNext:
+      moviemode_selection = moviemode_selection >= CADV::kMovieGalleryEntries - 1 ? 0 : moviemode_selection + 1;
       break;
-    case kGalleryPlay:
+    case CADV::kGalleryPlay:
       PlayMovieModeEntry();
       break;
-    case kGalleryStop:
+    case CADV::kGalleryStop:
       // Nothing plays while the list takes the input: a playing movie is
       // taken away by a right click or Esc.
       break;
@@ -118,33 +123,34 @@ void CADV::MOVIEMODE_Proc() {
   }
 }
 
-void CADV::MOVIEMODE_Flip() {
-  if (movie_playing != 0) {
-    MOVIEPLAY_Flip();
+void CMovieGallery::Flip(FrameContext& frame) {
+  if (adv_.movie_playing != 0) {
+    adv_.MOVIEPLAY_Flip();
     return;
   }
 
   for (int c = 0; c < kTileColumns; ++c) {
     for (int r = 0; r < kTileRows; ++r)
-      Kit().MovieGalleryPiece().Draw(device, kTile * static_cast<float>(c), kTile * static_cast<float>(r), kTile, kTile);
+      adv_.Kit().MovieGalleryPiece().Draw(frame.device, kTile * static_cast<float>(c), kTile * static_cast<float>(r),
+                                          kTile, kTile);
   }
-  for (int n = 0; n < kTitleItemCols; ++n) {
-    for (int m = 0; m < kTitleItemRows; ++m) {
-      CSprite& tile = title_item_sprites[kHeadingItem][n][m];
+  for (int n = 0; n < CADV::kTitleItemCols; ++n) {
+    for (int m = 0; m < CADV::kTitleItemRows; ++m) {
+      CSprite& tile = adv_.title_item_sprites[kHeadingItem][n][m];
       tile.SetColor(0xFFFFFF);
       tile.SetBlendMode(0);
-      tile.Draw(device, static_cast<float>(kLayerCell * n), static_cast<float>(kLayerCell * m), kLayerCell,
-                kLayerCell);
+      tile.Draw(frame.device, static_cast<float>(CADV::kLayerCell * n), static_cast<float>(CADV::kLayerCell * m),
+                CADV::kLayerCell, CADV::kLayerCell);
     }
   }
-  Kit().DrawFrameBoxBordered(device, kListX, kListY, kListW, kListH, 0x333333, 0xA0A0FF);
-  DrawGalleryButtons(moviemode_hover_kind, moviemode_action, false);
-  DrawGalleryHighlight(&moviemode_phase, kHighlightColour, kRowX,
-                       kRowY + static_cast<float>(kRowPitch * moviemode_selection), kHighlightW, kHighlightH);
-  for (int32_t k = 0; k < kMovieGalleryEntries; ++k) {
-    if (GalleryRecord().Flags().movies[k] == 0) continue;
+  adv_.Kit().DrawFrameBoxBordered(frame.device, kListX, kListY, kListW, kListH, 0x333333, 0xA0A0FF);
+  adv_.DrawGalleryButtons(moviemode_hover_kind, moviemode_action, false);
+  adv_.DrawGalleryHighlight(&moviemode_phase, kHighlightColour, kRowX,
+                            kRowY + static_cast<float>(kRowPitch * moviemode_selection), kHighlightW, kHighlightH);
+  for (int32_t k = 0; k < CADV::kMovieGalleryEntries; ++k) {
+    if (adv_.GalleryRecord().Flags().movies[k] == 0) continue;
     const int32_t top = static_cast<int32_t>(kRowY) + kRowPitch * k;
     const TextRect rect = {static_cast<int32_t>(kRowX), top, kTitleRight, top + kRowPitch};
-    Kit().Font(kFontMedium).DrawText(kMovieTitles[k], rect, 0xFFFFFFFF, DT_LEFT | DT_TOP);
+    adv_.Kit().Font(kFontMedium).DrawText(kMovieTitles[k], rect, 0xFFFFFFFF, DT_LEFT | DT_TOP);
   }
 }

@@ -6,7 +6,9 @@
 #include <string>
 
 #include "app/adv.h"
+#include "base/frame_context.h"
 #include "resources/text_layout.h"
+#include "screens/sound_gallery.h"
 #include "sound/sound_device.h"
 #include "sound/sound_volume.h"
 
@@ -27,49 +29,53 @@ constexpr int32_t kTitleHeight = 22;
 
 }  // namespace
 
-void CADV::SOUNDMODE_Init() {
-  SetupGalleryButtons();
-  sound_hover_kind = kGalleryHoverItem;
-  sound_action = kGalleryPrevious;
+static_assert(CADV::kGalleryBgTextures == 8, "the sound gallery's background tiles");
+
+CSoundGallery::CSoundGallery(CADV& adv) : adv_(adv) {}
+
+void CSoundGallery::Open() {
+  adv_.SetupGalleryButtons();
+  sound_hover_kind = CADV::kGalleryHoverItem;
+  sound_action = CADV::kGalleryPrevious;
   sound_phase = 0;
   sound_selection = 0;
   // The volume of the settings' music level, whether the music is switched
   // on or not; the music playing now goes on.
-  gBgm.SetVolume(MusicLevelPercent(Settings().Record().bgm_level));
-  CutGalleryBackground(kBackground, sound_bg_textures, sound_bg_cells);
+  gBgm.SetVolume(MusicLevelPercent(adv_.Settings().Record().bgm_level));
+  adv_.CutGalleryBackground(kBackground, sound_bg_textures, sound_bg_cells);
 }
 
-void CADV::PlaySoundModeTrack() {
-  if (sound_selection < 0 || sound_selection >= GalleryRecord().SoundCount()) return;
+void CSoundGallery::PlaySoundModeTrack() {
+  if (sound_selection < 0 || sound_selection >= adv_.GalleryRecord().SoundCount()) return;
   // Refused while music plays: play does nothing until stop.
-  if (gBgm.Open("SOUND\\BGM\\" + GalleryRecord().SoundEntry(sound_selection).file) == 0) gBgm.Play(true);
+  if (gBgm.Open("SOUND\\BGM\\" + adv_.GalleryRecord().SoundEntry(sound_selection).file) == 0) gBgm.Play(true);
 }
 
-void CADV::SOUNDMODE_Proc() {
-  if (frame_input.DialogOpen()) return;
-  const bool over_something = HitGalleryButtons(&sound_hover_kind, &sound_action);
+void CSoundGallery::Proc(FrameContext& frame) {
+  if (frame.input.DialogOpen()) return;
+  const bool over_something = adv_.HitGalleryButtons(&sound_hover_kind, &sound_action);
 
-  if (frame_input.CheckDecideCancel(kCancel, nullptr)) {
-    LeaveGalleryForTitle(true);
+  if (frame.input.CheckDecideCancel(kCancel, nullptr)) {
+    adv_.LeaveGalleryForTitle(true);
     return;
   }
-  if (!frame_input.PointerOrKeyDecided(over_something)) return;
+  if (!frame.input.PointerOrKeyDecided(over_something)) return;
 
-  if (sound_hover_kind == kGalleryHoverBack) {
-    LeaveGalleryForTitle(true);
+  if (sound_hover_kind == CADV::kGalleryHoverBack) {
+    adv_.LeaveGalleryForTitle(true);
     return;
   }
-  if (sound_hover_kind != kGalleryHoverItem) return;
+  if (sound_hover_kind != CADV::kGalleryHoverItem) return;
 
   switch (sound_action) {
-    case kGalleryPrevious:
-    case kGalleryNext:
+    case CADV::kGalleryPrevious:
+    case CADV::kGalleryNext:
       // An empty list has nothing to step to (the selection stays 0).
-      if (GalleryRecord().SoundCount() <= 0) break;
-      if (sound_action == kGalleryPrevious) {
-        sound_selection = sound_selection <= 0 ? GalleryRecord().SoundCount() - 1 : sound_selection - 1;
+      if (adv_.GalleryRecord().SoundCount() <= 0) break;
+      if (sound_action == CADV::kGalleryPrevious) {
+        sound_selection = sound_selection <= 0 ? adv_.GalleryRecord().SoundCount() - 1 : sound_selection - 1;
       } else {
-        sound_selection = sound_selection >= GalleryRecord().SoundCount() - 1 ? 0 : sound_selection + 1;
+        sound_selection = sound_selection >= adv_.GalleryRecord().SoundCount() - 1 ? 0 : sound_selection + 1;
       }
       // A track that plays gives way to the new selection.
       if (gBgm.IsPlaying()) {
@@ -77,10 +83,10 @@ void CADV::SOUNDMODE_Proc() {
         PlaySoundModeTrack();
       }
       break;
-    case kGalleryPlay:
+    case CADV::kGalleryPlay:
       PlaySoundModeTrack();
       break;
-    case kGalleryStop:
+    case CADV::kGalleryStop:
       gBgm.Stop();
       break;
     default:
@@ -88,15 +94,21 @@ void CADV::SOUNDMODE_Proc() {
   }
 }
 
-void CADV::SOUNDMODE_Flip() {
-  DrawGalleryBackground(sound_bg_cells);
-  Kit().DrawFrameBoxBordered(device, kListX, kListY, kListW, kListH, 0x333333, 0xA0A0FF);
-  DrawGalleryButtons(sound_hover_kind, sound_action, true);
-  DrawGalleryHighlight(&sound_phase, kHighlightColour, kListX, kListY + static_cast<float>(kRowPitch * sound_selection),
-                       kListW, kHighlightH);
-  for (int32_t i = 0; i < GalleryRecord().SoundCount(); ++i) {
+void CSoundGallery::Flip(FrameContext& frame) {
+  adv_.DrawGalleryBackground(sound_bg_cells);
+  adv_.Kit().DrawFrameBoxBordered(frame.device, kListX, kListY, kListW, kListH, 0x333333, 0xA0A0FF);
+  adv_.DrawGalleryButtons(sound_hover_kind, sound_action, true);
+  adv_.DrawGalleryHighlight(&sound_phase, kHighlightColour, kListX,
+                            kListY + static_cast<float>(kRowPitch * sound_selection), kListW, kHighlightH);
+  for (int32_t i = 0; i < adv_.GalleryRecord().SoundCount(); ++i) {
     const TextRect rect = {kTitleLeft, static_cast<int32_t>(kListY) + kRowPitch * i, kTitleRight,
                            static_cast<int32_t>(kListY) + kTitleHeight + kRowPitch * i};
-    Kit().Font(kFontMedium).DrawText(GalleryRecord().SoundEntry(i).title.c_str(), rect, 0xFFFFFFFF, DT_LEFT | DT_TOP);
+    adv_.Kit()
+        .Font(kFontMedium)
+        .DrawText(adv_.GalleryRecord().SoundEntry(i).title.c_str(), rect, 0xFFFFFFFF, DT_LEFT | DT_TOP);
   }
+}
+
+void CSoundGallery::ReleaseTextures() {
+  for (CDynamicTexture& texture : sound_bg_textures) texture.Release();
 }

@@ -42,6 +42,20 @@ class MovieGalleryTest : public GalleryTest {
     ASSERT_TRUE(EncodeMovieToMemory(RedOverBlueMovie(64, 48, frames), &bytes, &error)) << error;
     ASSERT_TRUE(game_.Write(relative, bytes));
   }
+  // Next clicked until row `row` is selected.
+  void SelectMovie(int32_t row) {
+    for (int i = 0; i < 9 && adv().movie_gallery.Selection() != row; ++i) ClickAt(kNextX, kButtonY);
+    ASSERT_EQ(adv().movie_gallery.Selection(), row);
+  }
+  // One frame made longer by the clock, so that the highlight's pulse ends
+  // it at `phase`.
+  void PulseTo(int32_t phase) {
+    const int32_t step = static_cast<int32_t>(host_->clock().StepMs());
+    const int32_t extra = ((phase - adv().movie_gallery.Phase() - step) % 3600 + 3600) % 3600;
+    host_->clock().Advance(static_cast<uint32_t>(extra));
+    Frame();
+    ASSERT_EQ(adv().movie_gallery.Phase(), phase);
+  }
   void RightClick() {
     input().SetButton(1, true);
     Frame();
@@ -72,12 +86,12 @@ TEST_F(MovieGalleryTest, TheSelectionWrapsOverTheNineMovies) {
   } cases[] = {{8, kNextX, 0}, {0, kPreviousX, 8}, {3, kNextX, 4}, {3, kPreviousX, 2}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.from) + " at " + std::to_string(c.x));
-    adv().moviemode_selection = c.from;
-    adv().moviemode_phase = 1234;
+    SelectMovie(c.from);
+    PulseTo(1234);
     ClickAt(c.x, kButtonY);
-    EXPECT_EQ(adv().moviemode_selection, c.to);
+    EXPECT_EQ(adv().movie_gallery.Selection(), c.to);
     // A decision restarts the pulse (the frame after it adds its 16 ms).
-    EXPECT_LT(adv().moviemode_phase, 100);
+    EXPECT_LT(adv().movie_gallery.Phase(), 100);
   }
   EXPECT_TRUE(opener_.paths.empty());
   EXPECT_EQ(Playing(), "title.ogg") << "the music that played goes on";
@@ -97,10 +111,10 @@ TEST_F(MovieGalleryTest, OnlyUnlockedMoviesAreListedAndPlay) {
   EXPECT_TRUE(opener_.paths.empty()) << "a locked movie is not opened";
 
   // The pulse on row 0: low, then high.
-  adv().moviemode_phase = 2700 - 16;
+  PulseTo(2700 - 16);
   PointAt(kAwayX, kAwayY);
   const std::vector<uint32_t> low = Shot();
-  adv().moviemode_phase = 900 - 16;
+  PulseTo(900 - 16);
   Frame();
   const std::vector<uint32_t> high = Shot();
   for (int x : {500, 700}) {
@@ -148,7 +162,7 @@ TEST_F(MovieGalleryTest, PlayShowsTheMovieAndARightClickComesBackToTheList) {
     opener_ = RecordingOpener();
     StartGallery(c.full_res, c.level);
     adv().GalleryRecord().SetMovie(2);
-    adv().moviemode_selection = 2;
+    SelectMovie(2);
     ClickAt(kPlayX, kButtonY);
     EXPECT_EQ(opener_.paths, std::vector<std::string>{c.path});
     EXPECT_EQ(opener_.percents, std::vector<float>{c.percent});
@@ -164,7 +178,7 @@ TEST_F(MovieGalleryTest, PlayShowsTheMovieAndARightClickComesBackToTheList) {
     const std::vector<uint32_t> shot = Shot();
     EXPECT_GT(At(shot, 10, 10) >> 16 & 0xFF, 200u) << "red at the top";
     EXPECT_GT(At(shot, 790, 590) & 0xFF, 200u) << "blue at the bottom";
-    EXPECT_NE(adv().moviemode_action, CADV::kGalleryNext);
+    EXPECT_NE(adv().movie_gallery.Action(), CADV::kGalleryNext);
     if (c.full_res != 0) SaveShot("gallery-movie-playing.png");
 
     RightClick();
@@ -173,7 +187,7 @@ TEST_F(MovieGalleryTest, PlayShowsTheMovieAndARightClickComesBackToTheList) {
     EXPECT_EQ(adv().movie_finished, 0);
     EXPECT_EQ(adv().movie_player, nullptr);
     EXPECT_FALSE(gSystemSe[1].IsPlaying()) << "skipping the movie makes no sound";
-    EXPECT_EQ(adv().moviemode_selection, 2);
+    EXPECT_EQ(adv().movie_gallery.Selection(), 2);
 
     input().SetButton(1, true);
     Frame();
@@ -229,7 +243,7 @@ TEST_F(MovieGalleryTest, AMovieThatCannotBePlayedLeavesTheList) {
   CapturedBoxes boxes;
   StartGallery();
   for (int k = 0; k < 9; ++k) adv().GalleryRecord().SetMovie(k);
-  adv().moviemode_selection = 3;
+  SelectMovie(3);
   ClickAt(kPlayX, kButtonY);
   EXPECT_TRUE(LogHas(SJIS("[CADV::MOVIEMODE_Proc : 0] 指定されたファイル(DATA\\1\\f4add)がありません。")));
   EXPECT_TRUE(opener_.paths.empty());
@@ -257,7 +271,7 @@ TEST_F(MovieGalleryTest, TheBackButtonLeavesForTheTitleMusic) {
     ASSERT_EQ(gBgm.Open("SOUND\\BGM\\other.ogg"), 0);
     ASSERT_TRUE(gBgm.Play(true));
     PointAt(kBackX, kBackY);
-    EXPECT_EQ(adv().moviemode_hover_kind, CADV::kGalleryHoverBack);
+    EXPECT_EQ(adv().movie_gallery.HoverKind(), CADV::kGalleryHoverBack);
     if (by_key) {
       PointAt(kAwayX, kAwayY);
       input().SetKey(kDikReturn, true);

@@ -53,7 +53,7 @@ TEST_F(SoundGalleryTest, TheButtonsDriveTheMusicPlayerAndLeavingBringsBackTheTit
   EnterFromTitle();
   EXPECT_EQ(Playing(), "title.ogg") << "entering keeps the title music";
   EXPECT_FLOAT_EQ(gBgm.Volume(), 42 + 1) << "the music level's percentage";
-  EXPECT_EQ(adv().sound_selection, 0);
+  EXPECT_EQ(adv().sound_gallery.Selection(), 0);
 
   struct Step {
     const char* what;
@@ -72,7 +72,7 @@ TEST_F(SoundGalleryTest, TheButtonsDriveTheMusicPlayerAndLeavingBringsBackTheTit
     SCOPED_TRACE(s.what);
     ClickAt(s.x, kButtonY);
     EXPECT_EQ(adv().GameMode, kModeSoundGallery);
-    EXPECT_EQ(adv().sound_selection, s.selection);
+    EXPECT_EQ(adv().sound_gallery.Selection(), s.selection);
     EXPECT_EQ(Playing(), s.playing);
     EXPECT_FALSE(gSystemSe[1].IsPlaying()) << "the control buttons make no interface sound";
   }
@@ -94,8 +94,8 @@ TEST_F(SoundGalleryTest, TheButtonsDriveTheMusicPlayerAndLeavingBringsBackTheTit
 
   // Each entry starts afresh.
   EnterFromTitle();
-  EXPECT_EQ(adv().sound_selection, 0);
-  EXPECT_EQ(adv().sound_action, CADV::kGalleryPrevious);
+  EXPECT_EQ(adv().sound_gallery.Selection(), 0);
+  EXPECT_EQ(adv().sound_gallery.Action(), CADV::kGalleryPrevious);
 }
 
 // Next on the last entry wraps to the first, previous on the first to the
@@ -124,14 +124,17 @@ TEST_F(SoundGalleryTest, TheSelectionWrapsAndAnEmptyListStaysPut) {
     Start(setup);
     Enter(60);
     ASSERT_EQ(adv().GameMode, kModeSoundGallery);
-    adv().sound_selection = c.from;
+    // Next steps the selection to the starting entry; with the title music
+    // playing, each step plays the entry it reaches, so music still plays.
+    for (int32_t i = 0; i < c.from; ++i) ClickAt(kNextX, kButtonY);
+    ASSERT_EQ(adv().sound_gallery.Selection(), c.from);
     ClickAt(c.x, kButtonY);
-    EXPECT_EQ(adv().sound_selection, c.to);
+    EXPECT_EQ(adv().sound_gallery.Selection(), c.to);
     EXPECT_EQ(Playing(), c.playing);
     if (adv().GalleryRecord().SoundCount() == 0) {
       ClickAt(kStopX, kButtonY);
       EXPECT_EQ(Playing(), "");
-      EXPECT_EQ(adv().sound_selection, 0);
+      EXPECT_EQ(adv().sound_gallery.Selection(), 0);
     }
   }
 }
@@ -162,8 +165,8 @@ TEST_F(SoundGalleryTest, ThePointerChoosesByTheHitBoxesAndTheKeysRepeatTheLastCh
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
     PointAt(c.x, c.y);
-    EXPECT_EQ(adv().sound_hover_kind, c.kind);
-    EXPECT_EQ(adv().sound_action, c.action);
+    EXPECT_EQ(adv().sound_gallery.HoverKind(), c.kind);
+    EXPECT_EQ(adv().sound_gallery.Action(), c.action);
   }
 
   // Stop chosen, the pointer taken away: a left click there does nothing,
@@ -185,7 +188,7 @@ TEST_F(SoundGalleryTest, ThePointerChoosesByTheHitBoxesAndTheKeysRepeatTheLastCh
   PointAt(kNextX, kButtonY);
   PointAt(kAwayX, kAwayY);
   Tap(kDikNumpadEnter);
-  EXPECT_EQ(adv().sound_selection, 1);
+  EXPECT_EQ(adv().sound_gallery.Selection(), 1);
   EXPECT_EQ(Playing(), "");
   PointAt(kPlayX, kButtonY);
   PointAt(kAwayX, kAwayY);
@@ -218,7 +221,7 @@ TEST_F(SoundGalleryTest, ATrackThatCannotBeOpenedPlaysNothing) {
     SCOPED_TRACE(entry);
     ClickAt(kNextX, kButtonY);
     ClickAt(kPlayX, kButtonY);
-    EXPECT_EQ(adv().sound_selection, entry);
+    EXPECT_EQ(adv().sound_gallery.Selection(), entry);
     EXPECT_EQ(Playing(), "");
   }
   ClickAt(kNextX, kButtonY);
@@ -239,18 +242,30 @@ TEST_F(SoundGalleryTest, TheScreenShowsTheListTheHighlightAndTheButtons) {
   setup.sounds = "Title,title.ogg\nOne,one.ogg\nTwo,two.ogg\n";
   Start(setup);
   Enter(60);
+  // Entry 1 chosen by next, previous lit again as on entry (the pointer
+  // over it), then the pointer away.
+  ClickAt(kNextX, kButtonY);
+  PointAt(kPreviousX, kButtonY);
   PointAt(kAwayX, kAwayY);
+  ASSERT_EQ(adv().sound_gallery.Selection(), 1);
 
-  // Set the phase so that, after this frame's 16 ms, the pulse is at its
-  // low (alpha 0) and then at its high (alpha 192).
-  adv().sound_selection = 1;
-  adv().sound_phase = 2700 - 16;
+  // Bring the phase to the given value by one longer frame, so that, after
+  // the next frame's 16 ms, the pulse is at its low (alpha 0) and then at
+  // its high (alpha 192).
+  const auto phase_to = [&](int32_t phase) {
+    const int32_t step = static_cast<int32_t>(host_->clock().StepMs());
+    const int32_t extra = ((phase - adv().sound_gallery.Phase() - step) % 3600 + 3600) % 3600;
+    host_->clock().Advance(static_cast<uint32_t>(extra));
+    Frame();
+    ASSERT_EQ(adv().sound_gallery.Phase(), phase);
+  };
+  phase_to(2700 - 16);
   Frame();
   const std::vector<uint32_t> low = Shot();
-  adv().sound_phase = 900 - 16;
+  phase_to(900 - 16);
   Frame();
   const std::vector<uint32_t> high = Shot();
-  EXPECT_EQ(adv().sound_phase, 900);
+  EXPECT_EQ(adv().sound_gallery.Phase(), 900);
   const int bar_y = 270 + 17 * 1 + 8;
   for (int x : {66, 500, 730}) {
     SCOPED_TRACE(x);
@@ -349,7 +364,7 @@ TEST_F(SampleGalleriesTest, EveryTrackPlaysAndTheMoviesPlayOnceUnlocked) {
   for (int32_t i = 1; i <= adv().GalleryRecord().SoundCount(); ++i) {
     ClickAt(kNextX, kButtonY);
     const int32_t entry = i % adv().GalleryRecord().SoundCount();
-    EXPECT_EQ(adv().sound_selection, entry);
+    EXPECT_EQ(adv().sound_gallery.Selection(), entry);
     EXPECT_TRUE(gBgm.IsPlaying()) << adv().GalleryRecord().SoundEntry(entry).file;
     EXPECT_EQ(gBgm.GetFileName(), adv().GalleryRecord().SoundEntry(entry).file);
   }

@@ -1,0 +1,55 @@
+// The sound gallery (GameMode 12): the music tracks of the gallery
+// configuration in a list over its background picture, a pulsing highlight
+// on the selected track, and the previous, play, stop and next buttons.
+#pragma once
+
+#include <cstdint>
+
+#include "base/screen.h"
+#include "resources/dynamic_texture.h"
+#include "resources/sprite.h"
+#include "script/screen_effects.h"
+
+class CADV;
+
+class CSoundGallery final : public IScreen {
+ public:
+  // adv: the game object, for the gallery record, the shared gallery
+  // drawing and buttons, the music player's settings and the way back to
+  // the title, until those are areas of their own.
+  explicit CSoundGallery(CADV& adv);
+
+  // Entering from the title: the control buttons, nothing chosen, the
+  // music volume from the settings (the music playing goes on), the
+  // background picture "CONFIG\SOUNDMODE.png".
+  void Open();
+  void Proc(FrameContext& frame) override;
+  void Flip(FrameContext& frame) override;
+  // Releases the background's textures (at clean-up only).
+  void ReleaseTextures();
+
+  // The hover kind and control button under the pointer, the highlight's
+  // pulse phase (ms into its 3.6 s) and the selected track.
+  int32_t HoverKind() const { return sound_hover_kind; }
+  int32_t Action() const { return sound_action; }
+  int32_t Phase() const { return sound_phase; }
+  int32_t Selection() const { return sound_selection; }
+
+ private:
+  static constexpr int kBgTextures = 8;  // an 800x600 picture in 1900 tiles
+  static constexpr int kGridColumns = CScreenEffects::kGridColumns;
+  static constexpr int kGridRows = CScreenEffects::kGridRows;
+
+  // Opens the selected track on gBgm and plays it looped (nothing while
+  // music plays, or for an empty list).
+  void PlaySoundModeTrack();
+
+  CADV& adv_;
+
+  int32_t sound_hover_kind = 0;
+  int32_t sound_action = 0;
+  int32_t sound_phase = 0;  // ms into the highlight's 3.6 s pulse
+  int32_t sound_selection = 0;
+  CDynamicTexture sound_bg_textures[kBgTextures];
+  CSprite sound_bg_cells[kGridColumns][kGridRows];
+};
