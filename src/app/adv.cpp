@@ -191,7 +191,7 @@ void CADV::Init(CGfxDevice* new_device) {
   // The message window starts empty and opaque, hidden until a script
   // shows it.
   message_window_.ResetForNewStory();
-  system_menu_open = 0;
+  system_menu_.Close();
 
   kit_.CutSharedSprites();
 

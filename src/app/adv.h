@@ -81,6 +81,7 @@
 #include "screens/saveload_screen.h"
 #include "screens/save_slot.h"
 #include "screens/sound_gallery.h"
+#include "screens/system_menu.h"
 #include "script/gallery_record.h"
 #include "script/read_text.h"
 #include "script/scene_record.h"
@@ -537,7 +538,7 @@ class CADV : public INavigator, public IStoryPanel, public IFrameClient {
   void UpdateScreenFade();
 
   void Run(FrameContext& frame) override;
-  bool MenuOpen() const override { return system_menu_open != 0; }
+  bool MenuOpen() const override { return system_menu_.MenuOpen(); }
   bool PointerOnButton() const override { return panel_button != 0; }
 
   // ---- end of story frame
@@ -627,40 +628,11 @@ class CADV : public INavigator, public IStoryPanel, public IFrameClient {
 
   // ==== Menus and the in-game panel ====
 
-  // The system menu (src/screens/adv_system_menu.cpp): a row of 128x32
-  // icons (save, load, options, return to the title) that slides in from
-  // the right just above the message window, with the panel's menu icon
-  // as its close item. The in-game panel opens it (OpenSystemMenu) and,
-  // while system_menu_open is set, runs SYSMENU_Proc every story frame
-  // after the message window is drawn; the story stands still meanwhile.
-  // Opening the save/load or option screen leaves it open at rest; a
-  // successful load and every start of a story close it.
-
-  // Opens the menu: sliding in from x 800, 1400, 2000 and 2600, the close
-  // item selected, the message window's click-wait icon remembered and
-  // hidden.
-  void OpenSystemMenu();
-  // One frame of the open menu: the close icon, the slide, the keys and
-  // the pointer at rest, the icons, and the decision.
-  void SYSMENU_Proc();
-
-  static constexpr int kSystemMenuIcons = 4;
-  // Selections: the icons 0..3 and the close item.
-  static constexpr int32_t kMenuSave = 0;
-  static constexpr int32_t kMenuLoad = 1;
-  static constexpr int32_t kMenuOptions = 2;
-  static constexpr int32_t kMenuTitle = 3;
-  static constexpr int32_t kMenuClose = 4;
-
-  int32_t system_menu_state = 0;      // 1 sliding in, 0 at rest, -1 sliding out
-  int32_t system_menu_selection = 0;  // kMenuSave .. kMenuClose
-  float system_menu_x[kSystemMenuIcons] = {};  // left edge of each icon
-  uint8_t system_menu_wait_icon = 0;  // the click-wait icon was shown when the menu opened
-  // 1: all four icons (a story started or loaded from the title); 0: only
-  // options and the title (a scene replayed from a gallery).
-  uint8_t system_menu_layout = 1;
-
-  uint8_t system_menu_open = 0;
+  // The system menu (src/screens/system_menu.h): the in-game panel opens
+  // it and runs it every story frame while it is open.
+  CSystemMenu& SystemMenu() { return system_menu_; }
+  const CSystemMenu& SystemMenu() const { return system_menu_; }
+  CSystemMenu system_menu_{*this};
 
   // The in-game panel (src/screens/adv_control_panel.cpp): the turning
   // menu icon (menu_icon, menu_icon_angle), the auto and skip buttons

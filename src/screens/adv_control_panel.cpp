@@ -41,7 +41,7 @@ void CADV::CONTROLPANEL_Proc() {
   // that ends while it is open hides the window under it, so nothing else
   // could close it.
   if (!MessageWindow().Shown()) {
-    if (system_menu_open != 0) SYSMENU_Proc();
+    if (system_menu_.MenuOpen()) system_menu_.SYSMENU_Proc();
     return;
   }
 
@@ -49,7 +49,7 @@ void CADV::CONTROLPANEL_Proc() {
   // while the system menu is closed, no effect runs, ScriptState is below
   // 10 and not 4, and the backlog holds more than one entry. The screen
   // draws the window itself; the frame's panel work ends there.
-  if (system_menu_open == 0 && !state.EffectBusy() && state.Script() < CStoryState::kScriptPlayerHide &&
+  if (!system_menu_.MenuOpen() && !state.EffectBusy() && state.Script() < CStoryState::kScriptPlayerHide &&
       state.Script() != CStoryState::kScriptEffect && Story().History().Count() > 1) {
     const bool page_up = gInput.IsKeyPressed(kDikPrior);
     const bool keypad_up = gInput.IsKeyPressed(kDikNumpad9);
@@ -64,8 +64,8 @@ void CADV::CONTROLPANEL_Proc() {
 
   // The open system menu draws the icon as its close item and takes the
   // frame's input.
-  if (system_menu_open != 0) {
-    SYSMENU_Proc();
+  if (system_menu_.MenuOpen()) {
+    system_menu_.SYSMENU_Proc();
     return;
   }
   if (frame_input.DialogOpen()) return;
@@ -105,7 +105,7 @@ void CADV::CONTROLPANEL_Proc() {
 
   switch (decided) {
     case kMenuItem:
-      OpenSystemMenu();
+      system_menu_.OpenSystemMenu();
       break;
     case kAutoItem:
       state.SetAutoMode(!state.AutoMode());

@@ -5,6 +5,7 @@
 // title icons are offered. The menu plays no sounds.
 #include "app/adv.h"
 #include "base/input_devices.h"
+#include "screens/system_menu.h"
 
 namespace {
 
@@ -13,7 +14,7 @@ constexpr float kIconW = 128;
 constexpr float kIconH = 32;
 
 // Where icon k starts its slide in, and where it rests.
-constexpr float kStartX[CADV::kSystemMenuIcons] = {800, 1400, 2000, 2600};
+constexpr float kStartX[CSystemMenu::kSystemMenuIcons] = {800, 1400, 2000, 2600};
 float RestX(int icon) { return 240.0f + 128.0f * static_cast<float>(icon); }
 constexpr float kOffScreenX = 800;
 constexpr float kSlideInPerMs = 5.12f;
@@ -21,31 +22,35 @@ constexpr float kSlideOutPerMs = 2.56f;
 
 // The first icon offered: all four in a story from the title, only the
 // options and the title in a replayed scene.
-int FirstIcon(const CADV& adv) { return adv.system_menu_layout != 0 ? CADV::kMenuSave : CADV::kMenuOptions; }
+int FirstIcon(const CSystemMenu& menu) {
+  return menu.Layout() != 0 ? CSystemMenu::kMenuSave : CSystemMenu::kMenuOptions;
+}
 
 }  // namespace
 
-void CADV::OpenSystemMenu() {
+CSystemMenu::CSystemMenu(CADV& adv) : adv_(adv) {}
+
+void CSystemMenu::OpenSystemMenu() {
   system_menu_open = 1;
   system_menu_state = 1;
   for (int k = 0; k < kSystemMenuIcons; ++k) system_menu_x[k] = kStartX[k];
   system_menu_selection = kMenuClose;
-  system_menu_wait_icon = MessageWindow().Box().IsWaitIconShown();
-  if (system_menu_wait_icon != 0) MessageWindow().Box().ShowWaitIcon(0);
+  system_menu_wait_icon = adv_.MessageWindow().Box().IsWaitIconShown();
+  if (system_menu_wait_icon != 0) adv_.MessageWindow().Box().ShowWaitIcon(0);
 }
 
-void CADV::SYSMENU_Proc() {
+void CSystemMenu::SYSMENU_Proc() {
   const int first = FirstIcon(*this);
   bool over_item = false;
 
   // The close item: the menu icon, turning while it is the selection.
-  if (!frame_input.DialogOpen() && StoryFrame().PointerInPanelIcon()) {
+  if (!adv_.frame_input.DialogOpen() && adv_.StoryFrame().PointerInPanelIcon()) {
     system_menu_selection = kMenuClose;
     over_item = true;
   }
-  Kit().DrawMenuIcon(device, !frame_input.DialogOpen() && system_menu_selection == kMenuClose, frame_ms);
+  adv_.Kit().DrawMenuIcon(adv_.device, !adv_.frame_input.DialogOpen() && system_menu_selection == kMenuClose, adv_.frame_ms);
 
-  const float step = static_cast<float>(frame_ms);
+  const float step = static_cast<float>(adv_.frame_ms);
   if (system_menu_state == 1) {
     bool moving = false;
     for (int k = first; k < kSystemMenuIcons; ++k) {
@@ -69,11 +74,11 @@ void CADV::SYSMENU_Proc() {
     }
     if (!moving) {
       system_menu_open = 0;
-      if (system_menu_wait_icon != 0) MessageWindow().Box().ShowWaitIcon(1);
+      if (system_menu_wait_icon != 0) adv_.MessageWindow().Box().ShowWaitIcon(1);
       system_menu_state = 0;
       gInput.ClearWheel();
     }
-  } else if (!frame_input.DialogOpen()) {
+  } else if (!adv_.frame_input.DialogOpen()) {
     // At rest: the arrows step through the offered icons and the close
     // item, wrapping; the pointer chooses the icon it lies on.
     if (gInput.IsKeyPressed(kDikLeft)) {
@@ -82,9 +87,9 @@ void CADV::SYSMENU_Proc() {
     if (gInput.IsKeyPressed(kDikRight)) {
       system_menu_selection = system_menu_selection >= kMenuClose ? first : system_menu_selection + 1;
     }
-    if (frame_input.PointerY() > kIconY && frame_input.PointerY() < kIconY + kIconH) {
+    if (adv_.frame_input.PointerY() > kIconY && adv_.frame_input.PointerY() < kIconY + kIconH) {
       for (int k = first; k < kSystemMenuIcons; ++k) {
-        const float x = static_cast<float>(frame_input.PointerX());
+        const float x = static_cast<float>(adv_.frame_input.PointerX());
         if (system_menu_x[k] < x && x < system_menu_x[k] + kIconW) {
           system_menu_selection = k;
           over_item = true;
@@ -94,8 +99,8 @@ void CADV::SYSMENU_Proc() {
   }
 
   for (int k = first; k < kSystemMenuIcons; ++k) {
-    CSprite& icon = Kit().SystemMenuIcon(2 * k + (k == system_menu_selection ? 1 : 0));
-    icon.Draw(device, system_menu_x[k], kIconY, kIconW, kIconH);
+    CSprite& icon = adv_.Kit().SystemMenuIcon(2 * k + (k == system_menu_selection ? 1 : 0));
+    icon.Draw(adv_.device, system_menu_x[k], kIconY, kIconW, kIconH);
   }
 
   if (system_menu_state != 0 || system_menu_open == 0) return;
@@ -104,30 +109,30 @@ void CADV::SYSMENU_Proc() {
   // decides the selection. Backspace, a right click or Esc chooses close.
   const ScreenRect pointer_only = {0, 0, -1, -1};
   const ScreenRect keys_only = {-1, -1, 0, 0};
-  bool decided = frame_input.CheckDecideCancel(kDecide, over_item ? &pointer_only : &keys_only);
-  if (gInput.IsKeyPressed(kDikBack) || frame_input.CheckDecideCancel(kCancel, nullptr)) {
+  bool decided = adv_.frame_input.CheckDecideCancel(kDecide, over_item ? &pointer_only : &keys_only);
+  if (gInput.IsKeyPressed(kDikBack) || adv_.frame_input.CheckDecideCancel(kCancel, nullptr)) {
     system_menu_selection = kMenuClose;
     decided = true;
   }
-  if (!decided || frame_input.DialogOpen()) return;
+  if (!decided || adv_.frame_input.DialogOpen()) return;
 
   switch (system_menu_selection) {
     case kMenuSave:
-      EnterSaveLoad(true, kModeStory);
+      adv_.EnterSaveLoad(true, kModeStory);
       break;
     case kMenuLoad:
-      EnterSaveLoad(false, kModeStory);
+      adv_.EnterSaveLoad(false, kModeStory);
       break;
     case kMenuOptions:
-      EnterOptions(kModeStory);
+      adv_.EnterOptions(kModeStory);
       break;
     case kMenuTitle:
       // The question always starts with "no" chosen.
-      AskConfirm(kDialogReturnToTitle);
+      adv_.AskConfirm(CADV::kDialogReturnToTitle);
       break;
     case kMenuClose:
       system_menu_state = -1;
-      frame_input.ClearClicks();
+      adv_.frame_input.ClearClicks();
       break;
     default:
       break;

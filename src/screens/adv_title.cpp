@@ -254,7 +254,7 @@ void CADV::TITLE_Flip() {
 
 void CADV::ResetNewStory(bool characters) {
   MessageWindow().ResetForNewStory();
-  system_menu_open = 0;
+  system_menu_.Close();
   // Every layer texture is blanked.
   for (int channel = 0; channel < kBgChannelCount; ++channel) BlankBGChannel(channel);
   if (characters) {

@@ -46,7 +46,7 @@ void DrawChannel(CADV& adv, int channel, float dx, float dy) {
 // The cross-fade and the slide stand still while the system menu or a
 // confirm dialog is open or the player has hidden the message window.
 bool EffectsPaused(const CADV& adv) {
-  return adv.system_menu_open != 0 || adv.MessageWindow().HiddenByPlayer() || adv.frame_input.DialogOpen();
+  return adv.SystemMenu().MenuOpen() || adv.MessageWindow().HiddenByPlayer() || adv.frame_input.DialogOpen();
 }
 
 }  // namespace

@@ -23,14 +23,14 @@ bool CADV::BeginStory(const std::string& script_member, StoryStart start) {
       // Its end returns to no gallery; the system menu offers all four
       // icons.
       Story().Interpreter().SetGalleryReturnMode(kModeTitle);
-      system_menu_layout = 1;
+      system_menu_.SetLayout(1);
       break;
     case StoryStart::kCgReplay:
     case StoryStart::kMemoriesReplay:
       // Its end comes back to the gallery; the system menu offers only the
       // options and the title.
       Story().Interpreter().SetGalleryReturnMode(start == StoryStart::kCgReplay ? kModeCgGallery : kModeMemories);
-      system_menu_layout = 0;
+      system_menu_.SetLayout(0);
       break;
   }
   return loaded;
@@ -64,10 +64,10 @@ void CADV::ForgetStoryScene() {
 }
 
 void CADV::EnterLoadedStory() {
-  system_menu_open = 0;
+  system_menu_.Close();
   Story().State().EndAutoAndSkip();
   MessageWindow().Box().PutText(-1);
   GameMode = kModeStory;
   Story().Interpreter().SetGalleryReturnMode(kModeTitle);
-  system_menu_layout = 1;
+  system_menu_.SetLayout(1);
 }

@@ -129,7 +129,7 @@ ScriptNext CChoices::ScriptBattleSelectCommand(std::string& token) {
 }
 
 void CChoices::BATTLESELECT_Proc() {
-  if (adv_.system_menu_open != 0) return;
+  if (adv_.SystemMenu().MenuOpen()) return;
 
   const int32_t count = choice_count_ < kChoiceMax ? choice_count_ : kChoiceMax;
   const uint32_t shown = ShownRows(adv_, choice_count_, battle_select_data_);

@@ -101,7 +101,7 @@ void CChoices::OpenChoice(const std::string& command, const std::string* texts, 
 }
 
 void CChoices::SELECT_Proc() {
-  if (adv_.system_menu_open != 0) return;
+  if (adv_.SystemMenu().MenuOpen()) return;
 
   const int32_t count = choice_count_ < kChoiceMax ? choice_count_ : kChoiceMax;
   bool over_choice = false;

@@ -257,7 +257,7 @@ class Soak : public SampleGameSuite {
                   "mode %d, script %s at token %d (line %d), ScriptState %d, effect busy %d, menu open %d "
                   "(state %d), dialog %d, window hidden by script %d / player %d, panel button %d, movie %d",
                   look.mode, look.script.c_str(), look.position, adv.Story().Interpreter().Tokens().line, adv.Story().State().Script(),
-                  adv.Story().State().EffectBusy() ? 1 : 0, adv.system_menu_open, adv.system_menu_state,
+                  adv.Story().State().EffectBusy() ? 1 : 0, adv.SystemMenu().MenuOpen() ? 1 : 0, adv.SystemMenu().State(),
                   adv.frame_input.DialogOpen() ? 1 : 0, adv.MessageWindow().HiddenByScript() ? 1 : 0,
                   adv.MessageWindow().HiddenByPlayer() ? 1 : 0,
                   adv.panel_button, adv.movie_playing);

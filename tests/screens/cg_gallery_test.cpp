@@ -243,7 +243,7 @@ TEST_F(CgGalleryTest, AReplayedScriptComesBackToTheGallery) {
     EXPECT_TRUE(adv().MessageWindow().HiddenByScript());
     EXPECT_EQ(adv().MessageWindow().Box().IsNameWindowShown(), 0);
     EXPECT_EQ(adv().Story().State().Script(), 0);
-    EXPECT_EQ(adv().system_menu_layout, 0) << "options and the title only";
+    EXPECT_EQ(adv().SystemMenu().Layout(), 0) << "options and the title only";
 
     gLog.Clear();
     for (int i = 0; i < 20 && adv().GameMode == kModeStory; ++i) Frame();

@@ -195,11 +195,11 @@ class PanelUnderAnOutWipe : public StoryFrameTest, public ::testing::WithParamIn
   bool StoryWentOn() { return *adv().Story().Interpreter().ScriptVariable(ScriptVarKind::kLocal, 0) == 1; }
   void OpenMenuToRest() {
     Press(kDikBack);
-    ASSERT_EQ(adv().system_menu_open, 1);
-    for (int n = 0; n < 100 && adv().system_menu_state != 0; ++n) Frame();
+    ASSERT_TRUE(adv().SystemMenu().MenuOpen());
+    for (int n = 0; n < 100 && adv().SystemMenu().State() != 0; ++n) Frame();
   }
   void CloseMenu() {
-    for (int n = 0; n < 100 && adv().system_menu_state != 0; ++n) Frame();
+    for (int n = 0; n < 100 && adv().SystemMenu().State() != 0; ++n) Frame();
     Press(kDikBack);
   }
 
@@ -236,7 +236,7 @@ class PanelUnderAnOutWipe : public StoryFrameTest, public ::testing::WithParamIn
         // No to the question; the menu is still there.
         Press(kDikEscape);
         ASSERT_FALSE(adv().frame_input.DialogOpen());
-        ASSERT_EQ(adv().system_menu_open, 1);
+        ASSERT_TRUE(adv().SystemMenu().MenuOpen());
         CloseMenu();
         break;
       case OpenThing::kMenuAtRest:
@@ -261,7 +261,7 @@ TEST_P(PanelUnderAnOutWipe, WhatWasOpenCanBeClosedAndTheStoryGoesOn) {
   Frames(5);
   ASSERT_NO_FATAL_FAILURE(Close(c.what));
   for (int n = 0; n < 100 && !StoryWentOn(); ++n) Frame();
-  EXPECT_EQ(adv().system_menu_open, 0);
+  EXPECT_FALSE(adv().SystemMenu().MenuOpen());
   EXPECT_TRUE(StoryWentOn());
 }
 

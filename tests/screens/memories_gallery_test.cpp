@@ -125,7 +125,7 @@ TEST_F(MemoriesGalleryTest, AnUnlockedMemoryReplaysAsANewStoryAndComesBack) {
   EXPECT_EQ(adv().Story().Chr().Visible(0), 0);
   EXPECT_EQ(adv().Story().History().RollbackEnabled(), 1) << "a replay begins with its pages restorable";
   EXPECT_TRUE(adv().MessageWindow().HiddenByScript());
-  EXPECT_EQ(adv().system_menu_layout, 0) << "options and the title only";
+  EXPECT_EQ(adv().SystemMenu().Layout(), 0) << "options and the title only";
 
   for (int i = 0; i < 20 && adv().GameMode == kModeStory; ++i) Frame();
   EXPECT_EQ(adv().GameMode, kModeMemories);

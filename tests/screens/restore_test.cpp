@@ -265,7 +265,7 @@ TEST_F(RestoreTest, LoadingFromTheSaveScreenGoesBackToTheStory) {
   EXPECT_EQ(adv().Story().Interpreter().GalleryReturnMode(), kModeTitle);
   EXPECT_FALSE(adv().Story().State().AutoMode());
   EXPECT_FALSE(adv().Story().State().SkipMode());
-  EXPECT_EQ(adv().system_menu_open, 0);
+  EXPECT_FALSE(adv().SystemMenu().MenuOpen());
   PlayToText(1);
 
   // A slot without a file keeps the screen.

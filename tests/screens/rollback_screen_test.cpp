@@ -102,7 +102,7 @@ TEST_F(RollbackScreenTest, OpensFromTheStoryAndLeavingPutsTheStoryBackAsItWas) {
          a.Story().State().EndEffect();
          a.Story().State().SetScript(CStoryState::kScriptPageDone);
        }},
-      {"the system menu open", [](CADV& a) { a.system_menu_open = 1; }, [](CADV& a) { a.system_menu_open = 0; }},
+      {"the system menu open", [](CADV& a) { a.SystemMenu().OpenSystemMenu(); }, [](CADV& a) { a.SystemMenu().Close(); }},
   };
   for (const auto& r : refusals) {
     SCOPED_TRACE(r.what);

@@ -149,9 +149,9 @@ class StorySeamsTest : public GalleryTest {
   // The system menu opened with Backspace, at rest.
   void OpenSystemMenu() {
     Tap(kDikBack);
-    ASSERT_EQ(adv().system_menu_open, 1);
-    for (int i = 0; i < 60 && adv().system_menu_state != 0; ++i) Frame();
-    ASSERT_EQ(adv().system_menu_state, 0);
+    ASSERT_TRUE(adv().SystemMenu().MenuOpen());
+    for (int i = 0; i < 60 && adv().SystemMenu().State() != 0; ++i) Frame();
+    ASSERT_EQ(adv().SystemMenu().State(), 0);
   }
   // The system menu's title icon, then yes in the dialog.
   void ReturnToTitleByMenu() {
@@ -458,14 +458,14 @@ TEST_F(StorySeamsTest, ASlotLoadedFromAReplayHasTheFullSystemMenu) {
   ReturnToTitleByMenu();
   ReplayFirstMemory();
   PlayToPage("a-memory");
-  ASSERT_EQ(adv().system_menu_layout, 0);
+  ASSERT_EQ(adv().SystemMenu().Layout(), 0);
 
   Tap(kDik2);
   LoadFirstSlot();
   PlayToPage("new-story-one");
   const std::vector<uint32_t> closed = Shot();
   OpenSystemMenu();
-  EXPECT_EQ(adv().system_menu_layout, 1);
+  EXPECT_EQ(adv().SystemMenu().Layout(), 1);
   // The save icon stands at the left of the four.
   const std::vector<uint32_t> open = Shot();
   int changed = 0;

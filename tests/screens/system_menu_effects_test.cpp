@@ -116,12 +116,12 @@ TEST_F(SampleStoryMenu, ANewStoryAfterTheMenuOpenedOnAPanelButtonStarts) {
   Frame(kEffectStepMs, false);
   ASSERT_EQ(adv().panel_button, 1);
   Tap(kDikBack, kEffectStepMs);
-  for (int n = 0; n < 100 && adv().system_menu_state != 0; ++n) Frame(kEffectStepMs, false);
-  ASSERT_EQ(adv().system_menu_open, 1);
-  ASSERT_EQ(adv().system_menu_state, 0);
+  for (int n = 0; n < 100 && adv().SystemMenu().State() != 0; ++n) Frame(kEffectStepMs, false);
+  ASSERT_TRUE(adv().SystemMenu().MenuOpen());
+  ASSERT_EQ(adv().SystemMenu().State(), 0);
   // The title icon lies under the pointer: a click asks, yes answers.
   Frame(kEffectStepMs, false);
-  ASSERT_EQ(adv().system_menu_selection, CADV::kMenuTitle);
+  ASSERT_EQ(adv().SystemMenu().Selection(), CSystemMenu::kMenuTitle);
   host_->input().SetButton(0, true);
   Frame(kEffectStepMs, false);
   host_->input().SetButton(0, false);
@@ -189,16 +189,16 @@ TEST_P(MenuDuringEffects, TheStoryGoesOnAfterTheMenuAtEveryFrameOfEveryEffect) {
       Tap(kDikBack, kEffectStepMs);
       // Where the script has hidden the window (under the white and black
       // fades) the panel is not there and the menu does not open.
-      const bool opened = adv().system_menu_open != 0;
+      const bool opened = adv().SystemMenu().MenuOpen();
       if (opened) {
         ++menus;
         // The menu comes to rest, Backspace closes it, and it slides away.
         int n = 0;
-        for (; n < 100 && adv().system_menu_state != 0; ++n) Frame(kEffectStepMs, false);
-        ASSERT_EQ(adv().system_menu_state, 0) << "the menu did not come to rest";
+        for (; n < 100 && adv().SystemMenu().State() != 0; ++n) Frame(kEffectStepMs, false);
+        ASSERT_EQ(adv().SystemMenu().State(), 0) << "the menu did not come to rest";
         Tap(kDikBack, kEffectStepMs);
-        for (n = 0; n < 100 && adv().system_menu_open != 0; ++n) Frame(kEffectStepMs, false);
-        ASSERT_EQ(adv().system_menu_open, 0) << "the menu did not close";
+        for (n = 0; n < 100 && adv().SystemMenu().MenuOpen(); ++n) Frame(kEffectStepMs, false);
+        ASSERT_FALSE(adv().SystemMenu().MenuOpen()) << "the menu did not close";
       }
 
       // The story goes on to its next page.

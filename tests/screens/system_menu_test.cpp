@@ -31,8 +31,8 @@ class SystemMenu : public StoryFrameTest {
   // did not within 100 frames).
   int OpenAndRest() {
     Press(kDikBack);
-    if (adv().system_menu_open == 0 || adv().system_menu_state != 1) return -1;
-    return FramesWhile([this] { return adv().system_menu_state == 1; });
+    if (!adv().SystemMenu().MenuOpen() || adv().SystemMenu().State() != 1) return -1;
+    return FramesWhile([this] { return adv().SystemMenu().State() == 1; });
   }
   // Frames run while the condition holds, the last one included.
   template <typename Condition>
@@ -72,27 +72,27 @@ class SystemMenu : public StoryFrameTest {
 // back. The story stands still meanwhile.
 TEST_F(SystemMenu, OpensSlidesInComesToRestAndSlidesOut) {
   Press(kDikBack);
-  EXPECT_EQ(adv().system_menu_open, 1);
-  EXPECT_EQ(adv().system_menu_state, 1);
-  EXPECT_EQ(adv().system_menu_selection, CADV::kMenuClose);
-  EXPECT_EQ(adv().system_menu_x[0], 800.0f);
-  EXPECT_EQ(adv().system_menu_x[3], 2600.0f);
+  EXPECT_TRUE(adv().SystemMenu().MenuOpen());
+  EXPECT_EQ(adv().SystemMenu().State(), 1);
+  EXPECT_EQ(adv().SystemMenu().Selection(), CSystemMenu::kMenuClose);
+  EXPECT_EQ(adv().SystemMenu().IconX(0), 800.0f);
+  EXPECT_EQ(adv().SystemMenu().IconX(3), 2600.0f);
   EXPECT_EQ(box().IsWaitIconShown(), 0);
 
   Frames(6);
-  EXPECT_GT(adv().system_menu_x[0], 240.0f) << "icon 0 takes 7 frames";
+  EXPECT_GT(adv().SystemMenu().IconX(0), 240.0f) << "icon 0 takes 7 frames";
   Frame();
-  EXPECT_EQ(adv().system_menu_x[0], 240.0f);
-  EXPECT_EQ(adv().system_menu_state, 1);
-  EXPECT_EQ(FramesWhile([this] { return adv().system_menu_state == 1; }), 18) << "25 frames in all";
-  for (int k = 0; k < 4; ++k) EXPECT_EQ(adv().system_menu_x[k], 240.0f + 128.0f * k);
+  EXPECT_EQ(adv().SystemMenu().IconX(0), 240.0f);
+  EXPECT_EQ(adv().SystemMenu().State(), 1);
+  EXPECT_EQ(FramesWhile([this] { return adv().SystemMenu().State() == 1; }), 18) << "25 frames in all";
+  for (int k = 0; k < 4; ++k) EXPECT_EQ(adv().SystemMenu().IconX(k), 240.0f + 128.0f * k);
   EXPECT_EQ(adv().Story().State().Script(), CStoryState::kScriptPageDone);
 
   // The picture: the four icons at rest, the load icon lit under the
   // pointer.
   MoveTo(240 + 128 + 60, 420);
   Frame();
-  EXPECT_EQ(adv().system_menu_selection, CADV::kMenuLoad);
+  EXPECT_EQ(adv().SystemMenu().Selection(), CSystemMenu::kMenuLoad);
   // The close icon was drawn before the pointer chose; from the next frame
   // it stands at half alpha.
   EXPECT_EQ(adv().Kit().MenuIcon(1).GetAlpha(0), 255);
@@ -110,26 +110,26 @@ TEST_F(SystemMenu, OpensSlidesInComesToRestAndSlidesOut) {
 
   MoveTo(400, 300);
   Press(kDikEscape);
-  EXPECT_EQ(adv().system_menu_state, -1);
-  EXPECT_EQ(adv().system_menu_selection, CADV::kMenuClose);
-  EXPECT_EQ(FramesWhile([this] { return adv().system_menu_open != 0; }), 14);
-  EXPECT_EQ(adv().system_menu_state, 0);
+  EXPECT_EQ(adv().SystemMenu().State(), -1);
+  EXPECT_EQ(adv().SystemMenu().Selection(), CSystemMenu::kMenuClose);
+  EXPECT_EQ(FramesWhile([this] { return adv().SystemMenu().MenuOpen(); }), 14);
+  EXPECT_EQ(adv().SystemMenu().State(), 0);
   EXPECT_EQ(box().IsWaitIconShown(), 1);
   EXPECT_EQ(adv().Story().State().Script(), CStoryState::kScriptPageDone) << "the Esc did not pass the page";
   // Closed, the panel is back: Backspace opens the menu again.
   Press(kDikBack);
-  EXPECT_EQ(adv().system_menu_open, 1);
+  EXPECT_TRUE(adv().SystemMenu().MenuOpen());
 }
 
 // The panel's menu icon clicked opens the menu; clicked again at rest (it
 // is the close item) the menu slides out.
 TEST_F(SystemMenu, TheMenuIconOpensAndClosesIt) {
   ClickAt(768, 428);
-  ASSERT_EQ(adv().system_menu_open, 1);
+  ASSERT_TRUE(adv().SystemMenu().MenuOpen());
   EXPECT_EQ(adv().Story().State().Script(), CStoryState::kScriptPageDone);
-  FramesWhile([this] { return adv().system_menu_state == 1; });
+  FramesWhile([this] { return adv().SystemMenu().State() == 1; });
   Click();
-  EXPECT_EQ(adv().system_menu_state, -1);
+  EXPECT_EQ(adv().SystemMenu().State(), -1);
   EXPECT_EQ(adv().Story().State().Script(), CStoryState::kScriptPageDone) << "the click stays with the menu";
 }
 
@@ -144,36 +144,36 @@ TEST_F(SystemMenu, ArrowsWrapWithinTheIconsOffered) {
     int32_t selection;
   };
   const Row rows[] = {
-      {"Right from close wraps to save", 1, {kDikRight}, CADV::kMenuSave},
-      {"Left from close", 1, {kDikLeft}, CADV::kMenuTitle},
-      {"Right, Right, Right", 1, {kDikRight, kDikRight, kDikRight}, CADV::kMenuOptions},
-      {"Left from save wraps to close", 1, {kDikRight, kDikLeft}, CADV::kMenuClose},
-      {"Right five times comes round", 1, {kDikRight, kDikRight, kDikRight, kDikRight, kDikRight}, CADV::kMenuClose},
-      {"replayed: Right from close wraps to options", 0, {kDikRight}, CADV::kMenuOptions},
-      {"replayed: Left from options wraps to close", 0, {kDikRight, kDikLeft}, CADV::kMenuClose},
-      {"replayed: Left, Left", 0, {kDikLeft, kDikLeft}, CADV::kMenuOptions},
+      {"Right from close wraps to save", 1, {kDikRight}, CSystemMenu::kMenuSave},
+      {"Left from close", 1, {kDikLeft}, CSystemMenu::kMenuTitle},
+      {"Right, Right, Right", 1, {kDikRight, kDikRight, kDikRight}, CSystemMenu::kMenuOptions},
+      {"Left from save wraps to close", 1, {kDikRight, kDikLeft}, CSystemMenu::kMenuClose},
+      {"Right five times comes round", 1, {kDikRight, kDikRight, kDikRight, kDikRight, kDikRight}, CSystemMenu::kMenuClose},
+      {"replayed: Right from close wraps to options", 0, {kDikRight}, CSystemMenu::kMenuOptions},
+      {"replayed: Left from options wraps to close", 0, {kDikRight, kDikLeft}, CSystemMenu::kMenuClose},
+      {"replayed: Left, Left", 0, {kDikLeft, kDikLeft}, CSystemMenu::kMenuOptions},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    adv().system_menu_open = 0;
-    adv().system_menu_layout = row.layout;
+    adv().SystemMenu().Close();
+    adv().SystemMenu().SetLayout(row.layout);
     ASSERT_GT(OpenAndRest(), 0);
     for (uint8_t key : row.keys) Press(key);
-    EXPECT_EQ(adv().system_menu_selection, row.selection);
+    EXPECT_EQ(adv().SystemMenu().Selection(), row.selection);
   }
 }
 
 // A replayed scene shows only the options and title icons, at 496 and 624;
 // the pointer cannot choose where the save and load icons would be.
 TEST_F(SystemMenu, AReplayedSceneOffersOnlyOptionsAndTheTitle) {
-  adv().system_menu_layout = 0;
+  adv().SystemMenu().SetLayout(0);
   EXPECT_EQ(OpenAndRest(), 25);
   MoveTo(300, 420);
   Frame();
-  EXPECT_EQ(adv().system_menu_selection, CADV::kMenuClose);
+  EXPECT_EQ(adv().SystemMenu().Selection(), CSystemMenu::kMenuClose);
   MoveTo(650, 420);
   Frame();
-  EXPECT_EQ(adv().system_menu_selection, CADV::kMenuTitle);
+  EXPECT_EQ(adv().SystemMenu().Selection(), CSystemMenu::kMenuTitle);
   const std::vector<uint32_t> p = host().Shot();
   EXPECT_TRUE(ShowsIcon(p, 2, false, 496));
   EXPECT_TRUE(ShowsIcon(p, 3, true, 624));
@@ -181,7 +181,7 @@ TEST_F(SystemMenu, AReplayedSceneOffersOnlyOptionsAndTheTitle) {
   EXPECT_FALSE(ShowsIcon(p, 1, false, 368));
   MoveTo(400, 300);
   Press(kDikEscape);
-  EXPECT_EQ(FramesWhile([this] { return adv().system_menu_open != 0; }), 8) << "from 496 to 800";
+  EXPECT_EQ(FramesWhile([this] { return adv().SystemMenu().MenuOpen(); }), 8) << "from 496 to 800";
 }
 
 // With the pointer over an icon only a click decides; with the pointer
@@ -191,7 +191,7 @@ TEST_F(SystemMenu, ClicksKeysAndTheSlidesDecideAsThePointerLies) {
   ASSERT_GT(OpenAndRest(), 0);
   MoveTo(496 + 60, 420);  // options
   Frame();
-  ASSERT_EQ(adv().system_menu_selection, CADV::kMenuOptions);
+  ASSERT_EQ(adv().SystemMenu().Selection(), CSystemMenu::kMenuOptions);
   Press(kDikReturn);
   EXPECT_EQ(adv().GameMode, kModeStory) << "Enter over an icon does nothing";
   MoveTo(400, 300);
@@ -203,32 +203,32 @@ TEST_F(SystemMenu, ClicksKeysAndTheSlidesDecideAsThePointerLies) {
 
   for (const bool backspace : {true, false}) {
     SCOPED_TRACE(backspace ? "Backspace" : "a right click");
-    adv().system_menu_open = 0;
+    adv().SystemMenu().Close();
     ASSERT_GT(OpenAndRest(), 0);
     if (backspace) {
       Press(kDikBack);
     } else {
       Click(1);
     }
-    EXPECT_EQ(adv().system_menu_state, -1);
+    EXPECT_EQ(adv().SystemMenu().State(), -1);
     EXPECT_FALSE(adv().MessageWindow().HiddenByPlayer()) << "the right click is the menu's";
     // During the slide out neither a click on an icon nor a key decides.
     ClickAt(300, 420);
     Press(kDikReturn);
     EXPECT_EQ(adv().GameMode, kModeStory);
-    EXPECT_EQ(adv().system_menu_state, -1);
+    EXPECT_EQ(adv().SystemMenu().State(), -1);
   }
 
   // During the slide in neither.
-  adv().system_menu_open = 0;
+  adv().SystemMenu().Close();
   Press(kDikBack);
   Frames(8);
-  ASSERT_EQ(adv().system_menu_state, 1);
-  ASSERT_EQ(adv().system_menu_x[0], 240.0f);
+  ASSERT_EQ(adv().SystemMenu().State(), 1);
+  ASSERT_EQ(adv().SystemMenu().IconX(0), 240.0f);
   ClickAt(300, 420);
   Press(kDikReturn);
   EXPECT_EQ(adv().GameMode, kModeStory);
-  EXPECT_EQ(adv().system_menu_state, 1);
+  EXPECT_EQ(adv().SystemMenu().State(), 1);
 }
 
 // Save and load open the save/load screen and options the option screen,
@@ -261,9 +261,9 @@ TEST_F(SystemMenu, SaveLoadAndOptionsOpenTheirScreensAndComeBackToTheOpenMenu) {
     Press(kDikEscape);
     ASSERT_EQ(adv().GameMode, kModeStory);
     Frame();
-    EXPECT_EQ(adv().system_menu_open, 1);
-    EXPECT_EQ(adv().system_menu_state, 0);
-    EXPECT_EQ(adv().system_menu_selection, row.icon);
+    EXPECT_TRUE(adv().SystemMenu().MenuOpen());
+    EXPECT_EQ(adv().SystemMenu().State(), 0);
+    EXPECT_EQ(adv().SystemMenu().Selection(), row.icon);
     EXPECT_EQ(adv().Story().State().Script(), CStoryState::kScriptPageDone);
   }
 }
@@ -279,24 +279,29 @@ TEST_F(SystemMenu, TheTitleIconAsksFirst) {
   EXPECT_EQ(adv().GameMode, kModeStory);
 
   // With the dialog open the arrows are the dialog's and the menu icon
-  // stands still.
+  // stands still, even as the close item: "no" closes the dialog, the
+  // arrow steps from the title to close, and the dialog opens again.
   MoveTo(400, 300);
+  Press(kDikReturn);
+  ASSERT_FALSE(adv().frame_input.DialogOpen());
+  Press(kDikRight);
+  ASSERT_EQ(adv().SystemMenu().Selection(), CSystemMenu::kMenuClose);
+  adv().OpenConfirmDialog();
   const float angle = adv().Kit().MenuIconAngle();
-  adv().system_menu_selection = CADV::kMenuClose;
   Frames(3);
   EXPECT_EQ(adv().Kit().MenuIconAngle(), angle);
   Press(kDikReturn);
   EXPECT_FALSE(adv().frame_input.DialogOpen());
-  EXPECT_EQ(adv().system_menu_open, 1);
-  EXPECT_EQ(adv().system_menu_state, 0);
+  EXPECT_TRUE(adv().SystemMenu().MenuOpen());
+  EXPECT_EQ(adv().SystemMenu().State(), 0);
 
   Press(kDikLeft);  // close -> title
-  ASSERT_EQ(adv().system_menu_selection, CADV::kMenuTitle);
+  ASSERT_EQ(adv().SystemMenu().Selection(), CSystemMenu::kMenuTitle);
   Press(kDikReturn);
   ASSERT_TRUE(adv().frame_input.DialogOpen());
   Press(kDikLeft);
   EXPECT_EQ(adv().dialog_choice, 0);
-  EXPECT_EQ(adv().system_menu_selection, CADV::kMenuTitle) << "the arrow was the dialog's";
+  EXPECT_EQ(adv().SystemMenu().Selection(), CSystemMenu::kMenuTitle) << "the arrow was the dialog's";
   Press(kDikReturn);
   EXPECT_EQ(adv().GameMode, kModeTitle);
 }

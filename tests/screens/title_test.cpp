@@ -58,7 +58,7 @@ TEST_F(TitleScreenTest, EnterOnTheFirstStartFadesIntoANewStory) {
   EXPECT_EQ(adv().Story().Interpreter().Tokens().GetName(), "SCP\\startup.scp");
   EXPECT_TRUE(adv().MessageWindow().HiddenByScript());
   EXPECT_FALSE(adv().MessageWindow().HiddenByPlayer());
-  EXPECT_EQ(adv().system_menu_open, 0);
+  EXPECT_FALSE(adv().SystemMenu().MenuOpen());
   EXPECT_EQ(adv().Kit().FadeQuad().GetAlpha(0), 255);
   EXPECT_EQ(adv().Story().Interpreter().GalleryReturnMode(), kModeTitle) << "the story's end returns to no gallery";
   EXPECT_EQ(adv().Story().History().RollbackEnabled(), 1);

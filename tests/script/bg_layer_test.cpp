@@ -127,7 +127,13 @@ TEST_F(BgLayerState, PausesHoldCrossFadeAndSlideOnly) {
     const char* what;
     void (*set)(CADV& adv, bool on);
   } pauses[] = {
-      {"system menu", [](CADV& adv, bool on) { adv.system_menu_open = on ? 1 : 0; }},
+      {"system menu", [](CADV& adv, bool on) {
+         if (on) {
+           adv.SystemMenu().OpenSystemMenu();
+         } else {
+           adv.SystemMenu().Close();
+         }
+       }},
       {"confirm dialog", [](CADV& adv, bool on) { adv.frame_input.SetDialogOpen(on); }},
       {"window hidden by the player", [](CADV& adv, bool on) {
          if (on) {

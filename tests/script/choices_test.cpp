@@ -282,12 +282,12 @@ TEST_F(ChoiceTest, AChoiceEndsAutoAndSkipModeUnlessKeptAndMarksTheTextRead) {
 TEST_F(ChoiceTest, NothingHappensWhileTheSystemMenuOrTheDialogIsOpen) {
   Play({{"t.scp", SelectScript({"A,*a", "B,*b"})}});
   ASSERT_TRUE(RunUntilState(5));
-  adv().system_menu_open = 1;
+  adv().SystemMenu().OpenSystemMenu();
   Click(400, 300);
   Tap(kDikReturn);
   EXPECT_EQ(adv().Story().State().Script(), 5);
   EXPECT_EQ(adv().Story().Choices().Selection(), 0) << "the pointer is not followed";
-  adv().system_menu_open = 0;
+  adv().SystemMenu().Close();
 
   adv().OpenConfirmDialog();
   input().SetPointer(400, 300);

@@ -508,7 +508,7 @@ TEST_F(Story, TheSkipKeyFlagFollowsCtrlAlsoWhileSomethingHoldsTheStory) {
     Frames(2);
     switch (row.hold) {
       case kDialog: adv().frame_input.SetDialogOpen(true); break;
-      case kMenu: adv().system_menu_open = 1; break;
+      case kMenu: adv().SystemMenu().OpenSystemMenu(); break;
       case kPanelButton: MoveTo(700, 432); break;
       case kMovie: adv().movie_playing = 1; break;
       case kEnding:
@@ -525,7 +525,7 @@ TEST_F(Story, TheSkipKeyFlagFollowsCtrlAlsoWhileSomethingHoldsTheStory) {
       EXPECT_EQ(adv().panel_button, 1);
     }
     adv().frame_input.SetDialogOpen(false);
-    adv().system_menu_open = 0;
+    adv().SystemMenu().Close();
     adv().movie_playing = 0;
     adv().Story().State().ClearEnding();
     MoveTo(400, 300);
