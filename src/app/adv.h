@@ -838,9 +838,8 @@ class CADV : public INavigator, public IStoryPanel, public IFrameClient {
   static constexpr int32_t kGalleryStop = 4;
   static constexpr int32_t kGalleryNext = 5;
 
-  static constexpr int kGalleryBgTextures = 8;     // an 800x600 picture in 1900 tiles
-  static constexpr int kThumbCols = 10;            // a 160x120 thumbnail in 16x16 tiles
-  static constexpr int kThumbRows = 8;             //   (the last row 8 pixels high)
+  static constexpr int kThumbCols = kGalleryThumbCols;
+  static constexpr int kThumbRows = kGalleryThumbRows;
   static constexpr int kCgCells = CCgGallery::kCells;  // thumbnails on a CG page
   static constexpr int kCgPictures = CCgGallery::kPictures;  // the placeholder and 30 thumbnails
   static constexpr int kCgThumbTextures = CCgGallery::kThumbTextures;

@@ -39,10 +39,6 @@ int32_t CgPageCount(int32_t thumbnails) {
 
 }  // namespace
 
-static_assert(CCgGallery::kThumbCols == CADV::kThumbCols && CCgGallery::kThumbRows == CADV::kThumbRows &&
-                  CCgGallery::kBgTextures == CADV::kGalleryBgTextures && CCgGallery::kGridRows == CADV::kGridRows,
-              "the CG gallery's tiles are the shared gallery tiles");
-
 CCgGallery::CCgGallery(CADV& adv) : adv_(adv) {}
 
 bool CCgGallery::CgThumbnailUnlocked(int32_t thumbnail) const {

@@ -25,11 +25,6 @@ constexpr int kThumbHeight = 120;
 
 }  // namespace
 
-static_assert(CMemoriesGallery::kThumbCols == CADV::kThumbCols && CMemoriesGallery::kThumbRows == CADV::kThumbRows &&
-                  CMemoriesGallery::kBgTextures == CADV::kGalleryBgTextures &&
-                  CMemoriesGallery::kGridRows == CADV::kGridRows,
-              "the memories gallery's tiles are the shared gallery tiles");
-
 CMemoriesGallery::CMemoriesGallery(CADV& adv) : adv_(adv) {}
 
 int32_t CMemoriesGallery::MemoriesPageCount() const {

@@ -29,8 +29,6 @@ constexpr int32_t kTitleHeight = 22;
 
 }  // namespace
 
-static_assert(CADV::kGalleryBgTextures == 8, "the sound gallery's background tiles");
-
 CSoundGallery::CSoundGallery(CADV& adv) : adv_(adv) {}
 
 void CSoundGallery::Open() {

@@ -8,6 +8,7 @@
 #include "base/screen.h"
 #include "resources/dynamic_texture.h"
 #include "resources/sprite.h"
+#include "screens/gallery_tiles.h"
 #include "script/screen_effects.h"
 
 class CADV;
@@ -17,9 +18,9 @@ class CCgGallery final : public IScreen {
   static constexpr int kCells = 10;           // thumbnails on a page
   static constexpr int kPictures = 31;        // the placeholder and 30 thumbnails
   static constexpr int kThumbTextures = 10;
-  static constexpr int kThumbCols = 10;       // a 160x120 thumbnail in 16x16 tiles
-  static constexpr int kThumbRows = 8;        //   (the last row 8 pixels high)
-  static constexpr int kBgTextures = 8;       // an 800x600 picture in 1900 tiles
+  static constexpr int kThumbCols = kGalleryThumbCols;
+  static constexpr int kThumbRows = kGalleryThumbRows;
+  static constexpr int kBgTextures = kGalleryBgTextures;
   static constexpr int kGridColumns = CScreenEffects::kGridColumns;
   static constexpr int kGridRows = CScreenEffects::kGridRows;
 

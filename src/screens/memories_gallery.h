@@ -9,6 +9,7 @@
 #include "base/screen.h"
 #include "resources/dynamic_texture.h"
 #include "resources/sprite.h"
+#include "screens/gallery_tiles.h"
 #include "script/screen_effects.h"
 
 class CADV;
@@ -18,9 +19,9 @@ class CMemoriesGallery final : public IScreen {
   static constexpr int kCells = 12;           // places on a page
   static constexpr int kPictures = 20;        // the placeholder and 19 thumbnails
   static constexpr int kThumbTextures = 7;
-  static constexpr int kThumbCols = 10;       // a 160x120 thumbnail in 16x16 tiles
-  static constexpr int kThumbRows = 8;        //   (the last row 8 pixels high)
-  static constexpr int kBgTextures = 8;       // an 800x600 picture in 1900 tiles
+  static constexpr int kThumbCols = kGalleryThumbCols;
+  static constexpr int kThumbRows = kGalleryThumbRows;
+  static constexpr int kBgTextures = kGalleryBgTextures;
   static constexpr int kGridColumns = CScreenEffects::kGridColumns;
   static constexpr int kGridRows = CScreenEffects::kGridRows;
 

@@ -8,6 +8,7 @@
 #include "base/screen.h"
 #include "resources/dynamic_texture.h"
 #include "resources/sprite.h"
+#include "screens/gallery_tiles.h"
 #include "script/screen_effects.h"
 
 class CADV;
@@ -36,7 +37,7 @@ class CSoundGallery final : public IScreen {
   int32_t Selection() const { return sound_selection; }
 
  private:
-  static constexpr int kBgTextures = 8;  // an 800x600 picture in 1900 tiles
+  static constexpr int kBgTextures = kGalleryBgTextures;
   static constexpr int kGridColumns = CScreenEffects::kGridColumns;
   static constexpr int kGridRows = CScreenEffects::kGridRows;
 

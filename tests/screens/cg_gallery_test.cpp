@@ -344,9 +344,9 @@ TEST_F(CgGalleryTest, GalleryTexturesAreMadeOnceAndReleasedAtCleanUp) {
   Leave();
   const Held held[] = {
       {adv().CgGallery().ThumbTextures(), CADV::kCgThumbTextures},
-      {adv().CgGallery().BgTextures(), CADV::kGalleryBgTextures},
+      {adv().CgGallery().BgTextures(), kGalleryBgTextures},
       {adv().MemoriesGallery().ThumbTextures(), CADV::kMemoriesThumbTextures},
-      {adv().MemoriesGallery().BgTextures(), CADV::kGalleryBgTextures},
+      {adv().MemoriesGallery().BgTextures(), kGalleryBgTextures},
   };
   std::vector<std::shared_ptr<CGfxTexture>> before;
   for (const Held& h : held)
