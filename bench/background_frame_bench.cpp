@@ -38,7 +38,7 @@ void BM_StoryFrameCrossFadingBackground(benchmark::State& state) {
   gSpriteZ = 0.9f;
   auto adv = std::make_unique<CADV>();
   adv->device = device.get();
-  adv->GameMode = kModeStory;
+  adv->ShowMode(kModeStory);
   adv->InitBG();
   if (!adv->SubBGLoadFromPNG("BG\\first.png", 0) || !adv->SubBGLoadFromPNG("BG\\second.png", 1)) {
     state.SkipWithError("load failed");

@@ -36,7 +36,7 @@ struct LayerBench {
     gSpriteZ = 0.9f;
     adv = std::make_unique<CADV>();
     adv->device = device.get();
-    adv->GameMode = kModeStory;
+    adv->ShowMode(kModeStory);
     adv->InitBG();
     adv->InitChr();
     return true;

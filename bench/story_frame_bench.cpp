@@ -123,7 +123,7 @@ void BM_StoryFrame(benchmark::State& state) {
   // The opening movie the set-up opened does not play here.
   adv.DeleteMoviePlayer();
   adv.movie_playing = 0;
-  adv.GameMode = kModeStory;
+  adv.ShowMode(kModeStory);
   adv.frame_ms = 16;
   // A cross-fade so long that it runs through every frame measured.
   bench::StoryCommand(adv, "@bg_change 2000000000");

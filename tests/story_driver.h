@@ -64,7 +64,7 @@ class StoryDriver {
   ::testing::AssertionResult Load(const std::string& text, const std::string& name = kScriptName) {
     if (!Game().Story().Interpreter().Tokens().LoadText(name, CrlfScript(text)))
       return ::testing::AssertionFailure() << "the script did not load";
-    Game().GameMode = kModeStory;
+    Game().ShowMode(kModeStory);
     Game().Story().State().SetScript(CStoryState::kScriptRun);
     return ::testing::AssertionSuccess();
   }

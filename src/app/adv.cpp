@@ -163,7 +163,7 @@ void CADV::Init(CGfxDevice* new_device) {
   }
   ShowCursor(Cursor::kGame);
 
-  GameMode = kModeOpening;
+  ShowMode(kModeOpening);
 
   kit_.SetupQuads();
 
@@ -244,13 +244,13 @@ int CADV::MainProc(uint32_t elapsed_ms, uint32_t start_ms) {
   window_switch_request = frame_input.Devices().TakeWindowSwitch() ? 1 : 0;
 
   FrameContext frame{device, frame_input, settings_.Record(), elapsed_ms, start_ms, frame_stamp};
-  if (IScreen* screen = Screen(GameMode)) screen->Proc(frame);
+  if (IScreen* screen = Screen(Mode())) screen->Proc(frame);
 
   frame_stamp = GetClock()->NowMs();
   frame.stamp = frame_stamp;
 
   // The drawing step of the mode as the procedure left it.
-  if (IScreen* screen = Screen(GameMode)) screen->Flip(frame);
+  if (IScreen* screen = Screen(Mode())) screen->Flip(frame);
 
   if (frame_input.DialogOpen()) {
     quit_confirmed = 0;

@@ -980,12 +980,6 @@ class CADV : public INavigator, public IStoryPanel, public IFrameClient {
 
   // ---- end of movie
 
-  // ==== GameMode: the screen shown (base/game_mode.h) ====
-
-  int32_t GameMode = kModeNone;
-
-  // ---- end of GameMode
-
   // ==== Navigation: how the screens move between each other ====
   // (src/app/adv_navigation.cpp; base/navigator.h)
   //
@@ -995,8 +989,9 @@ class CADV : public INavigator, public IStoryPanel, public IFrameClient {
   // galleries' Enter, Init and Open) with its GameMode,
   // ReturnToTitle(from) ends in ReturnToTitle() below.
 
-  int32_t Mode() const override { return GameMode; }
-  void ShowMode(int32_t mode) override { GameMode = mode; }
+  // The game mode: the screen shown (base/game_mode.h).
+  int32_t Mode() const override { return game_mode_; }
+  void ShowMode(int32_t mode) override { game_mode_ = mode; }
   void EnterSaveLoad(bool save, int32_t return_mode) override;
   void EnterOptions(int32_t return_mode) override;
   void EnterRollback() override;
@@ -1013,6 +1008,7 @@ class CADV : public INavigator, public IStoryPanel, public IFrameClient {
   void ShowCursor(Cursor cursor);
 
   IProgramRequests* program_ = nullptr;
+  int32_t game_mode_ = kModeNone;
   std::array<IScreen*, kGameModeCount> screens_{};
   IScreen* dialog_ = nullptr;
   std::unique_ptr<AdvMethodScreens> method_screens_;  // the game's own screens

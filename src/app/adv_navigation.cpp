@@ -28,7 +28,7 @@ void CADV::EnterGallery(int32_t gallery_mode) {
     default:
       return;
   }
-  GameMode = gallery_mode;
+  ShowMode(gallery_mode);
 }
 
 void CADV::ReturnToGallery(int32_t gallery_mode, bool title_music_step) {
@@ -38,7 +38,7 @@ void CADV::ReturnToGallery(int32_t gallery_mode, bool title_music_step) {
   } else {
     cg_gallery_.Enter();
   }
-  GameMode = gallery_mode;
+  ShowMode(gallery_mode);
   if (title_music_step) {
     Story().Interpreter().SetGalleryReturnMode(kModeTitle);
     title_state = 20;  // the title's music step

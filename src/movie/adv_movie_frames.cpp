@@ -85,7 +85,7 @@ void CADV::OpenOpeningMovie() {
 }
 
 void CADV::OPENING_Proc() {
-  if (movie_finished != 0 && GameMode == kModeOpening) ShowMode(kModeTitle);
+  if (movie_finished != 0 && Mode() == kModeOpening) ShowMode(kModeTitle);
 }
 
 bool CADV::SkipMovieRequested() {

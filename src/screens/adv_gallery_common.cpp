@@ -187,7 +187,7 @@ bool CADV::ThumbnailPageInput(const bool* chooseable, int cells, int32_t tabs, i
 }
 
 void CADV::LeaveGalleryForTitle(bool stop_music) {
-  GameMode = kModeTitle;
+  ShowMode(kModeTitle);
   // The title starts again at its music step.
   title_state = 20;
   gSystemSe[1].Play(false);

@@ -159,7 +159,7 @@ void CADV::OPTION_Init() {
 
 void CADV::OPTION_Enter(int32_t return_mode) {
   option_return_mode = return_mode;
-  GameMode = kModeOptions;
+  ShowMode(kModeOptions);
 }
 
 void CADV::OPTION_Proc() {

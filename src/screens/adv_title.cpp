@@ -288,7 +288,7 @@ void CADV::ReturnToTitle() {
   // The set-up stops the music and the effects at once (only the voices
   // keep fading) and loads the title's background.
   TITLE_Init();
-  GameMode = kModeTitle;
+  ShowMode(kModeTitle);
   title_state = kTitleMusicStep;
   frame_input.SetDialogOpen(false);
   dialog_kind = kDialogQuit;

@@ -13,7 +13,7 @@
 
 bool CADV::SubBGLoadFromPNG(const std::string& member, int channel) {
   IClock* clock = GetClock();
-  if (GameMode == kModeStory && member == bg_cache[channel]) {
+  if (Mode() == kModeStory && member == bg_cache[channel]) {
     const uint32_t now = clock->NowMs();
     std::fill(std::begin(load_stamps), std::end(load_stamps), now);
     LogMessage(0, "@bg_load PNG load cache.");

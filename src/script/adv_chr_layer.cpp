@@ -230,7 +230,7 @@ void CChrLayer::DrawChrCells(int slot, int buffer, int x, int y, int alpha, floa
 void CChrLayer::DrawChrShadow(int slot, int buffer, int x, int y, float width) {
   if (!DrawOrigin(effects_, *this, slot, buffer, &x, &y)) return;
   // The silhouettes belong to the memories gallery's mode only.
-  if (adv_.GameMode != kModeMemories) return;
+  if (adv_.Mode() != kModeMemories) return;
   if (width <= 0) return;
   const int g = 2 * slot + buffer;
   const float centre = static_cast<float>(x) + kChrPictureWidth / 2.0f;

@@ -9,7 +9,7 @@
 
 bool CADV::BeginStory(const std::string& script_member, StoryStart start) {
   LeaveStory();
-  GameMode = kModeStory;
+  ShowMode(kModeStory);
   Story().State().SetScript(CStoryState::kScriptRun);
   Kit().FadeQuad().SetAlpha(255);
   const bool loaded = Story().Interpreter().Tokens().Load(script_member);
@@ -67,7 +67,7 @@ void CADV::EnterLoadedStory() {
   system_menu_.Close();
   Story().State().EndAutoAndSkip();
   MessageWindow().Box().PutText(-1);
-  GameMode = kModeStory;
+  ShowMode(kModeStory);
   Story().Interpreter().SetGalleryReturnMode(kModeTitle);
   system_menu_.SetLayout(1);
 }

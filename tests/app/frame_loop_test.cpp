@@ -31,14 +31,14 @@ bool gDialogQuits = false;
 bool gProcAdvancesClock = false;
 
 void ProbeProc(CADV& adv) {
-  gProbeLog->push_back("proc " + std::to_string(adv.GameMode) + " click " +
+  gProbeLog->push_back("proc " + std::to_string(adv.Mode()) + " click " +
                        std::to_string(adv.frame_input.LeftClick()) + std::to_string(adv.frame_input.RightClick()));
   if (gProcAdvancesClock) gProbeClock->Advance(5);
-  if (gSwitchModeTo >= 0) adv.GameMode = gSwitchModeTo;
+  if (gSwitchModeTo >= 0) adv.ShowMode(gSwitchModeTo);
 }
 
 void ProbeFlip(CADV& adv) {
-  gProbeLog->push_back("flip " + std::to_string(adv.GameMode));
+  gProbeLog->push_back("flip " + std::to_string(adv.Mode()));
   if (gProcAdvancesClock && adv.frame_stamp != gProbeClock->NowMs()) gProbeLog->push_back("stale stamp");
 }
 
@@ -133,7 +133,7 @@ TEST_F(FrameLoopTest, Sequences) {
     gSwitchModeTo = -1;
     host_.input().ReleaseAll();
     host_.Frame();  // the buttons' release is seen
-    host_.adv().GameMode = kModeOpening;
+    host_.adv().ShowMode(kModeOpening);
     host_.adv().frame_input.SetDialogOpen(false);
     c.before(host_, *device_);
     EXPECT_EQ(RunFrame(), c.want);
@@ -144,7 +144,7 @@ TEST_F(FrameLoopTest, Sequences) {
     }
     // Whatever happened, the next frame is a normal one.
     gSwitchModeTo = -1;
-    host_.adv().GameMode = kModeOpening;
+    host_.adv().ShowMode(kModeOpening);
     host_.adv().frame_input.SetDialogOpen(false);
     host_.adv().ready = 1;
     host_.input().ReleaseAll();
@@ -371,7 +371,7 @@ TEST(GameScreensTest, ModesWithoutAScreenDrawBlack) {
   AdvTestHost host;
   ASSERT_TRUE(host.Start());
   for (int mode : {0, 1, 2, 7, 10, 13, -1, 99}) {
-    host.adv().GameMode = mode;
+    host.adv().ShowMode(mode);
     // A story that has not begun (no script, nothing to wait for) shows
     // nothing either.
     host.adv().Story().State().SetScript(0);
@@ -437,7 +437,7 @@ TEST_F(InitTest, SetsUpTheGameObject) {
   AdvTestHost host;
   ASSERT_TRUE(host.Start());
   CADV& adv = host.adv();
-  EXPECT_EQ(adv.GameMode, kModeOpening);
+  EXPECT_EQ(adv.Mode(), kModeOpening);
   EXPECT_EQ(adv.ready, 1);
   EXPECT_FLOAT_EQ(gSpriteZ, 0.9f);
   EXPECT_TRUE(adv.MessageWindow().HiddenByScript());
@@ -460,9 +460,9 @@ TEST_F(InitTest, SetsUpTheGameObject) {
   EXPECT_NE(log.find("SYSTEM\\systex3.png: the picture is 128x128, not 256x256"), std::string::npos) << log;
 
   // Init runs once.
-  adv.GameMode = 7;
+  adv.ShowMode(7);
   host.loop().Initialize();
-  EXPECT_EQ(adv.GameMode, 7);
+  EXPECT_EQ(adv.Mode(), 7);
 }
 
 TEST_F(InitTest, ButtonsShowTheirTexelsOfTheSystemPicture) {

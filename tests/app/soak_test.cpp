@@ -242,7 +242,7 @@ class Soak : public SampleGameSuite {
   GameLook Look() {
     CADV& adv = host_->adv();
     GameLook look;
-    look.mode = adv.GameMode;
+    look.mode = adv.Mode();
     look.script = adv.Story().Interpreter().Tokens().GetName();
     look.position = adv.Story().Interpreter().Tokens().GetIndex();
     const std::vector<uint32_t> pixels = host_->Shot();
@@ -299,8 +299,8 @@ TEST_F(Soak, RandomInputNeverEndsTheGameNorLeavesItStandingStill) {
       std::fflush(stdout);
     }
     CADV& adv = host_->adv();
-    modes.insert(adv.GameMode);
-    if (adv.GameMode == kModeStory) scripts.insert(adv.Story().Interpreter().Tokens().GetName());
+    modes.insert(adv.Mode());
+    if (adv.Mode() == kModeStory) scripts.insert(adv.Story().Interpreter().Tokens().GetName());
 
     if (frame % kCheckEvery != 0) continue;
     const GameLook look = Look();

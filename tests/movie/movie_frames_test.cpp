@@ -45,7 +45,7 @@ class MovieFramesTest : public ::testing::Test {
   // Frames until the opening has handed over to the title (at most limit).
   int FramesUntilTitle(int limit) {
     int frames = 0;
-    while (host().adv().GameMode == kModeOpening && frames < limit) {
+    while (host().adv().Mode() == kModeOpening && frames < limit) {
       host().Frame();
       ++frames;
     }
@@ -80,7 +80,7 @@ TEST_F(MovieFramesTest, TheOpeningComesFromTheFolderOfTheMovieResolution) {
     CADV& adv = host().adv();
     EXPECT_EQ(opener_.paths, std::vector<std::string>{c.path});
     EXPECT_EQ(opener_.percents, std::vector<float>{c.percent});
-    EXPECT_EQ(adv.GameMode, kModeOpening);
+    EXPECT_EQ(adv.Mode(), kModeOpening);
     EXPECT_EQ(adv.movie_playing, 1);
     EXPECT_EQ(adv.movie_finished, 0);
     ASSERT_NE(adv.movie_player, nullptr);
@@ -119,9 +119,9 @@ TEST_F(MovieFramesTest, TheOpeningFillsTheScreenUprightAndTheTitleFollowsItsEnd)
   ASSERT_EQ(adv.movie_finished, 1);
   EXPECT_EQ(adv.movie_playing, 0);
   EXPECT_EQ(adv.movie_player, nullptr);
-  EXPECT_EQ(adv.GameMode, kModeOpening);
+  EXPECT_EQ(adv.Mode(), kModeOpening);
   host().Frame();
-  EXPECT_EQ(adv.GameMode, kModeTitle);
+  EXPECT_EQ(adv.Mode(), kModeTitle);
 }
 
 TEST_F(MovieFramesTest, AMissingOpeningGoesToTheTitleOnTheFirstFrame) {
@@ -150,7 +150,7 @@ TEST_F(MovieFramesTest, AMissingOpeningGoesToTheTitleOnTheFirstFrame) {
     EXPECT_EQ(opener_.paths.size(), c.file != nullptr && c.full_res != 0 ? 1u : 0u)
         << "a missing file is not even opened";
     host().Frame();
-    EXPECT_EQ(adv.GameMode, kModeTitle) << "the procedure hands over before the drawing step";
+    EXPECT_EQ(adv.Mode(), kModeTitle) << "the procedure hands over before the drawing step";
     EXPECT_GT(host().device()->GetStats().draw_calls, 0u) << "the title draws in that first frame";
     host().Stop();
   }
@@ -223,10 +223,10 @@ TEST_F(MovieFramesTest, RightClickInsideTheWindowOrEscSkipsTheOpening) {
     EXPECT_EQ(adv.movie_finished, c.skips ? 1 : 0);
     EXPECT_EQ(adv.movie_playing, c.skips ? 0 : 1);
     EXPECT_EQ(adv.movie_player == nullptr, c.skips);
-    EXPECT_EQ(adv.GameMode, kModeOpening) << "the title follows from the next frame";
+    EXPECT_EQ(adv.Mode(), kModeOpening) << "the title follows from the next frame";
     host().input().ReleaseAll();
     host().Frame();
-    EXPECT_EQ(adv.GameMode, c.skips ? kModeTitle : kModeOpening);
+    EXPECT_EQ(adv.Mode(), c.skips ? kModeTitle : kModeOpening);
     host().Stop();
   }
 }

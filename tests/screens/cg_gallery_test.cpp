@@ -54,11 +54,11 @@ TEST_F(CgGalleryTest, TheTitleMenuLeadsToTheCgMemoriesAndSoundGalleries) {
     SCOPED_TRACE(c.item);
     adv().Story().Interpreter().SetGalleryReturnMode(kModeStory);
     ClickAt(100, 224 + 36 * c.item + 10);
-    EXPECT_EQ(adv().GameMode, c.mode);
+    EXPECT_EQ(adv().Mode(), c.mode);
     EXPECT_EQ(adv().title_state, 20) << "coming back starts at the title music";
     EXPECT_EQ(adv().Story().Interpreter().GalleryReturnMode(), kModeTitle);
     Tap(kDikEscape);
-    EXPECT_EQ(adv().GameMode, kModeTitle);
+    EXPECT_EQ(adv().Mode(), kModeTitle);
     Frames(2);
     EXPECT_EQ(adv().title_state, 21);
   }
@@ -91,7 +91,7 @@ TEST_F(CgGalleryTest, CellsShowThumbnailsOrThePlaceholderOverTheirShadowsWithCou
     adv().GalleryRecord().Clear();
     for (int f : c.flags) adv().GalleryRecord().SetCgFlag(f);
     Enter(30);
-    ASSERT_EQ(adv().GameMode, kModeCgGallery);
+    ASSERT_EQ(adv().Mode(), kModeCgGallery);
     Frame();
     const std::vector<uint32_t> p = Shot();
     for (int k = 0; k < 3; ++k) {
@@ -176,9 +176,9 @@ TEST_F(CgGalleryTest, ThePointerChoosesUnlockedThumbnailsAndTheKeysActOnTheLastC
   PointAt(CellX(1) + 50, CellY(1) + 50);
   ClickAt(CellX(1) + 50, CellY(1) + 50);
   EXPECT_EQ(adv().CgGallery().Selection(), 0) << "locked";
-  EXPECT_EQ(adv().GameMode, kModeCgGallery);
+  EXPECT_EQ(adv().Mode(), kModeCgGallery);
   Tap(kDikReturn);
-  EXPECT_EQ(adv().GameMode, kModeCgGallery) << "a decide key before anything was chosen does nothing";
+  EXPECT_EQ(adv().Mode(), kModeCgGallery) << "a decide key before anything was chosen does nothing";
 
   adv().GalleryRecord().SetCgFlag(3);  // b1: thumbnail 1
   PointAt(CellX(1) + 50, CellY(1) + 50);
@@ -196,7 +196,7 @@ TEST_F(CgGalleryTest, ThePointerChoosesUnlockedThumbnailsAndTheKeysActOnTheLastC
   input().SetKey(kDikReturn, true);
   Frame();
   input().SetKey(kDikReturn, false);
-  EXPECT_EQ(adv().GameMode, kModeStory);
+  EXPECT_EQ(adv().Mode(), kModeStory);
   EXPECT_EQ(adv().Story().Interpreter().Tokens().GetName(), "SCP\\CG\\02.scp");
   EXPECT_EQ(adv().Story().Interpreter().GalleryReturnMode(), kModeCgGallery);
   EXPECT_TRUE(gSystemSe[0].IsPlaying()) << "the decide sound";
@@ -232,7 +232,7 @@ TEST_F(CgGalleryTest, AReplayedScriptComesBackToTheGallery) {
     input().SetButton(0, true);
     Frame();
     input().SetButton(0, false);
-    ASSERT_EQ(adv().GameMode, kModeStory);
+    ASSERT_EQ(adv().Mode(), kModeStory);
     EXPECT_EQ(adv().chr_name_cache[0], "CHR\\kept.png");
     EXPECT_EQ(adv().Story().Chr().Visible(1), 0);
     EXPECT_EQ(adv().Story().Chr().Position(2), 0) << "set by the gallery's entry";
@@ -246,8 +246,8 @@ TEST_F(CgGalleryTest, AReplayedScriptComesBackToTheGallery) {
     EXPECT_EQ(adv().SystemMenu().Layout(), 0) << "options and the title only";
 
     gLog.Clear();
-    for (int i = 0; i < 20 && adv().GameMode == kModeStory; ++i) Frame();
-    EXPECT_EQ(adv().GameMode, kModeCgGallery);
+    for (int i = 0; i < 20 && adv().Mode() == kModeStory; ++i) Frame();
+    EXPECT_EQ(adv().Mode(), kModeCgGallery);
     const std::string shown = std::string("BG\\") + (c.cell == 0 ? "a1" : "b1") + ".png";
     EXPECT_EQ(adv().bg_cache[adv().Story().Bg().Channel()], shown) << "the script ran";
     EXPECT_EQ(LogHas(eof), c.eof_line);
@@ -260,7 +260,7 @@ TEST_F(CgGalleryTest, AReplayedScriptComesBackToTheGallery) {
     ExpectNear(Shot(), CellX(0) + 163, CellY(0) + 60, kShadow, 0, "the gallery is drawn again");
     adv().Story().Interpreter().SetGalleryReturnMode(kModeTitle);
     Tap(kDikEscape);
-    ASSERT_EQ(adv().GameMode, kModeTitle);
+    ASSERT_EQ(adv().Mode(), kModeTitle);
     Frames(2);
   }
 }
@@ -296,7 +296,7 @@ TEST_F(CgGalleryTest, TheBackButtonRightClickOrEscLeaveForTheTitle) {
     input().SetButton(1, false);
     if (c.key != 0) input().SetKey(c.key, false);
     // The title draws in the same frame, from its music step on.
-    EXPECT_EQ(adv().GameMode, kModeTitle);
+    EXPECT_EQ(adv().Mode(), kModeTitle);
     EXPECT_EQ(adv().title_state, 21);
     EXPECT_TRUE(gBgm.IsPlaying()) << "the title music starts again";
     EXPECT_TRUE(gSystemSe[1].IsPlaying()) << "the cancel sound";

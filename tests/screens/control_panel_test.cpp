@@ -108,9 +108,9 @@ TEST_F(Panel, TheKeys1And2OpenTheSaveAndLoadScreensThatReturnToTheStory) {
   };
   for (const Row row : {Row{kDik1, 1}, Row{kDik2, 0}}) {
     SCOPED_TRACE(row.save_mode != 0 ? "1: save" : "2: load");
-    adv().GameMode = kModeStory;
+    adv().ShowMode(kModeStory);
     Press(row.key);
-    EXPECT_EQ(adv().GameMode, kModeSaveLoad);
+    EXPECT_EQ(adv().Mode(), kModeSaveLoad);
     EXPECT_EQ(adv().saveload_screen.Saving(), row.save_mode != 0);
     EXPECT_EQ(adv().saveload_screen.ReturnMode(), kModeStory);
     // The story waits where it was.

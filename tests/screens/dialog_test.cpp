@@ -110,7 +110,7 @@ TEST_F(DialogTest, EachFramesInputActsOnTheChoice) {
     AdvTestHost host;
     ASSERT_TRUE(host.Start());
     CADV& a = host.adv();
-    a.GameMode = kModeTitle;
+    a.ShowMode(kModeTitle);
     a.title_state = 21;
     host.input().SetPointer(c.x, c.y);
     host.Frame();
@@ -180,7 +180,7 @@ TEST_F(DialogTest, QuittingFromTheTitleEndsTheProgram) {
 // the same frame; the dialog is closed and back at the quit question.
 TEST_F(DialogTest, YesToReturningShowsTheTitle) {
   ASSERT_TRUE(StartAtTitle());
-  adv().GameMode = kModeStory;
+  adv().ShowMode(kModeStory);
   ASSERT_EQ(gBgm.Open("SOUND\\BGM\\other.ogg"), 0);
   ASSERT_TRUE(gBgm.Play(true));
   ASSERT_EQ(gVoice[0].Open("SOUND\\VOICE\\v001.ogg"), 0);
@@ -195,7 +195,7 @@ TEST_F(DialogTest, YesToReturningShowsTheTitle) {
   input().SetPointer(700, 100);
   input().SetKey(kDikReturn, true);
   host_.Frame();
-  EXPECT_EQ(adv().GameMode, kModeTitle);
+  EXPECT_EQ(adv().Mode(), kModeTitle);
   EXPECT_EQ(adv().title_state, 20);
   EXPECT_FALSE(adv().frame_input.DialogOpen());
   EXPECT_EQ(adv().dialog_kind, CADV::kDialogQuit);

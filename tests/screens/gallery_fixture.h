@@ -83,7 +83,7 @@ class GalleryTest : public ::testing::Test {
     WriteGame(setup);
     host_ = std::make_unique<AdvTestHost>();
     ASSERT_TRUE(host_->Start());
-    adv().GameMode = kModeTitle;
+    adv().ShowMode(kModeTitle);
     input().SetPointer(400, 10);  // over nothing
     Frames(2);
     ASSERT_EQ(adv().title_state, 21);

@@ -51,7 +51,7 @@ TEST_F(MemoriesGalleryTest, ThePagesFollowTheLayoutAndOnlyUnlockedMemoriesShow) 
     Start(setup);
     for (int n : c.memories) adv().GalleryRecord().SetMemory(n - 1);
     Enter(40);
-    ASSERT_EQ(adv().GameMode, kModeMemories);
+    ASSERT_EQ(adv().Mode(), kModeMemories);
     if (c.page > 0) ClickAt(608 + 32 * c.page + 10, 522);
     EXPECT_EQ(adv().MemoriesGallery().Page(), c.page);
     PointAt(400, 40);
@@ -101,7 +101,7 @@ TEST_F(MemoriesGalleryTest, AnUnlockedMemoryReplaysAsANewStoryAndComesBack) {
   Tap(kDikReturn);
   EXPECT_EQ(adv().MemoriesGallery().Page(), 1) << "the key acts on the tab last under the pointer";
   Tap(kDikEscape);
-  ASSERT_EQ(adv().GameMode, kModeTitle);
+  ASSERT_EQ(adv().Mode(), kModeTitle);
   Frames(2);
 
   Enter(40);
@@ -109,7 +109,7 @@ TEST_F(MemoriesGalleryTest, AnUnlockedMemoryReplaysAsANewStoryAndComesBack) {
   EXPECT_EQ(adv().MemoriesGallery().Selection(), 1);
   EXPECT_EQ(adv().MemoriesGallery().HoveredTab(), 1) << "kept from the last visit";
   Tap(kDikReturn);
-  EXPECT_EQ(adv().GameMode, kModeMemories) << "memory 1 is locked";
+  EXPECT_EQ(adv().Mode(), kModeMemories) << "memory 1 is locked";
 
   adv().GalleryRecord().SetMemory(0);
   adv().chr_name_cache[2] = "CHR\\old.png";
@@ -118,7 +118,7 @@ TEST_F(MemoriesGalleryTest, AnUnlockedMemoryReplaysAsANewStoryAndComesBack) {
   input().SetKey(kDikReturn, true);
   Frame();
   input().SetKey(kDikReturn, false);
-  ASSERT_EQ(adv().GameMode, kModeStory);
+  ASSERT_EQ(adv().Mode(), kModeStory);
   EXPECT_EQ(adv().Story().Interpreter().Tokens().GetName(), "SCP\\OMOIDE\\01.scp");
   EXPECT_EQ(adv().Story().Interpreter().GalleryReturnMode(), kModeMemories);
   EXPECT_TRUE(adv().chr_name_cache[2].empty()) << "the full reset of a new story";
@@ -127,8 +127,8 @@ TEST_F(MemoriesGalleryTest, AnUnlockedMemoryReplaysAsANewStoryAndComesBack) {
   EXPECT_TRUE(adv().MessageWindow().HiddenByScript());
   EXPECT_EQ(adv().SystemMenu().Layout(), 0) << "options and the title only";
 
-  for (int i = 0; i < 20 && adv().GameMode == kModeStory; ++i) Frame();
-  EXPECT_EQ(adv().GameMode, kModeMemories);
+  for (int i = 0; i < 20 && adv().Mode() == kModeStory; ++i) Frame();
+  EXPECT_EQ(adv().Mode(), kModeMemories);
   EXPECT_EQ(adv().bg_cache[adv().Story().Bg().Channel()], "BG\\c1.png") << "the script ran";
   EXPECT_EQ(adv().Story().Interpreter().GalleryReturnMode(), kModeTitle);
   EXPECT_EQ(adv().title_state, 20);
@@ -139,7 +139,7 @@ TEST_F(MemoriesGalleryTest, AnUnlockedMemoryReplaysAsANewStoryAndComesBack) {
   // The pointer replays the memory under it; the scene of memory 2.
   adv().GalleryRecord().SetMemory(1);
   ClickAt(CellX(1) + 40, CellY(1) + 40);
-  EXPECT_EQ(adv().GameMode, kModeStory);
+  EXPECT_EQ(adv().Mode(), kModeStory);
   EXPECT_EQ(adv().Story().Interpreter().Tokens().GetName(), "SCP\\OMOIDE\\02.scp");
 }
 
@@ -156,9 +156,9 @@ TEST_F(MemoriesGalleryTest, WithoutAConfigurationOnlyTheBackgroundAndTheBackButt
   const std::vector<uint8_t> interface = DrawSampleSystemPicture(3);
   ExpectNear(p, 728 + 32, 528 + 40, Texel(interface, 256, 192 + 32, 64 + 40), 2, "back button");
   Tap(kDikReturn);
-  EXPECT_EQ(adv().GameMode, kModeMemories);
+  EXPECT_EQ(adv().Mode(), kModeMemories);
   ClickAt(740, 540);
-  EXPECT_EQ(adv().GameMode, kModeTitle);
+  EXPECT_EQ(adv().Mode(), kModeTitle);
   EXPECT_EQ(adv().bg_cache[0], "SYSTEM\\TITLE\\title.png");
 }
 

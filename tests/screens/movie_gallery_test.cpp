@@ -33,7 +33,7 @@ class MovieGalleryTest : public GalleryTest {
     adv().Settings().Record().movie_level = movie_level;
     adv().movie_opener = &opener_;
     Enter(kTitleMovieGallery);
-    ASSERT_EQ(adv().GameMode, kModeMovieGallery);
+    ASSERT_EQ(adv().Mode(), kModeMovieGallery);
   }
   // A movie file at a game path ("/" separated).
   void WriteMovie(const std::string& relative, int32_t frames) {
@@ -169,7 +169,7 @@ TEST_F(MovieGalleryTest, PlayShowsTheMovieAndARightClickComesBackToTheList) {
     ASSERT_EQ(adv().movie_playing, 1);
     EXPECT_EQ(adv().movie_finished, 0);
     ASSERT_NE(adv().movie_player, nullptr);
-    EXPECT_EQ(adv().GameMode, kModeMovieGallery);
+    EXPECT_EQ(adv().Mode(), kModeMovieGallery);
     EXPECT_EQ(Playing(), "title.ogg") << "the music plays under the movie";
 
     // The picture over the whole screen, upright; the buttons take no
@@ -182,7 +182,7 @@ TEST_F(MovieGalleryTest, PlayShowsTheMovieAndARightClickComesBackToTheList) {
     if (c.full_res != 0) SaveShot("gallery-movie-playing.png");
 
     RightClick();
-    EXPECT_EQ(adv().GameMode, kModeMovieGallery);
+    EXPECT_EQ(adv().Mode(), kModeMovieGallery);
     EXPECT_EQ(adv().movie_playing, 0);
     EXPECT_EQ(adv().movie_finished, 0);
     EXPECT_EQ(adv().movie_player, nullptr);
@@ -192,7 +192,7 @@ TEST_F(MovieGalleryTest, PlayShowsTheMovieAndARightClickComesBackToTheList) {
     input().SetButton(1, true);
     Frame();
     input().SetButton(1, false);
-    EXPECT_EQ(adv().GameMode, kModeTitle);
+    EXPECT_EQ(adv().Mode(), kModeTitle);
     EXPECT_TRUE(gSystemSe[1].IsPlaying()) << "the cancel sound";
     EXPECT_EQ(adv().bg_cache[0], "SYSTEM\\TITLE\\title.png");
     EXPECT_EQ(adv().title_state, 21) << "the title drew from its music step";
@@ -219,9 +219,9 @@ TEST_F(MovieGalleryTest, AMovieThatEndsOrIsSkippedByEscGivesTheListBack) {
   }
   EXPECT_EQ(adv().movie_playing, 0);
   EXPECT_EQ(adv().movie_player, nullptr);
-  EXPECT_EQ(adv().GameMode, kModeMovieGallery);
+  EXPECT_EQ(adv().Mode(), kModeMovieGallery);
   Frame();
-  EXPECT_EQ(adv().GameMode, kModeMovieGallery);
+  EXPECT_EQ(adv().Mode(), kModeMovieGallery);
   EXPECT_GT(TitlePixels(Shot(), 0), 20) << "the list is back";
 
   ClickAt(kNextX, kButtonY);
@@ -230,9 +230,9 @@ TEST_F(MovieGalleryTest, AMovieThatEndsOrIsSkippedByEscGivesTheListBack) {
   Tap(kDikEscape);
   EXPECT_EQ(adv().movie_playing, 0);
   EXPECT_EQ(adv().movie_player, nullptr);
-  EXPECT_EQ(adv().GameMode, kModeMovieGallery);
+  EXPECT_EQ(adv().Mode(), kModeMovieGallery);
   ClickAt(kStopX, kButtonY);
-  EXPECT_EQ(adv().GameMode, kModeMovieGallery);
+  EXPECT_EQ(adv().Mode(), kModeMovieGallery);
   EXPECT_EQ(opener_.paths, (std::vector<std::string>{"DATA\\1\\f1add", "DATA\\1\\f2add"}));
 }
 
@@ -254,7 +254,7 @@ TEST_F(MovieGalleryTest, AMovieThatCannotBePlayedLeavesTheList) {
   EXPECT_EQ(opener_.paths, std::vector<std::string>{"DATA\\1\\f5add"});
   EXPECT_EQ(adv().movie_playing, 0);
   EXPECT_EQ(adv().movie_player, nullptr);
-  EXPECT_EQ(adv().GameMode, kModeMovieGallery);
+  EXPECT_EQ(adv().Mode(), kModeMovieGallery);
   Frame();
   EXPECT_GT(TitlePixels(Shot(), 4), 20) << "the list is shown";
 }
@@ -282,7 +282,7 @@ TEST_F(MovieGalleryTest, TheBackButtonLeavesForTheTitleMusic) {
     input().SetKey(kDikReturn, false);
     input().SetButton(0, false);
     // The title draws in the same frame from its music step.
-    EXPECT_EQ(adv().GameMode, kModeTitle);
+    EXPECT_EQ(adv().Mode(), kModeTitle);
     EXPECT_EQ(adv().title_state, 21);
     EXPECT_TRUE(gSystemSe[1].IsPlaying());
     EXPECT_EQ(Playing(), "title.ogg") << "the gallery stopped the other music";

@@ -41,7 +41,7 @@ int ButtonCentreY(int row) { return 64 * (row + 1) + 4; }
 class OptionScreenTest : public OptionScreenFixture {
  protected:
   void EnterFrom(int32_t mode) {
-    adv().GameMode = mode;
+    adv().ShowMode(mode);
     adv().OPTION_Enter(mode);
   }
   std::string SystemDat() const {
@@ -160,7 +160,7 @@ TEST_F(OptionScreenTest, ADecidedButtonStoresAndAppliesItsValue) {
     adv().option_page = c.page;
     StopEveryPlayer();
     ClickAt(ButtonCentreX(c.layout, c.column), ButtonCentreY(c.row));
-    EXPECT_EQ(adv().GameMode, kModeOptions);
+    EXPECT_EQ(adv().Mode(), kModeOptions);
     EXPECT_TRUE(gSystemSe[0].IsPlaying()) << "the decide sound";
     const SettingsBlock& s = adv().Settings().Record();
     const int32_t values[2][8] = {{-1, s.text_speed, s.text_style, s.auto_speed, s.skip_unread, s.auto_at_choice,
@@ -221,7 +221,7 @@ TEST_F(OptionScreenTest, TabsChooseThePageWhichIsKeptForTheNextVisit) {
 
   PointAt(600, 580);
   PressKey(kDikEscape);
-  EXPECT_EQ(adv().GameMode, kModeTitle);
+  EXPECT_EQ(adv().Mode(), kModeTitle);
   adv().OPTION_Enter(kModeTitle);
   host_.Frame();
   EXPECT_EQ(adv().option_page, 1);
@@ -250,7 +250,7 @@ TEST_F(OptionScreenTest, LeavingWritesSystemDatWithTheCancelSound) {
     SCOPED_TRACE(c.what);
     std::filesystem::remove(game_.Dir() + "/system.dat");
     EnterFrom(c.return_mode);
-    adv().GameMode = kModeOptions;
+    adv().ShowMode(kModeOptions);
     adv().Settings().Record().auto_speed = 6;
     adv().Settings().Record().window_mode = 0;  // the live mode's byte; the file keeps the loaded one
     PointAt(c.x, c.y);
@@ -259,7 +259,7 @@ TEST_F(OptionScreenTest, LeavingWritesSystemDatWithTheCancelSound) {
     if (c.button >= 0) input().SetButton(c.button, true);
     host_.Frame();
     input().ReleaseAll();
-    EXPECT_EQ(adv().GameMode, c.return_mode);
+    EXPECT_EQ(adv().Mode(), c.return_mode);
     EXPECT_TRUE(gSystemSe[1].IsPlaying()) << "the cancel sound";
     EXPECT_FALSE(gSystemSe[0].IsPlaying()) << "no decide sound";
     const std::string file = SystemDat();
@@ -270,12 +270,12 @@ TEST_F(OptionScreenTest, LeavingWritesSystemDatWithTheCancelSound) {
 
   // A right click outside the window leaves nothing.
   EnterFrom(kModeTitle);
-  adv().GameMode = kModeOptions;
+  adv().ShowMode(kModeOptions);
   input().SetPointer(900, 100);
   input().SetButton(1, true);
   host_.Frame();
   input().SetButton(1, false);
-  EXPECT_EQ(adv().GameMode, kModeOptions);
+  EXPECT_EQ(adv().Mode(), kModeOptions);
 }
 
 // A decide key acts on the button last touched; over empty space after a
@@ -292,7 +292,7 @@ TEST_F(OptionScreenTest, DecideKeysActOnTheItemLastTouched) {
   EXPECT_EQ(adv().option_hovered_column, 2);
   PressKey(kDikReturn);
   EXPECT_EQ(adv().Settings().Record().text_speed, 5) << "unchanged";
-  EXPECT_EQ(adv().GameMode, kModeOptions);
+  EXPECT_EQ(adv().Mode(), kModeOptions);
 
   // A key decides the button under the pointer without a click.
   PointAt(ButtonCentreX(kEight, 2), ButtonCentreY(1));
@@ -311,13 +311,13 @@ TEST_F(OptionScreenTest, DecideKeysActOnTheItemLastTouched) {
   p = host_.Shot();
   EXPECT_EQ(At(p, 728 + 61, 528 + 2), Texel(skin, 256, 192 + 61, 64 + 2)) << "back button normal";
   PressKey(kDikReturn);
-  EXPECT_EQ(adv().GameMode, kModeOptions) << "the tab's column is 0 and no row: nothing";
+  EXPECT_EQ(adv().Mode(), kModeOptions) << "the tab's column is 0 and no row: nothing";
 
   PointAt(760, 560);
   PointAt(600, 300);
   StopEveryPlayer();
   PressKey(kDikSpace);
-  EXPECT_EQ(adv().GameMode, kModeTitle);
+  EXPECT_EQ(adv().Mode(), kModeTitle);
   EXPECT_TRUE(gSystemSe[1].IsPlaying());
   EXPECT_FALSE(gSystemSe[0].IsPlaying());
   EXPECT_EQ(SystemDat().size(), kSettingsSize);
@@ -376,7 +376,7 @@ TEST_F(OptionScreenTest, AnOpenDialogTakesTheInput) {
   EXPECT_FALSE(gSystemSe[0].IsPlaying());
   PressKey(kDikEscape);
   EXPECT_FALSE(adv().frame_input.DialogOpen());
-  EXPECT_EQ(adv().GameMode, kModeOptions);
+  EXPECT_EQ(adv().Mode(), kModeOptions);
   EXPECT_FALSE(HasSystemDat());
 }
 
@@ -384,17 +384,17 @@ TEST_F(OptionScreenTest, AnOpenDialogTakesTheInput) {
 // title's menu as it was left, without the music step.
 TEST_F(OptionScreenTest, TheTitleLeadsHereAndBack) {
   ASSERT_TRUE(StartGame());
-  adv().GameMode = kModeTitle;
+  adv().ShowMode(kModeTitle);
   host_.Frames(2);
   ASSERT_EQ(adv().title_state, 21);
   Click(40, 224 + 36 * 5 + 10);
-  EXPECT_EQ(adv().GameMode, kModeOptions);
+  EXPECT_EQ(adv().Mode(), kModeOptions);
   EXPECT_EQ(adv().option_return_mode, kModeTitle);
   EXPECT_EQ(adv().Story().Interpreter().GalleryReturnMode(), kModeStory);
   ClickAt(ButtonCentreX(kThreeWide, 2), ButtonCentreY(7));
   EXPECT_EQ(adv().Settings().Record().effect_speed, 1);
   ClickAt(760, 560);
-  EXPECT_EQ(adv().GameMode, kModeTitle);
+  EXPECT_EQ(adv().Mode(), kModeTitle);
   EXPECT_EQ(adv().title_state, 21);
   EXPECT_EQ(adv().title_hover, 5);
   EXPECT_EQ(SystemDat()[0x18], 1);

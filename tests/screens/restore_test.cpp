@@ -258,10 +258,10 @@ TEST_F(RestoreTest, LoadingFromTheSaveScreenGoesBackToTheStory) {
   adv().Story().Interpreter().SetGalleryReturnMode(kModeCgGallery);
   adv().EnterSaveLoad(false, kModeStory);
   Frame();
-  ASSERT_EQ(adv().GameMode, kModeSaveLoad);
+  ASSERT_EQ(adv().Mode(), kModeSaveLoad);
 
   ClickAt(407 + 100, 279 + 50);  // page 0, cell 3
-  EXPECT_EQ(adv().GameMode, kModeStory);
+  EXPECT_EQ(adv().Mode(), kModeStory);
   EXPECT_EQ(adv().Story().Interpreter().GalleryReturnMode(), kModeTitle);
   EXPECT_FALSE(adv().Story().State().AutoMode());
   EXPECT_FALSE(adv().Story().State().SkipMode());
@@ -272,7 +272,7 @@ TEST_F(RestoreTest, LoadingFromTheSaveScreenGoesBackToTheStory) {
   adv().EnterSaveLoad(false, kModeStory);
   Frame();
   ClickAt(407 + 100, 144 + 50);  // cell 1: slot 1 was never saved
-  EXPECT_EQ(adv().GameMode, kModeSaveLoad);
+  EXPECT_EQ(adv().Mode(), kModeSaveLoad);
 }
 
 }  // namespace

@@ -32,7 +32,7 @@ class RollbackScreenTest : public RollbackSceneTest {
     StartScene();
     PlayToText(4);
     Press(kDikPrior);
-    ASSERT_EQ(adv().GameMode, kModeRollback);
+    ASSERT_EQ(adv().Mode(), kModeRollback);
     Frames(25);
     ASSERT_FALSE(adv().rollback_screen.Sliding());
   }
@@ -53,7 +53,7 @@ TEST_F(RollbackScreenTest, OpensFromTheStoryAndLeavingPutsTheStoryBackAsItWas) {
   StartScene();
   PlayToText(1);
   Press(kDikPrior);
-  EXPECT_EQ(adv().GameMode, kModeStory);
+  EXPECT_EQ(adv().Mode(), kModeStory);
 
   PlayToText(4);
   const struct {
@@ -67,7 +67,7 @@ TEST_F(RollbackScreenTest, OpensFromTheStoryAndLeavingPutsTheStoryBackAsItWas) {
   for (const auto& w : ways) {
     SCOPED_TRACE(w.way);
     w.open();
-    ASSERT_EQ(adv().GameMode, kModeRollback);
+    ASSERT_EQ(adv().Mode(), kModeRollback);
     // The newest text but one, whole at once, in the rollback colour.
     EXPECT_EQ(adv().rollback_screen.Entry(), 2);
     EXPECT_EQ(adv().MessageWindow().Box().GetLine(0), kTexts[2]);
@@ -80,7 +80,7 @@ TEST_F(RollbackScreenTest, OpensFromTheStoryAndLeavingPutsTheStoryBackAsItWas) {
     // speaker, colour, name plate and wait icon are back, and so is the
     // wait.
     Press(kDikReturn);
-    EXPECT_EQ(adv().GameMode, kModeStory);
+    EXPECT_EQ(adv().Mode(), kModeStory);
     EXPECT_EQ(adv().MessageWindow().Box().GetLine(0), kTexts[3]);
     EXPECT_EQ(adv().MessageWindow().Box().GetName(), SJIS("ミナ"));
     EXPECT_EQ(adv().MessageWindow().Box().GetTextColor(), 0x0FCE);
@@ -109,7 +109,7 @@ TEST_F(RollbackScreenTest, OpensFromTheStoryAndLeavingPutsTheStoryBackAsItWas) {
     r.set(adv());
     Press(kDikPrior);
     Wheel(1);
-    EXPECT_EQ(adv().GameMode, kModeStory);
+    EXPECT_EQ(adv().Mode(), kModeStory);
     r.undo(adv());
   }
 }
@@ -137,11 +137,11 @@ TEST_F(RollbackScreenTest, PagesThroughTheOlderTextsAndLeavesPastTheNewest) {
     SCOPED_TRACE(s.action);
     s.act();
     if (s.entry < 0) {
-      EXPECT_EQ(adv().GameMode, kModeStory);
+      EXPECT_EQ(adv().Mode(), kModeStory);
       EXPECT_EQ(adv().MessageWindow().Box().GetLine(0), kTexts[3]);
       continue;
     }
-    ASSERT_EQ(adv().GameMode, kModeRollback);
+    ASSERT_EQ(adv().Mode(), kModeRollback);
     EXPECT_EQ(adv().rollback_screen.Entry(), s.entry);
     EXPECT_EQ(adv().MessageWindow().Box().GetLine(0), kTexts[s.entry]);
   }
@@ -149,13 +149,13 @@ TEST_F(RollbackScreenTest, PagesThroughTheOlderTextsAndLeavesPastTheNewest) {
   // Esc and a right click inside the window leave too.
   for (const bool esc : {true, false}) {
     Press(kDikPrior);
-    ASSERT_EQ(adv().GameMode, kModeRollback);
+    ASSERT_EQ(adv().Mode(), kModeRollback);
     if (esc) {
       Press(kDikEscape);
     } else {
       ClickAt(300, 100, 1);
     }
-    EXPECT_EQ(adv().GameMode, kModeStory) << (esc ? "Esc" : "right click");
+    EXPECT_EQ(adv().Mode(), kModeStory) << (esc ? "Esc" : "right click");
   }
 }
 
@@ -177,14 +177,14 @@ TEST_F(RollbackScreenTest, TheThumbFollowsADragAndTheRestoreButtonRestoresTheEnt
     EXPECT_EQ(adv().rollback_screen.Entry(), d.entry) << d.y;
     EXPECT_EQ(adv().MessageWindow().Box().GetLine(0), kTexts[d.entry]) << d.y;
     EXPECT_EQ(adv().rollback_screen.Selection(), CRollbackScreen::kRollbackScrollBar);
-    EXPECT_EQ(adv().GameMode, kModeRollback);
+    EXPECT_EQ(adv().Mode(), kModeRollback);
   }
   host_.input().SetButton(0, false);
   Frame();
 
   sound_.calls.clear();
   ClickAt(kRestoreX, kButtonY);
-  ASSERT_EQ(adv().GameMode, kModeStory);
+  ASSERT_EQ(adv().Mode(), kModeStory);
   EXPECT_FALSE(adv().Story().State().AutoMode());
   EXPECT_FALSE(adv().Story().State().SkipMode());
   EXPECT_EQ(*adv().Story().Interpreter().ScriptVariable(ScriptVarKind::kFav, 1), 1);
@@ -217,7 +217,7 @@ TEST_F(RollbackScreenTest, AnEntryRecordedWithTheRollbackOffCannotBeRestored) {
   EXPECT_EQ(adv().rollback_screen.Selection(), CRollbackScreen::kRollbackRestoreButton);
   Press(kDikReturn);
   ClickAt(kRestoreX, kButtonY);
-  EXPECT_EQ(adv().GameMode, kModeRollback);
+  EXPECT_EQ(adv().Mode(), kModeRollback);
   EXPECT_EQ(adv().Story().History().Count(), 4);
   EXPECT_EQ(*adv().Story().Interpreter().ScriptVariable(ScriptVarKind::kFav, 1), 4);
 
@@ -257,7 +257,7 @@ TEST_F(RollbackScreenTest, PagingOntoAnEntryThatCannotBeRestoredInTheDecidingFra
   host_.input().SetKey(kDikNext, false);
   host_.input().SetKey(kDikReturn, false);
   Frame();
-  EXPECT_EQ(adv().GameMode, kModeRollback);
+  EXPECT_EQ(adv().Mode(), kModeRollback);
   EXPECT_EQ(adv().rollback_screen.Entry(), 2);
   EXPECT_EQ(adv().Story().History().Count(), 4);
   EXPECT_EQ(*adv().Story().Interpreter().ScriptVariable(ScriptVarKind::kFav, 1), 4);
@@ -269,7 +269,7 @@ TEST_F(RollbackScreenTest, TheButtonsSlideInFromTheRight) {
   host_.input().SetKey(kDikPrior, true);
   Frame();  // the story opens the screen
   host_.input().SetKey(kDikPrior, false);
-  ASSERT_EQ(adv().GameMode, kModeRollback);
+  ASSERT_EQ(adv().Mode(), kModeRollback);
   const struct {
     int frames;  // of 16 ms, drawn so far
     float restore_x;

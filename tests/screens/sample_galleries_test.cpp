@@ -31,7 +31,7 @@ class SampleGalleries : public ::testing::Test {
     host_.Frame();
     host_.input().SetKey(kDikEscape, false);
     for (int i = 0; i < 10 && adv().title_state != 21; ++i) host_.Frame();
-    ASSERT_EQ(adv().GameMode, kModeTitle);
+    ASSERT_EQ(adv().Mode(), kModeTitle);
     ASSERT_EQ(adv().title_state, 21);
   }
   void TearDown() override {
@@ -53,12 +53,12 @@ class SampleGalleries : public ::testing::Test {
     host_.input().SetButton(0, true);
     host_.Frame();
     host_.input().SetButton(0, false);
-    if (adv().GameMode != kModeStory) return false;
+    if (adv().Mode() != kModeStory) return false;
     host_.input().SetKey(kDikLControl, true);
-    for (int i = 0; i < 600 && adv().GameMode == kModeStory; ++i) host_.Frame();
+    for (int i = 0; i < 600 && adv().Mode() == kModeStory; ++i) host_.Frame();
     host_.input().SetKey(kDikLControl, false);
     host_.Frame();
-    return adv().GameMode == mode;
+    return adv().Mode() == mode;
   }
   bool LogHas(const std::string& text) const {
     for (const std::string& line : gLog.Lines())
@@ -81,7 +81,7 @@ TEST_F(SampleGalleries, EveryCgThumbnailReplaysAndComesBack) {
   // The first picture of each thumbnail: bg02 (of bg02,bg03), bg04, bg05.
   for (int flag : {0, 2, 3}) adv().GalleryRecord().SetCgFlag(flag);
   ClickAt(100, 224 + 36 * 2 + 10);
-  ASSERT_EQ(adv().GameMode, kModeCgGallery);
+  ASSERT_EQ(adv().Mode(), kModeCgGallery);
   EXPECT_EQ(adv().GalleryRecord().CgThumbnailCount(), 3);
   EXPECT_EQ(adv().GalleryRecord().ThumbnailCounts(0).unlocked, 1);
 
@@ -98,7 +98,7 @@ TEST_F(SampleGalleries, EveryCgThumbnailReplaysAndComesBack) {
 TEST_F(SampleGalleries, EveryMemoryReplaysAndComesBack) {
   for (int n = 0; n < 3; ++n) adv().GalleryRecord().SetMemory(n);
   ClickAt(100, 224 + 36 * 3 + 10);
-  ASSERT_EQ(adv().GameMode, kModeMemories);
+  ASSERT_EQ(adv().Mode(), kModeMemories);
   for (int k = 0; k < 3; ++k) {
     SCOPED_TRACE(k);
     ASSERT_TRUE(Replay(k, kModeMemories));
@@ -108,7 +108,7 @@ TEST_F(SampleGalleries, EveryMemoryReplaysAndComesBack) {
   host_.input().SetKey(kDikEscape, true);
   host_.Frame();
   host_.input().SetKey(kDikEscape, false);
-  EXPECT_EQ(adv().GameMode, kModeTitle);
+  EXPECT_EQ(adv().Mode(), kModeTitle);
 }
 
 }  // namespace

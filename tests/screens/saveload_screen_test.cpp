@@ -149,7 +149,7 @@ class SaveLoadScreen : public OffscreenScene {
   static constexpr uint32_t kGirl = 0xF040C0;
   static bool ShowsGirl(int screen_x) { return screen_x >= 144 && screen_x < 144 + 512; }
   void EnterSaveFromStory() {
-    adv().GameMode = kModeStory;
+    adv().ShowMode(kModeStory);
     ASSERT_TRUE(adv().SubBGLoadFromPNG("BG\\story.png", 0));
     adv().Story().Bg().ShowChannel(0);
     adv().SetBGAlpha(0);
@@ -298,7 +298,7 @@ TEST_F(SaveLoadScreen, ASaveFromTheStoryCapturesTheLayersInsideTheDrawingStep) {
   }
 
   // The screen stays, showing the new thumbnail and the label.
-  EXPECT_EQ(adv().GameMode, kModeSaveLoad);
+  EXPECT_EQ(adv().Mode(), kModeSaveLoad);
   EXPECT_EQ(adv().saveload_screen.Slot(2).valid, 1);
   EXPECT_NE(adv().saveload_screen.Slot(2).label.find("\n\nthe cafe"), std::string::npos)
       << adv().saveload_screen.Slot(2).label;
@@ -330,7 +330,7 @@ TEST_F(SaveLoadScreen, ADataFileThatCannotBeWrittenIsLogged) {
   EXPECT_EQ(adv().saveload_screen.Slot(0).valid, 0);
   EXPECT_EQ(adv().saveload_screen.Slot(0).modified_time, 0);
   EXPECT_FALSE(adv().saveload_screen.CapturePending());
-  EXPECT_EQ(adv().GameMode, kModeSaveLoad);
+  EXPECT_EQ(adv().Mode(), kModeSaveLoad);
 }
 
 TEST_F(SaveLoadScreen, KeysActOnTheItemLastUnderThePointer) {
@@ -366,7 +366,7 @@ TEST_F(SaveLoadScreen, KeysActOnTheItemLastUnderThePointer) {
   PointAt(300, 40);
   Press(kDikReturn);
   EXPECT_EQ(adv().saveload_screen.Page(), 0);
-  EXPECT_EQ(adv().GameMode, kModeSaveLoad);
+  EXPECT_EQ(adv().Mode(), kModeSaveLoad);
 
   // A click on a tab turns the page; the page is kept for the next visit.
   ClickAt(576 + 3 * 32 + 10, 520);
@@ -384,7 +384,7 @@ TEST_F(SaveLoadScreen, KeysActOnTheItemLastUnderThePointer) {
   PointAt(740, 540);
   PointAt(300, 40);
   Press(kDikReturn);
-  EXPECT_EQ(adv().GameMode, kModeTitle);
+  EXPECT_EQ(adv().Mode(), kModeTitle);
 
   // The right button and Esc go back too.
   for (bool right_button : {true, false}) {
@@ -395,21 +395,21 @@ TEST_F(SaveLoadScreen, KeysActOnTheItemLastUnderThePointer) {
     } else {
       Press(kDikEscape);
     }
-    EXPECT_EQ(adv().GameMode, kModeStory) << (right_button ? "right button" : "Esc");
+    EXPECT_EQ(adv().Mode(), kModeStory) << (right_button ? "right button" : "Esc");
   }
 }
 
 TEST_F(SaveLoadScreen, TheTitleOpensTheLoadScreen) {
   Start();
-  adv().GameMode = kModeTitle;
+  adv().ShowMode(kModeTitle);
   adv().title_state = 21;
   adv().title_hover = 1;
   Press(kDikReturn);
-  EXPECT_EQ(adv().GameMode, kModeSaveLoad);
+  EXPECT_EQ(adv().Mode(), kModeSaveLoad);
   EXPECT_FALSE(adv().saveload_screen.Saving());
   EXPECT_EQ(adv().saveload_screen.ReturnMode(), kModeTitle);
   ClickAt(740, 540);
-  EXPECT_EQ(adv().GameMode, kModeTitle);
+  EXPECT_EQ(adv().Mode(), kModeTitle);
 }
 
 TEST_F(SaveLoadScreen, OverwritingAValidSlotAsksFirstWhenTheSettingSaysSo) {
@@ -431,7 +431,7 @@ TEST_F(SaveLoadScreen, OverwritingAValidSlotAsksFirstWhenTheSettingSaysSo) {
   ExpectPixelNear(asked, 416 + 125, 332 + 2, Texel(systex3, 256, 125, 32 + 2), 0, "no");
   Press(kDikEscape);
   EXPECT_FALSE(adv().saveload_screen.QuestionOpen());
-  EXPECT_EQ(adv().GameMode, kModeSaveLoad) << "Esc answered the question, it did not leave";
+  EXPECT_EQ(adv().Mode(), kModeSaveLoad) << "Esc answered the question, it did not leave";
   EXPECT_EQ(ReadFileBytes(dir_ / "SAVE/0.dat"), first);
 
   // Asked again, it opens with no; the right button and a click beside the
@@ -442,7 +442,7 @@ TEST_F(SaveLoadScreen, OverwritingAValidSlotAsksFirstWhenTheSettingSaysSo) {
   ClickAt(300, 40, 1);
   ClickAt(400, 300);
   EXPECT_TRUE(adv().saveload_screen.QuestionOpen());
-  EXPECT_EQ(adv().GameMode, kModeSaveLoad);
+  EXPECT_EQ(adv().Mode(), kModeSaveLoad);
   EXPECT_EQ(ReadFileBytes(dir_ / "SAVE/0.dat"), first);
 
   // The pointer on yes and Enter: saved.

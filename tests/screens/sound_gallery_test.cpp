@@ -26,7 +26,7 @@ class SoundGalleryTest : public GalleryTest {
   // The title's menu item 4, clicked.
   void EnterFromTitle() {
     ClickAt(100, 224 + 36 * 4 + 10);
-    ASSERT_EQ(adv().GameMode, kModeSoundGallery);
+    ASSERT_EQ(adv().Mode(), kModeSoundGallery);
   }
   // The music now playing ("" when none).
   static std::string Playing() { return gBgm.IsPlaying() ? gBgm.GetFileName() : std::string(); }
@@ -71,7 +71,7 @@ TEST_F(SoundGalleryTest, TheButtonsDriveTheMusicPlayerAndLeavingBringsBackTheTit
   for (const Step& s : steps) {
     SCOPED_TRACE(s.what);
     ClickAt(s.x, kButtonY);
-    EXPECT_EQ(adv().GameMode, kModeSoundGallery);
+    EXPECT_EQ(adv().Mode(), kModeSoundGallery);
     EXPECT_EQ(adv().sound_gallery.Selection(), s.selection);
     EXPECT_EQ(Playing(), s.playing);
     EXPECT_FALSE(gSystemSe[1].IsPlaying()) << "the control buttons make no interface sound";
@@ -84,7 +84,7 @@ TEST_F(SoundGalleryTest, TheButtonsDriveTheMusicPlayerAndLeavingBringsBackTheTit
   input().SetButton(1, false);
   // The title draws in the same frame, from its music step: the gallery's
   // track has been stopped and the title's own music starts.
-  EXPECT_EQ(adv().GameMode, kModeTitle);
+  EXPECT_EQ(adv().Mode(), kModeTitle);
   EXPECT_EQ(adv().title_state, 21);
   EXPECT_EQ(Playing(), "title.ogg");
   EXPECT_TRUE(gSystemSe[1].IsPlaying()) << "the cancel sound";
@@ -123,7 +123,7 @@ TEST_F(SoundGalleryTest, TheSelectionWrapsAndAnEmptyListStaysPut) {
     setup.sounds = c.sounds;
     Start(setup);
     Enter(60);
-    ASSERT_EQ(adv().GameMode, kModeSoundGallery);
+    ASSERT_EQ(adv().Mode(), kModeSoundGallery);
     // Next steps the selection to the starting entry; with the title music
     // playing, each step plays the entry it reaches, so music still plays.
     for (int32_t i = 0; i < c.from; ++i) ClickAt(kNextX, kButtonY);
@@ -175,7 +175,7 @@ TEST_F(SoundGalleryTest, ThePointerChoosesByTheHitBoxesAndTheKeysRepeatTheLastCh
   PointAt(kAwayX, kAwayY);
   ClickAt(kAwayX, kAwayY);
   EXPECT_EQ(Playing(), "title.ogg");
-  EXPECT_EQ(adv().GameMode, kModeSoundGallery);
+  EXPECT_EQ(adv().Mode(), kModeSoundGallery);
   struct Key {
     uint8_t key;
     const char* playing;
@@ -201,7 +201,7 @@ TEST_F(SoundGalleryTest, ThePointerChoosesByTheHitBoxesAndTheKeysRepeatTheLastCh
   input().SetKey(kDikReturn, true);
   Frame();
   input().SetKey(kDikReturn, false);
-  EXPECT_EQ(adv().GameMode, kModeTitle);
+  EXPECT_EQ(adv().Mode(), kModeTitle);
   EXPECT_EQ(adv().title_state, 21);
   EXPECT_TRUE(gSystemSe[1].IsPlaying());
   EXPECT_EQ(Playing(), "title.ogg") << "one.ogg gave way to the title music";
@@ -317,7 +317,7 @@ TEST_F(SoundGalleryTest, TheScreenShowsTheListTheHighlightAndTheButtons) {
   Enter(60);
   Frame();
   ExpectNear(Shot(), 20, 20, 0x000000, 0, "no background picture");
-  EXPECT_EQ(adv().GameMode, kModeSoundGallery);
+  EXPECT_EQ(adv().Mode(), kModeSoundGallery);
 }
 
 }  // namespace
@@ -337,7 +337,7 @@ class SampleGalleriesTest : public ::testing::Test {
                               std::pair{&gChrPack, "chr"}, std::pair{&gThumbPack, "thumb"}})
       ASSERT_TRUE(pack->Open(game_ + "/" + name + ".pkd"));
     ASSERT_TRUE(host_.Start());
-    adv().GameMode = kModeTitle;
+    adv().ShowMode(kModeTitle);
     host_.input().SetPointer(400, 10);
     host_.Frames(2);
     ASSERT_EQ(adv().title_state, 21);
@@ -359,7 +359,7 @@ class SampleGalleriesTest : public ::testing::Test {
 
 TEST_F(SampleGalleriesTest, EveryTrackPlaysAndTheMoviesPlayOnceUnlocked) {
   ClickAt(100, 224 + 36 * 4 + 10);
-  ASSERT_EQ(adv().GameMode, kModeSoundGallery);
+  ASSERT_EQ(adv().Mode(), kModeSoundGallery);
   ASSERT_EQ(adv().GalleryRecord().SoundCount(), 4);
   for (int32_t i = 1; i <= adv().GalleryRecord().SoundCount(); ++i) {
     ClickAt(kNextX, kButtonY);
@@ -374,7 +374,7 @@ TEST_F(SampleGalleriesTest, EveryTrackPlaysAndTheMoviesPlayOnceUnlocked) {
                                  kScreenWidth, kScreenHeight, &error))
       << error;
   ClickAt(kBackX, kBackY);
-  ASSERT_EQ(adv().GameMode, kModeTitle);
+  ASSERT_EQ(adv().Mode(), kModeTitle);
 
   // The movie gallery at both movie resolutions.
   for (uint8_t full_res : {1, 0}) {
@@ -383,7 +383,7 @@ TEST_F(SampleGalleriesTest, EveryTrackPlaysAndTheMoviesPlayOnceUnlocked) {
     for (int k = 0; k < CADV::kMovieGalleryEntries; ++k) adv().GalleryRecord().SetMovie(k);
     adv().title_state = 50;
     host_.Frame();
-    ASSERT_EQ(adv().GameMode, kModeMovieGallery);
+    ASSERT_EQ(adv().Mode(), kModeMovieGallery);
     for (int k = 0; k < CADV::kMovieGalleryEntries; ++k) {
       SCOPED_TRACE(k);
       ClickAt(kPlayX, kButtonY);
@@ -397,7 +397,7 @@ TEST_F(SampleGalleriesTest, EveryTrackPlaysAndTheMoviesPlayOnceUnlocked) {
       ClickAt(kNextX, kButtonY);
     }
     ClickAt(kBackX, kBackY);
-    ASSERT_EQ(adv().GameMode, kModeTitle);
+    ASSERT_EQ(adv().Mode(), kModeTitle);
   }
 }
 

@@ -108,17 +108,17 @@ class StorySeamsTest : public GalleryTest {
   // player: Enter completes a page and passes it.
   void PlayToPage(const std::string& text) {
     for (int i = 0; i < 400; ++i) {
-      if (adv().GameMode == kModeStory && adv().Story().State().Script() == CStoryState::kScriptPageDone &&
+      if (adv().Mode() == kModeStory && adv().Story().State().Script() == CStoryState::kScriptPageDone &&
           adv().MessageWindow().Box().GetLine(0) == text)
         return;
-      if (adv().GameMode == kModeStory && (adv().Story().State().Script() == CStoryState::kScriptTyping ||
+      if (adv().Mode() == kModeStory && (adv().Story().State().Script() == CStoryState::kScriptTyping ||
                                            adv().Story().State().Script() == CStoryState::kScriptPageDone)) {
         Tap(kDikReturn);
       } else {
         Frame();
       }
     }
-    FAIL() << "the page \"" << text << "\" never came; GameMode " << adv().GameMode << ", ScriptState "
+    FAIL() << "the page \"" << text << "\" never came; Mode() " << adv().Mode() << ", ScriptState "
            << adv().Story().State().Script() << ", line \"" << adv().MessageWindow().Box().GetLine(0) << "\"";
   }
 
@@ -126,7 +126,7 @@ class StorySeamsTest : public GalleryTest {
 
   // The title's menu: item i under the pointer and clicked.
   void ChooseTitleItem(int item) {
-    ASSERT_EQ(adv().GameMode, kModeTitle);
+    ASSERT_EQ(adv().Mode(), kModeTitle);
     Frames(2);
     ASSERT_EQ(adv().title_state, 21);
     ClickAt(100, 236 + 36 * item);
@@ -134,16 +134,16 @@ class StorySeamsTest : public GalleryTest {
   // The new game from the title's menu, after its fade.
   void NewGameFromTitle() {
     ChooseTitleItem(0);
-    for (int i = 0; i < 60 && adv().GameMode == kModeTitle; ++i) Frame();
-    ASSERT_EQ(adv().GameMode, kModeStory);
+    for (int i = 0; i < 60 && adv().Mode() == kModeTitle; ++i) Frame();
+    ASSERT_EQ(adv().Mode(), kModeStory);
   }
   // The first memory replayed from the title's memories item.
   void ReplayFirstMemory() {
     ChooseTitleItem(3);
     Frame();
-    ASSERT_EQ(adv().GameMode, kModeMemories);
+    ASSERT_EQ(adv().Mode(), kModeMemories);
     ClickAt(100, 200);
-    ASSERT_EQ(adv().GameMode, kModeStory);
+    ASSERT_EQ(adv().Mode(), kModeStory);
   }
 
   // The system menu opened with Backspace, at rest.
@@ -159,7 +159,7 @@ class StorySeamsTest : public GalleryTest {
     ClickAt(680, 428);
     ASSERT_TRUE(adv().frame_input.DialogOpen());
     ClickAt(300, 348);
-    ASSERT_EQ(adv().GameMode, kModeTitle);
+    ASSERT_EQ(adv().Mode(), kModeTitle);
   }
 
   // The system menu's load icon.
@@ -172,28 +172,28 @@ class StorySeamsTest : public GalleryTest {
   // restore button, once the buttons have slid in.
   void RestoreTheTextBefore() {
     Tap(kDikPrior);
-    ASSERT_EQ(adv().GameMode, kModeRollback);
+    ASSERT_EQ(adv().Mode(), kModeRollback);
     Frames(25);
     ClickAt(640, 580);
-    ASSERT_EQ(adv().GameMode, kModeStory);
+    ASSERT_EQ(adv().Mode(), kModeStory);
   }
 
   // Saves into slot 0 from the story (key 1, the first cell) and goes back.
   void SaveIntoFirstSlot() {
     Tap(kDik1);
-    ASSERT_EQ(adv().GameMode, kModeSaveLoad);
+    ASSERT_EQ(adv().Mode(), kModeSaveLoad);
     ASSERT_TRUE(adv().saveload_screen.Saving());
     ClickAt(100, 200);
     ASSERT_TRUE(adv().saveload_screen.Slot(0).valid);
     Tap(kDikEscape);
-    ASSERT_EQ(adv().GameMode, kModeStory);
+    ASSERT_EQ(adv().Mode(), kModeStory);
   }
   // The load screen (open) loads slot 0.
   void LoadFirstSlot() {
-    ASSERT_EQ(adv().GameMode, kModeSaveLoad);
+    ASSERT_EQ(adv().Mode(), kModeSaveLoad);
     ASSERT_FALSE(adv().saveload_screen.Saving());
     ClickAt(100, 200);
-    ASSERT_EQ(adv().GameMode, kModeStory);
+    ASSERT_EQ(adv().Mode(), kModeStory);
   }
   // A normal story's first text in slot 0.
   void SaveANormalStory() {
@@ -241,7 +241,7 @@ TEST_F(StorySeamsTest, NoWayOutOfAnEndingCarriesTheEndingIntoTheNextStory) {
       {"@QUIT_TO_OP, new game", "ending_quits", "the-last-words",
        [this] {
          Tap(kDikReturn);
-         ASSERT_EQ(adv().GameMode, kModeTitle);
+         ASSERT_EQ(adv().Mode(), kModeTitle);
          NewGameFromTitle();
          PlayToPage("new-story-one");
        }},
@@ -270,7 +270,7 @@ TEST_F(StorySeamsTest, NoWayOutOfAnEndingCarriesTheEndingIntoTheNextStory) {
     ClickAt(400, 200, 1);
     EXPECT_EQ(adv().Story().State().Script(), CStoryState::kScriptPlayerHide) << "the right click hides the window";
     Frames(30);
-    EXPECT_EQ(adv().GameMode, kModeStory) << "the story goes on";
+    EXPECT_EQ(adv().Mode(), kModeStory) << "the story goes on";
     EXPECT_TRUE(adv().MessageWindow().HiddenByPlayer());
   }
 }
@@ -328,7 +328,7 @@ TEST_F(StorySeamsTest, ANewStoryBeginsWithoutTheHistoryOrTheScenesOfTheStoryBefo
 
     // One text: Page Up has nothing older to show.
     Tap(kDikPrior);
-    EXPECT_EQ(adv().GameMode, kModeStory);
+    EXPECT_EQ(adv().Mode(), kModeStory);
   }
 }
 
@@ -488,19 +488,19 @@ TEST_F(StorySeamsTest, TheLoadScreenNeverDecidesTheOverwriteSwitch) {
   const uint8_t setting = adv().Settings().Record().confirm_overwrite;
 
   Tap(kDik1);
-  ASSERT_EQ(adv().GameMode, kModeSaveLoad);
+  ASSERT_EQ(adv().Mode(), kModeSaveLoad);
   PointAt(60, 570);
   ASSERT_EQ(adv().saveload_screen.Selection(), CSaveLoadScreen::kSaveLoadSwitch);
   PointAt(400, 60);
   Tap(kDikEscape);
-  ASSERT_EQ(adv().GameMode, kModeStory);
+  ASSERT_EQ(adv().Mode(), kModeStory);
 
   Tap(kDik2);
-  ASSERT_EQ(adv().GameMode, kModeSaveLoad);
+  ASSERT_EQ(adv().Mode(), kModeSaveLoad);
   ASSERT_FALSE(adv().saveload_screen.Saving());
   Tap(kDikReturn);
   EXPECT_EQ(adv().Settings().Record().confirm_overwrite, setting);
-  EXPECT_EQ(adv().GameMode, kModeSaveLoad);
+  EXPECT_EQ(adv().Mode(), kModeSaveLoad);
   std::ifstream after_file(system_dat, std::ios::binary);
   const std::string after((std::istreambuf_iterator<char>(after_file)), std::istreambuf_iterator<char>());
   EXPECT_EQ(after, before);

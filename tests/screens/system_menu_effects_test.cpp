@@ -94,7 +94,7 @@ class SampleStoryMenu : public SampleGameSuite {
     host_->input().SetKey(key, false);
   }
 
-  bool Ended() const { return host_->adv().GameMode != kModeStory; }
+  bool Ended() const { return host_->adv().Mode() != kModeStory; }
 
   std::unique_ptr<ScopedChdir> chdir_;
   std::unique_ptr<AdvTestHost> host_;
@@ -128,7 +128,7 @@ TEST_F(SampleStoryMenu, ANewStoryAfterTheMenuOpenedOnAPanelButtonStarts) {
   ASSERT_TRUE(adv().frame_input.DialogOpen());
   Tap(kDikLeft, kEffectStepMs);
   Tap(kDikReturn, kEffectStepMs);
-  ASSERT_EQ(adv().GameMode, kModeTitle);
+  ASSERT_EQ(adv().Mode(), kModeTitle);
 
   // The title's new game, with the pointer moved away.
   host_->input().SetPointer(400, 300);

@@ -193,13 +193,13 @@ TEST_F(SystemMenu, ClicksKeysAndTheSlidesDecideAsThePointerLies) {
   Frame();
   ASSERT_EQ(adv().SystemMenu().Selection(), CSystemMenu::kMenuOptions);
   Press(kDikReturn);
-  EXPECT_EQ(adv().GameMode, kModeStory) << "Enter over an icon does nothing";
+  EXPECT_EQ(adv().Mode(), kModeStory) << "Enter over an icon does nothing";
   MoveTo(400, 300);
   Frame();
   Press(kDikReturn);
-  EXPECT_EQ(adv().GameMode, kModeOptions) << "Enter elsewhere decides the chosen icon";
+  EXPECT_EQ(adv().Mode(), kModeOptions) << "Enter elsewhere decides the chosen icon";
   Press(kDikEscape);
-  ASSERT_EQ(adv().GameMode, kModeStory);
+  ASSERT_EQ(adv().Mode(), kModeStory);
 
   for (const bool backspace : {true, false}) {
     SCOPED_TRACE(backspace ? "Backspace" : "a right click");
@@ -215,7 +215,7 @@ TEST_F(SystemMenu, ClicksKeysAndTheSlidesDecideAsThePointerLies) {
     // During the slide out neither a click on an icon nor a key decides.
     ClickAt(300, 420);
     Press(kDikReturn);
-    EXPECT_EQ(adv().GameMode, kModeStory);
+    EXPECT_EQ(adv().Mode(), kModeStory);
     EXPECT_EQ(adv().SystemMenu().State(), -1);
   }
 
@@ -227,7 +227,7 @@ TEST_F(SystemMenu, ClicksKeysAndTheSlidesDecideAsThePointerLies) {
   ASSERT_EQ(adv().SystemMenu().IconX(0), 240.0f);
   ClickAt(300, 420);
   Press(kDikReturn);
-  EXPECT_EQ(adv().GameMode, kModeStory);
+  EXPECT_EQ(adv().Mode(), kModeStory);
   EXPECT_EQ(adv().SystemMenu().State(), 1);
 }
 
@@ -249,7 +249,7 @@ TEST_F(SystemMenu, SaveLoadAndOptionsOpenTheirScreensAndComeBackToTheOpenMenu) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     ClickAt(240 + 128 * row.icon + 60, 420);
-    ASSERT_EQ(adv().GameMode, row.mode);
+    ASSERT_EQ(adv().Mode(), row.mode);
     if (row.mode == kModeSaveLoad) {
       EXPECT_EQ(adv().saveload_screen.Saving(), row.icon == 0);
       EXPECT_EQ(adv().saveload_screen.ReturnMode(), kModeStory);
@@ -259,7 +259,7 @@ TEST_F(SystemMenu, SaveLoadAndOptionsOpenTheirScreensAndComeBackToTheOpenMenu) {
     Frame();
     MoveTo(400, 300);
     Press(kDikEscape);
-    ASSERT_EQ(adv().GameMode, kModeStory);
+    ASSERT_EQ(adv().Mode(), kModeStory);
     Frame();
     EXPECT_TRUE(adv().SystemMenu().MenuOpen());
     EXPECT_EQ(adv().SystemMenu().State(), 0);
@@ -276,7 +276,7 @@ TEST_F(SystemMenu, TheTitleIconAsksFirst) {
   EXPECT_TRUE(adv().frame_input.DialogOpen());
   EXPECT_EQ(adv().dialog_kind, CADV::kDialogReturnToTitle);
   EXPECT_EQ(adv().dialog_choice, 1);
-  EXPECT_EQ(adv().GameMode, kModeStory);
+  EXPECT_EQ(adv().Mode(), kModeStory);
 
   // With the dialog open the arrows are the dialog's and the menu icon
   // stands still, even as the close item: "no" closes the dialog, the
@@ -303,7 +303,7 @@ TEST_F(SystemMenu, TheTitleIconAsksFirst) {
   EXPECT_EQ(adv().dialog_choice, 0);
   EXPECT_EQ(adv().SystemMenu().Selection(), CSystemMenu::kMenuTitle) << "the arrow was the dialog's";
   Press(kDikReturn);
-  EXPECT_EQ(adv().GameMode, kModeTitle);
+  EXPECT_EQ(adv().Mode(), kModeTitle);
 }
 
 }  // namespace

@@ -83,7 +83,7 @@ class TitleScreenTest : public ::testing::Test {
   // does.
   ::testing::AssertionResult StartAtTitle() {
     ::testing::AssertionResult started = host_.Start();
-    if (started) adv().GameMode = kModeTitle;
+    if (started) adv().ShowMode(kModeTitle);
     return started;
   }
 

@@ -23,12 +23,12 @@ int ItemY(int item, int offset) { return kItemTop + kItemPitch * item + offset; 
 // title fades to black in 500 ms of frame time and then starts the story.
 TEST_F(TitleScreenTest, EnterOnTheFirstStartFadesIntoANewStory) {
   ASSERT_TRUE(host_.Start());
-  EXPECT_EQ(adv().GameMode, kModeOpening);
+  EXPECT_EQ(adv().Mode(), kModeOpening);
   EXPECT_EQ(adv().title_state, 0);
   EXPECT_EQ(adv().Kit().TitleTileCount(), 864) << "seven items and the timed-choice panel";
 
   Tap(kDikReturn);
-  EXPECT_EQ(adv().GameMode, kModeTitle);
+  EXPECT_EQ(adv().Mode(), kModeTitle);
   EXPECT_EQ(adv().title_state, 21) << "the entry frame passes the music step and uses the key up";
   EXPECT_TRUE(gBgm.IsPlaying());
   EXPECT_EQ(gBgm.GetFileName(), "title.ogg");
@@ -46,14 +46,14 @@ TEST_F(TitleScreenTest, EnterOnTheFirstStartFadesIntoANewStory) {
   EXPECT_EQ(adv().title_hover, 0);
   EXPECT_EQ(adv().title_state, 22);
   EXPECT_TRUE(gSystemSe[0].IsPlaying()) << "the decide sound";
-  EXPECT_EQ(adv().GameMode, kModeTitle);
+  EXPECT_EQ(adv().Mode(), kModeTitle);
 
   // 0.512 alpha a millisecond at 16 ms a frame: past 256 in the 32nd frame.
   host_.Frames(31);
-  EXPECT_EQ(adv().GameMode, kModeTitle);
+  EXPECT_EQ(adv().Mode(), kModeTitle);
   EXPECT_EQ(adv().Kit().FadeQuad().GetAlpha(0), 253);
   host_.Frame();
-  EXPECT_EQ(adv().GameMode, kModeStory);
+  EXPECT_EQ(adv().Mode(), kModeStory);
   EXPECT_EQ(adv().Story().State().Script(), 0);
   EXPECT_EQ(adv().Story().Interpreter().Tokens().GetName(), "SCP\\startup.scp");
   EXPECT_TRUE(adv().MessageWindow().HiddenByScript());
@@ -123,18 +123,18 @@ TEST_F(TitleScreenTest, KeysActOnTheItemLastUnderThePointer) {
   host_.Frame();
   input().SetPointer(600, 500);
   Tap(kDikSpace);
-  ASSERT_EQ(adv().GameMode, kModeSaveLoad);
+  ASSERT_EQ(adv().Mode(), kModeSaveLoad);
   EXPECT_FALSE(adv().saveload_screen.Saving()) << "the load form";
   EXPECT_EQ(adv().saveload_screen.ReturnMode(), kModeTitle);
   EXPECT_EQ(adv().Story().Interpreter().GalleryReturnMode(), kModeStory);
 
   Tap(kDikEscape);
-  ASSERT_EQ(adv().GameMode, kModeTitle);
+  ASSERT_EQ(adv().Mode(), kModeTitle);
   EXPECT_EQ(adv().title_state, 21) << "no entry frame and no music step";
   EXPECT_EQ(adv().title_hover, 1);
   input().SetKey(kDikNumpadEnter, true);
   host_.Frame();
-  EXPECT_EQ(adv().GameMode, kModeSaveLoad) << "the key of the first frame back counts";
+  EXPECT_EQ(adv().Mode(), kModeSaveLoad) << "the key of the first frame back counts";
 }
 
 // With the dialog open the items are still drawn, the pointer changes no
@@ -211,7 +211,7 @@ TEST_F(TitleScreenTest, TheMusicStepKeepsTheTitleMusicAndReplacesOtherMusic) {
 // the first title frame is used up.
 TEST_F(TitleScreenTest, ReturningToTheTitleStopsTheStorysSoundsButLetsVoicesFade) {
   ASSERT_TRUE(StartAtTitle());
-  adv().GameMode = kModeStory;
+  adv().ShowMode(kModeStory);
   ASSERT_EQ(gBgm.Open("SOUND\\BGM\\other.ogg"), 0);
   ASSERT_TRUE(gBgm.Play(true));
   ASSERT_TRUE(gSe[0].Load("SOUND\\SE\\rain.wav"));
@@ -226,7 +226,7 @@ TEST_F(TitleScreenTest, ReturningToTheTitleStopsTheStorysSoundsButLetsVoicesFade
 
   adv().ReturnToTitle();
   EXPECT_EQ(adv().bg_cache[0], "SYSTEM\\TITLE\\title.png") << "the title's background on channel 0";
-  EXPECT_EQ(adv().GameMode, kModeTitle);
+  EXPECT_EQ(adv().Mode(), kModeTitle);
   EXPECT_EQ(adv().title_state, 20);
   EXPECT_FALSE(adv().frame_input.DialogOpen());
   EXPECT_EQ(adv().dialog_kind, CADV::kDialogQuit);

@@ -70,7 +70,7 @@ class BgLayerScreen : public ::testing::Test {
     ASSERT_TRUE(OpenPack(dir_ / "bg.pkd", BackgroundMembers(), &gBgPack));
     ASSERT_TRUE(host_.Start());
     screens_.Install(adv());
-    adv().GameMode = kModeStory;
+    adv().ShowMode(kModeStory);
     adv().Story().State().SetScript(0);
   }
 

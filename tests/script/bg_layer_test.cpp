@@ -25,7 +25,7 @@ class BgLayerState : public ::testing::Test {
     adv_ = std::make_unique<CADV>();
     adv_->InitBG();
     adv_->frame_ms = 16;
-    adv_->GameMode = kModeStory;
+    adv_->ShowMode(kModeStory);
     ASSERT_TRUE(adv_->Story().Interpreter().Tokens().LoadText("SCP\\test.scp", "@bg_load x"));
     adv_->Story().Interpreter().Tokens().line = 7;
     gLog.Clear();

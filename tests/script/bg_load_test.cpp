@@ -44,7 +44,7 @@ class BgLoad : public ::testing::Test {
                          &gSystemPack));
     adv_ = std::make_unique<CADV>();
     adv_->InitBG();
-    adv_->GameMode = kModeStory;
+    adv_->ShowMode(kModeStory);
     adv_->GalleryRecord().LoadGalleryConfig();
     ASSERT_EQ(adv_->GalleryRecord().CgCount(), 3);
     ASSERT_TRUE(adv_->Story().Interpreter().Tokens().LoadText("SCP\\test.scp", "@bg_load a.png"));
@@ -90,7 +90,7 @@ TEST_F(BgLoad, TheStoryLoadsAPictureItsChannelHoldsOnlyOnce) {
   } cases[] = {{kModeStory, true}, {kModeTitle, false}, {kModeCgGallery, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE("mode " + std::to_string(c.mode));
-    adv_->GameMode = c.mode;
+    adv_->ShowMode(c.mode);
     adv_->bg_cache[0].clear();
     ASSERT_TRUE(adv_->SubBGLoadFromPNG("BG\\red.png", 0));
     clock_.Advance(30);
@@ -101,7 +101,7 @@ TEST_F(BgLoad, TheStoryLoadsAPictureItsChannelHoldsOnlyOnce) {
     for (uint32_t stamp : adv_->load_stamps) EXPECT_EQ(stamp, clock_.NowMs());
   }
   // The cache is per channel.
-  adv_->GameMode = kModeStory;
+  adv_->ShowMode(kModeStory);
   gLog.Clear();
   ASSERT_TRUE(adv_->SubBGLoadFromPNG("BG\\red.png", 1));
   EXPECT_EQ(gLog.Lines()[0], "[ : 0] @bg_load load time. 0\n");

@@ -119,7 +119,7 @@ class ChrHost : public ::testing::Test {
     ASSERT_TRUE(OpenPack(dir_ / "chr.pkd", Members(), &gChrPack));
     ASSERT_TRUE(host_.Start());
     screens_.Install(adv());
-    adv().GameMode = kModeStory;
+    adv().ShowMode(kModeStory);
     adv().Story().State().SetScript(0);
     gLog.Clear();
   }

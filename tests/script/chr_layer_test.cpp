@@ -195,7 +195,7 @@ TEST_F(ChrLayerTest, SilhouetteOnlyInTheMemoriesMode) {
   StoryDriver(adv()).Command("@chr_setpos A,1");
   StoryDriver(adv()).Command("@chr_show A");
   for (int mode : {kModeStory, kModeMemories}) {
-    adv().GameMode = mode;
+    adv().ShowMode(mode);
     host_.Frame();
     const std::vector<uint32_t> shot = Shot();
     // Right of the picture, in the silhouette's strip: (512..519, 8..).

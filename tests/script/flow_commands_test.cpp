@@ -113,12 +113,12 @@ TEST_F(FlowTest, JumpGoesToLabelsBothWaysAndPassesAMissingOne) {
 TEST_F(FlowTest, QuitToTitleRecordsAndSavesTheReadTextAndShowsTheTitle) {
   adv().ReadText().LoadTextDat();
   Scripts({{"t.scp", "A\n@QUIT_TO_OP\nB\n"}});
-  adv().GameMode = kModeStory;
+  adv().ShowMode(kModeStory);
   const MessageList messages = Run();
   ASSERT_FALSE(messages.empty());
   EXPECT_EQ(messages.front(), NoCommand("A"));
   EXPECT_EQ(std::count(messages.begin(), messages.end(), NoCommand("B")), 0) << "the command returns";
-  EXPECT_EQ(adv().GameMode, kModeTitle);
+  EXPECT_EQ(adv().Mode(), kModeTitle);
   EXPECT_EQ(adv().ReadText().ReadTextLine("SCP\\t.scp"), 2);
   // The game object is larger than a thread's stack: on the heap, as the
   // program holds it in a static object.
@@ -129,14 +129,14 @@ TEST_F(FlowTest, QuitToTitleRecordsAndSavesTheReadTextAndShowsTheTitle) {
 
 TEST_F(FlowTest, EndifAloneContinuesAndCgQuitReturns) {
   Scripts({{"t.scp", "#endif\nA\n#cg_quit\nB\n"}});
-  adv().GameMode = kModeStory;
+  adv().ShowMode(kModeStory);
   adv().Story().Interpreter().SetGalleryReturnMode(kModeCgGallery);
   adv().title_state = 21;
   const MessageList first = Run();
   ASSERT_FALSE(first.empty());
   EXPECT_EQ(first[0], NoCommand("A"));
   // Back in the CG gallery; the return mode and the title's state stay.
-  EXPECT_EQ(adv().GameMode, kModeCgGallery);
+  EXPECT_EQ(adv().Mode(), kModeCgGallery);
   EXPECT_EQ(adv().Story().Interpreter().GalleryReturnMode(), kModeCgGallery);
   EXPECT_EQ(adv().title_state, 21);
   // The stream stays after the command; as the return mode is still the

@@ -208,7 +208,7 @@ TEST_F(InterpreterTest, EndOfScriptReturnsToTheGalleryTheStoryCameFrom) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.return_mode);
     CADV& a = adv();
-    a.GameMode = kModeStory;
+    a.ShowMode(kModeStory);
     a.title_state = 0;
     a.Story().Interpreter().SetGalleryReturnMode(c.return_mode);
     Load("A\n");
@@ -218,11 +218,11 @@ TEST_F(InterpreterTest, EndOfScriptReturnsToTheGalleryTheStoryCameFrom) {
     Lines got = Messages(Run());
     if (got.size() > want.size()) got.resize(want.size());
     EXPECT_EQ(got, want);
-    EXPECT_EQ(a.GameMode, c.game_mode);
+    EXPECT_EQ(a.Mode(), c.game_mode);
     EXPECT_EQ(a.Story().Interpreter().GalleryReturnMode(), c.after_return_mode);
     EXPECT_EQ(a.title_state, c.title_state);
     // The end stays the end, without more lines.
-    a.GameMode = kModeStory;
+    a.ShowMode(kModeStory);
     EXPECT_EQ(Run(), Lines{}) << "read again";
   }
 }

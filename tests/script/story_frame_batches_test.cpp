@@ -39,7 +39,7 @@ class StoryFrameBatches : public SampleGameTest {
       StoryDriver(a).Command("@chr_setpos " + slot + "," + std::to_string(2 * s));
       StoryDriver(a).Command((s < characters ? "@chr_show " : "@chr_hide ") + slot);
     }
-    a.GameMode = kModeStory;
+    a.ShowMode(kModeStory);
     std::string token = "@bg_change";
     a.Story().Bg().BgChangeCommand(token, "100000");
     a.MessageWindow().ShowByScript();

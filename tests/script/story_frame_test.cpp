@@ -548,10 +548,10 @@ TEST_F(Story, ARightClickOrEscSkipsTheEndingToBlackAndTheTitle) {
     for (int y : {10, 300, 500})
       for (int x : {10, 400, 790}) EXPECT_EQ(PixelAt(shot, x, y) & 0xFFFFFF, 0u) << x << ", " << y;
     EXPECT_TRUE(adv().Story().State().Ending());
-    EXPECT_EQ(adv().GameMode, kModeStory);
+    EXPECT_EQ(adv().Mode(), kModeStory);
     Frame();
     EXPECT_FALSE(adv().Story().State().Ending());
-    EXPECT_EQ(adv().GameMode, kModeTitle);
+    EXPECT_EQ(adv().Mode(), kModeTitle);
   }
 }
 

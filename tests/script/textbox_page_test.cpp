@@ -165,7 +165,7 @@ TEST(TextboxInGame, TheGameObjectTypesAPageWithASpeakerName) {
   CTestScreens screens;
   screens.Set(kModeStory, &TypingScene::Proc, &TypingScene::Flip);
   screens.Install(adv);
-  adv.GameMode = kModeStory;
+  adv.ShowMode(kModeStory);
 
   box.SetTextStyle(1);
   box.SetName(SJIS("春香"));
