@@ -24,13 +24,11 @@
 // own); the title has no procedure (its drawing step reads the input). Modes 0 (before the set-up), 7 and 10 have no screen.
 struct AdvMethodScreens {
   explicit AdvMethodScreens(CADV& adv)
-      : opening(adv), options(adv), title(adv), dialog(adv) {}
+      : opening(adv), options(adv), title(adv) {}
 
   CMethodScreen<&CADV::OPENING_Proc, &CADV::MOVIEPLAY_Flip> opening;
   CMethodScreen<&CADV::OPTION_Proc, &CADV::OPTION_Flip> options;
   CMethodScreen<nullptr, &CADV::TITLE_Flip> title;
-  // The confirm dialog while it is open.
-  CMethodScreen<nullptr, &CADV::DIALOG_Proc> dialog;
 };
 
 CADV::CADV()
@@ -48,7 +46,7 @@ CADV::CADV()
   SetScreen(kModeMemories, &memories_gallery_);
   SetScreen(kModeMovieGallery, &movie_gallery);
   SetScreen(kModeSoundGallery, &sound_gallery);
-  SetDialog(&s.dialog);
+  SetDialog(&confirm_dialog_);
 }
 
 CADV::~CADV() = default;
@@ -253,13 +251,13 @@ int CADV::MainProc(uint32_t elapsed_ms, uint32_t start_ms) {
   if (IScreen* screen = Screen(Mode())) screen->Flip(frame);
 
   if (frame_input.DialogOpen()) {
-    quit_confirmed = 0;
+    confirm_dialog_.BeginFrame();
     if (dialog_ != nullptr) dialog_->Flip(frame);
   }
 
   frame_input.ClearClicks();
 
-  if (quit_confirmed != 0) Program().RequestQuit();
+  if (confirm_dialog_.QuitConfirmed()) Program().RequestQuit();
 
   if (window_switch_request != 0) {
     settings_.Record().window_mode = settings_.Record().window_mode == 0 ? 1 : 0;

@@ -75,6 +75,7 @@
 #include "resources/pack_file.h"
 #include "resources/sprite.h"
 #include "screens/cg_gallery.h"
+#include "screens/confirm_dialog.h"
 #include "screens/memories_gallery.h"
 #include "screens/movie_gallery.h"
 #include "screens/rollback_screen.h"
@@ -173,33 +174,26 @@ class CADV : public INavigator, public IStoryPanel, public IFrameClient {
   // ---- end of settings
 
   // ==== Confirm dialog ====
+  // (screens/confirm_dialog.h)
 
-  // Opens the yes/no dialog with "no" chosen; its kind stays as set. Does
-  // nothing while it is open (src/screens/adv_dialog.cpp).
-  void OpenConfirmDialog();
+  CConfirmDialog& ConfirmDialog() { return confirm_dialog_; }
+  const CConfirmDialog& ConfirmDialog() const { return confirm_dialog_; }
+  // Forwards for the screens that still ask the game object: the title's
+  // quit item and its return, the save/load screen's overwrite question.
+  void OpenConfirmDialog() { confirm_dialog_.Open(frame_input); }
+  void CloseConfirmDialog() { confirm_dialog_.Close(frame_input); }
+  bool HitQuestionButtons(int32_t* choice) { return confirm_dialog_.QuestionBox().HitButtons(frame_input, choice); }
+  void DrawQuestionBox(const char* question, uint32_t colour, int32_t choice) {
+    confirm_dialog_.QuestionBox().Draw(device, question, colour, choice);
+  }
 
-  // One frame of the open dialog (after the screen's own steps): pointer
-  // and arrow keys choose, Esc or the held right button close it, and a
-  // decide acts on the choice: no closes it; yes ends the program (kind 0)
-  // or returns to the title (any other kind).
-  void DIALOG_Proc();
+  static constexpr int32_t kDialogQuit = CConfirmDialog::kDialogQuit;
+  static constexpr int32_t kDialogReturnToTitle = CConfirmDialog::kDialogReturnToTitle;
 
-  // The yes/no question box of the dialog and the save/load screen's
-  // overwrite question. Hit: the button the pointer box overlaps into
-  // *choice (0 yes, 1 no; a later match wins); true when it is over one.
-  // Draw: the 320x128 box in colour, the two buttons with the chosen one
-  // lit (neither drawn for another choice), the question centred above.
-  bool HitQuestionButtons(int32_t* choice);
-  void DrawQuestionBox(const char* question, uint32_t colour, int32_t choice);
+ private:
+  CConfirmDialog confirm_dialog_{*this, kit_, read_text_};
 
-  // Whether it is open: frame_input.DialogOpen().
-  int32_t dialog_kind = 0;      // kDialogQuit or kDialogReturnToTitle
-  int32_t dialog_choice = 0;    // 0 yes, 1 no; any other value chooses nothing
-  uint8_t quit_confirmed = 0;   // the dialog's yes to quitting: raises the quit request
-
-  static constexpr int32_t kDialogQuit = 0;
-  static constexpr int32_t kDialogReturnToTitle = 1;
-
+ public:
   // ---- end of confirm dialog
 
   // ==== Pictures, system textures and shared sprites (adv.cpp) ====

@@ -62,7 +62,5 @@ void CADV::ReturnToTitle(TitleReturn from) {
 }
 
 void CADV::AskConfirm(int32_t kind) {
-  if (frame_input.DialogOpen()) return;
-  dialog_kind = kind;
-  OpenConfirmDialog();
+  confirm_dialog_.Ask(frame_input, kind);
 }

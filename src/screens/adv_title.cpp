@@ -290,8 +290,7 @@ void CADV::ReturnToTitle() {
   TITLE_Init();
   ShowMode(kModeTitle);
   title_state = kTitleMusicStep;
-  frame_input.SetDialogOpen(false);
-  dialog_kind = kDialogQuit;
+  CloseConfirmDialog();
   // Not playing any more, so this closes its file; sub-state 20 then starts
   // the title music.
   gBgm.Stop();

@@ -42,16 +42,45 @@ void ProbeFlip(CADV& adv) {
   if (gProcAdvancesClock && adv.frame_stamp != gProbeClock->NowMs()) gProbeLog->push_back("stale stamp");
 }
 
-void ProbeDialog(CADV& adv) {
-  gProbeLog->push_back("dialog " + std::to_string(adv.quit_confirmed));
-  if (gDialogQuits) adv.quit_confirmed = 1;
+// The dialog's step logs whether the dialog holds a yes to quitting as it
+// starts; with gDialogQuits the game's dialog then runs on the frame's
+// input (Left and Enter held: its yes to quitting).
+class CProbeDialog final : public IScreen {
+ public:
+  explicit CProbeDialog(AdvTestHost& host) : host_(host) {}
+  void Flip(FrameContext& frame) override {
+    CConfirmDialog& dialog = host_.adv().ConfirmDialog();
+    gProbeLog->push_back("dialog " + std::to_string(dialog.QuitConfirmed() ? 1 : 0));
+    if (gDialogQuits) dialog.Flip(frame);
+  }
+
+ private:
+  AdvTestHost& host_;
+};
+
+// The game's dialog says yes to quitting outside the frame loop, so that
+// the next frame begins with the decision still held: a frame of its own
+// on the game's input with Left and Enter newly pressed.
+// The yes writes text.dat: into a directory of its own.
+void ConfirmQuitBeforeTheFrame(AdvTestHost& h) {
+  TempDir dir;
+  ScopedChdir in_dir(dir.path());
+  CADV& adv = h.adv();
+  h.input().SetKey(kDikLeft, true);
+  h.input().SetKey(kDikReturn, true);
+  adv.frame_input.Devices().UpdateKeyboard();
+  FrameContext frame{adv.device, adv.frame_input, adv.Settings().Record(), 16, h.clock().NowMs(), adv.frame_stamp};
+  adv.ConfirmDialog().Flip(frame);
+  h.input().ReleaseAll();
+  adv.frame_input.Devices().UpdateKeyboard();
+  ASSERT_TRUE(adv.ConfirmDialog().QuitConfirmed());
 }
 
-// Every mode's screen and the dialog write into the frame log.
+// Every mode's screen writes into the frame log (the dialog's probe is put
+// in place by the fixture).
 CTestScreens MakeProbeScreens() {
   CTestScreens screens;
   for (int32_t mode = 0; mode < kGameModeCount; ++mode) screens.Set(mode, ProbeProc, ProbeFlip);
-  screens.SetDialog(ProbeDialog);
   return screens;
 }
 
@@ -71,6 +100,7 @@ class FrameLoopTest : public ::testing::Test {
     ASSERT_TRUE(host_.Start(true, true, std::move(device)));
     gProbeClock = &host_.clock();
     probe_screens_.Install(host_.adv());
+    host_.adv().SetDialog(&probe_dialog_);
     log_->clear();
   }
   void TearDown() override { gProbeLog = nullptr; }
@@ -86,6 +116,7 @@ class FrameLoopTest : public ::testing::Test {
   CFrameLogDevice* device_ = nullptr;
   AdvTestHost host_;
   CTestScreens probe_screens_ = MakeProbeScreens();
+  CProbeDialog probe_dialog_{host_};
 };
 
 const FrameLog kNormalFrame = {"level", "clear", "begin", "proc 1 click 00", "flip 1", "end", "present"};
@@ -120,8 +151,8 @@ TEST_F(FrameLoopTest, Sequences) {
        {"level", "clear", "begin", "proc 1 click 00", "flip 3", "end", "present"}},
       {"an open dialog runs after the screen, its flag cleared first",
        [](AdvTestHost& h, CFrameLogDevice&) {
-         h.adv().frame_input.SetDialogOpen(true);
-         h.adv().quit_confirmed = 1;
+         h.adv().AskConfirm(CADV::kDialogQuit);
+         ConfirmQuitBeforeTheFrame(h);
        },
        {"level", "clear", "begin", "proc 1 click 00", "flip 1", "dialog 0", "end", "present"}},
       {"a left click reaches the screen",
@@ -281,7 +312,11 @@ TEST_F(FrameLoopTest, ANotReadyFrameSleepsAMillisecondAndLeavesTheClicks) {
 }
 
 TEST_F(FrameLoopTest, QuitPresentsTheFrameThenReleasesTheDeviceAndPostsQuit) {
-  host_.adv().frame_input.SetDialogOpen(true);
+  TempDir dir;  // the dialog's yes writes text.dat
+  ScopedChdir in_dir(dir.path());
+  host_.adv().AskConfirm(CADV::kDialogQuit);
+  host_.input().SetKey(kDikLeft, true);
+  host_.input().SetKey(kDikReturn, true);
   gDialogQuits = true;
   EXPECT_EQ(RunFrame(), (FrameLog{"level", "clear", "begin", "proc 1 click 00", "flip 1", "dialog 0", "end",
                                   "present", "shutdown"}));

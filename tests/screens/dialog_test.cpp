@@ -19,19 +19,24 @@ using DialogTest = TitleScreenTest;
 constexpr int kYesX = 300, kNoX = 460, kButtonY = 345;
 
 // Opening the dialog chooses "no" once and keeps the kind set before; it
-// does nothing while the dialog is open. The game object alone, no device.
-TEST(ConfirmDialogOpen, ChoosesNoOnceAndKeepsItsKind) {
-  auto adv = std::make_unique<CADV>();
-  adv->dialog_kind = 3;
-  adv->dialog_choice = 0;
-  adv->OpenConfirmDialog();
-  EXPECT_TRUE(adv->frame_input.DialogOpen());
-  EXPECT_EQ(adv->dialog_choice, 1);
-  EXPECT_EQ(adv->dialog_kind, 3);
+// does nothing while the dialog is open.
+TEST_F(DialogTest, OpeningChoosesNoOnceAndKeepsItsKind) {
+  ASSERT_TRUE(StartAtTitle());
+  host_.Frame();
+  adv().AskConfirm(CADV::kDialogReturnToTitle);
+  EXPECT_TRUE(adv().frame_input.DialogOpen());
+  EXPECT_EQ(adv().ConfirmDialog().Choice(), 1);
+  EXPECT_EQ(adv().ConfirmDialog().Kind(), CADV::kDialogReturnToTitle);
 
-  adv->dialog_choice = 0;  // the player moved to "yes"
-  adv->OpenConfirmDialog();
-  EXPECT_EQ(adv->dialog_choice, 0);
+  input().SetPointer(700, 100);
+  Tap(kDikLeft);  // the player moved to "yes"
+  ASSERT_EQ(adv().ConfirmDialog().Choice(), 0);
+  adv().OpenConfirmDialog();
+  EXPECT_EQ(adv().ConfirmDialog().Choice(), 0);
+  EXPECT_EQ(adv().ConfirmDialog().Kind(), CADV::kDialogReturnToTitle);
+  adv().AskConfirm(CADV::kDialogQuit);
+  EXPECT_EQ(adv().ConfirmDialog().Choice(), 0);
+  EXPECT_EQ(adv().ConfirmDialog().Kind(), CADV::kDialogReturnToTitle);
 }
 
 // The set-up cuts its sprites from the shared interface texture.
@@ -114,17 +119,25 @@ TEST_F(DialogTest, EachFramesInputActsOnTheChoice) {
     a.title_state = 21;
     host.input().SetPointer(c.x, c.y);
     host.Frame();
-    a.frame_input.SetDialogOpen(true);
-    a.dialog_kind = CADV::kDialogQuit;
-    a.dialog_choice = c.choice_before;
+    // The choice before the frame: "no" as the dialog opens, "yes" after a
+    // frame of Left, neither only by choosing it outright.
+    a.AskConfirm(CADV::kDialogQuit);
+    if (c.choice_before == 0) {
+      host.input().SetKey(kDikLeft, true);
+      host.Frame();
+      host.input().SetKey(kDikLeft, false);
+    } else if (c.choice_before != 1) {
+      a.ConfirmDialog().Choose(c.choice_before);
+    }
+    ASSERT_EQ(a.ConfirmDialog().Choice(), c.choice_before);
     for (uint8_t key : c.keys) host.input().SetKey(key, true);
     host.input().SetButton(0, c.left_click);
     host.input().SetButton(1, c.right_held);
     host.Frame();
-    EXPECT_EQ(a.dialog_choice, c.choice_after);
+    EXPECT_EQ(a.ConfirmDialog().Choice(), c.choice_after);
     EXPECT_EQ(a.frame_input.DialogOpen(), c.open_after);
     if (!c.open_after) {
-      EXPECT_EQ(a.dialog_kind, CADV::kDialogQuit);
+      EXPECT_EQ(a.ConfirmDialog().Kind(), CADV::kDialogQuit);
     }
     EXPECT_EQ(host.loop().QuitRequested(), c.quit);
     EXPECT_EQ(a.title_state, 21) << "the menu underneath takes none of it";
@@ -140,12 +153,12 @@ TEST_F(DialogTest, ARestingPointerTakesTheChoiceBack) {
   adv().OpenConfirmDialog();
   input().SetPointer(kYesX, kButtonY);
   host_.Frame();
-  EXPECT_EQ(adv().dialog_choice, 0);
+  EXPECT_EQ(adv().ConfirmDialog().Choice(), 0);
   input().SetKey(kDikRight, true);
   host_.Frame();
-  EXPECT_EQ(adv().dialog_choice, 1);
+  EXPECT_EQ(adv().ConfirmDialog().Choice(), 1);
   host_.Frame();
-  EXPECT_EQ(adv().dialog_choice, 0);
+  EXPECT_EQ(adv().ConfirmDialog().Choice(), 0);
 }
 
 // Quitting from the title: the item, the dialog's yes, which writes the
@@ -158,14 +171,14 @@ TEST_F(DialogTest, QuittingFromTheTitleEndsTheProgram) {
   input().SetPointer(700, 100);
   Tap(kDikReturn);
   ASSERT_TRUE(adv().frame_input.DialogOpen());
-  EXPECT_EQ(adv().dialog_choice, 1);
+  EXPECT_EQ(adv().ConfirmDialog().Choice(), 1);
   Tap(kDikLeft);
-  EXPECT_EQ(adv().dialog_choice, 0);
+  EXPECT_EQ(adv().ConfirmDialog().Choice(), 0);
   EXPECT_FALSE(host_.PumpMessages());
   adv().ReadText().MarkTextRead("SCP\\startup.scp", 40);
   input().SetKey(kDikReturn, true);
   host_.Frame();
-  EXPECT_EQ(adv().quit_confirmed, 1);
+  EXPECT_TRUE(adv().ConfirmDialog().QuitConfirmed());
   // The game object is larger than a thread's stack: on the heap, as the
   // program holds it in a static object.
   auto next_run = std::make_unique<CADV>();
@@ -189,16 +202,15 @@ TEST_F(DialogTest, YesToReturningShowsTheTitle) {
   adv().Story().State().SetSlidePending(true);
   std::memcpy(adv().Story().History().Live().comment, "chapter one", 12);
   adv().bg_cells[1][4][4].SetAlpha(10);
-  adv().frame_input.SetDialogOpen(true);
-  adv().dialog_kind = CADV::kDialogReturnToTitle;
-  adv().dialog_choice = 0;
+  adv().AskConfirm(CADV::kDialogReturnToTitle);
   input().SetPointer(700, 100);
+  input().SetKey(kDikLeft, true);  // "yes", decided in the same frame
   input().SetKey(kDikReturn, true);
   host_.Frame();
   EXPECT_EQ(adv().Mode(), kModeTitle);
   EXPECT_EQ(adv().title_state, 20);
   EXPECT_FALSE(adv().frame_input.DialogOpen());
-  EXPECT_EQ(adv().dialog_kind, CADV::kDialogQuit);
+  EXPECT_EQ(adv().ConfirmDialog().Kind(), CADV::kDialogQuit);
   EXPECT_FALSE(gBgm.IsPlaying()) << "the story's music stopped";
   EXPECT_TRUE(gVoice[0].IsPlaying()) << "the voice fades out";
   EXPECT_EQ(adv().Story().Bg().FadeRunning(), 0);
@@ -228,8 +240,8 @@ TEST_F(DialogTest, Screenshots) {
   };
   for (const Shot& s : shots) {
     SCOPED_TRACE(s.file);
-    adv().frame_input.SetDialogOpen(true);
-    adv().dialog_kind = s.kind;
+    adv().CloseConfirmDialog();
+    adv().AskConfirm(s.kind);
     input().SetPointer(s.x, kButtonY);
     host_.Frame();
     const std::vector<uint32_t> shot = host_.Shot();

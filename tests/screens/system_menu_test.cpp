@@ -274,8 +274,8 @@ TEST_F(SystemMenu, TheTitleIconAsksFirst) {
   ASSERT_GT(OpenAndRest(), 0);
   ClickAt(624 + 60, 420);
   EXPECT_TRUE(adv().frame_input.DialogOpen());
-  EXPECT_EQ(adv().dialog_kind, CADV::kDialogReturnToTitle);
-  EXPECT_EQ(adv().dialog_choice, 1);
+  EXPECT_EQ(adv().ConfirmDialog().Kind(), CADV::kDialogReturnToTitle);
+  EXPECT_EQ(adv().ConfirmDialog().Choice(), 1);
   EXPECT_EQ(adv().Mode(), kModeStory);
 
   // With the dialog open the arrows are the dialog's and the menu icon
@@ -300,7 +300,7 @@ TEST_F(SystemMenu, TheTitleIconAsksFirst) {
   Press(kDikReturn);
   ASSERT_TRUE(adv().frame_input.DialogOpen());
   Press(kDikLeft);
-  EXPECT_EQ(adv().dialog_choice, 0);
+  EXPECT_EQ(adv().ConfirmDialog().Choice(), 0);
   EXPECT_EQ(adv().SystemMenu().Selection(), CSystemMenu::kMenuTitle) << "the arrow was the dialog's";
   Press(kDikReturn);
   EXPECT_EQ(adv().Mode(), kModeTitle);

@@ -109,8 +109,8 @@ TEST_F(TitleScreenTest, ThePointerChoosesItemsByTheirHitBoxes) {
     EXPECT_EQ(adv().title_state, s.state);
     EXPECT_EQ(adv().frame_input.DialogOpen(), s.dialog);
   }
-  EXPECT_EQ(adv().dialog_choice, 1) << "the dialog opens with no chosen";
-  EXPECT_EQ(adv().dialog_kind, CADV::kDialogQuit);
+  EXPECT_EQ(adv().ConfirmDialog().Choice(), 1) << "the dialog opens with no chosen";
+  EXPECT_EQ(adv().ConfirmDialog().Kind(), CADV::kDialogQuit);
 }
 
 // A decide key acts on the item last under the pointer, wherever the
@@ -218,8 +218,7 @@ TEST_F(TitleScreenTest, ReturningToTheTitleStopsTheStorysSoundsButLetsVoicesFade
   ASSERT_TRUE(gSe[0].Play(true));
   ASSERT_EQ(gVoice[0].Open("SOUND\\VOICE\\v001.ogg"), 0);
   ASSERT_TRUE(gVoice[0].Play(false));
-  adv().frame_input.SetDialogOpen(true);
-  adv().dialog_kind = CADV::kDialogReturnToTitle;
+  adv().AskConfirm(CADV::kDialogReturnToTitle);
   adv().Kit().SetTitleTileCount(0);
   // A picture of the story on channel 0.
   ASSERT_TRUE(adv().SubBGLoadFromPNG("SYSTEM\\TITLE\\0.png", 0));
@@ -229,7 +228,7 @@ TEST_F(TitleScreenTest, ReturningToTheTitleStopsTheStorysSoundsButLetsVoicesFade
   EXPECT_EQ(adv().Mode(), kModeTitle);
   EXPECT_EQ(adv().title_state, 20);
   EXPECT_FALSE(adv().frame_input.DialogOpen());
-  EXPECT_EQ(adv().dialog_kind, CADV::kDialogQuit);
+  EXPECT_EQ(adv().ConfirmDialog().Kind(), CADV::kDialogQuit);
   EXPECT_EQ(adv().Kit().TitleTileCount(), 864) << "the title is prepared again";
   EXPECT_FALSE(gBgm.IsPlaying());
   EXPECT_FALSE(gSe[0].IsPlaying());

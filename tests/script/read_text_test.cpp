@@ -225,9 +225,8 @@ TEST(ReadTextGame, InitLoadsAndBothWaysOutSave) {
        }},
       {"the dialog's yes to quitting",
        [](AdvTestHost& host) {
-         host.adv().OpenConfirmDialog();
-         host.adv().dialog_kind = CADV::kDialogQuit;
-         host.adv().dialog_choice = 0;
+         host.adv().AskConfirm(CADV::kDialogQuit);
+         host.input().SetKey(kDikLeft, true);  // "yes", decided in the same frame
          host.input().SetKey(kDikReturn, true);
          host.Frame();
        }},

@@ -1,0 +1,25 @@
+// The yes/no question box: the confirm dialog's and the save/load screen's
+// overwrite question. A 320x128 frame box with the question centred above
+// two 128x32 buttons, "yes" at 256, 332 and "no" at 416, 332.
+#pragma once
+
+#include <cstdint>
+
+class CFrameInput;
+class CGfxDevice;
+class CInterfaceKit;
+
+class CQuestionBox {
+ public:
+  explicit CQuestionBox(CInterfaceKit& kit) : kit_(kit) {}
+
+  // The button the pointer box overlaps into *choice (0 yes, 1 no; a later
+  // match wins); true when it is over one.
+  bool HitButtons(const CFrameInput& input, int32_t* choice) const;
+  // The box in colour, the two buttons with the chosen one lit (neither
+  // drawn for another choice), the question centred above.
+  void Draw(CGfxDevice* device, const char* question, uint32_t colour, int32_t choice) const;
+
+ private:
+  CInterfaceKit& kit_;
+};
