@@ -47,7 +47,7 @@ CADV::CADV()
   SetScreen(kModeCgGallery, &cg_gallery_);
   SetScreen(kModeMemories, &memories_gallery_);
   SetScreen(kModeMovieGallery, &movie_gallery);
-  SetScreen(kModeSoundGallery, &sound_gallery);
+  SetScreen(kModeSoundGallery, &sound_gallery_);
   SetDialog(&s.dialog);
 }
 

@@ -14,16 +14,16 @@ void CADV::EnterRollback() { rollback_screen.Open(); }
 void CADV::EnterGallery(int32_t gallery_mode) {
   switch (gallery_mode) {
     case kModeCgGallery:
-      cg_gallery_.Enter();
+      cg_gallery_.Enter(device);
       break;
     case kModeMemories:
-      memories_gallery_.Init();
+      memories_gallery_.Init(device);
       break;
     case kModeMovieGallery:
       movie_gallery.Open();
       break;
     case kModeSoundGallery:
-      sound_gallery.Open();
+      sound_gallery_.Open(device);
       break;
     default:
       return;
@@ -34,15 +34,24 @@ void CADV::EnterGallery(int32_t gallery_mode) {
 void CADV::ReturnToGallery(int32_t gallery_mode, bool title_music_step) {
   LeaveStory();
   if (gallery_mode == kModeMemories) {
-    memories_gallery_.Init();
+    memories_gallery_.Init(device);
   } else {
-    cg_gallery_.Enter();
+    cg_gallery_.Enter(device);
   }
   ShowMode(gallery_mode);
   if (title_music_step) {
     Story().Interpreter().SetGalleryReturnMode(kModeTitle);
     title_state = 20;  // the title's music step
   }
+}
+
+void CADV::LeaveGalleryForTitle(bool stop_music) {
+  ShowMode(kModeTitle);
+  // The title starts again at its music step.
+  title_state = 20;
+  gSystemSe[1].Play(false);
+  ShowTitleBackground();
+  if (stop_music) gBgm.Stop();
 }
 
 void CADV::ReturnToTitle(TitleReturn from) {

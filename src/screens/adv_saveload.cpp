@@ -83,7 +83,7 @@ CSaveLoadScreen::CSaveLoadScreen(CADV& adv, INavigator& navigator, const CPackFi
 
 void CSaveLoadScreen::Init(CGfxDevice* device) {
   for (int k = 0; k < kSaveLoadPages; ++k)
-    CutSprite(&adv_.page_tab_sprites[k], kTabSide, kTabSide, &adv_.Kit().SystemTexture(1), 192, 32.0f * k, 32, 32);
+    CutSprite(&page_tab_sprites[k], kTabSide, kTabSide, &adv_.Kit().SystemTexture(1), 192, 32.0f * k, 32, 32);
   CutSprite(&overwrite_switch[0], 32, 32, &adv_.Kit().InterfaceTexture(), 192, 192, 32, 32);
   CutSprite(&overwrite_switch[1], 32, 32, &adv_.Kit().InterfaceTexture(), 224, 192, 32, 32);
   slot_panel.InitUntextured(0, 0, 8, 8);
@@ -300,8 +300,8 @@ void CSaveLoadScreen::Flip(FrameContext& frame) {
   for (int tab = 0; tab < kSaveLoadPages; ++tab) {
     uint32_t colour = tab == saveload_page ? kTabPageColour : 0xFFFFFF;
     if (tab == saveload_hovered_tab) colour = kTabHoverColour;
-    adv_.page_tab_sprites[tab].SetColor(colour);
-    adv_.page_tab_sprites[tab].Draw(device, static_cast<float>(kTabLeft + kTabSide * tab), kTabTop, kTabSide, kTabSide);
+    page_tab_sprites[tab].SetColor(colour);
+    page_tab_sprites[tab].Draw(device, static_cast<float>(kTabLeft + kTabSide * tab), kTabTop, kTabSide, kTabSide);
   }
 
   adv_.Kit().BackButton(saveload_selection == kSaveLoadBack ? 1 : 0).Draw(device, kBackX, kBackY, 64, 64);

@@ -94,6 +94,8 @@ class CSaveLoadScreen final : public IScreen {
   // (0..255).
   bool SwitchHovered() const { return saveload_switch_hovered != 0; }
   float TipAlpha() const { return saveload_tip_alpha; }
+  // The page tabs 0..4 (systex2), cut by Init, drawn by the galleries too.
+  CSprite* PageTabs() { return page_tab_sprites; }
 
  private:
   // The deferred save into slot 5 x page + selection: the story's layers
@@ -129,4 +131,5 @@ class CSaveLoadScreen final : public IScreen {
   CSprite overwrite_switch[2];  // off, on (interface texture)
   CSprite slot_panel;           // untextured, alpha 128
   CSprite thumbnail_sprite;     // a slot's thumbnail texels, 160x120
+  CSprite page_tab_sprites[kSaveLoadPages];
 };
