@@ -40,9 +40,9 @@ CADV::CADV()
   AdvMethodScreens& s = *method_screens_;
   SetScreen(kModeOpening, &s.opening);
   SetScreen(kModeStory, &story_frame_);
-  SetScreen(kModeSaveLoad, &saveload_screen);
+  SetScreen(kModeSaveLoad, &saveload_screen_);
   SetScreen(kModeOptions, &s.options);
-  SetScreen(kModeRollback, &rollback_screen);
+  SetScreen(kModeRollback, &rollback_screen_);
   SetScreen(kModeTitle, &s.title);
   SetScreen(kModeCgGallery, &cg_gallery_);
   SetScreen(kModeMemories, &memories_gallery_);
@@ -180,7 +180,7 @@ void CADV::Init(CGfxDevice* new_device) {
   BGCHR_Init();
   ClearBacklog();
   kit_.LoadInterfaceTexture(device);
-  saveload_screen.Init(device);
+  saveload_screen_.Init(device);
   kit_.SetupSystemButtonUV();
   SELECT_Init();
   TITLE_Init();

@@ -78,8 +78,10 @@
 #include "screens/gallery_kit.h"
 #include "screens/memories_gallery.h"
 #include "screens/movie_gallery.h"
+#include "screens/question_box.h"
 #include "screens/rollback_screen.h"
 #include "screens/saveload_screen.h"
+#include "screens/scene_restore.h"
 #include "screens/save_slot.h"
 #include "screens/sound_gallery.h"
 #include "screens/system_menu.h"
@@ -101,7 +103,13 @@ class IPlatformWindow;
 class IScreen;
 struct AdvMethodScreens;
 
-class CADV : public INavigator, public IStoryPanel, public IFrameClient, public IGalleryReplay {
+class CADV : public INavigator,
+             public IStoryPanel,
+             public IFrameClient,
+             public IGalleryReplay,
+             public IQuestionBox,
+             public ISceneRestore,
+             public IStorySoundSource {
  public:
   // ==== Object, frame and input: the frame state every screen reads ====
   // (adv.cpp; the frame's input: base/frame_input.h)
@@ -754,8 +762,11 @@ class CADV : public INavigator, public IStoryPanel, public IFrameClient, public 
   // ==== Screen: save/load ====
   // (src/screens/saveload_screen.h)
 
-  CSaveLoadScreen saveload_screen{*this, *this, gSystemPack};
-  static constexpr int kSaveLoadPages = CSaveLoadScreen::kSaveLoadPages;
+  // The game object is its question box (IQuestionBox: the confirm
+  // dialog's HitQuestionButtons and DrawQuestionBox) and its restore
+  // (ISceneRestore: SaveLoad_ReadSlot and EnterLoadedStory).
+  CSaveLoadScreen& SaveLoadScreen() { return saveload_screen_; }
+  const CSaveLoadScreen& SaveLoadScreen() const { return saveload_screen_; }
 
   // ---- end of save/load
 
@@ -806,7 +817,11 @@ class CADV : public INavigator, public IStoryPanel, public IFrameClient, public 
   // ==== Screen: rollback ====
   // (src/screens/rollback_screen.h)
 
-  CRollbackScreen rollback_screen{*this, *this};
+  // The game object is its restore (ISceneRestore: Rollback_Restore) and
+  // hands it the story's sound players (script_sound).
+  IScriptSoundPlayers& StorySound() override { return *script_sound; }
+  CRollbackScreen& RollbackScreen() { return rollback_screen_; }
+  const CRollbackScreen& RollbackScreen() const { return rollback_screen_; }
 
   // ---- end of rollback
 
@@ -983,7 +998,9 @@ class CADV : public INavigator, public IStoryPanel, public IFrameClient, public 
   CStoryFrame story_frame_{*this, message_window_, *this};  // the screen of GameMode 2
   std::unique_ptr<CStory> story_;                     // the running story
   // The screens made from the areas above and the story (after them).
-  CGalleryKit gallery_kit_{kit_, work_picture, gSystemPack, saveload_screen.PageTabs(), *this};
+  CSaveLoadScreen saveload_screen_{kit_, *story_, settings_, work_picture, *this, *this, *this, gSystemPack};
+  CRollbackScreen rollback_screen_{*story_, message_window_, kit_, rollback_icons, *this, *this, *this};
+  CGalleryKit gallery_kit_{kit_, work_picture, gSystemPack, saveload_screen_.PageTabs(), *this};
   CCgGallery cg_gallery_{gallery_kit_, kit_, gallery_record_, work_picture, *story_, *this};
   CMemoriesGallery memories_gallery_{gallery_kit_, gallery_record_, work_picture, *story_, *this};
   CSoundGallery sound_gallery_{gallery_kit_, kit_, gallery_record_, settings_, *this};

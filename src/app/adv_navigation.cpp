@@ -5,11 +5,11 @@
 #include "app/adv.h"
 #include "sound/sound_device.h"
 
-void CADV::EnterSaveLoad(bool save, int32_t return_mode) { saveload_screen.Enter(save ? 1 : 0, return_mode); }
+void CADV::EnterSaveLoad(bool save, int32_t return_mode) { saveload_screen_.Enter(device, save ? 1 : 0, return_mode); }
 
 void CADV::EnterOptions(int32_t return_mode) { OPTION_Enter(return_mode); }
 
-void CADV::EnterRollback() { rollback_screen.Open(); }
+void CADV::EnterRollback() { rollback_screen_.Open(frame_ms); }
 
 void CADV::EnterGallery(int32_t gallery_mode) {
   switch (gallery_mode) {
