@@ -51,7 +51,7 @@ void BM_ScanFullSlots(benchmark::State& state) {
   }
   auto adv = std::make_unique<CADV>();
   adv->device = device.get();
-  CSaveLoadScreen& screen_of_slots = adv->saveload_screen;
+  CSaveLoadScreen& screen_of_slots = adv->SaveLoadScreen();
   const std::vector<uint32_t> screen = Screen();
   for (int slot = 0; slot < kSaveSlotCount; ++slot) {
     screen_of_slots.WriteSlot(slot);
@@ -59,9 +59,9 @@ void BM_ScanFullSlots(benchmark::State& state) {
   }
   // A first scan makes every slot's thumbnail texture, which later scans
   // only upload into.
-  screen_of_slots.ScanSlots();
+  screen_of_slots.ScanSlots(device.get());
   for (auto _ : state) {
-    screen_of_slots.ScanSlots();
+    screen_of_slots.ScanSlots(device.get());
     benchmark::DoNotOptimize(screen_of_slots.Slot(kSaveSlotCount - 1).valid);
   }
   // The textures go before the device.
@@ -75,8 +75,8 @@ void BM_SaveSlotFiles(benchmark::State& state) {
   const std::vector<uint32_t> screen = Screen();
   MakeSaveFolder();
   for (auto _ : state) {
-    adv->saveload_screen.SaveThumbnail("SAVE\\0.bmp", false, &screen);
-    benchmark::DoNotOptimize(adv->saveload_screen.WriteSlot(0));
+    adv->SaveLoadScreen().SaveThumbnail("SAVE\\0.bmp", false, &screen);
+    benchmark::DoNotOptimize(adv->SaveLoadScreen().WriteSlot(0));
   }
 }
 BENCHMARK(BM_SaveSlotFiles)->Unit(benchmark::kMillisecond);

@@ -38,14 +38,14 @@ CADV::CADV()
   AdvMethodScreens& s = *method_screens_;
   SetScreen(kModeOpening, &s.opening);
   SetScreen(kModeStory, &story_frame_);
-  SetScreen(kModeSaveLoad, &saveload_screen);
+  SetScreen(kModeSaveLoad, &saveload_screen_);
   SetScreen(kModeOptions, &s.options);
-  SetScreen(kModeRollback, &rollback_screen);
+  SetScreen(kModeRollback, &rollback_screen_);
   SetScreen(kModeTitle, &s.title);
   SetScreen(kModeCgGallery, &cg_gallery_);
   SetScreen(kModeMemories, &memories_gallery_);
   SetScreen(kModeMovieGallery, &movie_gallery);
-  SetScreen(kModeSoundGallery, &sound_gallery);
+  SetScreen(kModeSoundGallery, &sound_gallery_);
   SetDialog(&confirm_dialog_);
 }
 
@@ -178,7 +178,7 @@ void CADV::Init(CGfxDevice* new_device) {
   BGCHR_Init();
   ClearBacklog();
   kit_.LoadInterfaceTexture(device);
-  saveload_screen.Init(device);
+  saveload_screen_.Init(device);
   kit_.SetupSystemButtonUV();
   SELECT_Init();
   TITLE_Init();

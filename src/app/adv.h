@@ -76,10 +76,13 @@
 #include "resources/sprite.h"
 #include "screens/cg_gallery.h"
 #include "screens/confirm_dialog.h"
+#include "screens/gallery_kit.h"
 #include "screens/memories_gallery.h"
 #include "screens/movie_gallery.h"
+#include "screens/question_box.h"
 #include "screens/rollback_screen.h"
 #include "screens/saveload_screen.h"
+#include "screens/scene_restore.h"
 #include "screens/save_slot.h"
 #include "screens/sound_gallery.h"
 #include "screens/system_menu.h"
@@ -101,7 +104,13 @@ class IPlatformWindow;
 class IScreen;
 struct AdvMethodScreens;
 
-class CADV : public INavigator, public IStoryPanel, public IFrameClient {
+class CADV : public INavigator,
+             public IStoryPanel,
+             public IFrameClient,
+             public IGalleryReplay,
+             public IQuestionBox,
+             public ISceneRestore,
+             public IStorySoundSource {
  public:
   // ==== Object, frame and input: the frame state every screen reads ====
   // (adv.cpp; the frame's input: base/frame_input.h)
@@ -182,8 +191,8 @@ class CADV : public INavigator, public IStoryPanel, public IFrameClient {
   // quit item and its return, the save/load screen's overwrite question.
   void OpenConfirmDialog() { confirm_dialog_.Open(frame_input); }
   void CloseConfirmDialog() { confirm_dialog_.Close(frame_input); }
-  bool HitQuestionButtons(int32_t* choice) { return confirm_dialog_.QuestionBox().HitButtons(frame_input, choice); }
-  void DrawQuestionBox(const char* question, uint32_t colour, int32_t choice) {
+  bool HitQuestionButtons(int32_t* choice) override { return confirm_dialog_.QuestionBox().HitButtons(frame_input, choice); }
+  void DrawQuestionBox(const char* question, uint32_t colour, int32_t choice) override {
     confirm_dialog_.QuestionBox().Draw(device, question, colour, choice);
   }
 
@@ -747,11 +756,11 @@ class CADV : public INavigator, public IStoryPanel, public IFrameClient {
   // ==== Screen: save/load ====
   // (src/screens/saveload_screen.h)
 
-  CSaveLoadScreen saveload_screen{*this, *this, gSystemPack};
-  // Page tabs 0..4 (systex2), cut by the save/load screen's set-up, drawn
-  // by the galleries too.
-  static constexpr int kSaveLoadPages = CSaveLoadScreen::kSaveLoadPages;
-  CSprite page_tab_sprites[kSaveLoadPages];
+  // The game object is its question box (IQuestionBox: the confirm
+  // dialog's HitQuestionButtons and DrawQuestionBox) and its restore
+  // (ISceneRestore: SaveLoad_ReadSlot and EnterLoadedStory).
+  CSaveLoadScreen& SaveLoadScreen() { return saveload_screen_; }
+  const CSaveLoadScreen& SaveLoadScreen() const { return saveload_screen_; }
 
   // ---- end of save/load
 
@@ -802,12 +811,17 @@ class CADV : public INavigator, public IStoryPanel, public IFrameClient {
   // ==== Screen: rollback ====
   // (src/screens/rollback_screen.h)
 
-  CRollbackScreen rollback_screen{*this, *this};
+  // The game object is its restore (ISceneRestore: Rollback_Restore) and
+  // hands it the story's sound players (script_sound).
+  IScriptSoundPlayers& StorySound() override { return *script_sound; }
+  CRollbackScreen& RollbackScreen() { return rollback_screen_; }
+  const CRollbackScreen& RollbackScreen() const { return rollback_screen_; }
 
   // ---- end of rollback
 
   // ==== Screens: galleries (CG, memories, sound, movie) ====
-  // (src/screens/adv_gallery_*.cpp; adv_device_objects.cpp for the
+  // (src/screens/cg_gallery.h, memories_gallery.h, sound_gallery.h,
+  // movie_gallery.h and gallery_kit.h; adv_device_objects.cpp for the
   // release; the configuration and data.dat in script/gallery_record.cpp)
   //
   // The CG (GameMode 8) and memories (9) galleries show pages of 160x120
@@ -821,98 +835,64 @@ class CADV : public INavigator, public IStoryPanel, public IFrameClient {
   // 20) by the back button, a right click or Esc. Entering is the
   // caller's: the gallery's Enter, Init or Open, then the GameMode.
   //
-  // Hover kinds: what the pointer last rested on; it stays until the
-  // pointer rests on something else, and the decide keys act on it.
-  static constexpr int32_t kGalleryHoverItem = 0;  // a thumbnail or a control button
-  static constexpr int32_t kGalleryHoverTab = 1;
-  static constexpr int32_t kGalleryHoverBack = 3;
-  // Control-button actions (sound and movie galleries).
-  static constexpr int32_t kGalleryPrevious = 0;
-  static constexpr int32_t kGalleryPlay = 1;
-  static constexpr int32_t kGalleryStop = 4;
-  static constexpr int32_t kGalleryNext = 5;
-
-  static constexpr int kThumbCols = kGalleryThumbCols;
-  static constexpr int kThumbRows = kGalleryThumbRows;
-  static constexpr int kCgCells = CCgGallery::kCells;  // thumbnails on a CG page
-  static constexpr int kCgPictures = CCgGallery::kPictures;  // the placeholder and 30 thumbnails
-  static constexpr int kCgThumbTextures = CCgGallery::kThumbTextures;
-  static constexpr int kMemoriesCells = CMemoriesGallery::kCells;  // places on a memories page
-  static constexpr int kMemoriesPictures = CMemoriesGallery::kPictures;  // the placeholder and 19 thumbnails
-  static constexpr int kMemoriesThumbTextures = CMemoriesGallery::kThumbTextures;
+  // The shared drawing, input and buttons of the galleries
+  // (src/screens/gallery_kit.h).
+  // What the movie gallery still asks of the game object: the kit's
+  // hover kinds, actions and buttons on this frame's input and device.
+  static constexpr int32_t kGalleryHoverItem = CGalleryKit::kGalleryHoverItem;
+  static constexpr int32_t kGalleryHoverTab = CGalleryKit::kGalleryHoverTab;
+  static constexpr int32_t kGalleryHoverBack = CGalleryKit::kGalleryHoverBack;
+  static constexpr int32_t kGalleryPrevious = CGalleryKit::kGalleryPrevious;
+  static constexpr int32_t kGalleryPlay = CGalleryKit::kGalleryPlay;
+  static constexpr int32_t kGalleryStop = CGalleryKit::kGalleryStop;
+  static constexpr int32_t kGalleryNext = CGalleryKit::kGalleryNext;
   static constexpr int kMovieGalleryEntries = 9;
-  static constexpr int kGalleryButtons = 8;        // [2k] lit, [2k + 1] normal: play, previous, next, stop
-  // The back button's hit box (it is drawn 64x64 at 728, 528).
-  static constexpr ScreenRect kGalleryBackBox = {720, 520, 784, 584};
+  void SetupGalleryButtons() { gallery_kit_.SetupGalleryButtons(); }
+  bool HitGalleryButtons(int32_t* hover_kind, int32_t* action) {
+    return gallery_kit_.HitGalleryButtons(frame_input, hover_kind, action);
+  }
+  void DrawGalleryButtons(int32_t hover_kind, int32_t action, bool framed) {
+    gallery_kit_.DrawGalleryButtons(device, hover_kind, action, framed);
+  }
+  void DrawGalleryHighlight(int32_t* phase, uint32_t rgb, float x, float y, float w, float h) {
+    gallery_kit_.DrawGalleryHighlight(device, frame_ms, phase, rgb, x, y, w, h);
+  }
 
   // Releases the gallery screens' textures (at clean-up only).
   void ReleaseGalleryTextures();
+  // The galleries' replays (IGalleryReplay): BeginStory with their start.
+  bool BeginCgReplay(const std::string& script_member) override {
+    return BeginStory(script_member, StoryStart::kCgReplay);
+  }
+  bool BeginMemoriesReplay(const std::string& script_member) override {
+    return BeginStory(script_member, StoryStart::kMemoriesReplay);
+  }
 
   // -- CG gallery (src/screens/cg_gallery.h)
 
   CCgGallery& CgGallery() { return cg_gallery_; }
   const CCgGallery& CgGallery() const { return cg_gallery_; }
-  CCgGallery cg_gallery_{*this};
 
   // -- memories gallery (src/screens/memories_gallery.h)
 
   CMemoriesGallery& MemoriesGallery() { return memories_gallery_; }
   const CMemoriesGallery& MemoriesGallery() const { return memories_gallery_; }
-  CMemoriesGallery memories_gallery_{*this};
 
   // -- sound gallery (src/screens/sound_gallery.h)
 
-  CSoundGallery sound_gallery{*this};
+  CSoundGallery& SoundGallery() { return sound_gallery_; }
+  const CSoundGallery& SoundGallery() const { return sound_gallery_; }
 
   // -- movie gallery (src/screens/movie_gallery.h)
 
   CMovieGallery movie_gallery{*this};
 
-  // -- shared by the galleries (adv_gallery_common.cpp)
-
-  // A picture of system.pkd (a blank 800x608 one when it cannot be read)
-  // cut into the 50 x 38 cells over textures made on first use.
-  void CutGalleryBackground(const char* member, CDynamicTexture* textures, CSprite (*cells)[kGridRows]);
-  void DrawGalleryBackground(CSprite (*cells)[kGridRows]);
-  // Thumbnail places: cell k's picture and shadow (k = 4 row + column).
-  static float GalleryCellX(int cell);
-  static float GalleryCellY(int cell);
-  static ScreenRect GalleryCellBox(int cell);
-  static ScreenRect GalleryTabBox(int tab);
-  void DrawGalleryThumbnail(CSprite (*tiles)[kThumbRows], int cell, CSprite* shadow);
-  // The back button, lit for hover kind 3.
-  void DrawGalleryBackButton(int32_t hover_kind);
-  // The crawling frame around a chosen thumbnail.
-  void DrawGallerySelectionFrame(int cell);
-  void DrawGalleryPageTabs(int32_t count, int32_t page, int32_t hovered);
-  // The input of a thumbnail page (CG and memories galleries). Unless the
-  // confirm dialog is open, the pointer is tested against the back button
-  // (selection 0), the cells k below `cells` whose chooseable[k] is set
-  // (selection k + 1) and the first `tabs` page tabs, in that order, each
-  // hit setting the hover kind. Then a cancel, or a decide on the back
-  // button, leaves for the title, and a decide on a tab turns to its page.
-  // True for a decide on a thumbnail, which the gallery replays.
-  bool ThumbnailPageInput(const bool* chooseable, int cells, int32_t tabs, int32_t* page, int32_t* selection,
-                          int32_t* hovered_tab, int32_t* hover_kind);
   // Leaving for the title (the back button, a right click, Esc): GameMode
   // 6 at its music step, the cancel sound, the title background on channel
   // 0 (blank on 1) and shown, the fade quad opaque; the sound and movie
-  // galleries also stop the music, so that the title starts its own.
+  // galleries also stop the music, so that the title starts its own
+  // (adv_navigation.cpp).
   void LeaveGalleryForTitle(bool stop_music) override;
-  // The control buttons of the sound and movie galleries.
-  void SetupGalleryButtons();
-  // Hit tests of the back button and the control buttons into hover kind
-  // and action; true when one is under the pointer.
-  bool HitGalleryButtons(int32_t* hover_kind, int32_t* action);
-  // The back button (lit for hover kind 3), the frame behind the control
-  // buttons when framed (the sound gallery's), the four buttons (lit by
-  // the action).
-  void DrawGalleryButtons(int32_t hover_kind, int32_t action, bool framed);
-  // The pulsing highlight bar: the phase advances by the frame's
-  // milliseconds (wrapping at 3.6 s).
-  void DrawGalleryHighlight(int32_t* phase, uint32_t rgb, float x, float y, float w, float h);
-
-  CSprite gallery_buttons[kGalleryButtons];
 
   // The unlock flags and the gallery configuration (script/gallery_record.h).
   CGalleryRecord& GalleryRecord() { return gallery_record_; }
@@ -1011,4 +991,11 @@ class CADV : public INavigator, public IStoryPanel, public IFrameClient {
   CMessageWindow message_window_;                     // lives beyond the stories
   CStoryFrame story_frame_{*this, message_window_, *this};  // the screen of GameMode 2
   std::unique_ptr<CStory> story_;                     // the running story
+  // The screens made from the areas above and the story (after them).
+  CSaveLoadScreen saveload_screen_{kit_, *story_, settings_, work_picture, *this, *this, *this, gSystemPack};
+  CRollbackScreen rollback_screen_{*story_, message_window_, kit_, rollback_icons, *this, *this, *this};
+  CGalleryKit gallery_kit_{kit_, work_picture, gSystemPack, saveload_screen_.PageTabs(), *this};
+  CCgGallery cg_gallery_{gallery_kit_, kit_, gallery_record_, work_picture, *story_, *this};
+  CMemoriesGallery memories_gallery_{gallery_kit_, gallery_record_, work_picture, *story_, *this};
+  CSoundGallery sound_gallery_{gallery_kit_, kit_, gallery_record_, settings_, *this};
 };

@@ -12,5 +12,5 @@ void CADV::ReleaseGalleryTextures() {
   memories_gallery_.ReleaseTextures();
   // The sound gallery's background too: like the others, its textures
   // should not outlive the device.
-  sound_gallery.ReleaseTextures();
+  sound_gallery_.ReleaseTextures();
 }

@@ -5,25 +5,25 @@
 #include "app/adv.h"
 #include "sound/sound_device.h"
 
-void CADV::EnterSaveLoad(bool save, int32_t return_mode) { saveload_screen.Enter(save ? 1 : 0, return_mode); }
+void CADV::EnterSaveLoad(bool save, int32_t return_mode) { saveload_screen_.Enter(device, save ? 1 : 0, return_mode); }
 
 void CADV::EnterOptions(int32_t return_mode) { OPTION_Enter(return_mode); }
 
-void CADV::EnterRollback() { rollback_screen.Open(); }
+void CADV::EnterRollback() { rollback_screen_.Open(frame_ms); }
 
 void CADV::EnterGallery(int32_t gallery_mode) {
   switch (gallery_mode) {
     case kModeCgGallery:
-      cg_gallery_.Enter();
+      cg_gallery_.Enter(device);
       break;
     case kModeMemories:
-      memories_gallery_.Init();
+      memories_gallery_.Init(device);
       break;
     case kModeMovieGallery:
       movie_gallery.Open();
       break;
     case kModeSoundGallery:
-      sound_gallery.Open();
+      sound_gallery_.Open(device);
       break;
     default:
       return;
@@ -34,15 +34,24 @@ void CADV::EnterGallery(int32_t gallery_mode) {
 void CADV::ReturnToGallery(int32_t gallery_mode, bool title_music_step) {
   LeaveStory();
   if (gallery_mode == kModeMemories) {
-    memories_gallery_.Init();
+    memories_gallery_.Init(device);
   } else {
-    cg_gallery_.Enter();
+    cg_gallery_.Enter(device);
   }
   ShowMode(gallery_mode);
   if (title_music_step) {
     Story().Interpreter().SetGalleryReturnMode(kModeTitle);
     title_state = 20;  // the title's music step
   }
+}
+
+void CADV::LeaveGalleryForTitle(bool stop_music) {
+  ShowMode(kModeTitle);
+  // The title starts again at its music step.
+  title_state = 20;
+  gSystemSe[1].Play(false);
+  ShowTitleBackground();
+  if (stop_music) gBgm.Stop();
 }
 
 void CADV::ReturnToTitle(TitleReturn from) {

@@ -8,10 +8,15 @@
 #include "base/screen.h"
 #include "resources/dynamic_texture.h"
 #include "resources/sprite.h"
+#include "screens/gallery_kit.h"
 #include "screens/gallery_tiles.h"
 #include "script/screen_effects.h"
 
-class CADV;
+class CGalleryRecord;
+class CGfxDevice;
+class CImage32;
+class CInterfaceKit;
+class CStory;
 
 class CCgGallery final : public IScreen {
  public:
@@ -24,16 +29,18 @@ class CCgGallery final : public IScreen {
   static constexpr int kGridColumns = CScreenEffects::kGridColumns;
   static constexpr int kGridRows = CScreenEffects::kGridRows;
 
-  // adv: the game object, for the gallery record, the shared gallery
-  // drawing and input, the pictures and the story, until those are areas
-  // of their own.
-  explicit CCgGallery(CADV& adv);
+  // gallery: the shared drawing and input; kit: the label font; record:
+  // the unlock flags and the CG list; work_picture: where the thumbnails
+  // are decoded; story: the character places reset on entry; replay: where
+  // a thumbnail's script starts.
+  CCgGallery(CGalleryKit& gallery, CInterfaceKit& kit, CGalleryRecord& record, CImage32& work_picture, CStory& story,
+             IGalleryReplay& replay);
 
   // Entering (the title, the end of a CG script, #cg_quit): page 0, nothing
   // chosen, the thumbnails read again (Init), the character places
   // reset, the unlocked counts recounted, the background picture
-  // "CONFIG\CGMODE.png" cut anew.
-  void Enter();
+  // "CONFIG\CGMODE.png" cut anew; the textures are made on device.
+  void Enter(CGfxDevice* device);
   void Proc(FrameContext& frame) override;
   void Flip(FrameContext& frame) override;
   // Releases the textures (at clean-up only).
@@ -55,14 +62,19 @@ class CCgGallery final : public IScreen {
   // The thumbnail textures (made once) and the 31 pictures: the placeholder
   // "CONFIG\no_release.png" and "THUMB\CGMODE\%02d.png"; a picture that
   // cannot be read takes no tiles and shows nothing.
-  void Init();
+  void Init(CGfxDevice* device);
   // Thumbnail g (0-based) of the CG list is unlocked: the CG flag of its
   // first name is set.
   bool CgThumbnailUnlocked(int32_t thumbnail) const;
   // The thumbnail chosen on the current page replays its script.
   void StartCgScript();
 
-  CADV& adv_;
+  CGalleryKit& gallery_;
+  CInterfaceKit& kit_;
+  CGalleryRecord& record_;
+  CImage32& work_picture_;
+  CStory& story_;
+  IGalleryReplay& replay_;
 
   int32_t cg_page = 0;
   int32_t cg_selection = 0;     // 1..10: the cell last under the pointer; 0 none

@@ -9,10 +9,14 @@
 #include "base/screen.h"
 #include "resources/dynamic_texture.h"
 #include "resources/sprite.h"
+#include "screens/gallery_kit.h"
 #include "screens/gallery_tiles.h"
 #include "script/screen_effects.h"
 
-class CADV;
+class CGalleryRecord;
+class CGfxDevice;
+class CImage32;
+class CStory;
 
 class CMemoriesGallery final : public IScreen {
  public:
@@ -25,16 +29,19 @@ class CMemoriesGallery final : public IScreen {
   static constexpr int kGridColumns = CScreenEffects::kGridColumns;
   static constexpr int kGridRows = CScreenEffects::kGridRows;
 
-  // adv: the game object, for the gallery record, the shared gallery
-  // drawing and input, the pictures and the story, until those are areas
-  // of their own.
-  explicit CMemoriesGallery(CADV& adv);
+  // gallery: the shared drawing and input; record: the unlock flags and
+  // the layout; work_picture: where the thumbnails are decoded; story: the
+  // character places reset on entry; replay: where a memory's script
+  // starts.
+  CMemoriesGallery(CGalleryKit& gallery, CGalleryRecord& record, CImage32& work_picture, CStory& story,
+                   IGalleryReplay& replay);
 
   // Entering (the title, the end of a memories script): page 0, selection
   // 1 (the hovered tab is kept), the placeholder and the thumbnails
   // "THUMB\OMOIDEMODE\%02d.png" read again (a missing one shows blank),
-  // the character places reset, "CONFIG\OMOIDEMODE.png" cut anew.
-  void Init();
+  // the character places reset, "CONFIG\OMOIDEMODE.png" cut anew; the
+  // textures are made on device.
+  void Init(CGfxDevice* device);
   void Proc(FrameContext& frame) override;
   void Flip(FrameContext& frame) override;
   // Releases the textures (at clean-up only).
@@ -56,7 +63,11 @@ class CMemoriesGallery final : public IScreen {
   // Pages of the memories layout (0 without any memory).
   int32_t MemoriesPageCount() const;
 
-  CADV& adv_;
+  CGalleryKit& gallery_;
+  CGalleryRecord& record_;
+  CImage32& work_picture_;
+  CStory& story_;
+  IGalleryReplay& replay_;
 
   int32_t memories_page = 0;
   int32_t memories_selection = 1;  // the cell last under the pointer, from 1

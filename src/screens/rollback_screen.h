@@ -10,10 +10,23 @@
 
 #include "base/screen.h"
 
-class CADV;
-class CGfxDevice;
 class CFrameInput;
+class CGfxDevice;
+class CInterfaceKit;
+class CMessageWindow;
+class CSprite;
+class CStory;
 class INavigator;
+class ISceneRestore;
+class IScriptSoundPlayers;
+
+// The players of the running story's music, effects and voices as they
+// are at the call (a test may put its own in place).
+class IStorySoundSource {
+ public:
+  virtual ~IStorySoundSource() = default;
+  virtual IScriptSoundPlayers& StorySound() = 0;
+};
 
 class CRollbackScreen final : public IScreen {
  public:
@@ -25,16 +38,20 @@ class CRollbackScreen final : public IScreen {
   static constexpr int32_t kRollbackDownArrow = 4;
   static constexpr int32_t kRollbackScrollBar = 5;
 
-  // adv: the game object, for the story's layers, the message window, the
-  // backlog and rollback history, the sounds and the restore, until those
-  // are areas of their own.
-  CRollbackScreen(CADV& adv, INavigator& navigator);
+  // story: the layers, the backlog and rollback history and the wait state;
+  // window: where the entries are shown; kit: the buttons and the scroll
+  // bar's track; icons: the scroll bar's thumb (0) and the arrow (1);
+  // sound: the players faded before a return; restore: the return to an
+  // entry.
+  CRollbackScreen(CStory& story, CMessageWindow& window, CInterfaceKit& kit, CSprite (&icons)[2],
+                  IStorySoundSource& sound, ISceneRestore& restore, INavigator& navigator);
 
   // The entry from the story (the in-game panel, with more than one entry
   // in the backlog): the window's content kept (SaveState), the newest
   // entry but one shown in the rollback colour, the buttons sliding in,
-  // the close button selected, GameMode 5.
-  void Open();
+  // the close button selected, GameMode 5. The window is drawn at the
+  // frame's ms.
+  void Open(uint32_t ms);
   // Mode 5's frame: the layers, the buttons, the input, the window, the
   // arrows and the scroll bar.
   void Flip(FrameContext& frame) override;
@@ -71,7 +88,12 @@ class CRollbackScreen final : public IScreen {
   void RestoreRollbackEntry();
   void DrawRollbackPage(const FrameContext& frame, bool dragged);
 
-  CADV& adv_;
+  CStory& story_;
+  CMessageWindow& window_;
+  CInterfaceKit& kit_;
+  CSprite (&icons_)[2];
+  IStorySoundSource& sound_;
+  ISceneRestore& restore_;
   INavigator& navigator_;
 
   int32_t rollback_return_mode = 0;                   // the GameMode to go back to

@@ -17,10 +17,15 @@
 #include "resources/sprite.h"
 #include "screens/save_slot.h"
 
-class CADV;
 class CGfxDevice;
+class CImage32;
+class CInterfaceKit;
 class CPackFile;
+class CSettingsStore;
+class CStory;
 class INavigator;
+class IQuestionBox;
+class ISceneRestore;
 
 class CSaveLoadScreen final : public IScreen {
  public:
@@ -35,11 +40,13 @@ class CSaveLoadScreen final : public IScreen {
   static constexpr int32_t kSaveLoadTab = -2;
   static constexpr int32_t kSaveLoadSwitch = -3;
 
-  // adv: the game object, for the interface pictures and fonts, the
-  // confirm question, the live record, the story's layers and the load,
-  // until those are areas of their own. system_pack: where the two
+  // kit: the interface pictures and fonts; story: the live record and the
+  // layers; settings: system.dat, written when the overwrite switch
+  // turns; work_picture: where the thumbnails are put together; question:
+  // the overwrite question; restore: the load; system_pack: where the two
   // background pictures are read from.
-  CSaveLoadScreen(CADV& adv, INavigator& navigator, const CPackFile& system_pack);
+  CSaveLoadScreen(CInterfaceKit& kit, CStory& story, CSettingsStore& settings, CImage32& work_picture,
+                  IQuestionBox& question, ISceneRestore& restore, INavigator& navigator, const CPackFile& system_pack);
 
   // The set-up, once from the game's set-up after the confirm dialog's:
   // the page tabs, the overwrite switch, the slot panel, the live record
@@ -47,15 +54,15 @@ class CSaveLoadScreen final : public IScreen {
   // texture and the two background pictures cut into 16x16 cells.
   void Init(CGfxDevice* device);
   // Entering: save (1) or load (0), the GameMode to return to, GameMode 3,
-  // then the slots are read again (ScanSlots). The page and the selection
-  // stay as they were left.
-  void Enter(uint8_t save, int32_t return_mode);
+  // then the slots are read again (ScanSlots on device). The page and the
+  // selection stay as they were left.
+  void Enter(CGfxDevice* device, uint8_t save, int32_t return_mode);
   // Mode 3's procedure (input) and drawing step (the deferred save, then
   // the screen).
   void Proc(FrameContext& frame) override;
   void Flip(FrameContext& frame) override;
 
-  // The slot files (adv_saveload_slots.cpp).
+  // The slot files (saveload_slots.cpp).
   // Writes the live record into the slot's data file. False when it cannot
   // be written.
   bool WriteSlot(int slot);
@@ -65,16 +72,17 @@ class CSaveLoadScreen final : public IScreen {
   // when not blank and there is no screen or no canvas; a file that cannot
   // be written is logged and still counts as done.
   bool SaveThumbnail(const std::string& path, bool blank, const std::vector<uint32_t>* screen = nullptr);
-  // After a write: the slot's file time and short label; valid. False,
+  // After a write: the slot's file time and short label; valid (its
+  // thumbnail texture made on device the first time). False,
   // with the log line "SYSTEM ERROR: _stat failed.->%s", when the file
   // cannot be read.
-  bool StatSlot(int slot);
+  bool StatSlot(CGfxDevice* device, int slot);
   // Reads every slot's data file and thumbnail into the slot summaries: a
   // missing file leaves its summary as it was; a refused one becomes not
   // valid (label and time kept); a good one becomes valid with the full
   // label, and its thumbnail file, when it loads and holds at least
-  // 160x120 pixels, goes into its texture.
-  void ScanSlots();
+  // 160x120 pixels, goes into its texture (made on device the first time).
+  void ScanSlots(CGfxDevice* device);
 
   // A slot's summary as the screen shows it (0 .. kSaveSlotCount - 1).
   const SaveSlotInfo& Slot(int slot) const { return save_slots[slot]; }
@@ -94,6 +102,8 @@ class CSaveLoadScreen final : public IScreen {
   // (0..255).
   bool SwitchHovered() const { return saveload_switch_hovered != 0; }
   float TipAlpha() const { return saveload_tip_alpha; }
+  // The page tabs 0..4 (systex2), cut by Init, drawn by the galleries too.
+  CSprite* PageTabs() { return page_tab_sprites; }
 
  private:
   // The deferred save into slot 5 x page + selection: the story's layers
@@ -102,10 +112,15 @@ class CSaveLoadScreen final : public IScreen {
   // again, and the scene begun anew on a cleared target.
   void Capture(FrameContext& frame);
   // A slot found holding a game: valid, with its thumbnail texture (made
-  // the first time).
-  void SaveSlotFound(SaveSlotInfo& info);
+  // on device the first time).
+  void SaveSlotFound(CGfxDevice* device, SaveSlotInfo& info);
 
-  CADV& adv_;
+  CInterfaceKit& kit_;
+  CStory& story_;
+  CSettingsStore& settings_;
+  CImage32& work_picture_;
+  IQuestionBox& question_;
+  ISceneRestore& restore_;
   INavigator& navigator_;
   const CPackFile& system_pack_;
 
@@ -129,4 +144,5 @@ class CSaveLoadScreen final : public IScreen {
   CSprite overwrite_switch[2];  // off, on (interface texture)
   CSprite slot_panel;           // untextured, alpha 128
   CSprite thumbnail_sprite;     // a slot's thumbnail texels, 160x120
+  CSprite page_tab_sprites[kSaveLoadPages];
 };

@@ -8,22 +8,27 @@
 #include "base/screen.h"
 #include "resources/dynamic_texture.h"
 #include "resources/sprite.h"
+#include "screens/gallery_kit.h"
 #include "screens/gallery_tiles.h"
 #include "script/screen_effects.h"
 
-class CADV;
+class CGalleryRecord;
+class CGfxDevice;
+class CInterfaceKit;
+class CSettingsStore;
 
 class CSoundGallery final : public IScreen {
  public:
-  // adv: the game object, for the gallery record, the shared gallery
-  // drawing and buttons, the music player's settings and the way back to
-  // the title, until those are areas of their own.
-  explicit CSoundGallery(CADV& adv);
+  // gallery: the shared drawing and buttons; kit: the list's frame and
+  // font; record: the track list; settings: the music level; navigator:
+  // the way back to the title.
+  CSoundGallery(CGalleryKit& gallery, CInterfaceKit& kit, const CGalleryRecord& record, const CSettingsStore& settings,
+                INavigator& navigator);
 
   // Entering from the title: the control buttons, nothing chosen, the
   // music volume from the settings (the music playing goes on), the
-  // background picture "CONFIG\SOUNDMODE.png".
-  void Open();
+  // background picture "CONFIG\SOUNDMODE.png" (textures made on device).
+  void Open(CGfxDevice* device);
   void Proc(FrameContext& frame) override;
   void Flip(FrameContext& frame) override;
   // Releases the background's textures (at clean-up only).
@@ -45,7 +50,11 @@ class CSoundGallery final : public IScreen {
   // music plays, or for an empty list).
   void PlaySoundModeTrack();
 
-  CADV& adv_;
+  CGalleryKit& gallery_;
+  CInterfaceKit& kit_;
+  const CGalleryRecord& record_;
+  const CSettingsStore& settings_;
+  INavigator& navigator_;
 
   int32_t sound_hover_kind = 0;
   int32_t sound_action = 0;

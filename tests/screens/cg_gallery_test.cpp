@@ -183,11 +183,11 @@ TEST_F(CgGalleryTest, ThePointerChoosesUnlockedThumbnailsAndTheKeysActOnTheLastC
   adv().GalleryRecord().SetCgFlag(3);  // b1: thumbnail 1
   PointAt(CellX(1) + 50, CellY(1) + 50);
   EXPECT_EQ(adv().CgGallery().Selection(), 2);
-  EXPECT_EQ(adv().CgGallery().HoverKind(), CADV::kGalleryHoverItem);
+  EXPECT_EQ(adv().CgGallery().HoverKind(), CGalleryKit::kGalleryHoverItem);
   PointAt(400, 40);
   EXPECT_GT(FramePixels(Shot(), 1), 100) << "the frame stays with the pointer away";
   PointAt(740, 540);
-  EXPECT_EQ(adv().CgGallery().HoverKind(), CADV::kGalleryHoverBack);
+  EXPECT_EQ(adv().CgGallery().HoverKind(), CGalleryKit::kGalleryHoverBack);
   EXPECT_EQ(adv().CgGallery().Selection(), 0);
   EXPECT_EQ(FramePixels(Shot(), 1), 0);
 
@@ -343,9 +343,9 @@ TEST_F(CgGalleryTest, GalleryTexturesAreMadeOnceAndReleasedAtCleanUp) {
   Enter(40);
   Leave();
   const Held held[] = {
-      {adv().CgGallery().ThumbTextures(), CADV::kCgThumbTextures},
+      {adv().CgGallery().ThumbTextures(), CCgGallery::kThumbTextures},
       {adv().CgGallery().BgTextures(), kGalleryBgTextures},
-      {adv().MemoriesGallery().ThumbTextures(), CADV::kMemoriesThumbTextures},
+      {adv().MemoriesGallery().ThumbTextures(), CMemoriesGallery::kThumbTextures},
       {adv().MemoriesGallery().BgTextures(), kGalleryBgTextures},
   };
   std::vector<std::shared_ptr<CGfxTexture>> before;

@@ -111,8 +111,8 @@ TEST_F(Panel, TheKeys1And2OpenTheSaveAndLoadScreensThatReturnToTheStory) {
     adv().ShowMode(kModeStory);
     Press(row.key);
     EXPECT_EQ(adv().Mode(), kModeSaveLoad);
-    EXPECT_EQ(adv().saveload_screen.Saving(), row.save_mode != 0);
-    EXPECT_EQ(adv().saveload_screen.ReturnMode(), kModeStory);
+    EXPECT_EQ(adv().SaveLoadScreen().Saving(), row.save_mode != 0);
+    EXPECT_EQ(adv().SaveLoadScreen().ReturnMode(), kModeStory);
     // The story waits where it was.
     EXPECT_EQ(adv().Story().State().Script(), CStoryState::kScriptPageDone);
   }

@@ -34,7 +34,7 @@ class RollbackScreenTest : public RollbackSceneTest {
     Press(kDikPrior);
     ASSERT_EQ(adv().Mode(), kModeRollback);
     Frames(25);
-    ASSERT_FALSE(adv().rollback_screen.Sliding());
+    ASSERT_FALSE(adv().RollbackScreen().Sliding());
   }
 
   // Pixels of the colour inside the restore button's place.
@@ -69,12 +69,12 @@ TEST_F(RollbackScreenTest, OpensFromTheStoryAndLeavingPutsTheStoryBackAsItWas) {
     w.open();
     ASSERT_EQ(adv().Mode(), kModeRollback);
     // The newest text but one, whole at once, in the rollback colour.
-    EXPECT_EQ(adv().rollback_screen.Entry(), 2);
+    EXPECT_EQ(adv().RollbackScreen().Entry(), 2);
     EXPECT_EQ(adv().MessageWindow().Box().GetLine(0), kTexts[2]);
     EXPECT_EQ(adv().MessageWindow().Box().GetName(), SJIS("案内役"));
     EXPECT_EQ(adv().MessageWindow().Box().GetTextColor(), 0xFFF0);
     EXPECT_EQ(adv().MessageWindow().Box().IsWaitIconShown(), 0);
-    EXPECT_EQ(adv().rollback_screen.Selection(), CRollbackScreen::kRollbackCloseButton);
+    EXPECT_EQ(adv().RollbackScreen().Selection(), CRollbackScreen::kRollbackCloseButton);
 
     // Enter right away decides on the close button: the page, its
     // speaker, colour, name plate and wait icon are back, and so is the
@@ -142,7 +142,7 @@ TEST_F(RollbackScreenTest, PagesThroughTheOlderTextsAndLeavesPastTheNewest) {
       continue;
     }
     ASSERT_EQ(adv().Mode(), kModeRollback);
-    EXPECT_EQ(adv().rollback_screen.Entry(), s.entry);
+    EXPECT_EQ(adv().RollbackScreen().Entry(), s.entry);
     EXPECT_EQ(adv().MessageWindow().Box().GetLine(0), kTexts[s.entry]);
   }
 
@@ -174,9 +174,9 @@ TEST_F(RollbackScreenTest, TheThumbFollowsADragAndTheRestoreButtonRestoresTheEnt
   for (const auto& d : drags) {
     host_.input().SetPointer(kTrackX, d.y);
     Frame();
-    EXPECT_EQ(adv().rollback_screen.Entry(), d.entry) << d.y;
+    EXPECT_EQ(adv().RollbackScreen().Entry(), d.entry) << d.y;
     EXPECT_EQ(adv().MessageWindow().Box().GetLine(0), kTexts[d.entry]) << d.y;
-    EXPECT_EQ(adv().rollback_screen.Selection(), CRollbackScreen::kRollbackScrollBar);
+    EXPECT_EQ(adv().RollbackScreen().Selection(), CRollbackScreen::kRollbackScrollBar);
     EXPECT_EQ(adv().Mode(), kModeRollback);
   }
   host_.input().SetButton(0, false);
@@ -212,9 +212,9 @@ TEST_F(RollbackScreenTest, AnEntryRecordedWithTheRollbackOffCannotBeRestored) {
   EXPECT_EQ(RestoreButtonPixels(kRestoreLit), 0);
   host_.input().SetPointer(kRestoreX, kButtonY);
   Frame();
-  EXPECT_EQ(adv().rollback_screen.Selection(), CRollbackScreen::kRollbackCloseButton);
+  EXPECT_EQ(adv().RollbackScreen().Selection(), CRollbackScreen::kRollbackCloseButton);
   Press(kDikLeft);
-  EXPECT_EQ(adv().rollback_screen.Selection(), CRollbackScreen::kRollbackRestoreButton);
+  EXPECT_EQ(adv().RollbackScreen().Selection(), CRollbackScreen::kRollbackRestoreButton);
   Press(kDikReturn);
   ClickAt(kRestoreX, kButtonY);
   EXPECT_EQ(adv().Mode(), kModeRollback);
@@ -224,8 +224,8 @@ TEST_F(RollbackScreenTest, AnEntryRecordedWithTheRollbackOffCannotBeRestored) {
   // The entry before may be returned to: its button is there, lit under
   // the pointer.
   Press(kDikPrior);
-  ASSERT_EQ(adv().rollback_screen.Entry(), 1);
-  EXPECT_EQ(adv().rollback_screen.Selection(), CRollbackScreen::kRollbackRestoreButton);
+  ASSERT_EQ(adv().RollbackScreen().Entry(), 1);
+  EXPECT_EQ(adv().RollbackScreen().Selection(), CRollbackScreen::kRollbackRestoreButton);
   EXPECT_GT(RestoreButtonPixels(kRestoreLit), 1000);
   // The choice stays when the pointer leaves; the Right arrow takes it to
   // the close button.
@@ -247,9 +247,9 @@ TEST_F(RollbackScreenTest, PagingOntoAnEntryThatCannotBeRestoredInTheDecidingFra
   OpenAtTheLastText();
   ASSERT_EQ(adv().Story().History().Entry(2).rollback_enabled, 0);
   Press(kDikPrior);
-  ASSERT_EQ(adv().rollback_screen.Entry(), 1);
+  ASSERT_EQ(adv().RollbackScreen().Entry(), 1);
   Press(kDikLeft);
-  ASSERT_EQ(adv().rollback_screen.Selection(), CRollbackScreen::kRollbackRestoreButton);
+  ASSERT_EQ(adv().RollbackScreen().Selection(), CRollbackScreen::kRollbackRestoreButton);
 
   host_.input().SetKey(kDikNext, true);
   host_.input().SetKey(kDikReturn, true);
@@ -258,7 +258,7 @@ TEST_F(RollbackScreenTest, PagingOntoAnEntryThatCannotBeRestoredInTheDecidingFra
   host_.input().SetKey(kDikReturn, false);
   Frame();
   EXPECT_EQ(adv().Mode(), kModeRollback);
-  EXPECT_EQ(adv().rollback_screen.Entry(), 2);
+  EXPECT_EQ(adv().RollbackScreen().Entry(), 2);
   EXPECT_EQ(adv().Story().History().Count(), 4);
   EXPECT_EQ(*adv().Story().Interpreter().ScriptVariable(ScriptVarKind::kFav, 1), 4);
 }
@@ -286,9 +286,9 @@ TEST_F(RollbackScreenTest, TheButtonsSlideInFromTheRight) {
   for (const auto& s : stages) {
     Frames(s.frames - drawn);
     drawn = s.frames;
-    EXPECT_NEAR(adv().rollback_screen.RestoreButtonX(), s.restore_x, 0.01f) << s.frames;
-    EXPECT_NEAR(adv().rollback_screen.CloseButtonX(), s.close_x, 0.01f) << s.frames;
-    EXPECT_EQ(adv().rollback_screen.Sliding(), s.sliding) << s.frames;
+    EXPECT_NEAR(adv().RollbackScreen().RestoreButtonX(), s.restore_x, 0.01f) << s.frames;
+    EXPECT_NEAR(adv().RollbackScreen().CloseButtonX(), s.close_x, 0.01f) << s.frames;
+    EXPECT_EQ(adv().RollbackScreen().Sliding(), s.sliding) << s.frames;
   }
 }
 

@@ -235,7 +235,7 @@ TEST_F(SaveSlotTest, TheThumbnailFileHoldsEveryFifthScreenPixelTopRowFirst) {
   auto adv = std::make_unique<CADV>();
   const std::vector<uint32_t> screen = TellingScreen();
   ASSERT_TRUE(MakeSaveFolder());
-  ASSERT_TRUE(adv->saveload_screen.SaveThumbnail("SAVE\\2.bmp", false, &screen));
+  ASSERT_TRUE(adv->SaveLoadScreen().SaveThumbnail("SAVE\\2.bmp", false, &screen));
   const std::string file = ReadFileBytes(dir_ / "SAVE/2.bmp");
   ASSERT_EQ(file.size(), 76857u);
 
@@ -266,16 +266,16 @@ TEST_F(SaveSlotTest, TheThumbnailFileHoldsEveryFifthScreenPixelTopRowFirst) {
 TEST_F(SaveSlotTest, ABlankThumbnailIsBlackAndNoScreenWritesNoFile) {
   auto adv = std::make_unique<CADV>();
   ASSERT_TRUE(MakeSaveFolder());
-  ASSERT_TRUE(adv->saveload_screen.SaveThumbnail("SAVE\\0.bmp", true));
+  ASSERT_TRUE(adv->SaveLoadScreen().SaveThumbnail("SAVE\\0.bmp", true));
   const std::string file = ReadFileBytes(dir_ / "SAVE/0.bmp");
   ASSERT_EQ(file.size(), 76857u);
   EXPECT_EQ(file.substr(57), std::string(160 * 120 * 4, '\0'));
 
   // Without a screen to copy nothing is written and an old file stays.
   dir_.Write("SAVE/1.bmp", "old picture");
-  EXPECT_FALSE(adv->saveload_screen.SaveThumbnail("SAVE\\1.bmp", false, nullptr));
+  EXPECT_FALSE(adv->SaveLoadScreen().SaveThumbnail("SAVE\\1.bmp", false, nullptr));
   const std::vector<uint32_t> cut(100);
-  EXPECT_FALSE(adv->saveload_screen.SaveThumbnail("SAVE\\1.bmp", false, &cut));
+  EXPECT_FALSE(adv->SaveLoadScreen().SaveThumbnail("SAVE\\1.bmp", false, &cut));
   EXPECT_EQ(ReadFileBytes(dir_ / "SAVE/1.bmp"), "old picture");
 }
 
@@ -287,9 +287,9 @@ TEST_F(SaveSlotTest, AScanFillsTheSummariesAndKeepsWhatItCannotRead) {
   SetFileTime("SAVE/1.dat", kWednesday - 86400);
   dir_.Write("SAVE/2.dat", SlotBytes(1000, "gone"));
   SetFileTime("SAVE/2.dat", kWednesday - 2 * 86400);
-  adv->saveload_screen.ScanSlots();
-  const std::string earlier = adv->saveload_screen.Slot(1).label;
-  const std::string gone = adv->saveload_screen.Slot(2).label;
+  adv->SaveLoadScreen().ScanSlots(adv->device);
+  const std::string earlier = adv->SaveLoadScreen().Slot(1).label;
+  const std::string gone = adv->SaveLoadScreen().Slot(2).label;
   ASSERT_EQ(earlier, SJIS("2010/01/19(火)\n09:05:07\n\nearlier"));
   ASSERT_EQ(gone, SJIS("2010/01/18(月)\n09:05:07\n\ngone"));
 
@@ -300,7 +300,7 @@ TEST_F(SaveSlotTest, AScanFillsTheSummariesAndKeepsWhatItCannotRead) {
   dir_.Write("SAVE/24.dat", SlotBytes(1000, ""));
   SetFileTime("SAVE/24.dat", kWednesday + 86400);
 
-  adv->saveload_screen.ScanSlots();
+  adv->SaveLoadScreen().ScanSlots(adv->device);
   struct Want {
     int slot;
     uint8_t valid;
@@ -315,7 +315,7 @@ TEST_F(SaveSlotTest, AScanFillsTheSummariesAndKeepsWhatItCannotRead) {
       {24, 1, kWednesday + 86400, SJIS("2010/01/21(木)\n09:05:07\n\n")},
   };
   for (const Want& w : wants) {
-    const SaveSlotInfo& info = adv->saveload_screen.Slot(w.slot);
+    const SaveSlotInfo& info = adv->SaveLoadScreen().Slot(w.slot);
     EXPECT_EQ(info.valid, w.valid) << "slot " << w.slot;
     EXPECT_EQ(info.modified_time, w.time) << "slot " << w.slot;
     EXPECT_EQ(info.label, w.label) << "slot " << w.slot;
@@ -326,21 +326,21 @@ TEST_F(SaveSlotTest, AScanFillsTheSummariesAndKeepsWhatItCannotRead) {
 TEST_F(SaveSlotTest, ASavedSlotGetsItsShortLabelOrTheStatLogLine) {
   auto adv = std::make_unique<CADV>();
   SetDisplayText(adv->Story().History().Live().comment, "saved");
-  ASSERT_TRUE(adv->saveload_screen.WriteSlot(9));
+  ASSERT_TRUE(adv->SaveLoadScreen().WriteSlot(9));
   SetFileTime("SAVE/9.dat", kWednesday);
-  ASSERT_TRUE(adv->saveload_screen.StatSlot(9));
-  EXPECT_EQ(adv->saveload_screen.Slot(9).label, SJIS("10/01/20 09:05:07(水)"));
-  EXPECT_EQ(adv->saveload_screen.Slot(9).modified_time, kWednesday);
-  EXPECT_EQ(adv->saveload_screen.Slot(9).valid, 1);
+  ASSERT_TRUE(adv->SaveLoadScreen().StatSlot(adv->device, 9));
+  EXPECT_EQ(adv->SaveLoadScreen().Slot(9).label, SJIS("10/01/20 09:05:07(水)"));
+  EXPECT_EQ(adv->SaveLoadScreen().Slot(9).modified_time, kWednesday);
+  EXPECT_EQ(adv->SaveLoadScreen().Slot(9).valid, 1);
   // The scan after it gives the full label.
-  adv->saveload_screen.ScanSlots();
-  EXPECT_EQ(adv->saveload_screen.Slot(9).label, SJIS("2010/01/20(水)\n09:05:07\n\nsaved"));
+  adv->SaveLoadScreen().ScanSlots(adv->device);
+  EXPECT_EQ(adv->SaveLoadScreen().Slot(9).label, SJIS("2010/01/20(水)\n09:05:07\n\nsaved"));
 
-  EXPECT_FALSE(adv->saveload_screen.StatSlot(10));
+  EXPECT_FALSE(adv->SaveLoadScreen().StatSlot(adv->device, 10));
   ASSERT_EQ(gLog.Lines().size(), 1u);
   EXPECT_NE(gLog.Lines()[0].find("SYSTEM ERROR: _stat failed.->"), std::string::npos) << gLog.Lines()[0];
   EXPECT_NE(gLog.Lines()[0].find("10.dat"), std::string::npos) << gLog.Lines()[0];
-  EXPECT_EQ(adv->saveload_screen.Slot(10).valid, 0);
+  EXPECT_EQ(adv->SaveLoadScreen().Slot(10).valid, 0);
 }
 
 }  // namespace

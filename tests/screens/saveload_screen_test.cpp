@@ -209,15 +209,15 @@ TEST_F(SaveLoadScreen, TheLoadScreenShowsASaveFolderFromAnotherInstallation) {
   dir_.Write("SAVE/2.bmp", ThumbnailFile());  // a picture without its data file
   Start();
   for (int slot = 0; slot < kSaveSlotCount; ++slot)
-    EXPECT_FALSE(adv().saveload_screen.Slot(slot).thumbnail.IsCreated()) << "before a scan";
+    EXPECT_FALSE(adv().SaveLoadScreen().Slot(slot).thumbnail.IsCreated()) << "before a scan";
   adv().EnterSaveLoad(false, kModeTitle);
   Frame();
-  EXPECT_EQ(adv().saveload_screen.Slot(0).valid, 1);
-  EXPECT_EQ(adv().saveload_screen.Slot(1).valid, 0);
-  EXPECT_EQ(adv().saveload_screen.Slot(2).valid, 0);
+  EXPECT_EQ(adv().SaveLoadScreen().Slot(0).valid, 1);
+  EXPECT_EQ(adv().SaveLoadScreen().Slot(1).valid, 0);
+  EXPECT_EQ(adv().SaveLoadScreen().Slot(2).valid, 0);
   // Only a slot that holds a game has a thumbnail texture.
   for (int slot = 0; slot < kSaveSlotCount; ++slot)
-    EXPECT_EQ(adv().saveload_screen.Slot(slot).thumbnail.IsCreated(), slot == 0) << "slot " << slot;
+    EXPECT_EQ(adv().SaveLoadScreen().Slot(slot).thumbnail.IsCreated(), slot == 0) << "slot " << slot;
   const std::vector<uint32_t> p = host_.Shot();
   ASSERT_EQ(p.size(), 800u * 600u);
 
@@ -299,9 +299,9 @@ TEST_F(SaveLoadScreen, ASaveFromTheStoryCapturesTheLayersInsideTheDrawingStep) {
 
   // The screen stays, showing the new thumbnail and the label.
   EXPECT_EQ(adv().Mode(), kModeSaveLoad);
-  EXPECT_EQ(adv().saveload_screen.Slot(2).valid, 1);
-  EXPECT_NE(adv().saveload_screen.Slot(2).label.find("\n\nthe cafe"), std::string::npos)
-      << adv().saveload_screen.Slot(2).label;
+  EXPECT_EQ(adv().SaveLoadScreen().Slot(2).valid, 1);
+  EXPECT_NE(adv().SaveLoadScreen().Slot(2).label.find("\n\nthe cafe"), std::string::npos)
+      << adv().SaveLoadScreen().Slot(2).label;
   const std::vector<uint32_t> p = host_.Shot();
   for (const auto& [x, y] : std::vector<std::pair<int, int>>{{2, 2}, {28, 50}, {29, 50}, {157, 117}})
     ExpectPixelNear(p, kCells[2].left + x, kCells[2].top + y, story_at(5 * x, 5 * y), 0, "new thumbnail");
@@ -318,7 +318,7 @@ TEST_F(SaveLoadScreen, WithoutTheBackBufferTheThumbnailIsBlankAndTheSlotIsStillW
   EXPECT_TRUE(LogHas(SJIS("[CADV::SaveLoad_Flip : 0] GetBackBuffer()に失敗しました。画像の保存をあきらめます。")));
   EXPECT_EQ(ReadFileBytes(dir_ / "SAVE/0.bmp").substr(57), std::string(160 * 120 * 4, '\0'));
   EXPECT_EQ(ReadFileBytes(dir_ / "SAVE/0.dat").size(), kSaveRecordSize);
-  EXPECT_EQ(adv().saveload_screen.Slot(0).valid, 1);
+  EXPECT_EQ(adv().SaveLoadScreen().Slot(0).valid, 1);
 }
 
 TEST_F(SaveLoadScreen, ADataFileThatCannotBeWrittenIsLogged) {
@@ -327,9 +327,9 @@ TEST_F(SaveLoadScreen, ADataFileThatCannotBeWrittenIsLogged) {
   EnterSaveFromStory();
   Press(kDikReturn);
   EXPECT_TRUE(LogHas(SJIS("[CADV::SaveLoad_Flip : 0] セーブデーターの保存に失敗しました。")));
-  EXPECT_EQ(adv().saveload_screen.Slot(0).valid, 0);
-  EXPECT_EQ(adv().saveload_screen.Slot(0).modified_time, 0);
-  EXPECT_FALSE(adv().saveload_screen.CapturePending());
+  EXPECT_EQ(adv().SaveLoadScreen().Slot(0).valid, 0);
+  EXPECT_EQ(adv().SaveLoadScreen().Slot(0).modified_time, 0);
+  EXPECT_FALSE(adv().SaveLoadScreen().CapturePending());
   EXPECT_EQ(adv().Mode(), kModeSaveLoad);
 }
 
@@ -358,27 +358,27 @@ TEST_F(SaveLoadScreen, KeysActOnTheItemLastUnderThePointer) {
   };
   for (const Step& s : steps) {
     PointAt(s.x, s.y);
-    EXPECT_EQ(adv().saveload_screen.Selection(), s.selection) << s.what;
+    EXPECT_EQ(adv().SaveLoadScreen().Selection(), s.selection) << s.what;
   }
 
   // After a tab was under the pointer, Enter elsewhere keeps the page.
   PointAt(576 + 3 * 32 + 10, 520);
   PointAt(300, 40);
   Press(kDikReturn);
-  EXPECT_EQ(adv().saveload_screen.Page(), 0);
+  EXPECT_EQ(adv().SaveLoadScreen().Page(), 0);
   EXPECT_EQ(adv().Mode(), kModeSaveLoad);
 
   // A click on a tab turns the page; the page is kept for the next visit.
   ClickAt(576 + 3 * 32 + 10, 520);
-  EXPECT_EQ(adv().saveload_screen.Page(), 3);
+  EXPECT_EQ(adv().SaveLoadScreen().Page(), 3);
   adv().EnterSaveLoad(false, kModeTitle);
   Frame();
-  EXPECT_EQ(adv().saveload_screen.Page(), 3);
+  EXPECT_EQ(adv().SaveLoadScreen().Page(), 3);
 
   // In load mode the switch's place is neither drawn nor hit.
   PointAt(60, 570);
-  EXPECT_EQ(adv().saveload_screen.Selection(), CSaveLoadScreen::kSaveLoadTab);
-  EXPECT_FALSE(adv().saveload_screen.SwitchHovered());
+  EXPECT_EQ(adv().SaveLoadScreen().Selection(), CSaveLoadScreen::kSaveLoadTab);
+  EXPECT_FALSE(adv().SaveLoadScreen().SwitchHovered());
 
   // After the back button was under the pointer, Enter anywhere leaves.
   PointAt(740, 540);
@@ -406,8 +406,8 @@ TEST_F(SaveLoadScreen, TheTitleOpensTheLoadScreen) {
   adv().title_hover = 1;
   Press(kDikReturn);
   EXPECT_EQ(adv().Mode(), kModeSaveLoad);
-  EXPECT_FALSE(adv().saveload_screen.Saving());
-  EXPECT_EQ(adv().saveload_screen.ReturnMode(), kModeTitle);
+  EXPECT_FALSE(adv().SaveLoadScreen().Saving());
+  EXPECT_EQ(adv().SaveLoadScreen().ReturnMode(), kModeTitle);
   ClickAt(740, 540);
   EXPECT_EQ(adv().Mode(), kModeTitle);
 }
@@ -423,39 +423,39 @@ TEST_F(SaveLoadScreen, OverwritingAValidSlotAsksFirstWhenTheSettingSaysSo) {
 
   // The question opens with yes chosen the first time; Esc answers no.
   ClickAt(kCells[0].left + 50, kCells[0].top + 50);
-  EXPECT_TRUE(adv().saveload_screen.QuestionOpen());
-  EXPECT_EQ(adv().saveload_screen.QuestionChoice(), 0);
+  EXPECT_TRUE(adv().SaveLoadScreen().QuestionOpen());
+  EXPECT_EQ(adv().SaveLoadScreen().QuestionChoice(), 0);
   const std::vector<uint32_t> asked = host_.Shot();
   const std::vector<uint8_t> systex3 = DrawSampleSystemPicture(kSystex3);
   ExpectPixelNear(asked, 256 + 125, 332 + 2, Texel(systex3, 256, 128 + 125, 2), 0, "yes lit");
   ExpectPixelNear(asked, 416 + 125, 332 + 2, Texel(systex3, 256, 125, 32 + 2), 0, "no");
   Press(kDikEscape);
-  EXPECT_FALSE(adv().saveload_screen.QuestionOpen());
+  EXPECT_FALSE(adv().SaveLoadScreen().QuestionOpen());
   EXPECT_EQ(adv().Mode(), kModeSaveLoad) << "Esc answered the question, it did not leave";
   EXPECT_EQ(ReadFileBytes(dir_ / "SAVE/0.dat"), first);
 
   // Asked again, it opens with no; the right button and a click beside the
   // buttons do nothing.
   Press(kDikReturn);
-  ASSERT_TRUE(adv().saveload_screen.QuestionOpen());
-  EXPECT_EQ(adv().saveload_screen.QuestionChoice(), 1);
+  ASSERT_TRUE(adv().SaveLoadScreen().QuestionOpen());
+  EXPECT_EQ(adv().SaveLoadScreen().QuestionChoice(), 1);
   ClickAt(300, 40, 1);
   ClickAt(400, 300);
-  EXPECT_TRUE(adv().saveload_screen.QuestionOpen());
+  EXPECT_TRUE(adv().SaveLoadScreen().QuestionOpen());
   EXPECT_EQ(adv().Mode(), kModeSaveLoad);
   EXPECT_EQ(ReadFileBytes(dir_ / "SAVE/0.dat"), first);
 
   // The pointer on yes and Enter: saved.
   PointAt(256 + 20, 332 + 10);
   Press(kDikReturn);
-  EXPECT_FALSE(adv().saveload_screen.QuestionOpen());
+  EXPECT_FALSE(adv().SaveLoadScreen().QuestionOpen());
   EXPECT_EQ(saved_comment(), "second");
 
   // With the setting off the slot is overwritten at once.
   adv().Settings().Record().confirm_overwrite = 0;
   SetDisplayText(adv().Story().History().Live().comment, "third!");
   ClickAt(kCells[0].left + 50, kCells[0].top + 50);
-  EXPECT_FALSE(adv().saveload_screen.QuestionOpen());
+  EXPECT_FALSE(adv().SaveLoadScreen().QuestionOpen());
   EXPECT_EQ(saved_comment(), "third!");
 }
 
@@ -469,10 +469,10 @@ TEST_F(SaveLoadScreen, TheSwitchTogglesTheSettingAndItsExplanationFades) {
   // 16 ms frames: the explanation rises by 8 a frame while the switch is
   // under the pointer, and falls by 3.2 a frame afterwards.
   PointAt(60, 570);
-  EXPECT_EQ(adv().saveload_screen.Selection(), CSaveLoadScreen::kSaveLoadSwitch);
-  EXPECT_FLOAT_EQ(adv().saveload_screen.TipAlpha(), 8.0f);
+  EXPECT_EQ(adv().SaveLoadScreen().Selection(), CSaveLoadScreen::kSaveLoadSwitch);
+  EXPECT_FLOAT_EQ(adv().SaveLoadScreen().TipAlpha(), 8.0f);
   for (int i = 0; i < 31; ++i) Frame();
-  EXPECT_FLOAT_EQ(adv().saveload_screen.TipAlpha(), 255.0f);
+  EXPECT_FLOAT_EQ(adv().SaveLoadScreen().TipAlpha(), 255.0f);
   ClickAt(60, 570);
   EXPECT_EQ(adv().Settings().Record().confirm_overwrite, 0);
   const std::string stored = ReadFileBytes(dir_ / "system.dat");
@@ -481,9 +481,9 @@ TEST_F(SaveLoadScreen, TheSwitchTogglesTheSettingAndItsExplanationFades) {
   ExpectPixelNear(host_.Shot(), 53 + 29, 560 + 2, Texel(interface, 256, 192 + 29, 192 + 2), 0, "switch off");
 
   PointAt(300, 40);
-  EXPECT_NEAR(adv().saveload_screen.TipAlpha(), 255.0f - 3.2f, 1e-3);
+  EXPECT_NEAR(adv().SaveLoadScreen().TipAlpha(), 255.0f - 3.2f, 1e-3);
   for (int i = 0; i < 80; ++i) Frame();
-  EXPECT_FLOAT_EQ(adv().saveload_screen.TipAlpha(), 0.0f);
+  EXPECT_FLOAT_EQ(adv().SaveLoadScreen().TipAlpha(), 0.0f);
 }
 
 }  // namespace

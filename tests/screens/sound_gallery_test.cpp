@@ -53,7 +53,7 @@ TEST_F(SoundGalleryTest, TheButtonsDriveTheMusicPlayerAndLeavingBringsBackTheTit
   EnterFromTitle();
   EXPECT_EQ(Playing(), "title.ogg") << "entering keeps the title music";
   EXPECT_FLOAT_EQ(gBgm.Volume(), 42 + 1) << "the music level's percentage";
-  EXPECT_EQ(adv().sound_gallery.Selection(), 0);
+  EXPECT_EQ(adv().SoundGallery().Selection(), 0);
 
   struct Step {
     const char* what;
@@ -72,7 +72,7 @@ TEST_F(SoundGalleryTest, TheButtonsDriveTheMusicPlayerAndLeavingBringsBackTheTit
     SCOPED_TRACE(s.what);
     ClickAt(s.x, kButtonY);
     EXPECT_EQ(adv().Mode(), kModeSoundGallery);
-    EXPECT_EQ(adv().sound_gallery.Selection(), s.selection);
+    EXPECT_EQ(adv().SoundGallery().Selection(), s.selection);
     EXPECT_EQ(Playing(), s.playing);
     EXPECT_FALSE(gSystemSe[1].IsPlaying()) << "the control buttons make no interface sound";
   }
@@ -94,8 +94,8 @@ TEST_F(SoundGalleryTest, TheButtonsDriveTheMusicPlayerAndLeavingBringsBackTheTit
 
   // Each entry starts afresh.
   EnterFromTitle();
-  EXPECT_EQ(adv().sound_gallery.Selection(), 0);
-  EXPECT_EQ(adv().sound_gallery.Action(), CADV::kGalleryPrevious);
+  EXPECT_EQ(adv().SoundGallery().Selection(), 0);
+  EXPECT_EQ(adv().SoundGallery().Action(), CGalleryKit::kGalleryPrevious);
 }
 
 // Next on the last entry wraps to the first, previous on the first to the
@@ -127,14 +127,14 @@ TEST_F(SoundGalleryTest, TheSelectionWrapsAndAnEmptyListStaysPut) {
     // Next steps the selection to the starting entry; with the title music
     // playing, each step plays the entry it reaches, so music still plays.
     for (int32_t i = 0; i < c.from; ++i) ClickAt(kNextX, kButtonY);
-    ASSERT_EQ(adv().sound_gallery.Selection(), c.from);
+    ASSERT_EQ(adv().SoundGallery().Selection(), c.from);
     ClickAt(c.x, kButtonY);
-    EXPECT_EQ(adv().sound_gallery.Selection(), c.to);
+    EXPECT_EQ(adv().SoundGallery().Selection(), c.to);
     EXPECT_EQ(Playing(), c.playing);
     if (adv().GalleryRecord().SoundCount() == 0) {
       ClickAt(kStopX, kButtonY);
       EXPECT_EQ(Playing(), "");
-      EXPECT_EQ(adv().sound_gallery.Selection(), 0);
+      EXPECT_EQ(adv().SoundGallery().Selection(), 0);
     }
   }
 }
@@ -151,22 +151,23 @@ TEST_F(SoundGalleryTest, ThePointerChoosesByTheHitBoxesAndTheKeysRepeatTheLastCh
     int x, y;
     int32_t kind, action;
   } cases[] = {
-      {296, kButtonY, CADV::kGalleryHoverItem, CADV::kGalleryPrevious},  // box ends at the boundary 304
-      {300, kButtonY, CADV::kGalleryHoverItem, CADV::kGalleryPlay},      // over previous and play
-      {393, kButtonY, CADV::kGalleryHoverItem, CADV::kGalleryStop},  // over play and stop
-      {492, kButtonY, CADV::kGalleryHoverItem, CADV::kGalleryNext},
-      {527, 585, CADV::kGalleryHoverItem, CADV::kGalleryNext},
-      {712, 512, CADV::kGalleryHoverItem, CADV::kGalleryNext},  // the back button's box only touched: kept
-      {713, 513, CADV::kGalleryHoverBack, CADV::kGalleryNext},  // the action stays as it was
-      {kAwayX, kAwayY, CADV::kGalleryHoverBack, CADV::kGalleryNext},
-      {kPlayX, 520, CADV::kGalleryHoverBack, CADV::kGalleryNext},  // above the buttons
-      {kPlayX, 521, CADV::kGalleryHoverItem, CADV::kGalleryPlay},
+      {296, kButtonY, CGalleryKit::kGalleryHoverItem, CGalleryKit::kGalleryPrevious},  // box ends at the boundary 304
+      {300, kButtonY, CGalleryKit::kGalleryHoverItem, CGalleryKit::kGalleryPlay},      // over previous and play
+      {393, kButtonY, CGalleryKit::kGalleryHoverItem, CGalleryKit::kGalleryStop},      // over play and stop
+      {492, kButtonY, CGalleryKit::kGalleryHoverItem, CGalleryKit::kGalleryNext},
+      {527, 585, CGalleryKit::kGalleryHoverItem, CGalleryKit::kGalleryNext},
+      {712, 512, CGalleryKit::kGalleryHoverItem,
+       CGalleryKit::kGalleryNext},  // the back button's box only touched: kept
+      {713, 513, CGalleryKit::kGalleryHoverBack, CGalleryKit::kGalleryNext},  // the action stays as it was
+      {kAwayX, kAwayY, CGalleryKit::kGalleryHoverBack, CGalleryKit::kGalleryNext},
+      {kPlayX, 520, CGalleryKit::kGalleryHoverBack, CGalleryKit::kGalleryNext},  // above the buttons
+      {kPlayX, 521, CGalleryKit::kGalleryHoverItem, CGalleryKit::kGalleryPlay},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
     PointAt(c.x, c.y);
-    EXPECT_EQ(adv().sound_gallery.HoverKind(), c.kind);
-    EXPECT_EQ(adv().sound_gallery.Action(), c.action);
+    EXPECT_EQ(adv().SoundGallery().HoverKind(), c.kind);
+    EXPECT_EQ(adv().SoundGallery().Action(), c.action);
   }
 
   // Stop chosen, the pointer taken away: a left click there does nothing,
@@ -188,7 +189,7 @@ TEST_F(SoundGalleryTest, ThePointerChoosesByTheHitBoxesAndTheKeysRepeatTheLastCh
   PointAt(kNextX, kButtonY);
   PointAt(kAwayX, kAwayY);
   Tap(kDikNumpadEnter);
-  EXPECT_EQ(adv().sound_gallery.Selection(), 1);
+  EXPECT_EQ(adv().SoundGallery().Selection(), 1);
   EXPECT_EQ(Playing(), "");
   PointAt(kPlayX, kButtonY);
   PointAt(kAwayX, kAwayY);
@@ -221,7 +222,7 @@ TEST_F(SoundGalleryTest, ATrackThatCannotBeOpenedPlaysNothing) {
     SCOPED_TRACE(entry);
     ClickAt(kNextX, kButtonY);
     ClickAt(kPlayX, kButtonY);
-    EXPECT_EQ(adv().sound_gallery.Selection(), entry);
+    EXPECT_EQ(adv().SoundGallery().Selection(), entry);
     EXPECT_EQ(Playing(), "");
   }
   ClickAt(kNextX, kButtonY);
@@ -247,17 +248,17 @@ TEST_F(SoundGalleryTest, TheScreenShowsTheListTheHighlightAndTheButtons) {
   ClickAt(kNextX, kButtonY);
   PointAt(kPreviousX, kButtonY);
   PointAt(kAwayX, kAwayY);
-  ASSERT_EQ(adv().sound_gallery.Selection(), 1);
+  ASSERT_EQ(adv().SoundGallery().Selection(), 1);
 
   // Bring the phase to the given value by one longer frame, so that, after
   // the next frame's 16 ms, the pulse is at its low (alpha 0) and then at
   // its high (alpha 192).
   const auto phase_to = [&](int32_t phase) {
     const int32_t step = static_cast<int32_t>(host_->clock().StepMs());
-    const int32_t extra = ((phase - adv().sound_gallery.Phase() - step) % 3600 + 3600) % 3600;
+    const int32_t extra = ((phase - adv().SoundGallery().Phase() - step) % 3600 + 3600) % 3600;
     host_->clock().Advance(static_cast<uint32_t>(extra));
     Frame();
-    ASSERT_EQ(adv().sound_gallery.Phase(), phase);
+    ASSERT_EQ(adv().SoundGallery().Phase(), phase);
   };
   phase_to(2700 - 16);
   Frame();
@@ -265,7 +266,7 @@ TEST_F(SoundGalleryTest, TheScreenShowsTheListTheHighlightAndTheButtons) {
   phase_to(900 - 16);
   Frame();
   const std::vector<uint32_t> high = Shot();
-  EXPECT_EQ(adv().sound_gallery.Phase(), 900);
+  EXPECT_EQ(adv().SoundGallery().Phase(), 900);
   const int bar_y = 270 + 17 * 1 + 8;
   for (int x : {66, 500, 730}) {
     SCOPED_TRACE(x);
@@ -364,7 +365,7 @@ TEST_F(SampleGalleriesTest, EveryTrackPlaysAndTheMoviesPlayOnceUnlocked) {
   for (int32_t i = 1; i <= adv().GalleryRecord().SoundCount(); ++i) {
     ClickAt(kNextX, kButtonY);
     const int32_t entry = i % adv().GalleryRecord().SoundCount();
-    EXPECT_EQ(adv().sound_gallery.Selection(), entry);
+    EXPECT_EQ(adv().SoundGallery().Selection(), entry);
     EXPECT_TRUE(gBgm.IsPlaying()) << adv().GalleryRecord().SoundEntry(entry).file;
     EXPECT_EQ(gBgm.GetFileName(), adv().GalleryRecord().SoundEntry(entry).file);
   }

@@ -182,16 +182,16 @@ class StorySeamsTest : public GalleryTest {
   void SaveIntoFirstSlot() {
     Tap(kDik1);
     ASSERT_EQ(adv().Mode(), kModeSaveLoad);
-    ASSERT_TRUE(adv().saveload_screen.Saving());
+    ASSERT_TRUE(adv().SaveLoadScreen().Saving());
     ClickAt(100, 200);
-    ASSERT_TRUE(adv().saveload_screen.Slot(0).valid);
+    ASSERT_TRUE(adv().SaveLoadScreen().Slot(0).valid);
     Tap(kDikEscape);
     ASSERT_EQ(adv().Mode(), kModeStory);
   }
   // The load screen (open) loads slot 0.
   void LoadFirstSlot() {
     ASSERT_EQ(adv().Mode(), kModeSaveLoad);
-    ASSERT_FALSE(adv().saveload_screen.Saving());
+    ASSERT_FALSE(adv().SaveLoadScreen().Saving());
     ClickAt(100, 200);
     ASSERT_EQ(adv().Mode(), kModeStory);
   }
@@ -490,14 +490,14 @@ TEST_F(StorySeamsTest, TheLoadScreenNeverDecidesTheOverwriteSwitch) {
   Tap(kDik1);
   ASSERT_EQ(adv().Mode(), kModeSaveLoad);
   PointAt(60, 570);
-  ASSERT_EQ(adv().saveload_screen.Selection(), CSaveLoadScreen::kSaveLoadSwitch);
+  ASSERT_EQ(adv().SaveLoadScreen().Selection(), CSaveLoadScreen::kSaveLoadSwitch);
   PointAt(400, 60);
   Tap(kDikEscape);
   ASSERT_EQ(adv().Mode(), kModeStory);
 
   Tap(kDik2);
   ASSERT_EQ(adv().Mode(), kModeSaveLoad);
-  ASSERT_FALSE(adv().saveload_screen.Saving());
+  ASSERT_FALSE(adv().SaveLoadScreen().Saving());
   Tap(kDikReturn);
   EXPECT_EQ(adv().Settings().Record().confirm_overwrite, setting);
   EXPECT_EQ(adv().Mode(), kModeSaveLoad);

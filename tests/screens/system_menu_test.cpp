@@ -251,8 +251,8 @@ TEST_F(SystemMenu, SaveLoadAndOptionsOpenTheirScreensAndComeBackToTheOpenMenu) {
     ClickAt(240 + 128 * row.icon + 60, 420);
     ASSERT_EQ(adv().Mode(), row.mode);
     if (row.mode == kModeSaveLoad) {
-      EXPECT_EQ(adv().saveload_screen.Saving(), row.icon == 0);
-      EXPECT_EQ(adv().saveload_screen.ReturnMode(), kModeStory);
+      EXPECT_EQ(adv().SaveLoadScreen().Saving(), row.icon == 0);
+      EXPECT_EQ(adv().SaveLoadScreen().ReturnMode(), kModeStory);
     } else {
       EXPECT_EQ(adv().option_return_mode, kModeStory);
     }

@@ -124,8 +124,8 @@ TEST_F(TitleScreenTest, KeysActOnTheItemLastUnderThePointer) {
   input().SetPointer(600, 500);
   Tap(kDikSpace);
   ASSERT_EQ(adv().Mode(), kModeSaveLoad);
-  EXPECT_FALSE(adv().saveload_screen.Saving()) << "the load form";
-  EXPECT_EQ(adv().saveload_screen.ReturnMode(), kModeTitle);
+  EXPECT_FALSE(adv().SaveLoadScreen().Saving()) << "the load form";
+  EXPECT_EQ(adv().SaveLoadScreen().ReturnMode(), kModeTitle);
   EXPECT_EQ(adv().Story().Interpreter().GalleryReturnMode(), kModeStory);
 
   Tap(kDikEscape);

@@ -1,12 +1,18 @@
 // What the four galleries share: their full-screen background pictures,
 // the thumbnail cells with their shadows and the crawling selection frame,
-// the page tabs, the way back to the title, and the control buttons and
+// the page tabs, the back button, and the control buttons and
 // pulsing highlight of the sound and movie galleries.
 #include <cmath>
 #include <string>
 
-#include "app/adv.h"
+#include "screens/gallery_kit.h"
+
+#include "base/frame_context.h"
+#include "base/frame_input.h"
+#include "base/input_devices.h"
 #include "base/log.h"
+#include "base/navigator.h"
+#include "resources/interface_kit.h"
 #include "resources/pack_file.h"
 #include "screens/picture_tiles.h"
 #include "sound/sound_device.h"
@@ -51,10 +57,10 @@ struct GalleryButton {
 constexpr int kControlTop = 528;
 constexpr int kControlHeight = 64;
 constexpr GalleryButton kControls[4] = {
-    {CADV::kGalleryPrevious, {272, kControlTop, 304, kControlTop + kControlHeight}, 2},
-    {CADV::kGalleryPlay, {304, kControlTop, 400, kControlTop + kControlHeight}, 0},
-    {CADV::kGalleryStop, {400, kControlTop, 496, kControlTop + kControlHeight}, 6},
-    {CADV::kGalleryNext, {496, kControlTop, 528, kControlTop + kControlHeight}, 4},
+    {CGalleryKit::kGalleryPrevious, {272, kControlTop, 304, kControlTop + kControlHeight}, 2},
+    {CGalleryKit::kGalleryPlay, {304, kControlTop, 400, kControlTop + kControlHeight}, 0},
+    {CGalleryKit::kGalleryStop, {400, kControlTop, 496, kControlTop + kControlHeight}, 6},
+    {CGalleryKit::kGalleryNext, {496, kControlTop, 528, kControlTop + kControlHeight}, 4},
 };
 // The frame of the sound gallery's buttons.
 constexpr float kButtonFrameX = 272;
@@ -69,21 +75,26 @@ constexpr float kPulseHalf = 96.0f;
 
 }  // namespace
 
-void CADV::CutGalleryBackground(const char* member, CDynamicTexture* textures, CSprite (*cells)[kGridRows]) {
-  if (work_picture.LoadPngFromPack(member, gSystemPack) != 0) {
+CGalleryKit::CGalleryKit(CInterfaceKit& kit, CImage32& work_picture, const CPackFile& system_pack, CSprite* page_tabs,
+                         INavigator& navigator)
+    : kit_(kit), work_picture_(work_picture), system_pack_(system_pack), page_tabs_(page_tabs), navigator_(navigator) {}
+
+void CGalleryKit::CutGalleryBackground(CGfxDevice* device, const char* member, CDynamicTexture* textures,
+                                       CSprite (*cells)[kGridRows]) {
+  if (work_picture_.LoadPngFromPack(member, system_pack_) != 0) {
     LogMessage(1, std::string(member) + ": the picture cannot be loaded; the gallery shows a blank background");
-    work_picture.Create(kBlankWidth, kBlankHeight);
+    work_picture_.Create(kBlankWidth, kBlankHeight);
   }
   for (int i = 0; i < kGalleryBgTextures; ++i) {
     if (!textures[i].IsCreated()) textures[i].Create(device, 256, 256, GfxFormat::X8R8G8B8);
   }
   CTileCutter cutter(textures, kGalleryBgTextures, CTileCutter::kClearAtlas);
   if (!cutter.Begin()) return;
-  cutter.Cut(work_picture, kGridColumns, kGridRows, &cells[0][0]);
+  cutter.Cut(work_picture_, kGridColumns, kGridRows, &cells[0][0]);
   cutter.Finish();
 }
 
-void CADV::DrawGalleryBackground(CSprite (*cells)[kGridRows]) {
+void CGalleryKit::DrawGalleryBackground(CGfxDevice* device, CSprite (*cells)[kGridRows]) {
   for (int c = 0; c < kGridColumns; ++c) {
     for (int r = 0; r < kGridRows; ++r)
       cells[c][r].Draw(device, static_cast<float>(kLayerCell * c), static_cast<float>(kLayerCell * r), kLayerCell,
@@ -91,22 +102,24 @@ void CADV::DrawGalleryBackground(CSprite (*cells)[kGridRows]) {
   }
 }
 
-float CADV::GalleryCellX(int cell) { return static_cast<float>(kCellLeft + kCellPitchX * (cell % kCellColumns)); }
+float CGalleryKit::GalleryCellX(int cell) {
+  return static_cast<float>(kCellLeft + kCellPitchX * (cell % kCellColumns));
+}
 
-float CADV::GalleryCellY(int cell) { return static_cast<float>(kCellTop + kCellPitchY * (cell / kCellColumns)); }
+float CGalleryKit::GalleryCellY(int cell) { return static_cast<float>(kCellTop + kCellPitchY * (cell / kCellColumns)); }
 
-ScreenRect CADV::GalleryCellBox(int cell) {
+ScreenRect CGalleryKit::GalleryCellBox(int cell) {
   const int32_t left = kCellLeft + kCellPitchX * (cell % kCellColumns);
   const int32_t top = kCellTop + kCellPitchY * (cell / kCellColumns);
   return {left, top, left + static_cast<int32_t>(kThumbWidth), top + static_cast<int32_t>(kThumbHeight)};
 }
 
-ScreenRect CADV::GalleryTabBox(int tab) {
+ScreenRect CGalleryKit::GalleryTabBox(int tab) {
   const int32_t left = kTabLeft + kTabSide * tab;
   return {left, kTabTop, left + kTabSide, kTabTop + kTabSide};
 }
 
-void CADV::DrawGalleryThumbnail(CSprite (*tiles)[kThumbRows], int cell, CSprite* shadow) {
+void CGalleryKit::DrawGalleryThumbnail(CGfxDevice* device, CSprite (*tiles)[kThumbRows], int cell, CSprite* shadow) {
   const float x = GalleryCellX(cell);
   const float y = GalleryCellY(cell);
   shadow->Draw(device, x + kShadowDx, y + kShadowDy, kThumbWidth, kThumbHeight);
@@ -117,7 +130,7 @@ void CADV::DrawGalleryThumbnail(CSprite (*tiles)[kThumbRows], int cell, CSprite*
   }
 }
 
-void CADV::DrawGallerySelectionFrame(int cell) {
+void CGalleryKit::DrawGallerySelectionFrame(const FrameContext& frame, int cell) {
   const float x = GalleryCellX(cell);
   const float y = GalleryCellY(cell);
   const LinePoint points[5] = {{x - 1, y - 1},
@@ -125,25 +138,25 @@ void CADV::DrawGallerySelectionFrame(int cell) {
                                {x + kThumbWidth + 1, y + kThumbHeight + 1},
                                {x - 1, y + kThumbHeight + 1},
                                {x - 1, y - 1}};
-  Kit().Line().Draw(device, points, 5, kSelectionFrameColour, static_cast<int>(frame_ms));
+  kit_.Line().Draw(frame.device, points, 5, kSelectionFrameColour, static_cast<int>(frame.ms));
   // The line bound a texture of its own.
   gLastSpriteTexture = nullptr;
 }
 
-void CADV::DrawGalleryPageTabs(int32_t count, int32_t page, int32_t hovered) {
-  for (int32_t i = 0; i < count && i < kSaveLoadPages; ++i) {
+void CGalleryKit::DrawGalleryPageTabs(CGfxDevice* device, int32_t count, int32_t page, int32_t hovered) {
+  for (int32_t i = 0; i < count && i < kPageTabs; ++i) {
     uint32_t colour = i == page ? kTabPageColour : kTabColour;
     if (i == hovered) colour = kTabHoverColour;
-    page_tab_sprites[i].SetColor(colour);
-    page_tab_sprites[i].Draw(device, static_cast<float>(kTabLeft + kTabSide * i), kTabTop, kTabSide, kTabSide);
+    page_tabs_[i].SetColor(colour);
+    page_tabs_[i].Draw(device, static_cast<float>(kTabLeft + kTabSide * i), kTabTop, kTabSide, kTabSide);
   }
 }
 
-bool CADV::ThumbnailPageInput(const bool* chooseable, int cells, int32_t tabs, int32_t* page, int32_t* selection,
-                              int32_t* hovered_tab, int32_t* hover_kind) {
+bool CGalleryKit::ThumbnailPageInput(CFrameInput& input, const bool* chooseable, int cells, int32_t tabs, int32_t* page,
+                                     int32_t* selection, int32_t* hovered_tab, int32_t* hover_kind) {
   bool over_something = false;
-  if (!frame_input.DialogOpen()) {
-    const ScreenRect pointer = PointerBox(frame_input.PointerX(), frame_input.PointerY());
+  if (!input.DialogOpen()) {
+    const ScreenRect pointer = PointerBox(input.PointerX(), input.PointerY());
     if (RectOverlap(&pointer, &kGalleryBackBox)) {
       *hover_kind = kGalleryHoverBack;
       *selection = 0;
@@ -165,11 +178,11 @@ bool CADV::ThumbnailPageInput(const bool* chooseable, int cells, int32_t tabs, i
     }
   }
 
-  if (frame_input.CheckDecideCancel(kCancel, nullptr)) {
-    LeaveGalleryForTitle(false);
+  if (input.CheckDecideCancel(kCancel, nullptr)) {
+    navigator_.LeaveGalleryForTitle(false);
     return false;
   }
-  if (!frame_input.PointerOrKeyDecided(over_something)) return false;
+  if (!input.PointerOrKeyDecided(over_something)) return false;
   switch (*hover_kind) {
     case kGalleryHoverItem:
       return true;
@@ -178,7 +191,7 @@ bool CADV::ThumbnailPageInput(const bool* chooseable, int cells, int32_t tabs, i
       gSystemSe[0].Play(false);
       break;
     case kGalleryHoverBack:
-      LeaveGalleryForTitle(false);
+      navigator_.LeaveGalleryForTitle(false);
       break;
     default:
       break;
@@ -186,30 +199,21 @@ bool CADV::ThumbnailPageInput(const bool* chooseable, int cells, int32_t tabs, i
   return false;
 }
 
-void CADV::LeaveGalleryForTitle(bool stop_music) {
-  ShowMode(kModeTitle);
-  // The title starts again at its music step.
-  title_state = 20;
-  gSystemSe[1].Play(false);
-  ShowTitleBackground();
-  if (stop_music) gBgm.Stop();
-}
-
-void CADV::SetupGalleryButtons() {
+void CGalleryKit::SetupGalleryButtons() {
   // Lit and normal states side by side in systex2: play, previous, next,
   // stop.
-  CutSprite(&gallery_buttons[0], 96, 64, &Kit().SystemTexture(1), 0, 0, 96, 64);
-  CutSprite(&gallery_buttons[1], 96, 64, &Kit().SystemTexture(1), 96, 0, 96, 64);
-  CutSprite(&gallery_buttons[2], 32, 64, &Kit().SystemTexture(1), 0, 64, 32, 64);
-  CutSprite(&gallery_buttons[3], 32, 64, &Kit().SystemTexture(1), 96, 64, 32, 64);
-  CutSprite(&gallery_buttons[4], 32, 64, &Kit().SystemTexture(1), 64, 64, 32, 64);
-  CutSprite(&gallery_buttons[5], 32, 64, &Kit().SystemTexture(1), 160, 64, 32, 64);
-  CutSprite(&gallery_buttons[6], 96, 64, &Kit().SystemTexture(1), 0, 128, 96, 64);
-  CutSprite(&gallery_buttons[7], 96, 64, &Kit().SystemTexture(1), 96, 128, 96, 64);
+  CutSprite(&gallery_buttons[0], 96, 64, &kit_.SystemTexture(1), 0, 0, 96, 64);
+  CutSprite(&gallery_buttons[1], 96, 64, &kit_.SystemTexture(1), 96, 0, 96, 64);
+  CutSprite(&gallery_buttons[2], 32, 64, &kit_.SystemTexture(1), 0, 64, 32, 64);
+  CutSprite(&gallery_buttons[3], 32, 64, &kit_.SystemTexture(1), 96, 64, 32, 64);
+  CutSprite(&gallery_buttons[4], 32, 64, &kit_.SystemTexture(1), 64, 64, 32, 64);
+  CutSprite(&gallery_buttons[5], 32, 64, &kit_.SystemTexture(1), 160, 64, 32, 64);
+  CutSprite(&gallery_buttons[6], 96, 64, &kit_.SystemTexture(1), 0, 128, 96, 64);
+  CutSprite(&gallery_buttons[7], 96, 64, &kit_.SystemTexture(1), 96, 128, 96, 64);
 }
 
-bool CADV::HitGalleryButtons(int32_t* hover_kind, int32_t* action) {
-  const ScreenRect pointer = PointerBox(frame_input.PointerX(), frame_input.PointerY());
+bool CGalleryKit::HitGalleryButtons(const CFrameInput& input, int32_t* hover_kind, int32_t* action) const {
+  const ScreenRect pointer = PointerBox(input.PointerX(), input.PointerY());
   bool hit = false;
   if (RectOverlap(&pointer, &kGalleryBackBox)) {
     *hover_kind = kGalleryHoverBack;
@@ -224,13 +228,14 @@ bool CADV::HitGalleryButtons(int32_t* hover_kind, int32_t* action) {
   return hit;
 }
 
-void CADV::DrawGalleryBackButton(int32_t hover_kind) {
-  Kit().BackButton(hover_kind == kGalleryHoverBack ? 1 : 0).Draw(device, kBackX, kBackY, kBackSide, kBackSide);
+void CGalleryKit::DrawGalleryBackButton(CGfxDevice* device, int32_t hover_kind) {
+  kit_.BackButton(hover_kind == kGalleryHoverBack ? 1 : 0).Draw(device, kBackX, kBackY, kBackSide, kBackSide);
 }
 
-void CADV::DrawGalleryButtons(int32_t hover_kind, int32_t action, bool framed) {
-  DrawGalleryBackButton(hover_kind);
-  if (framed) Kit().DrawFrameBoxBordered(device, kButtonFrameX, kButtonFrameY, kButtonFrameW, kButtonFrameH, 0xDBDBDB, 0x6D6D6D);
+void CGalleryKit::DrawGalleryButtons(CGfxDevice* device, int32_t hover_kind, int32_t action, bool framed) {
+  DrawGalleryBackButton(device, hover_kind);
+  if (framed)
+    kit_.DrawFrameBoxBordered(device, kButtonFrameX, kButtonFrameY, kButtonFrameW, kButtonFrameH, 0xDBDBDB, 0x6D6D6D);
   for (const GalleryButton& button : kControls) {
     CSprite& sprite = gallery_buttons[button.lit_sprite + (action == button.action ? 0 : 1)];
     sprite.Draw(device, static_cast<float>(button.box.left), static_cast<float>(button.box.top),
@@ -238,10 +243,11 @@ void CADV::DrawGalleryButtons(int32_t hover_kind, int32_t action, bool framed) {
   }
 }
 
-void CADV::DrawGalleryHighlight(int32_t* phase, uint32_t rgb, float x, float y, float w, float h) {
-  *phase = static_cast<int32_t>((static_cast<uint32_t>(*phase) + frame_ms) % kPulseMs);
+void CGalleryKit::DrawGalleryHighlight(CGfxDevice* device, uint32_t ms, int32_t* phase, uint32_t rgb, float x, float y,
+                                       float w, float h) {
+  *phase = static_cast<int32_t>((static_cast<uint32_t>(*phase) + ms) % kPulseMs);
   const float wave = std::sin(static_cast<float>(*phase) * kPulseRadiansPerMs);
-  Kit().GalleryQuad().SetAlpha(static_cast<int>(wave * kPulseHalf + kPulseHalf));
-  Kit().GalleryQuad().SetColor(rgb);
-  Kit().GalleryQuad().Draw(device, x, y, w, h);
+  kit_.GalleryQuad().SetAlpha(static_cast<int>(wave * kPulseHalf + kPulseHalf));
+  kit_.GalleryQuad().SetColor(rgb);
+  kit_.GalleryQuad().Draw(device, x, y, w, h);
 }

@@ -8,12 +8,15 @@
 
 #include "screens/cg_gallery.h"
 
-#include "app/adv.h"
+#include "base/frame_context.h"
 #include "base/log.h"
 #include "platform/sjis_literal.h"
+#include "resources/interface_kit.h"
 #include "resources/pack_file.h"
 #include "resources/text_layout.h"
 #include "screens/picture_tiles.h"
+#include "script/gallery_record.h"
+#include "script/story.h"
 #include "sound/sound_device.h"
 
 namespace {
@@ -39,10 +42,12 @@ int32_t CgPageCount(int32_t thumbnails) {
 
 }  // namespace
 
-CCgGallery::CCgGallery(CADV& adv) : adv_(adv) {}
+CCgGallery::CCgGallery(CGalleryKit& gallery, CInterfaceKit& kit, CGalleryRecord& record, CImage32& work_picture,
+                       CStory& story, IGalleryReplay& replay)
+    : gallery_(gallery), kit_(kit), record_(record), work_picture_(work_picture), story_(story), replay_(replay) {}
 
 bool CCgGallery::CgThumbnailUnlocked(int32_t thumbnail) const {
-  const CGalleryRecord& record = adv_.GalleryRecord();
+  const CGalleryRecord& record = record_;
   if (thumbnail < 0 || thumbnail >= record.CgThumbnailCount() ||
       thumbnail >= static_cast<int32_t>(record.CgFirstNames().size()))
     return false;
@@ -50,10 +55,10 @@ bool CCgGallery::CgThumbnailUnlocked(int32_t thumbnail) const {
   return index >= 0 && index < kCgFlagCount && record.Flags().cg[index] != 0;
 }
 
-void CCgGallery::Init() {
+void CCgGallery::Init(CGfxDevice* device) {
   for (int i = 0; i < kThumbTextures; ++i) {
     if (cg_thumb_textures[i].IsCreated()) continue;
-    if (!cg_thumb_textures[i].Create(adv_.device, 256, 256, GfxFormat::A8R8G8B8))
+    if (!cg_thumb_textures[i].Create(device, 256, 256, GfxFormat::A8R8G8B8))
       LogWrite(2, SJIS("テクスチャーの作成に失敗しました。(tex_no=") + std::to_string(i) + ")", "CADV::CGMODE_Init", 0);
   }
 
@@ -65,20 +70,21 @@ void CCgGallery::Init() {
   for (int picture = 0; picture < kPictures; ++picture) {
     bool read = false;
     if (picture == 0) {
-      read = adv_.work_picture.LoadPngFromPack(kPlaceholder, gSystemPack) == 0;
+      read = work_picture_.LoadPngFromPack(kPlaceholder, gSystemPack) == 0;
     } else {
-      std::snprintf(adv_.file_name, sizeof adv_.file_name, "THUMB\\CGMODE\\%02d.png", picture);
-      read = adv_.work_picture.LoadPngFromPack(adv_.file_name, gThumbPack) == 0;
+      char name[64];
+      std::snprintf(name, sizeof name, "THUMB\\CGMODE\\%02d.png", picture);
+      read = work_picture_.LoadPngFromPack(name, gThumbPack) == 0;
     }
     if (read && cutting) {
-      cutter.Cut(adv_.work_picture, kThumbCols, kThumbRows, &cg_thumb_sprites[picture][0][0]);
+      cutter.Cut(work_picture_, kThumbCols, kThumbRows, &cg_thumb_sprites[picture][0][0]);
       continue;
     }
     for (int j = 0; j < kThumbCols; ++j) {
       for (int i = 0; i < kThumbRows; ++i) {
         CSprite& tile = cg_thumb_sprites[picture][j][i];
-        tile.Init(static_cast<float>(CADV::kLayerCell * j), static_cast<float>(CADV::kLayerCell * i), CADV::kLayerCell, CADV::kLayerCell, 0,
-                  0, 0, 0, nullptr);
+        tile.Init(static_cast<float>(CGalleryKit::kLayerCell * j), static_cast<float>(CGalleryKit::kLayerCell * i),
+                  CGalleryKit::kLayerCell, CGalleryKit::kLayerCell, 0, 0, 0, 0, nullptr);
         tile.SetAlpha(0);
       }
     }
@@ -86,34 +92,35 @@ void CCgGallery::Init() {
   if (cutting) cutter.Finish();
 }
 
-void CCgGallery::Enter() {
+void CCgGallery::Enter(CGfxDevice* device) {
   cg_page = 0;
   cg_hovered_tab = 0;
   cg_selection = 0;
-  cg_hover_kind = CADV::kGalleryHoverItem;
-  Init();
-  adv_.Story().Chr().ResetPlaces();
+  cg_hover_kind = CGalleryKit::kGalleryHoverItem;
+  Init(device);
+  story_.Chr().ResetPlaces();
 
   // The labels count the names of each thumbnail whose flag is set.
-  adv_.GalleryRecord().CountUnlockedCgs();
+  record_.CountUnlockedCgs();
 
-  adv_.CutGalleryBackground(kBackground, cg_bg_textures, cg_bg_cells);
+  gallery_.CutGalleryBackground(device, kBackground, cg_bg_textures, cg_bg_cells);
   cg_shadow.InitUntextured(0, 0, 160, 120);
   cg_shadow.SetColor(kShadowColour);
 }
 
 void CCgGallery::StartCgScript() {
-  std::snprintf(adv_.file_name, sizeof adv_.file_name, "SCP\\CG\\%02d.scp", kCellsPerPage * cg_page + cg_selection);
+  char script[64];
+  std::snprintf(script, sizeof script, "SCP\\CG\\%02d.scp", kCellsPerPage * cg_page + cg_selection);
   // The background starts blank and the characters hidden, while the
   // character pictures and their load cache stay as they are.
-  adv_.BeginStory(adv_.file_name, CADV::StoryStart::kCgReplay);
+  replay_.BeginCgReplay(script);
 }
 
-void CCgGallery::Proc(FrameContext&) {
+void CCgGallery::Proc(FrameContext& frame) {
   bool chooseable[kCellsPerPage];
   for (int k = 0; k < kCellsPerPage; ++k) chooseable[k] = CgThumbnailUnlocked(kCellsPerPage * cg_page + k);
-  if (!adv_.ThumbnailPageInput(chooseable, kCellsPerPage, CgPageCount(adv_.GalleryRecord().CgThumbnailCount()), &cg_page,
-                          &cg_selection, &cg_hovered_tab, &cg_hover_kind))
+  if (!gallery_.ThumbnailPageInput(frame.input, chooseable, kCellsPerPage, CgPageCount(record_.CgThumbnailCount()),
+                                   &cg_page, &cg_selection, &cg_hovered_tab, &cg_hover_kind))
     return;
   // Only a thumbnail the pointer has chosen on this page replays: right
   // after entry nothing is chosen, and a decide key then does nothing.
@@ -123,31 +130,32 @@ void CCgGallery::Proc(FrameContext&) {
   StartCgScript();
 }
 
-void CCgGallery::Flip(FrameContext&) {
-  adv_.DrawGalleryBackground(cg_bg_cells);
+void CCgGallery::Flip(FrameContext& frame) {
+  gallery_.DrawGalleryBackground(frame.device, cg_bg_cells);
 
   for (int k = 0; k < kCellsPerPage; ++k) {
     const int32_t thumbnail = kCellsPerPage * cg_page + k;
-    if (thumbnail >= adv_.GalleryRecord().CgThumbnailCount()) break;
+    if (thumbnail >= record_.CgThumbnailCount()) break;
     const bool unlocked = CgThumbnailUnlocked(thumbnail);
-    adv_.DrawGalleryThumbnail(cg_thumb_sprites[unlocked ? thumbnail + 1 : 0], k, &cg_shadow);
+    gallery_.DrawGalleryThumbnail(frame.device, cg_thumb_sprites[unlocked ? thumbnail + 1 : 0], k, &cg_shadow);
 
-    const CGThumbnailCount& counts = adv_.GalleryRecord().ThumbnailCounts(thumbnail);
+    const CGThumbnailCount& counts = record_.ThumbnailCounts(thumbnail);
     char label[32];
     std::snprintf(label, sizeof label, "%d/%d", counts.unlocked, counts.names);
-    const ScreenRect cell = CADV::GalleryCellBox(k);
+    const ScreenRect cell = CGalleryKit::GalleryCellBox(k);
     const TextRect rect = {cell.left, cell.top, cell.right - kLabelInset, cell.bottom};
     for (const auto& shift : kHaloShifts) {
       const TextRect halo = {rect.left + shift[0], rect.top + shift[1], rect.right + shift[0], rect.bottom + shift[1]};
-      adv_.Kit().Font(kFontLatin).DrawText(label, halo, kLabelHalo, DT_RIGHT | DT_TOP);
+      kit_.Font(kFontLatin).DrawText(label, halo, kLabelHalo, DT_RIGHT | DT_TOP);
     }
-    adv_.Kit().Font(kFontLatin).DrawText(label, rect, kLabelColour, DT_RIGHT | DT_TOP);
+    kit_.Font(kFontLatin).DrawText(label, rect, kLabelColour, DT_RIGHT | DT_TOP);
 
-    if (unlocked && k + 1 == cg_selection && cg_hover_kind == CADV::kGalleryHoverItem) adv_.DrawGallerySelectionFrame(k);
+    if (unlocked && k + 1 == cg_selection && cg_hover_kind == CGalleryKit::kGalleryHoverItem)
+      gallery_.DrawGallerySelectionFrame(frame, k);
   }
 
-  adv_.DrawGalleryPageTabs(CgPageCount(adv_.GalleryRecord().CgThumbnailCount()), cg_page, cg_hovered_tab);
-  adv_.DrawGalleryBackButton(cg_hover_kind);
+  gallery_.DrawGalleryPageTabs(frame.device, CgPageCount(record_.CgThumbnailCount()), cg_page, cg_hovered_tab);
+  gallery_.DrawGalleryBackButton(frame.device, cg_hover_kind);
 }
 
 void CCgGallery::ReleaseTextures() {

@@ -9,11 +9,18 @@
 // The screen has no procedure: Flip draws and reads the input.
 #include <algorithm>
 
-#include "app/adv.h"
 #include "base/frame_context.h"
+#include "base/frame_input.h"
+#include "base/game_mode.h"
 #include "base/input_devices.h"
 #include "base/navigator.h"
+#include "resources/interface_kit.h"
 #include "screens/rollback_screen.h"
+#include "screens/scene_restore.h"
+#include "script/message_window.h"
+#include "script/scene_record.h"
+#include "script/story.h"
+#include "sound/script_sound.h"
 
 namespace {
 
@@ -52,34 +59,42 @@ bool Inside(int32_t low, int32_t value, int32_t high) { return low < value && va
 
 }  // namespace
 
-CRollbackScreen::CRollbackScreen(CADV& adv, INavigator& navigator) : adv_(adv), navigator_(navigator) {}
+CRollbackScreen::CRollbackScreen(CStory& story, CMessageWindow& window, CInterfaceKit& kit, CSprite (&icons)[2],
+                                 IStorySoundSource& sound, ISceneRestore& restore, INavigator& navigator)
+    : story_(story),
+      window_(window),
+      kit_(kit),
+      icons_(icons),
+      sound_(sound),
+      restore_(restore),
+      navigator_(navigator) {}
 
 bool CRollbackScreen::RollbackEntryRestorable() const {
   return rollback_entry >= 0 && rollback_entry < CSceneHistory::kHistoryDepth &&
-         adv_.Story().History().Entry(rollback_entry).rollback_enabled != 0;
+         story_.History().Entry(rollback_entry).rollback_enabled != 0;
 }
 
 void CRollbackScreen::ShowRollbackEntry(int32_t n) {
   if (n < 0 || n >= CSceneHistory::kHistoryDepth) return;
-  const BacklogEntry& entry = adv_.Story().History().Backlog(n);
-  adv_.MessageWindow().Box().PutText(-1);
-  adv_.MessageWindow().Box().ShowNameWindow(entry.name_plate);
-  adv_.MessageWindow().Box().SetName(RecordText(entry.name));
-  for (int line = 0; line < 3; ++line) adv_.MessageWindow().Box().SetLine(line, RecordText(entry.lines[line]));
+  const BacklogEntry& entry = story_.History().Backlog(n);
+  window_.Box().PutText(-1);
+  window_.Box().ShowNameWindow(entry.name_plate);
+  window_.Box().SetName(RecordText(entry.name));
+  for (int line = 0; line < 3; ++line) window_.Box().SetLine(line, RecordText(entry.lines[line]));
   // Every part of the page at once, past its pause signs.
-  for (int part = 0; part < kMaxPageParts && adv_.MessageWindow().Box().PutText(1) != 1; ++part) {
+  for (int part = 0; part < kMaxPageParts && window_.Box().PutText(1) != 1; ++part) {
   }
 }
 
-void CRollbackScreen::Open() {
-  if (adv_.Story().History().Count() < 2) return;
-  adv_.MessageWindow().Box().SaveState();
-  adv_.MessageWindow().Box().PutText(-1);
-  rollback_entry = adv_.Story().History().Count() - 2;
-  adv_.MessageWindow().Box().SetTextColor(kRollbackTextColour);
+void CRollbackScreen::Open(uint32_t ms) {
+  if (story_.History().Count() < 2) return;
+  window_.Box().SaveState();
+  window_.Box().PutText(-1);
+  rollback_entry = story_.History().Count() - 2;
+  window_.Box().SetTextColor(kRollbackTextColour);
   ShowRollbackEntry(rollback_entry);
-  adv_.MessageWindow().Box().ShowWaitIcon(0);
-  adv_.MessageWindow().Box().Draw(static_cast<int>(adv_.frame_ms));
+  window_.Box().ShowWaitIcon(0);
+  window_.Box().Draw(static_cast<int>(ms));
   rollback_return_mode = navigator_.Mode();
   navigator_.ShowMode(kModeRollback);
   rollback_slide = 1;
@@ -89,15 +104,15 @@ void CRollbackScreen::Open() {
 }
 
 void CRollbackScreen::LeaveRollback(const FrameContext& frame) {
-  adv_.MessageWindow().Box().RestoreState();
+  window_.Box().RestoreState();
   navigator_.ShowMode(rollback_return_mode);
-  adv_.MessageWindow().Box().Draw(static_cast<int>(frame.ms));
+  window_.Box().Draw(static_cast<int>(frame.ms));
 }
 
 void CRollbackScreen::Flip(FrameContext& frame) {
   // 1. The story's layers as the backdrop.
-  adv_.Story().Bg().UpdateBGLayer();
-  adv_.Story().Chr().UpdateChrLayer();
+  story_.Bg().UpdateBGLayer();
+  story_.Chr().UpdateChrLayer();
 
   // 2. The buttons slide in; the close button, which has further to go,
   // ends the slide.
@@ -111,11 +126,11 @@ void CRollbackScreen::Flip(FrameContext& frame) {
   // 4. The buttons; the restore button only where the entry may be
   // returned to.
   if (restorable) {
-    adv_.Kit().RollbackButtonWide(rollback_selection == kRollbackRestoreButton ? 1 : 0).Draw(
-        frame.device, rollback_restore_x, kButtonY, 128, 16);
+    kit_.RollbackButtonWide(rollback_selection == kRollbackRestoreButton ? 1 : 0)
+        .Draw(frame.device, rollback_restore_x, kButtonY, 128, 16);
   }
-  adv_.Kit().RollbackButtonSmall(rollback_selection == kRollbackCloseButton ? 1 : 0).Draw(frame.device, rollback_close_x,
-                                                                                       kButtonY, 64, 16);
+  kit_.RollbackButtonSmall(rollback_selection == kRollbackCloseButton ? 1 : 0)
+      .Draw(frame.device, rollback_close_x, kButtonY, 64, 16);
 
   // 5. An open confirm dialog takes the input.
   bool dragged = false;
@@ -171,7 +186,7 @@ bool CRollbackScreen::ReadRollbackInput(FrameContext& frame, bool restorable, bo
 
   // 7. The scroll bar: with the left button held in it, the thumb follows
   // the pointer.
-  const int32_t count = adv_.Story().History().Count();
+  const int32_t count = story_.History().Count();
   if (!over_button && count > 2 && Inside(kDragLeft, input.PointerX(), kDragRight) &&
       Inside(kDragTop, input.PointerY(), kDragBottom)) {
     dragged = true;
@@ -261,34 +276,36 @@ void CRollbackScreen::PageRollbackBack() {
 void CRollbackScreen::RestoreRollbackEntry() {
   // The story returns to the shown text: the sounds of this scene fade
   // (the voices slowest), then the entry replaces the scene.
-  adv_.script_sound->MusicFadeOut(0);
+  IScriptSoundPlayers& sound = sound_.StorySound();
+  sound.MusicFadeOut(0);
   for (int i = 0; i < kSeRecordChannels; ++i) {
-    if (adv_.script_sound->EffectIsPlaying(i)) adv_.script_sound->EffectFadeOut(i, 0);
-    adv_.script_sound->VoiceFadeOut(i, 2);
+    if (sound.EffectIsPlaying(i)) sound.EffectFadeOut(i, 0);
+    sound.VoiceFadeOut(i, 2);
   }
-  adv_.Rollback_Restore(rollback_entry);
-  adv_.Story().State().EndAutoAndSkip();
+  restore_.Rollback_Restore(rollback_entry);
+  story_.State().EndAutoAndSkip();
   navigator_.ShowMode(kModeStory);
 }
 
 void CRollbackScreen::DrawRollbackPage(const FrameContext& frame, bool dragged) {
-  adv_.MessageWindow().Box().Draw(static_cast<int>(frame.ms));
+  window_.Box().Draw(static_cast<int>(frame.ms));
   // The fade quad is shared: its corner alphas go back as they were.
   int corner_alpha[4];
-  for (int corner = 0; corner < 4; ++corner) corner_alpha[corner] = adv_.Kit().FadeQuad().GetAlpha(corner);
-  adv_.Kit().FadeQuad().SetAlpha(kTrackAlpha);
-  adv_.Kit().FadeQuad().Draw(frame.device, kTrackX, kTrackY, 16, kTrackHeight);
-  for (int corner = 0; corner < 4; ++corner) adv_.Kit().FadeQuad().SetCornerAlpha(corner, corner_alpha[corner]);
+  for (int corner = 0; corner < 4; ++corner) corner_alpha[corner] = kit_.FadeQuad().GetAlpha(corner);
+  kit_.FadeQuad().SetAlpha(kTrackAlpha);
+  kit_.FadeQuad().Draw(frame.device, kTrackX, kTrackY, 16, kTrackHeight);
+  for (int corner = 0; corner < 4; ++corner) kit_.FadeQuad().SetCornerAlpha(corner, corner_alpha[corner]);
 
-  CSprite& arrow = adv_.rollback_icons[1];
+  CSprite& arrow = icons_[1];
   arrow.SetColor(rollback_selection == kRollbackUpArrow ? kLitTint : kPlainTint);
   arrow.Draw(frame.device, static_cast<float>(kUpArrow.left), static_cast<float>(kUpArrow.top), 16, 16);
   arrow.SetColor(rollback_selection == kRollbackDownArrow ? kLitTint : kPlainTint);
   arrow.DrawRotated(frame.device, static_cast<float>(kDownArrow.left), static_cast<float>(kDownArrow.top), 16, 16, 180);
-  if (adv_.Story().History().Count() > 2) {
-    CSprite& thumb = adv_.rollback_icons[0];
+  if (story_.History().Count() > 2) {
+    CSprite& thumb = icons_[0];
     thumb.SetColor(dragged ? kLitTint : kPlainTint);
-    const float y = 462.0f + 55.0f * static_cast<float>(rollback_entry) / static_cast<float>(adv_.Story().History().Count() - 2);
+    const float y =
+        462.0f + 55.0f * static_cast<float>(rollback_entry) / static_cast<float>(story_.History().Count() - 2);
     thumb.Draw(frame.device, kTrackX, y, 16, 16);
   }
 }

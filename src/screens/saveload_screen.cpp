@@ -8,16 +8,22 @@
 #include <string>
 #include <vector>
 
-#include "app/adv.h"
 #include "base/frame_context.h"
+#include "base/frame_input.h"
+#include "base/game_mode.h"
 #include "base/input_devices.h"
 #include "base/log.h"
 #include "base/navigator.h"
+#include "base/settings_store.h"
 #include "platform/sjis_literal.h"
+#include "resources/interface_kit.h"
 #include "resources/pack_file.h"
 #include "resources/text_layout.h"
 #include "screens/picture_tiles.h"
+#include "screens/question_box.h"
 #include "screens/saveload_screen.h"
+#include "screens/scene_restore.h"
+#include "script/story.h"
 #include "sound/sound_device.h"
 
 namespace {
@@ -78,18 +84,27 @@ void DrawOutline(CDirectLine& line, const FrameContext& frame, float left, float
 
 }  // namespace
 
-CSaveLoadScreen::CSaveLoadScreen(CADV& adv, INavigator& navigator, const CPackFile& system_pack)
-    : adv_(adv), navigator_(navigator), system_pack_(system_pack) {}
+CSaveLoadScreen::CSaveLoadScreen(CInterfaceKit& kit, CStory& story, CSettingsStore& settings, CImage32& work_picture,
+                                 IQuestionBox& question, ISceneRestore& restore, INavigator& navigator,
+                                 const CPackFile& system_pack)
+    : kit_(kit),
+      story_(story),
+      settings_(settings),
+      work_picture_(work_picture),
+      question_(question),
+      restore_(restore),
+      navigator_(navigator),
+      system_pack_(system_pack) {}
 
 void CSaveLoadScreen::Init(CGfxDevice* device) {
   for (int k = 0; k < kSaveLoadPages; ++k)
-    CutSprite(&adv_.page_tab_sprites[k], kTabSide, kTabSide, &adv_.Kit().SystemTexture(1), 192, 32.0f * k, 32, 32);
-  CutSprite(&overwrite_switch[0], 32, 32, &adv_.Kit().InterfaceTexture(), 192, 192, 32, 32);
-  CutSprite(&overwrite_switch[1], 32, 32, &adv_.Kit().InterfaceTexture(), 224, 192, 32, 32);
+    CutSprite(&page_tab_sprites[k], kTabSide, kTabSide, &kit_.SystemTexture(1), 192, 32.0f * k, 32, 32);
+  CutSprite(&overwrite_switch[0], 32, 32, &kit_.InterfaceTexture(), 192, 192, 32, 32);
+  CutSprite(&overwrite_switch[1], 32, 32, &kit_.InterfaceTexture(), 224, 192, 32, 32);
   slot_panel.InitUntextured(0, 0, 8, 8);
   slot_panel.SetAlpha(kPanelAlpha);
 
-  adv_.Story().History().Live().Clear();
+  story_.History().Live().Clear();
   thumbnail_canvas.CreateCanvas(kThumbnailWidth, kThumbnailHeight);
   // A slot's thumbnail texture is made once the slot holds a game
   // (SaveSlotFound): an empty slot draws none.
@@ -111,11 +126,11 @@ void CSaveLoadScreen::Init(CGfxDevice* device) {
   cutter.Finish();
 }
 
-void CSaveLoadScreen::Enter(uint8_t save, int32_t return_mode) {
+void CSaveLoadScreen::Enter(CGfxDevice* device, uint8_t save, int32_t return_mode) {
   saveload_mode = save != 0 ? 1 : 0;
   saveload_return_mode = return_mode;
   navigator_.ShowMode(kModeSaveLoad);
-  ScanSlots();
+  ScanSlots(device);
 }
 
 void CSaveLoadScreen::Proc(FrameContext& frame) {
@@ -129,7 +144,7 @@ void CSaveLoadScreen::Proc(FrameContext& frame) {
     // The question alone takes the input: the pointer chooses the button
     // it is over, Esc answers no, a click on a button or a decide key
     // answers with the choice.
-    const bool over_button = adv_.HitQuestionButtons(&saveload_question_choice);
+    const bool over_button = question_.HitQuestionButtons(&saveload_question_choice);
     bool decided = false;
     if (frame_input.Devices().IsKeyPressed(kDikEscape)) {
       saveload_question_choice = 1;
@@ -183,10 +198,10 @@ void CSaveLoadScreen::Proc(FrameContext& frame) {
         } else {
           saveload_capture_pending = 1;
         }
-      } else if (adv_.SaveLoad_ReadSlot(slot)) {
+      } else if (restore_.SaveLoad_ReadSlot(slot)) {
         // The story goes on from the slot. A load that fails keeps the
         // screen.
-        adv_.EnterLoadedStory();
+        restore_.EnterLoadedStory();
         return;
       }
     } else if (saveload_selection == kSaveLoadSwitch && saveload_mode != 0) {
@@ -194,7 +209,7 @@ void CSaveLoadScreen::Proc(FrameContext& frame) {
       // it decides nothing on the load screen.
       settings.confirm_overwrite = settings.confirm_overwrite != 0 ? 0 : 1;
       // Kept in system.dat at once, so the choice survives the session.
-      adv_.Settings().SaveSystemData();
+      settings_.SaveSystemData();
     } else if (saveload_selection == kSaveLoadTab) {
       if (saveload_hovered_tab >= 0) saveload_page = saveload_hovered_tab;
     } else if (saveload_selection == kSaveLoadBack) {
@@ -222,8 +237,8 @@ void CSaveLoadScreen::Capture(FrameContext& frame) {
   // The back buffer holds only the cleared frame so far: the story's layers
   // go in first, so the thumbnail shows the scene without this screen.
   if (saveload_return_mode == kModeStory) {
-    adv_.Story().Bg().UpdateBGLayer();
-    adv_.Story().Chr().UpdateChrLayer();
+    story_.Bg().UpdateBGLayer();
+    story_.Chr().UpdateChrLayer();
   }
   device->EndScene();
   std::vector<uint32_t> screen;
@@ -238,8 +253,8 @@ void CSaveLoadScreen::Capture(FrameContext& frame) {
     SaveThumbnail(thumbnail, true);
   }
   if (WriteSlot(slot)) {
-    StatSlot(slot);
-    ScanSlots();
+    StatSlot(device, slot);
+    ScanSlots(device);
   } else {
     LogWrite(0, SJIS("セーブデーターの保存に失敗しました。"), kCaptureSource, 0);
   }
@@ -275,41 +290,41 @@ void CSaveLoadScreen::Flip(FrameContext& frame) {
     if (info.modified_time != 0) {
       const TextRect rect = {static_cast<int32_t>(left) + 169, static_cast<int32_t>(top) + 9,
                              static_cast<int32_t>(left) + 319, static_cast<int32_t>(top) + 129};
-      adv_.Kit().Font(kFontLarge).DrawText(info.label.c_str(), rect, 0xFF000000u, DT_RIGHT | DT_WORDBREAK);
+      kit_.Font(kFontLarge).DrawText(info.label.c_str(), rect, 0xFF000000u, DT_RIGHT | DT_WORDBREAK);
     }
-    if (cell == saveload_selection) DrawOutline(adv_.Kit().Line(), frame, left, top, left + kPanelWidth, top + kPanelHeight);
+    if (cell == saveload_selection) DrawOutline(kit_.Line(), frame, left, top, left + kPanelWidth, top + kPanelHeight);
   }
 
   if (save) {
     overwrite_switch[settings.confirm_overwrite != 0 ? 1 : 0].Draw(device, kSwitchX, kSwitchY, 32, 32);
     if (saveload_switch_hovered != 0) {
       saveload_tip_alpha = std::min(255.0f, saveload_tip_alpha + kTipRise * static_cast<float>(frame.ms));
-      DrawOutline(adv_.Kit().Line(), frame, kSwitchX, kSwitchY, kSwitchX + 32, kSwitchY + 32);
+      DrawOutline(kit_.Line(), frame, kSwitchX, kSwitchY, kSwitchX + 32, kSwitchY + 32);
     } else {
       saveload_tip_alpha = std::max(0.0f, saveload_tip_alpha - kTipFall * static_cast<float>(frame.ms));
     }
     if (saveload_tip_alpha > 0) {
       const int alpha = static_cast<int>(saveload_tip_alpha);
-      adv_.Kit().DrawFrameBoxAlpha(device, 101, 572, 256, 8, 0xFFCC99, alpha);
+      kit_.DrawFrameBoxAlpha(device, 101, 572, 256, 8, 0xFFCC99, alpha);
       const char* tip = settings.confirm_overwrite != 0 ? SJIS("セーブ時に上書き確認をします。")
                                                          : SJIS("セーブ時に上書き確認を行いません。");
-      adv_.Kit().Font(kFontSmall).DrawText(tip, TextRect{101, 570, 357, 586}, static_cast<uint32_t>(alpha) << 24, DT_CENTER);
+      kit_.Font(kFontSmall).DrawText(tip, TextRect{101, 570, 357, 586}, static_cast<uint32_t>(alpha) << 24, DT_CENTER);
     }
   }
 
   for (int tab = 0; tab < kSaveLoadPages; ++tab) {
     uint32_t colour = tab == saveload_page ? kTabPageColour : 0xFFFFFF;
     if (tab == saveload_hovered_tab) colour = kTabHoverColour;
-    adv_.page_tab_sprites[tab].SetColor(colour);
-    adv_.page_tab_sprites[tab].Draw(device, static_cast<float>(kTabLeft + kTabSide * tab), kTabTop, kTabSide, kTabSide);
+    page_tab_sprites[tab].SetColor(colour);
+    page_tab_sprites[tab].Draw(device, static_cast<float>(kTabLeft + kTabSide * tab), kTabTop, kTabSide, kTabSide);
   }
 
-  adv_.Kit().BackButton(saveload_selection == kSaveLoadBack ? 1 : 0).Draw(device, kBackX, kBackY, 64, 64);
+  kit_.BackButton(saveload_selection == kSaveLoadBack ? 1 : 0).Draw(device, kBackX, kBackY, 64, 64);
 
   if (settings.confirm_overwrite != 0 && saveload_question_open != 0) {
     device->SetRenderState(GfxState::ZEnable, 0);
     gSpriteZ = 0.0f;
-    adv_.DrawQuestionBox(SJIS("上書きセーブしますか？"), 0x000000, saveload_question_choice);
+    question_.DrawQuestionBox(SJIS("上書きセーブしますか？"), 0x000000, saveload_question_choice);
     device->SetRenderState(GfxState::ZEnable, 1);
     gSpriteZ = 0.8f;
   }

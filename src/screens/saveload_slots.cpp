@@ -2,12 +2,13 @@
 // thumbnail, and reading every slot back into its summary.
 #include <cstring>
 
-#include "app/adv.h"
 #include "base/log.h"
 #include "platform/game_path.h"
+#include "resources/image.h"
 #include "screens/saveload_screen.h"
+#include "script/story.h"
 
-bool CSaveLoadScreen::WriteSlot(int slot) { return WriteSaveSlot(slot, adv_.Story().History().Live()); }
+bool CSaveLoadScreen::WriteSlot(int slot) { return WriteSaveSlot(slot, story_.History().Live()); }
 
 bool CSaveLoadScreen::SaveThumbnail(const std::string& path, bool blank, const std::vector<uint32_t>* screen) {
   if (!thumbnail_canvas.CreateCanvas(kThumbnailWidth, kThumbnailHeight)) return false;
@@ -21,7 +22,7 @@ bool CSaveLoadScreen::SaveThumbnail(const std::string& path, bool blank, const s
   return true;
 }
 
-bool CSaveLoadScreen::StatSlot(int slot) {
+bool CSaveLoadScreen::StatSlot(CGfxDevice* device, int slot) {
   if (slot < 0 || slot >= kSaveSlotCount) return false;
   SaveSlotInfo& info = save_slots[slot];
   int64_t seconds = 0;
@@ -32,19 +33,19 @@ bool CSaveLoadScreen::StatSlot(int slot) {
   }
   info.modified_time = seconds;
   info.label = SaveSlotShortLabel(SaveSlotLocalTime(seconds));
-  SaveSlotFound(info);
+  SaveSlotFound(device, info);
   return true;
 }
 
-void CSaveLoadScreen::SaveSlotFound(SaveSlotInfo& info) {
+void CSaveLoadScreen::SaveSlotFound(CGfxDevice* device, SaveSlotInfo& info) {
   info.valid = 1;
   // A texture the device cannot make has shown its message; the slot then
   // shows no thumbnail.
-  if (!info.thumbnail.IsCreated()) info.thumbnail.Create(adv_.device, 256, 256, GfxFormat::X8R8G8B8);
+  if (!info.thumbnail.IsCreated()) info.thumbnail.Create(device, 256, 256, GfxFormat::X8R8G8B8);
 }
 
-void CSaveLoadScreen::ScanSlots() {
-  CImage32& work_picture = adv_.work_picture;
+void CSaveLoadScreen::ScanSlots(CGfxDevice* device) {
+  CImage32& work_picture = work_picture_;
   work_picture.Create(256, 256);
   for (int slot = 0; slot < kSaveSlotCount; ++slot) {
     SaveSlotInfo& info = save_slots[slot];
@@ -55,7 +56,7 @@ void CSaveLoadScreen::ScanSlots() {
       info.valid = 0;
       continue;
     }
-    SaveSlotFound(info);
+    SaveSlotFound(device, info);
     int64_t seconds = 0;
     std::string path;
     if (SaveSlotFileTime(slot, &seconds, &path)) {
