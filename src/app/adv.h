@@ -467,21 +467,22 @@ class CADV : public INavigator, public IStoryPanel, public IFrameClient {
   // the backlog and the rollback history. Every story begins through
   // BeginStory (a new game from the title or --start, a scene replayed
   // from the CG or memories gallery); a loaded slot goes on as a story of
-  // its own through EnterLoadedStory. Every way out of a story goes
-  // through LeaveStory: the return to the title (the dialog, @QUIT_TO_OP,
-  // the end of the ending), the end of a replayed script, a restored scene
-  // (a loaded slot, a rollback entry) and the start of the next story.
-  // Whatever one story must not hand on to the next is cleared here and
-  // nowhere else.
+  // its own through EnterLoadedStory. A story that begins and a restored
+  // scene get a story made anew (CStory::Begin, CStory::Restore): what
+  // passes from one story to the next is what StoryCarry names. A story
+  // left for the title or a gallery (the dialog, @QUIT_TO_OP, the end of
+  // the ending, the end of a replayed script) goes through LeaveStory.
 
   enum class StoryStart { kNewGame, kCgReplay, kMemoriesReplay };
 
-  // Begins the story at a script of system.pkd. The story before is left
-  // (LeaveStory); GameMode 2 and ScriptState 0; the script goes into the
-  // token stream; the layers are reset (ResetNewStory: a CG replay keeps
-  // the character pictures and only hides the slots); nothing of the scene
-  // before stays in the record, the backlog or the history
-  // (ForgetStoryScene); the rollback is on. A new game returns to no
+  // Begins the story at a script of system.pkd. The story is made anew
+  // (CStory::Begin) with what the story before hands on (StoryCarry: a CG
+  // replay also keeps the character slots), so that nothing else of its
+  // scene, record, backlog, history or effects stays, and the rollback is
+  // on; GameMode 2 and ScriptState 0; the script goes into the token
+  // stream; the layers are reset (ResetNewStory: a CG replay keeps the
+  // character pictures and only hides the slots); the effect channels
+  // forget their files. A new game returns to no
   // gallery and offers the four menu icons; a replay returns to its
   // gallery and offers only options and the title. A missing script is the
   // interpreter's to report (the stream answers "EOF"); the story starts
@@ -494,14 +495,6 @@ class CADV : public INavigator, public IStoryPanel, public IFrameClient {
   // for the ending skip, and the wave flags of the live record, so that no
   // wave of it goes on over the title or the next scene.
   void LeaveStory();
-  // The scene record and the histories of a story that begins: the
-  // record's music name, playing and looping flags, the effect channels'
-  // names and flags, the character and background picture names and the
-  // slot comment emptied, with the interpreter's own copies of them
-  // (the story's sound state: the music name and flags) and the effect channels' sounds
-  // (so that the record does not name them at the next text); the backlog
-  // and the rollback history empty (count 0).
-  void ForgetStoryScene();
   // After the save/load screen has restored a slot: the system menu
   // closed, auto and skip off, the message window's page cleared, GameMode
   // 2. The loaded story is a normal one whatever ran before (a gallery
@@ -765,8 +758,8 @@ class CADV : public INavigator, public IStoryPanel, public IFrameClient {
   // (src/screens/adv_restore.cpp)
   //
   // Both turn a scene record back into the running story through one
-  // procedure (RestoreScene): the story that ran is left (LeaveStory), the
-  // record becomes the live record, the layers load its pictures anew (the
+  // procedure (RestoreScene): the story is made anew (CStory::Restore) with
+  // what the story that ran hands on, the record becomes the live record, the layers load its pictures anew (the
   // picture caches are emptied first) and a background channel or a
   // character buffer it names no picture for shows nothing, the character
   // buffers take the record's alphas, its looping effects and its music
@@ -798,10 +791,6 @@ class CADV : public INavigator, public IStoryPanel, public IFrameClient {
   // The two background and six character picture-name caches emptied, so
   // that the next load of each really loads.
   void ClearPictureCaches();
-  // Every effect of the scene stopped where it is: the effect-busy flag,
-  // the layers' cross-fades, slides, wipe, moves, turns and fades, the
-  // quake, the screen fade and the timed wait.
-  void ClearSceneEffects();
 
   // ---- end of restoring a scene
 

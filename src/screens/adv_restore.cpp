@@ -31,28 +31,6 @@ void CADV::ClearPictureCaches() {
   for (std::string& name : chr_name_cache) name.clear();
 }
 
-void CADV::ClearSceneEffects() {
-  CScreenEffects& effects = Story().Effects();
-  CStoryState& state = Story().State();
-  // The character layer's moves, turns, cross-fades and fades, and the
-  // effect-busy flag.
-  Story().Chr().ClearChrEffects();
-  state.EndEffect();
-  Story().Bg().StopEffects();
-  state.SetSlidePending(false);
-  effects.SetQuakeRunning(false);
-  effects.SetQuakeOffset(0, 0);
-  // A screen fade, also a finished black-out that would keep covering the
-  // restored scene.
-  effects.SetFadeOn(false);
-  effects.SetFadeKind(0);
-  effects.SetFadeTime(0);
-  effects.SetFadeRate(0);
-  effects.SetFadeValue(0);
-  for (auto& column : effects.Grid()) std::fill(std::begin(column), std::end(column), 0.0f);
-  state.EndTimedWait();
-}
-
 bool CADV::SaveLoad_ReadSlot(int slot) {
   SaveRecord record;
   switch (ReadSaveSlot(slot, &record)) {
@@ -85,12 +63,12 @@ void CADV::Rollback_Restore(int index) {
 void CADV::RestoreScene(const SaveRecord& record, RestoreVariant variant) {
   const bool load = variant == RestoreVariant::kLoad;
 
-  // The scene replaces the story that ran: nothing of that one (its ending,
-  // its wave) goes on. Then the record becomes the live record, and its
-  // wave flags take effect with it.
-  LeaveStory();
+  // The scene replaces the story that ran: the story is made anew with
+  // what passes on from that one (no effect, fade or wait of it goes on),
+  // and the record becomes the live record, its wave flags taking effect
+  // with it.
+  Story().Restore(Story().Carry(), record);
   CSceneHistory& history = Story().History();
-  history.Live() = record;
   const SaveRecord& r = history.Live();
 
   // 1. The background: the record's current channel, and each channel's
@@ -111,10 +89,6 @@ void CADV::RestoreScene(const SaveRecord& record, RestoreVariant variant) {
     }
   }
 
-  // 2. Nothing of the scene before goes on running: its effects, fades and
-  // waits would hold or cover the restored story.
-  ClearSceneEffects();
-
   // 3. The characters: each slot's shown buffer, place and visibility, and
   // the pictures the record names for its two buffers; a buffer it names
   // none for is emptied.
@@ -133,8 +107,7 @@ void CADV::RestoreScene(const SaveRecord& record, RestoreVariant variant) {
     }
   }
 
-  // 4. The animation as recorded (the layer effects, the timed wait and
-  // the effect-busy flag were cleared above).
+  // 4. The animation as recorded.
   Story().Animation().RestoreRunning(r.chr_anime_running);
 
   // 5, 6. The record's music and effect channels.
@@ -161,9 +134,6 @@ void CADV::RestoreScene(const SaveRecord& record, RestoreVariant variant) {
   // its count the rollback history. 12. A loaded scene takes its rollback
   // switch from the record.
   history.RestoreFrom(r, variant);
-
-  // 13. The interpreter runs on the next story frame.
-  Story().State().SetScript(CStoryState::kScriptRun);
 }
 
 void CScriptSoundState::RestoreFrom(const SaveRecord& r, RestoreVariant variant) {

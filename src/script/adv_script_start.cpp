@@ -2,22 +2,21 @@
 // goes on as a story of its own, and what leaving a story clears. Every
 // path into and out of a story comes through here, so that nothing of one
 // story reaches the next.
-#include <algorithm>
-#include <iterator>
-
 #include "app/adv.h"
 
 bool CADV::BeginStory(const std::string& script_member, StoryStart start) {
-  LeaveStory();
+  // The story is made anew with what passes on from the one before; a CG
+  // replay keeps the character slots with their pictures.
+  StoryCarry carry = Story().Carry();
+  carry.keep_character_slots = start == StoryStart::kCgReplay;
+  Story().Begin(carry);
   ShowMode(kModeStory);
-  Story().State().SetScript(CStoryState::kScriptRun);
   Kit().FadeQuad().SetAlpha(255);
   const bool loaded = Story().Interpreter().Tokens().Load(script_member);
   ResetNewStory(start != StoryStart::kCgReplay);
-  ForgetStoryScene();
-  // Every story begins with its pages restorable, whatever switch the
-  // story before left.
-  Story().History().SetRollbackEnabled(true);
+  // The effect channels forget the files of the story before, so that its
+  // records do not name them at the next text.
+  Story().Sound().Forget();
   switch (start) {
     case StoryStart::kNewGame:
       // Its end returns to no gallery; the system menu offers all four
@@ -42,25 +41,6 @@ void CADV::LeaveStory() {
   // straight.
   Story().History().Live().bg_wave = 0;
   Story().History().Live().chr_wave = 0;
-}
-
-void CADV::ForgetStoryScene() {
-  SaveRecord& r = Story().History().Live();
-  for (auto& name : r.chr_names) name[0] = '\0';
-  for (auto& name : r.bg_names) name[0] = '\0';
-  r.bgm_name[0] = '\0';
-  r.bgm_playing = 0;
-  r.bgm_looping = 0;
-  for (auto& name : r.se_names) name[0] = '\0';
-  std::fill(std::begin(r.se_playing), std::end(r.se_playing), 0);
-  std::fill(std::begin(r.se_looping), std::end(r.se_looping), 0);
-  // Its saves carry no comment until it sets its own.
-  std::fill(std::begin(r.comment), std::end(r.comment), '\0');
-
-  // The text command copies the sound state into the record: it goes too.
-  Story().Sound().Forget();
-
-  Story().History().EmptyBacklog();
 }
 
 void CADV::EnterLoadedStory() {
