@@ -81,6 +81,7 @@
 #include "screens/saveload_screen.h"
 #include "screens/save_slot.h"
 #include "screens/sound_gallery.h"
+#include "screens/story_seams.h"
 #include "screens/system_menu.h"
 #include "script/gallery_record.h"
 #include "script/read_text.h"
@@ -100,7 +101,7 @@ class IPlatformWindow;
 class IScreen;
 struct AdvMethodScreens;
 
-class CADV : public INavigator, public IStoryPanel, public IFrameClient {
+class CADV : public INavigator, public IStoryPanel, public IFrameClient, public IStorySeamHost {
  public:
   // ==== Object, frame and input: the frame state every screen reads ====
   // (adv.cpp; the frame's input: base/frame_input.h)
@@ -461,46 +462,35 @@ class CADV : public INavigator, public IStoryPanel, public IFrameClient {
   // ---- end of screen effects and the frame animation
 
   // ==== Story seams: where a story begins and where it is left ====
-  // (src/script/adv_script_start.cpp)
-  //
-  // A story is the running script with its scene, the live scene record,
-  // the backlog and the rollback history. Every story begins through
-  // BeginStory (a new game from the title or --start, a scene replayed
-  // from the CG or memories gallery); a loaded slot goes on as a story of
-  // its own through EnterLoadedStory. A story that begins and a restored
-  // scene get a story made anew (CStory::Begin, CStory::Restore): what
-  // passes from one story to the next is what StoryCarry names. A story
-  // left for the title or a gallery (the dialog, @QUIT_TO_OP, the end of
-  // the ending, the end of a replayed script) goes through LeaveStory.
+  // (screens/story_seams.h: the seams and the restore of a scene)
 
-  enum class StoryStart { kNewGame, kCgReplay, kMemoriesReplay };
+  CStorySeams& Seams() { return story_seams_; }
+  const CStorySeams& Seams() const { return story_seams_; }
 
-  // Begins the story at a script of system.pkd. The story is made anew
-  // (CStory::Begin) with what the story before hands on (StoryCarry: a CG
-  // replay also keeps the character slots), so that nothing else of its
-  // scene, record, backlog, history or effects stays, and the rollback is
-  // on; GameMode 2 and ScriptState 0; the script goes into the token
-  // stream; the layers are reset (ResetNewStory: a CG replay keeps the
-  // character pictures and only hides the slots); the effect channels
-  // forget their files. A new game returns to no
-  // gallery and offers the four menu icons; a replay returns to its
-  // gallery and offers only options and the title. A missing script is the
-  // interpreter's to report (the stream answers "EOF"); the story starts
-  // regardless. False when the script could not be loaded.
-  bool BeginStory(const std::string& script_member, StoryStart start);
+  using StoryStart = ::StoryStart;
+
+  // For the screens that begin, leave and load stories.
+  bool BeginStory(const std::string& script_member, StoryStart start) {
+    return story_seams_.Begin(script_member, start);
+  }
   // A new game at a script (the title's, --start).
   bool StartNewStory(const std::string& script_member) { return BeginStory(script_member, StoryStart::kNewGame); }
-  // The story is left: the ending flag of @ending_start and its fade
-  // counter are cleared, so that no right click of a later story takes it
-  // for the ending skip, and the wave flags of the live record, so that no
-  // wave of it goes on over the title or the next scene.
-  void LeaveStory();
-  // After the save/load screen has restored a slot: the system menu
-  // closed, auto and skip off, the message window's page cleared, GameMode
-  // 2. The loaded story is a normal one whatever ran before (a gallery
-  // replay too): its end returns to the title and its menu offers the four
-  // icons.
-  void EnterLoadedStory();
+  void LeaveStory() { story_seams_.Leave(); }
+  void EnterLoadedStory() { story_seams_.EnterLoaded(); }
+
+  // What the seams ask of the game object (IStorySeamHost).
+  void ResetLayersForNewStory(bool characters) override { ResetNewStory(characters); }
+  void EmptyPictureCaches() override { ClearPictureCaches(); }
+  void BlankBackground(int channel) override { BlankBGChannel(channel); }
+  void LoadBackground(const std::string& member, int channel) override { SubBGLoadFromPNG(member, channel); }
+  void SetBackgroundAlpha(int alpha) override { SetBGAlpha(alpha); }
+  void BlankCharacter(int slot, int buffer) override { UploadChrImage(slot, buffer); }
+  void LoadCharacter(int slot, int buffer, const std::string& member) override {
+    SubChrLoadFromPNG(slot, buffer, member);
+  }
+  void SetCharacterAlpha(int slot, int buffer, int alpha) override { SetChrAlpha(slot, buffer, alpha); }
+  int CharacterAlpha(int grid) const override { return chr_cells[grid][0][0].GetAlpha(0); }
+  IScriptSoundPlayers& ScriptSoundPlayers() override { return *script_sound; }
 
   // ---- end of story seams
 
@@ -541,15 +531,10 @@ class CADV : public INavigator, public IStoryPanel, public IFrameClient {
   // script/scene_history.h; the text and window commands in
   // src/script/adv_text_commands.cpp)
 
-  // Copies the live scene into the live record: layers, script name and
-  // the position of the "@text," token just read, the character-name
-  // table, the name plate as shown now, the clickable-region state, music
-  // and effect channels with their playing and looping flags, the rollback
-  // flag.
-  void SnapshotScene();
-  // Count 0, every backlog entry emptied, the rollback screen's icons set
-  // up (CADV::Init).
-  void ClearBacklog();
+  // The text command's snapshot of the scene and the set-up's empty
+  // backlog: CStorySeams::SnapshotScene and ClearBacklog.
+  void SnapshotScene() { story_seams_.SnapshotScene(); }
+  void ClearBacklog() { story_seams_.ClearBacklog(); }
 
   CSprite rollback_icons[2];                    // 16x16 from systex1, drawn by the rollback screen
 
@@ -755,39 +740,14 @@ class CADV : public INavigator, public IStoryPanel, public IFrameClient {
   // ---- end of save/load
 
   // ==== Restoring a scene: a saved slot, a rollback entry ====
-  // (src/screens/adv_restore.cpp)
-  //
-  // Both turn a scene record back into the running story through one
-  // procedure (RestoreScene): the story is made anew (CStory::Restore) with
-  // what the story that ran hands on, the record becomes the live record, the layers load its pictures anew (the
-  // picture caches are emptied first) and a background channel or a
-  // character buffer it names no picture for shows nothing, the character
-  // buffers take the record's alphas, its looping effects and its music
-  // start again (an effect channel it names no file for is emptied), the
-  // page starts without the click-wait sign, the script goes back to the
-  // "@text," token that made the record, and ScriptState 0 lets that
-  // text command run again on the next story frame (it shows the text,
-  // the speaker and the voice, and starts the new backlog and history).
-  // No effect, fade or wait of the scene before is left running. The
-  // callers switch auto and skip off and set GameMode 2 themselves.
+  // (screens/story_seams.h; the caches in src/screens/adv_restore.cpp)
 
   using RestoreVariant = ::RestoreVariant;
 
-  // Reads slot's file (SAVE\<slot>.dat) and restores it: false, with
-  // nothing changed, when the file is missing, or (with the log line
-  // "Savedata version info is Different this version.") when it is short
-  // or its version is not 1000. Before the restore the music, the playing
-  // effects 0..7 and the playing voices 0..7 start fading out at speed 0.
-  bool SaveLoad_ReadSlot(int slot);
-  // Restores rollback history entry index (0..49; anything else does
-  // nothing).
-  void Rollback_Restore(int index);
-  // The common procedure: the record becomes the live record and the scene
-  // is made from it. The load variant also shows
-  // the message window and takes the rollback switch from the record; the
-  // rollback variant reads an effect file again only when its channel holds
-  // another one.
-  void RestoreScene(const SaveRecord& record, RestoreVariant variant);
+  // For the save/load and rollback screens: CStorySeams::ReadSlot and
+  // RestoreRollback.
+  bool SaveLoad_ReadSlot(int slot) { return story_seams_.ReadSlot(slot); }
+  void Rollback_Restore(int index) { story_seams_.RestoreRollback(index); }
   // The two background and six character picture-name caches emptied, so
   // that the next load of each really loads.
   void ClearPictureCaches();
@@ -1006,4 +966,5 @@ class CADV : public INavigator, public IStoryPanel, public IFrameClient {
   CMessageWindow message_window_;                     // lives beyond the stories
   CStoryFrame story_frame_{*this, message_window_, *this};  // the screen of GameMode 2
   std::unique_ptr<CStory> story_;                     // the running story
+  CStorySeams story_seams_{*story_, *this, kit_, message_window_, system_menu_, *this, rollback_icons};
 };
