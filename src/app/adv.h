@@ -85,6 +85,7 @@
 #include "screens/scene_restore.h"
 #include "screens/save_slot.h"
 #include "screens/sound_gallery.h"
+#include "screens/story_seams.h"
 #include "screens/system_menu.h"
 #include "script/gallery_record.h"
 #include "script/read_text.h"
@@ -110,7 +111,8 @@ class CADV : public INavigator,
              public IGalleryReplay,
              public IQuestionBox,
              public ISceneRestore,
-             public IStorySoundSource {
+             public IStorySoundSource,
+             public IStorySeamHost {
  public:
   // ==== Object, frame and input: the frame state every screen reads ====
   // (adv.cpp; the frame's input: base/frame_input.h)
@@ -464,53 +466,35 @@ class CADV : public INavigator,
   // ---- end of screen effects and the frame animation
 
   // ==== Story seams: where a story begins and where it is left ====
-  // (src/script/adv_script_start.cpp)
-  //
-  // A story is the running script with its scene, the live scene record,
-  // the backlog and the rollback history. Every story begins through
-  // BeginStory (a new game from the title or --start, a scene replayed
-  // from the CG or memories gallery); a loaded slot goes on as a story of
-  // its own through EnterLoadedStory. Every way out of a story goes
-  // through LeaveStory: the return to the title (the dialog, @QUIT_TO_OP,
-  // the end of the ending), the end of a replayed script, a restored scene
-  // (a loaded slot, a rollback entry) and the start of the next story.
-  // Whatever one story must not hand on to the next is cleared here and
-  // nowhere else.
+  // (screens/story_seams.h: the seams and the restore of a scene)
 
-  enum class StoryStart { kNewGame, kCgReplay, kMemoriesReplay };
+  CStorySeams& Seams() { return story_seams_; }
+  const CStorySeams& Seams() const { return story_seams_; }
 
-  // Begins the story at a script of system.pkd. The story before is left
-  // (LeaveStory); GameMode 2 and ScriptState 0; the script goes into the
-  // token stream; the layers are reset (ResetNewStory: a CG replay keeps
-  // the character pictures and only hides the slots); nothing of the scene
-  // before stays in the record, the backlog or the history
-  // (ForgetStoryScene); the rollback is on. A new game returns to no
-  // gallery and offers the four menu icons; a replay returns to its
-  // gallery and offers only options and the title. A missing script is the
-  // interpreter's to report (the stream answers "EOF"); the story starts
-  // regardless. False when the script could not be loaded.
-  bool BeginStory(const std::string& script_member, StoryStart start);
+  using StoryStart = ::StoryStart;
+
+  // For the screens that begin, leave and load stories.
+  bool BeginStory(const std::string& script_member, StoryStart start) {
+    return story_seams_.Begin(script_member, start);
+  }
   // A new game at a script (the title's, --start).
   bool StartNewStory(const std::string& script_member) { return BeginStory(script_member, StoryStart::kNewGame); }
-  // The story is left: the ending flag of @ending_start and its fade
-  // counter are cleared, so that no right click of a later story takes it
-  // for the ending skip, and the wave flags of the live record, so that no
-  // wave of it goes on over the title or the next scene.
-  void LeaveStory();
-  // The scene record and the histories of a story that begins: the
-  // record's music name, playing and looping flags, the effect channels'
-  // names and flags, the character and background picture names and the
-  // slot comment emptied, with the interpreter's own copies of them
-  // (the story's sound state: the music name and flags) and the effect channels' sounds
-  // (so that the record does not name them at the next text); the backlog
-  // and the rollback history empty (count 0).
-  void ForgetStoryScene();
-  // After the save/load screen has restored a slot: the system menu
-  // closed, auto and skip off, the message window's page cleared, GameMode
-  // 2. The loaded story is a normal one whatever ran before (a gallery
-  // replay too): its end returns to the title and its menu offers the four
-  // icons.
-  void EnterLoadedStory();
+  void LeaveStory() { story_seams_.Leave(); }
+  void EnterLoadedStory() { story_seams_.EnterLoaded(); }
+
+  // What the seams ask of the game object (IStorySeamHost).
+  void ResetLayersForNewStory(bool characters) override { ResetNewStory(characters); }
+  void EmptyPictureCaches() override { ClearPictureCaches(); }
+  void BlankBackground(int channel) override { BlankBGChannel(channel); }
+  void LoadBackground(const std::string& member, int channel) override { SubBGLoadFromPNG(member, channel); }
+  void SetBackgroundAlpha(int alpha) override { SetBGAlpha(alpha); }
+  void BlankCharacter(int slot, int buffer) override { UploadChrImage(slot, buffer); }
+  void LoadCharacter(int slot, int buffer, const std::string& member) override {
+    SubChrLoadFromPNG(slot, buffer, member);
+  }
+  void SetCharacterAlpha(int slot, int buffer, int alpha) override { SetChrAlpha(slot, buffer, alpha); }
+  int CharacterAlpha(int grid) const override { return chr_cells[grid][0][0].GetAlpha(0); }
+  IScriptSoundPlayers& ScriptSoundPlayers() override { return *script_sound; }
 
   // ---- end of story seams
 
@@ -551,15 +535,10 @@ class CADV : public INavigator,
   // script/scene_history.h; the text and window commands in
   // src/script/adv_text_commands.cpp)
 
-  // Copies the live scene into the live record: layers, script name and
-  // the position of the "@text," token just read, the character-name
-  // table, the name plate as shown now, the clickable-region state, music
-  // and effect channels with their playing and looping flags, the rollback
-  // flag.
-  void SnapshotScene();
-  // Count 0, every backlog entry emptied, the rollback screen's icons set
-  // up (CADV::Init).
-  void ClearBacklog();
+  // The text command's snapshot of the scene and the set-up's empty
+  // backlog: CStorySeams::SnapshotScene and ClearBacklog.
+  void SnapshotScene() { story_seams_.SnapshotScene(); }
+  void ClearBacklog() { story_seams_.ClearBacklog(); }
 
   CSprite rollback_icons[2];                    // 16x16 from systex1, drawn by the rollback screen
 
@@ -765,46 +744,17 @@ class CADV : public INavigator,
   // ---- end of save/load
 
   // ==== Restoring a scene: a saved slot, a rollback entry ====
-  // (src/screens/adv_restore.cpp)
-  //
-  // Both turn a scene record back into the running story through one
-  // procedure (RestoreScene): the story that ran is left (LeaveStory), the
-  // record becomes the live record, the layers load its pictures anew (the
-  // picture caches are emptied first) and a background channel or a
-  // character buffer it names no picture for shows nothing, the character
-  // buffers take the record's alphas, its looping effects and its music
-  // start again (an effect channel it names no file for is emptied), the
-  // page starts without the click-wait sign, the script goes back to the
-  // "@text," token that made the record, and ScriptState 0 lets that
-  // text command run again on the next story frame (it shows the text,
-  // the speaker and the voice, and starts the new backlog and history).
-  // No effect, fade or wait of the scene before is left running. The
-  // callers switch auto and skip off and set GameMode 2 themselves.
+  // (screens/story_seams.h; the caches in src/screens/adv_restore.cpp)
 
   using RestoreVariant = ::RestoreVariant;
 
-  // Reads slot's file (SAVE\<slot>.dat) and restores it: false, with
-  // nothing changed, when the file is missing, or (with the log line
-  // "Savedata version info is Different this version.") when it is short
-  // or its version is not 1000. Before the restore the music, the playing
-  // effects 0..7 and the playing voices 0..7 start fading out at speed 0.
-  bool SaveLoad_ReadSlot(int slot);
-  // Restores rollback history entry index (0..49; anything else does
-  // nothing).
-  void Rollback_Restore(int index);
-  // The common procedure: the record becomes the live record and the scene
-  // is made from it. The load variant also shows
-  // the message window and takes the rollback switch from the record; the
-  // rollback variant reads an effect file again only when its channel holds
-  // another one.
-  void RestoreScene(const SaveRecord& record, RestoreVariant variant);
+  // For the save/load and rollback screens: CStorySeams::ReadSlot and
+  // RestoreRollback.
+  bool SaveLoad_ReadSlot(int slot) { return story_seams_.ReadSlot(slot); }
+  void Rollback_Restore(int index) { story_seams_.RestoreRollback(index); }
   // The two background and six character picture-name caches emptied, so
   // that the next load of each really loads.
   void ClearPictureCaches();
-  // Every effect of the scene stopped where it is: the effect-busy flag,
-  // the layers' cross-fades, slides, wipe, moves, turns and fades, the
-  // quake, the screen fade and the timed wait.
-  void ClearSceneEffects();
 
   // ---- end of restoring a scene
 
@@ -991,6 +941,7 @@ class CADV : public INavigator,
   CMessageWindow message_window_;                     // lives beyond the stories
   CStoryFrame story_frame_{*this, message_window_, *this};  // the screen of GameMode 2
   std::unique_ptr<CStory> story_;                     // the running story
+  CStorySeams story_seams_{*story_, *this, kit_, message_window_, system_menu_, *this, rollback_icons};
   // The screens made from the areas above and the story (after them).
   CSaveLoadScreen saveload_screen_{kit_, *story_, settings_, work_picture, *this, *this, *this, gSystemPack};
   CRollbackScreen rollback_screen_{*story_, message_window_, kit_, rollback_icons, *this, *this, *this};

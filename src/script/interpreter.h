@@ -113,6 +113,8 @@ class CInterpreter {
   // The if( branches entered, the last one at the back: 1 its first
   // branch runs, 0 its "}else{" branch runs.
   const std::deque<uint8_t>& IfBranches() const { return IfStack; }
+  // Those of the story before, which a new story goes on with.
+  void SetIfBranches(const std::deque<uint8_t>& branches) { IfStack = branches; }
 
   // Statements one call of RunScript runs at most before it goes back to
   // the frame (a script that loops without a wait must not hang the game).

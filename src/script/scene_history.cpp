@@ -2,7 +2,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "app/adv.h"
 #include "platform/sjis_literal.h"
 #include "script/scene_history.h"
 
@@ -20,32 +19,6 @@ void DropOldest(Entry (&entries)[N]) {
 }
 
 }  // namespace
-
-void CADV::SnapshotScene() {
-  CSceneHistory& history = Story().History();
-  SaveRecord& r = history.Live();
-
-  // The layers' display state: the current background channel; each
-  // character slot's position code, shown buffer and visible flag, each
-  // character buffer's alpha (that of its first cell), and the character
-  // animation flag.
-  r.bg_channel = Story().Bg().Channel();
-  Story().Chr().CopyInto(r);
-  for (int grid = 0; grid < kChrGrids; ++grid) r.chr_alpha[grid] = chr_cells[grid][0][0].GetAlpha(0);
-  r.chr_anime_running = Story().Animation().RecordFlag();
-
-  // The scripts' names fit (@load refuses longer ones); one that does not
-  // is left out rather than cut into another name.
-  if (!SetRecordName(r.script_name, Story().Interpreter().Tokens().GetName())) r.script_name[0] = '\0';
-  r.name_plate_shown = MessageWindow().Box().IsNameWindowShown();
-  r.token_position = Story().Interpreter().Tokens().GetIndex() - 1;
-
-  // The music and the effect channels.
-  Story().Sound().CopyInto(r);
-
-  // The speakers, the clickable regions and the rollback switch.
-  history.CopyInto(r);
-}
 
 void CSceneHistory::CopyInto(SaveRecord& r) const {
   std::copy(std::begin(char_names_), std::end(char_names_), std::begin(r.char_names));
@@ -94,12 +67,6 @@ void CSceneHistory::EmptyBacklog() {
   }
 }
 
-void CADV::ClearBacklog() {
-  Story().History().EmptyBacklog();
-  CutSprite(&rollback_icons[0], 16, 16, &Kit().SystemTexture(0), 240, 192, 16, 16);
-  CutSprite(&rollback_icons[1], 16, 16, &Kit().SystemTexture(0), 224, 192, 16, 16);
-}
-
 ScriptNext CSceneHistory::ScriptRollbackOffCommand(std::string&) {
   rollback_enabled_ = 0;
   live_record_.rollback_enabled = 0;
@@ -118,12 +85,12 @@ void CSceneHistory::RestoreClickRegions(const ClickRegionState& click) {
 }
 
 void CSceneHistory::RestoreFrom(const SaveRecord& r, RestoreVariant variant) {
-  // 10. The speakers of the record.
+  // 9. The speakers of the record.
   std::copy(std::begin(r.char_names), std::end(r.char_names), std::begin(char_names_));
 
-  // 11. The backlog starts anew, and with its count the rollback history.
+  // 10. The backlog starts anew, and with its count the rollback history.
   EmptyBacklog();
 
-  // 12. A loaded scene takes its rollback switch from the record.
+  // 11. A loaded scene takes its rollback switch from the record.
   if (variant == RestoreVariant::kLoad) rollback_enabled_ = r.rollback_enabled;
 }

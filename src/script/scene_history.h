@@ -72,6 +72,8 @@ class CSceneHistory {
   // The clickable-region state, carried into the record; no command sets
   // it.
   const ClickRegionState& ClickRegions() const { return click_regions_; }
+  // Those of the story before, which the next story goes on with.
+  void SetClickRegions(const ClickRegionState& click) { click_regions_ = click; }
 
   // The text command's snapshot of this area: the speakers, the
   // clickable-region state and the rollback switch into the record.

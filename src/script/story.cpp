@@ -1,9 +1,83 @@
 #include "script/story.h"
 
+#include <algorithm>
+#include <cstring>
+#include <iterator>
+
+CStory::Parts::Parts(CADV& adv, INavigator& navigator, SettingsBlock& settings, CReadText& read_text,
+                     CGalleryRecord& gallery)
+    : interpreter(adv, {state, effects, navigator, settings, read_text, gallery}),
+      sound(adv, state, history),
+      choices(adv, state),
+      bg(adv, state, effects),
+      chr(adv, state, effects) {}
+
 CStory::CStory(CADV& adv, INavigator& navigator, SettingsBlock& settings, CReadText& read_text, CGalleryRecord& gallery)
-    : interpreter_(adv, {state_, effects_, navigator, settings, read_text, gallery}),
-      sound_(adv, state_, history_),
-      choices_(adv, state_),
-      bg_(adv, state_, effects_),
-      chr_(adv, state_, effects_) {}
+    : adv_(adv),
+      navigator_(navigator),
+      settings_(settings),
+      read_text_(read_text),
+      gallery_(gallery),
+      parts_(std::make_unique<Parts>(adv, navigator, settings, read_text, gallery)) {}
 CStory::~CStory() = default;
+
+StoryCarry CStory::Carry() const {
+  StoryCarry carry;
+  const SaveRecord& live = History().Live();
+  std::copy(std::begin(live.fav), std::end(live.fav), std::begin(carry.fav));
+  std::copy(std::begin(live.local_vars), std::end(live.local_vars), std::begin(carry.local_vars));
+  std::memcpy(carry.movie_name, live.movie_name, sizeof carry.movie_name);
+  std::copy(std::begin(History().CharNames()), std::end(History().CharNames()), std::begin(carry.speakers));
+
+  carry.if_branches = Interpreter().IfBranches();
+  carry.animation = Animation();
+  carry.voices = Sound().Voices();
+  carry.click = History().ClickRegions();
+
+  carry.wave_row_step = Effects().WaveRowStep();
+  carry.wave_target_amplitude = Effects().WaveTargetAmplitude();
+  carry.wave_amplitude = Effects().WaveAmplitude();
+  carry.effect_timer = Effects().EffectTimer();
+  carry.rollback_enabled = History().RollbackEnabled();
+  carry.gallery_return_mode = Interpreter().GalleryReturnMode();
+
+  for (int slot = 0; slot < kChrSlotCount; ++slot) {
+    carry.chr_shown[slot] = Chr().Shown(slot);
+    carry.chr_position[slot] = Chr().Position(slot);
+  }
+  return carry;
+}
+
+void CStory::MakeParts(const StoryCarry& carry) {
+  parts_ = std::make_unique<Parts>(adv_, navigator_, settings_, read_text_, gallery_);
+  Interpreter().SetIfBranches(carry.if_branches);
+  Animation() = carry.animation;
+  Sound().Voices() = carry.voices;
+  History().SetClickRegions(carry.click);
+}
+
+void CStory::Begin(const StoryCarry& carry) {
+  MakeParts(carry);
+  SaveRecord& live = History().Live();
+  std::copy(std::begin(carry.fav), std::end(carry.fav), std::begin(live.fav));
+  std::copy(std::begin(carry.local_vars), std::end(carry.local_vars), std::begin(live.local_vars));
+  std::memcpy(live.movie_name, carry.movie_name, sizeof live.movie_name);
+  std::copy(std::begin(carry.speakers), std::end(carry.speakers), std::begin(History().CharNames()));
+  if (carry.keep_character_slots) {
+    for (int slot = 0; slot < kChrSlotCount; ++slot)
+      Chr().RestoreSlot(slot, carry.chr_shown[slot], carry.chr_position[slot], 0);
+  }
+}
+
+void CStory::Restore(const StoryCarry& carry, const SaveRecord& record) {
+  const SaveRecord kept = record;
+  MakeParts(carry);
+  CScreenEffects& effects = Effects();
+  effects.SetWaveRowStep(carry.wave_row_step);
+  effects.SetWaveTargetAmplitude(carry.wave_target_amplitude);
+  effects.SetWaveAmplitude(carry.wave_amplitude);
+  effects.SetEffectTimer(carry.effect_timer);
+  History().SetRollbackEnabled(carry.rollback_enabled);
+  Interpreter().SetGalleryReturnMode(carry.gallery_return_mode);
+  History().Live() = kept;
+}
