@@ -41,7 +41,7 @@ void CADV::ReturnToGallery(int32_t gallery_mode, bool title_music_step) {
   ShowMode(gallery_mode);
   if (title_music_step) {
     Story().Interpreter().SetGalleryReturnMode(kModeTitle);
-    title_state = 20;  // the title's music step
+    Title().EnterAtMusicStep();
   }
 }
 

@@ -189,7 +189,7 @@ bool CADV::ThumbnailPageInput(const bool* chooseable, int cells, int32_t tabs, i
 void CADV::LeaveGalleryForTitle(bool stop_music) {
   ShowMode(kModeTitle);
   // The title starts again at its music step.
-  title_state = 20;
+  Title().EnterAtMusicStep();
   gSystemSe[1].Play(false);
   ShowTitleBackground();
   if (stop_music) gBgm.Stop();

@@ -29,7 +29,9 @@ class CStory {
  public:
   // adv: the game object, which the areas not yet of their own are still
   // part of.
-  CStory(CADV& adv, INavigator& navigator, SettingsBlock& settings, CReadText& read_text, CGalleryRecord& gallery);
+  // choice_parts: what the choices draw with and ask of the game.
+  CStory(CADV& adv, INavigator& navigator, SettingsBlock& settings, CReadText& read_text, CGalleryRecord& gallery,
+         const CChoices::Parts& choice_parts);
   ~CStory();
   CStory(const CStory&) = delete;
   CStory& operator=(const CStory&) = delete;
