@@ -20,28 +20,27 @@
 #include "resources/picture_prefetch.h"
 
 // The game's screens by GameMode that are still methods of the game object
-// (the save/load and rollback screens and the four galleries are their
-// own); the title has no procedure (its drawing step reads the input). Modes 0 (before the set-up), 7 and 10 have no screen.
+// (the title, the save/load and rollback screens and the four galleries
+// are their own). Modes 0 (before the set-up), 7 and 10 have no screen.
 struct AdvMethodScreens {
-  explicit AdvMethodScreens(CADV& adv)
-      : opening(adv), options(adv), title(adv) {}
+  explicit AdvMethodScreens(CADV& adv) : opening(adv), options(adv) {}
 
   CMethodScreen<&CADV::OPENING_Proc, &CADV::MOVIEPLAY_Flip> opening;
   CMethodScreen<&CADV::OPTION_Proc, &CADV::OPTION_Flip> options;
-  CMethodScreen<nullptr, &CADV::TITLE_Flip> title;
 };
 
 CADV::CADV()
     : frame_input(gInput),
       method_screens_(std::make_unique<AdvMethodScreens>(*this)),
-      story_(std::make_unique<CStory>(*this, *this, settings_.Record(), read_text_, gallery_record_)) {
+      story_(std::make_unique<CStory>(*this, *this, settings_.Record(), read_text_, gallery_record_,
+                                      CChoices::Parts{kit_, message_window_, choice_pieces_, *this})) {
   AdvMethodScreens& s = *method_screens_;
   SetScreen(kModeOpening, &s.opening);
   SetScreen(kModeStory, &story_frame_);
   SetScreen(kModeSaveLoad, &saveload_screen_);
   SetScreen(kModeOptions, &s.options);
   SetScreen(kModeRollback, &rollback_screen_);
-  SetScreen(kModeTitle, &s.title);
+  SetScreen(kModeTitle, &title_);
   SetScreen(kModeCgGallery, &cg_gallery_);
   SetScreen(kModeMemories, &memories_gallery_);
   SetScreen(kModeMovieGallery, &movie_gallery);
@@ -168,20 +167,20 @@ void CADV::Init(CGfxDevice* new_device) {
   message_window_.Create(device, settings_.Record().text_style);
 
   for (int n = 1; n <= kSystemTextureCount; ++n) kit_.LoadSystemTexture(device, n);
-  kit_.CreateTitleTextures(device, kTitleTexturesInUse);
+  kit_.CreateTitleTextures(device, CTitleScreen::kTitleTexturesInUse);
 
   // The set-up of the other areas, in this order: BGCHR_Init (layers),
   // ClearBacklog (history), the interface texture (the kit; the confirm
   // dialog's set-up), the save/load screen, the system buttons (the kit),
-  // SELECT_Init (choices),
-  // TITLE_Init, OPTION_Init, LoadGalleryData (data.dat).
+  // the choices' pieces,
+  // the title's Init, OPTION_Init, LoadGalleryData (data.dat).
   BGCHR_Init();
   ClearBacklog();
   kit_.LoadInterfaceTexture(device);
   saveload_screen_.Init(device);
   kit_.SetupSystemButtonUV();
-  SELECT_Init();
-  TITLE_Init();
+  choice_pieces_.Init(kit_, message_window_.Box().GetGlyphTable());
+  title_.Init();
   OPTION_Init();
   EndSetupPictures();
   GalleryRecord().LoadGalleryData();
@@ -192,8 +191,6 @@ void CADV::Init(CGfxDevice* new_device) {
   system_menu_.Close();
 
   kit_.CutSharedSprites();
-
-  title_state = 0;
 
   ReadText().LoadTextDat();
 

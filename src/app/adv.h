@@ -9,7 +9,7 @@
 // by a banner comment "==== <area> ====" and closed by "---- end of <area>".
 // An area keeps its methods and its members together in its own section,
 // and its method bodies in its own files (src/app/adv*.cpp for the core,
-// src/script/adv_script_*.cpp, src/screens/adv_title.cpp, ... for the
+// src/script/adv_script_*.cpp, src/screens/adv_option.cpp, ... for the
 // rest). To add to an area, add lines inside its section, just above its
 // "end of" line, so that work on different areas merges without conflicts.
 // Members are public: the screens read and write each other's state
@@ -22,7 +22,7 @@
 // while it is open. A mode without a screen runs nothing (the frame stays
 // black). Until each screen is a class of its own, the game's screens are
 // its methods behind CMethodScreen (app/method_screen.h), e.g.
-//   CMethodScreen<&CADV::TITLE_Proc, &CADV::TITLE_Flip>
+//   CMethodScreen<&CADV::OPTION_Proc, &CADV::OPTION_Flip>
 // The game object is the INavigator (base/navigator.h) the screens move
 // through.
 //
@@ -87,6 +87,7 @@
 #include "screens/sound_gallery.h"
 #include "screens/story_seams.h"
 #include "screens/system_menu.h"
+#include "screens/title_screen.h"
 #include "script/gallery_record.h"
 #include "script/read_text.h"
 #include "script/scene_record.h"
@@ -112,7 +113,9 @@ class CADV : public INavigator,
              public IQuestionBox,
              public ISceneRestore,
              public IStorySoundSource,
-             public IStorySeamHost {
+             public IStorySeamHost,
+             public ITitleHost,
+             public IChoiceHost {
  public:
   // ==== Object, frame and input: the frame state every screen reads ====
   // (adv.cpp; the frame's input: base/frame_input.h)
@@ -584,28 +587,27 @@ class CADV : public INavigator,
   // ---- end of sound and voice
 
   // ==== Choices ====
-  // (the choices themselves: Story().Choices(), script/choices.h; the
-  // labels' and gauge's set-up in src/script/choices.cpp)
+  // (the choices themselves: Story().Choices(), script/choices.h)
 
-  // Sets up the four labels (the message window's glyph table for the
-  // circled digits) and the gauge cells of the timed choice (Init, after
-  // the dialog's set-up has made the interface texture).
-  void SELECT_Init();
+  // The labels, the gauge cells and the sounds of the choices, set up by
+  // Init after the dialog's set-up has made the interface texture.
+  CChoicePieces& ChoicePieces() { return choice_pieces_; }
+  const CChoicePieces& ChoicePieces() const { return choice_pieces_; }
   // The command-table handler of a command of the story's choices.
   template <ScriptNext (CChoices::*Command)(std::string& token)>
   ScriptNext ChoiceCommand(std::string& token) {
     return (Story().Choices().*Command)(token);
   }
+  // What the choices ask of the game (script/choices.h).
+  void EndChoiceMovie() override {
+    DeleteMoviePlayer();
+    movie_playing = 0;
+  }
 
-  // One per row; also the timed choice's.
-  CGlyphText choice_labels[CChoices::kChoiceMax];
-  // The timed choice's gauge cells from the interface texture: elapsed
-  // (224, 208), remaining (240, 208, drawn additively), 16x16 each.
-  CSprite gauge_cells[2];
-  // The ticking (4), beep (5) and time-out (6) sounds of the timed choice
-  // (a test may point it at its own).
-  ISystemSoundPlayers* system_sound = &GlobalSystemSoundPlayers();
+ private:
+  CChoicePieces choice_pieces_;
 
+ public:
   // ---- end of choices
 
   // ==== Menus and the in-game panel ====
@@ -632,22 +634,11 @@ class CADV : public INavigator,
 
   // ==== Screen: title ====
 
-  // (src/screens/adv_title.cpp)
-  //
-  // Sub-states: 0..19 the entry frame (act as 20), 20 starts the title
-  // music, 21 the menu, 22 the new game's fade-out, 30 / 40 / 60 enter the
-  // CG, memories and sound galleries (50 the movie gallery, which no menu
-  // item leads to). The galleries come back with 20; the
-  // option and save/load screens come back to 21 as they left it.
+  // The title screen (src/screens/title_screen.h), registered for
+  // GameMode 6; the seams below are the story's (src/app/adv_title_return.cpp).
+  CTitleScreen& Title() { return title_; }
+  const CTitleScreen& Title() const { return title_; }
 
-  // Prepares the title: cuts the menu items and the timed-choice panel into
-  // the title textures, stops the music and effects, loads the title
-  // background and the seven interface sounds. Init runs it once; the
-  // return to the title again.
-  void TITLE_Init();
-  // The title's frame: it draws and also reads the input (the title has no
-  // procedure).
-  void TITLE_Flip();
   // Ends the running story and shows the title (the dialog's yes to
   // returning, @QUIT_TO_OP, the end of the ending): fades the music and
   // effects out and stops them at once, fades the voices out slowly,
@@ -663,31 +654,14 @@ class CADV : public INavigator,
   // The title's background: blank on channel 1, the title picture on
   // channel 0 and shown, the fade quad opaque (the set-up, the galleries'
   // way back).
-  void ShowTitleBackground();
+  void ShowTitleBackground() override;
+  // What the title asks of the game (screens/title_screen.h).
+  void StartTitleStory(const std::string& script_member) override { StartNewStory(script_member); }
+  void OpenTitleConfirm() override { OpenConfirmDialog(); }
 
-  // Steps of the title's frame.
-  void DrawTitleItems();
-  void StartTitleMusic();
-  void TitleMenuFrame();
-
-  static constexpr int kTitleItems = 7;
-  static constexpr int kTitleItemCols = 16;
-  static constexpr int kTitleItemRows = 3;
-  static constexpr int kBattlePanelCols = 44;
-  static constexpr int kBattlePanelRows = 12;
-  // The items and the panel take 864 tiles: the first four title textures.
-  // The others are never drawn and not made.
-  static constexpr int kTitleTiles = kTitleItems * kTitleItemCols * kTitleItemRows + kBattlePanelCols * kBattlePanelRows;
-  static constexpr int kTitleTexturesInUse = (kTitleTiles + 255) / 256;
-
-  int32_t title_state = 0;        // the title screen's sub-state
-  int32_t title_hover = 0;        // the item last under the pointer, 0..6; outlives visits elsewhere
-  float title_fade_timer = 0;     // the new game's fade-out, 0 to past 256 in 500 ms
-  // Item i's picture in 16x16 tiles: [item][column][row].
-  CSprite title_item_sprites[kTitleItems][kTitleItemCols][kTitleItemRows];
-  // SYSTEM\battle_select.png in 16x16 tiles, [column][row]: cut by the
-  // title's set-up, drawn by the timed choice.
-  CSprite battle_panel_sprites[kBattlePanelCols][kBattlePanelRows];
+  static constexpr int kTitleItems = CTitleScreen::kTitleItems;
+  static constexpr int kTitleItemCols = CTitleScreen::kTitleItemCols;
+  static constexpr int kTitleItemRows = CTitleScreen::kTitleItemRows;
 
   // ---- end of title
 
@@ -949,4 +923,5 @@ class CADV : public INavigator,
   CCgGallery cg_gallery_{gallery_kit_, kit_, gallery_record_, work_picture, *story_, *this};
   CMemoriesGallery memories_gallery_{gallery_kit_, gallery_record_, work_picture, *story_, *this};
   CSoundGallery sound_gallery_{gallery_kit_, kit_, gallery_record_, settings_, *this};
+  CTitleScreen title_{kit_, work_picture, gSystemPack, *story_, *this, *this};  // the screen of GameMode 6
 };

@@ -41,14 +41,14 @@ void CADV::ReturnToGallery(int32_t gallery_mode, bool title_music_step) {
   ShowMode(gallery_mode);
   if (title_music_step) {
     Story().Interpreter().SetGalleryReturnMode(kModeTitle);
-    title_state = 20;  // the title's music step
+    Title().EnterAtMusicStep();
   }
 }
 
 void CADV::LeaveGalleryForTitle(bool stop_music) {
   ShowMode(kModeTitle);
   // The title starts again at its music step.
-  title_state = 20;
+  Title().EnterAtMusicStep();
   gSystemSe[1].Play(false);
   ShowTitleBackground();
   if (stop_music) gBgm.Stop();

@@ -39,6 +39,9 @@ class CInterfaceKit {
  public:
   static constexpr int kSystemTextureCount = 3;
   static constexpr int kTitleTextureCount = 19;
+  // SYSTEM\battle_select.png in 16x16 tiles.
+  static constexpr int kBattlePanelCols = 44;
+  static constexpr int kBattlePanelRows = 12;
 
   // system: the archive the pictures come from; scratch: the picture the
   // set-up decodes into (shared with the other set-up steps).
@@ -163,6 +166,10 @@ class CInterfaceKit {
   const CSprite& SystemMenuIcon(int index) const { return system_menu_icons_[index]; }
   // 32x32: normal, lit (also the menu's close button).
   const CSprite& MenuIcon(int state) const { return menu_icon_[state]; }
+  // The timed choice's panel in 16x16 tiles, [column][row]: cut into the
+  // title textures by the title's set-up, after its items (from tile
+  // (0, 0) on, column by column).
+  CSprite& BattlePanelTile(int col, int row) { return battle_panel_sprites_[col][row]; }
 
  private:
   const CPackFile& system_;
@@ -198,5 +205,6 @@ class CInterfaceKit {
   CSprite window_frame_tiles_[9];
   CSprite system_menu_icons_[8];
   CSprite menu_icon_[2];
+  CSprite battle_panel_sprites_[kBattlePanelCols][kBattlePanelRows];
   float menu_icon_angle_ = 0;
 };

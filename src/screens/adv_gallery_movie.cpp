@@ -136,7 +136,7 @@ void CMovieGallery::Flip(FrameContext& frame) {
   }
   for (int n = 0; n < CADV::kTitleItemCols; ++n) {
     for (int m = 0; m < CADV::kTitleItemRows; ++m) {
-      CSprite& tile = adv_.title_item_sprites[kHeadingItem][n][m];
+      CSprite& tile = adv_.Title().ItemTile(kHeadingItem, n, m);
       tile.SetColor(0xFFFFFF);
       tile.SetBlendMode(0);
       tile.Draw(frame.device, static_cast<float>(CADV::kLayerCell * n), static_cast<float>(CADV::kLayerCell * m),

@@ -6,11 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "app/adv.h"
+#include "base/frame_context.h"
+#include "base/frame_input.h"
 #include "base/log.h"
+#include "resources/interface_kit.h"
 #include "resources/sjis_text.h"
 #include "script/choices.h"
 #include "script/script_number.h"
+#include "script/story.h"
 #include "script/story_state.h"
 
 namespace {
@@ -53,9 +56,9 @@ int32_t SecondsToMs(const std::string& seconds) {
 
 // The rows of the stored choices that are shown (bit 1 << row): those
 // whose threshold is not below the local variable $[99].
-uint32_t ShownRows(CADV& adv, int32_t choice_count, const CChoices::BattleSelectChoices& data) {
+uint32_t ShownRows(CStory& story, int32_t choice_count, const CChoices::BattleSelectChoices& data) {
   const int32_t count = choice_count < CChoices::kChoiceMax ? choice_count : CChoices::kChoiceMax;
-  const int32_t* variable = adv.Story().Interpreter().ScriptVariable(ScriptVarKind::kLocal, 99);
+  const int32_t* variable = story.Interpreter().ScriptVariable(ScriptVarKind::kLocal, 99);
   const int32_t value = variable != nullptr ? *variable : 0;
   uint32_t rows = 0;
   for (int32_t i = 0; i < count; ++i)
@@ -71,7 +74,7 @@ bool IsShownRow(uint32_t rows, int32_t row) {
 
 ScriptNext CChoices::ScriptBattleSelectCommand(std::string& token) {
   const std::string command = token;
-  if (!adv_.Story().Interpreter().SeekScriptLabel("{")) {
+  if (!story_.Interpreter().SeekScriptLabel("{")) {
     LogMessage(2, "not found { in @battle_select");
     return ScriptNext::kReturn;
   }
@@ -79,7 +82,7 @@ ScriptNext CChoices::ScriptBattleSelectCommand(std::string& token) {
   std::vector<std::string> fields;
   int32_t count = 0;
   for (;;) {
-    token = adv_.Story().Interpreter().Tokens().NextToken();
+    token = story_.Interpreter().Tokens().NextToken();
     if (token == "EOF") {
       LogMessage(2, "not found } in @battle_select");
       return ScriptNext::kReturn;
@@ -88,7 +91,7 @@ ScriptNext CChoices::ScriptBattleSelectCommand(std::string& token) {
     if (token == "\n") continue;
     sjis.Split(token, fields);
     if (fields.size() < 3) {
-      adv_.Story().Interpreter().LogScriptArgumentError(command, token);
+      story_.Interpreter().LogScriptArgumentError(command, token);
       continue;
     }
     // A fifth and later choice line is passed over.
@@ -107,18 +110,18 @@ ScriptNext CChoices::ScriptBattleSelectCommand(std::string& token) {
 
   if (count == 0) {
     // Nothing could be chosen: the story goes on after the block.
-    adv_.Story().Interpreter().LogScriptLine("@battle_select: the block holds no choice; the story goes on", 2);
+    story_.Interpreter().LogScriptLine("@battle_select: the block holds no choice; the story goes on", 2);
     return ScriptNext::kReturn;
   }
   battle_pulse_phase_ = 0;
   battle_elapsed_ = 0;
   battle_last_beep_ = 0;
-  adv_.system_sound->Stop(kTickingSound);
-  adv_.system_sound->Play(kTickingSound, true);
+  parts_.pieces.Sound().Stop(kTickingSound);
+  parts_.pieces.Sound().Play(kTickingSound, true);
   OpenChoice(command, battle_select_data_.texts, count, 50);
   // The selection starts on the first shown row, so that a decision at
   // once never takes a hidden choice.
-  const uint32_t shown = ShownRows(adv_, choice_count_, battle_select_data_);
+  const uint32_t shown = ShownRows(story_, choice_count_, battle_select_data_);
   for (int32_t i = 0; i < count; ++i) {
     if (IsShownRow(shown, i)) {
       choice_selection_ = i;
@@ -128,40 +131,39 @@ ScriptNext CChoices::ScriptBattleSelectCommand(std::string& token) {
   return ScriptNext::kReturn;
 }
 
-void CChoices::BATTLESELECT_Proc() {
-  if (adv_.SystemMenu().MenuOpen()) return;
+void CChoices::BATTLESELECT_Proc(FrameContext& frame) {
+  if (parts_.host.MenuOpen()) return;
 
   const int32_t count = choice_count_ < kChoiceMax ? choice_count_ : kChoiceMax;
-  const uint32_t shown = ShownRows(adv_, choice_count_, battle_select_data_);
+  const uint32_t shown = ShownRows(story_, choice_count_, battle_select_data_);
   auto available = [&](int32_t i) { return IsShownRow(shown, i); };
 
   bool over_choice = false;
-  if (!adv_.frame_input.DialogOpen() && kBandLeft < adv_.frame_input.PointerX() &&
-      adv_.frame_input.PointerX() < kBandRight) {
+  if (!frame.input.DialogOpen() && kBandLeft < frame.input.PointerX() && frame.input.PointerX() < kBandRight) {
     for (int32_t i = 0; i < count; ++i) {
       const int32_t top = kRowTop + kRowPitch * i;
-      if (available(i) && top < adv_.frame_input.PointerY() && adv_.frame_input.PointerY() < top + kRowPitch) {
+      if (available(i) && top < frame.input.PointerY() && frame.input.PointerY() < top + kRowPitch) {
         choice_selection_ = i;
         over_choice = true;
       }
     }
   }
 
-  for (int c = 0; c < CADV::kBattlePanelCols; ++c) {
-    for (int r = 0; r < CADV::kBattlePanelRows; ++r)
-      adv_.battle_panel_sprites[c][r].Draw(adv_.device, static_cast<float>(kPanelLeft + 16 * c),
-                                           static_cast<float>(kPanelTop + 16 * r), 16, 16);
+  for (int c = 0; c < CInterfaceKit::kBattlePanelCols; ++c) {
+    for (int r = 0; r < CInterfaceKit::kBattlePanelRows; ++r)
+      parts_.kit.BattlePanelTile(c, r).Draw(frame.device, static_cast<float>(kPanelLeft + 16 * c),
+                                            static_cast<float>(kPanelTop + 16 * r), 16, 16);
   }
 
   // The highlight pulses between alpha 64 and 192, a turn every 1.2 s.
-  battle_pulse_phase_ += 0.3f * static_cast<float>(adv_.frame_ms);
+  battle_pulse_phase_ += 0.3f * static_cast<float>(frame.ms);
   if (battle_pulse_phase_ > 360.0f) battle_pulse_phase_ = std::fmod(battle_pulse_phase_, 360.0f);
   const int s = static_cast<int>(std::sin(battle_pulse_phase_ * 0.017453289f) * -64.0f);
   const int alpha = 128 - s;
   // Only a shown row is highlighted (with no row shown, none is).
   if (available(choice_selection_)) {
     const float top = static_cast<float>(kRowTop - 2 + kRowPitch * choice_selection_);
-    adv_.Kit().FillRectColor(adv_.device, kBandLeft, top, kBandRight - kBandLeft, 30, kHighlightFill, alpha / 2);
+    parts_.kit.FillRectColor(frame.device, kBandLeft, top, kBandRight - kBandLeft, 30, kHighlightFill, alpha / 2);
     const LinePoint outline[5] = {
         {static_cast<float>(kBandLeft), top},
         {static_cast<float>(kBandRight), top},
@@ -169,14 +171,14 @@ void CChoices::BATTLESELECT_Proc() {
         {static_cast<float>(kBandLeft), top + 30},
         {static_cast<float>(kBandLeft), top},
     };
-    adv_.Kit().Line().Draw(adv_.device, outline, 5, static_cast<uint32_t>(alpha) << 24 | kHighlightOutline,
-                           static_cast<int>(adv_.frame_ms));
+    parts_.kit.Line().Draw(frame.device, outline, 5, static_cast<uint32_t>(alpha) << 24 | kHighlightOutline,
+                           static_cast<int>(frame.ms));
   }
 
   gLastSpriteTexture = nullptr;
   for (int32_t i = 0; i < count; ++i) {
     if (!available(i)) continue;
-    CGlyphText& label = adv_.choice_labels[i];
+    CGlyphText& label = parts_.pieces.Label(i);
     label.SetPosition(kLabelCentre - label.GetWidth() / 2, kRowTop + kRowPitch * i);
     label.SetAlpha(255);
     label.SetColor(0xFFFFFF);
@@ -186,28 +188,28 @@ void CChoices::BATTLESELECT_Proc() {
   bool beeped = false;
   for (int i = 0; i < kBattleSegments; ++i) {
     const uint32_t colour = SegmentColour(i);
-    adv_.gauge_cells[0].SetColor(colour);
-    adv_.gauge_cells[1].SetColor(colour);
+    parts_.pieces.GaugeCell(0).SetColor(colour);
+    parts_.pieces.GaugeCell(1).SetColor(colour);
     const float x = static_cast<float>(kGaugeLeft + kGaugePitch * i);
     if (static_cast<int64_t>(battle_select_data_.time_limit) * i / kBattleSegments < battle_elapsed_) {
-      adv_.gauge_cells[0].Draw(adv_.device, x, kGaugeTop, 16, 16);
+      parts_.pieces.GaugeCell(0).Draw(frame.device, x, kGaugeTop, 16, 16);
       if (i >= kFirstBeepingSegment && i > battle_last_beep_ && !beeped) {
         battle_last_beep_ = i;
         beeped = true;
-        adv_.system_sound->Stop(kBeepSound);
-        adv_.system_sound->Play(kBeepSound, false);
+        parts_.pieces.Sound().Stop(kBeepSound);
+        parts_.pieces.Sound().Play(kBeepSound, false);
       }
     } else {
-      adv_.gauge_cells[1].SetAlpha(128);
-      adv_.gauge_cells[1].Draw(adv_.device, x, kGaugeTop, 16, 16);
+      parts_.pieces.GaugeCell(1).SetAlpha(128);
+      parts_.pieces.GaugeCell(1).Draw(frame.device, x, kGaugeTop, 16, 16);
     }
   }
-  battle_elapsed_ += static_cast<int32_t>(adv_.frame_ms);
+  battle_elapsed_ += static_cast<int32_t>(frame.ms);
 
   // The keys pass over hidden rows; a hidden row is never decided, so
   // with no row shown only the time-out decides.
-  MoveChoiceSelection(shown);
-  bool decided = adv_.frame_input.PointerOrKeyDecided(over_choice) && available(choice_selection_);
+  MoveChoiceSelection(frame.input, shown);
+  bool decided = frame.input.PointerOrKeyDecided(over_choice) && available(choice_selection_);
   const bool timed_out = battle_elapsed_ > battle_select_data_.time_limit;
   if (timed_out) {
     choice_selection_ = kTimeOut;
@@ -215,11 +217,10 @@ void CChoices::BATTLESELECT_Proc() {
   }
   if (!decided || choice_selection_ < 0 || choice_selection_ > kTimeOut) return;
 
-  adv_.system_sound->Stop(kTickingSound);
-  if (timed_out) adv_.system_sound->Play(kTimeOutSound, false);
+  parts_.pieces.Sound().Stop(kTickingSound);
+  if (timed_out) parts_.pieces.Sound().Play(kTimeOutSound, false);
   FollowChoiceTarget(battle_select_data_.targets[choice_selection_]);
   // A movie behind the panel ends with the choice: its picture and its
   // sound stop together.
-  adv_.DeleteMoviePlayer();
-  adv_.movie_playing = 0;
+  parts_.host.EndChoiceMovie();
 }

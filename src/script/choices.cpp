@@ -1,13 +1,20 @@
 // @select: up to four choices in rounded boxes over the scene, each
 // leading to a label of the running script or to another script; and the
 // steps the timed choice shares with it (opening, keys, target).
+#include "script/choices.h"
+
 #include <string>
 
-#include "app/adv.h"
+#include "base/frame_context.h"
+#include "base/frame_input.h"
 #include "base/input_devices.h"
 #include "base/log.h"
+#include "base/settings.h"
 #include "platform/sjis_literal.h"
-#include "script/choices.h"
+#include "resources/interface_kit.h"
+#include "script/message_window.h"
+#include "script/read_text.h"
+#include "script/story.h"
 
 namespace {
 
@@ -31,10 +38,10 @@ int RowOffset(int count, int row) { return kRowOffsets[count - 1][row]; }
 
 }  // namespace
 
-void CADV::SELECT_Init() {
+void CChoicePieces::Init(CInterfaceKit& kit, const uint8_t* glyph_table) {
   for (CGlyphText& label : choice_labels) {
     label.Init();
-    label.SetCustomGlyphTable(MessageWindow().Box().GetGlyphTable());
+    label.SetCustomGlyphTable(glyph_table);
   }
   const char* const kPlaceholders[CChoices::kChoiceMax] = {SJIS("選択肢①"), SJIS("選択肢②"), SJIS("選択肢③"),
                                                            SJIS("選択肢④")};
@@ -43,22 +50,23 @@ void CADV::SELECT_Init() {
     choice_labels[i].Render();
   }
 
-  CutSprite(&gauge_cells[0], 16, 16, &Kit().InterfaceTexture(), 224, 208, 16, 16);
-  CutSprite(&gauge_cells[1], 16, 16, &Kit().InterfaceTexture(), 240, 208, 16, 16);
+  CutSprite(&gauge_cells[0], 16, 16, &kit.InterfaceTexture(), 224, 208, 16, 16);
+  CutSprite(&gauge_cells[1], 16, 16, &kit.InterfaceTexture(), 240, 208, 16, 16);
   gauge_cells[1].SetBlendMode(2);
 }
 
-CChoices::CChoices(CADV& adv, CStoryState& state) : adv_(adv), state_(state) {}
+CChoices::CChoices(CStory& story, CStoryState& state, SettingsBlock& settings, CReadText& read_text, const Parts& parts)
+    : story_(story), state_(state), settings_(settings), read_text_(read_text), parts_(parts) {}
 
 ScriptNext CChoices::ScriptSelectCommand(std::string& token) {
   const std::string command = token;
-  if (!adv_.Story().Interpreter().SeekScriptLabel("{")) {
+  if (!story_.Interpreter().SeekScriptLabel("{")) {
     LogMessage(2, "not found { in @select");
     return ScriptNext::kReturn;
   }
   int32_t count = 0;
   for (;;) {
-    token = adv_.Story().Interpreter().Tokens().NextToken();
+    token = story_.Interpreter().Tokens().NextToken();
     if (token == "EOF") {
       LogMessage(2, "not found } in @select");
       return ScriptNext::kReturn;
@@ -74,7 +82,7 @@ ScriptNext CChoices::ScriptSelectCommand(std::string& token) {
   }
   if (count == 0) {
     // Nothing could be chosen: the story goes on after the block.
-    adv_.Story().Interpreter().LogScriptLine("@select: the block holds no choice; the story goes on", 2);
+    story_.Interpreter().LogScriptLine("@select: the block holds no choice; the story goes on", 2);
     return ScriptNext::kReturn;
   }
   OpenChoice(command, select_data_.texts, count, 5);
@@ -84,32 +92,32 @@ ScriptNext CChoices::ScriptSelectCommand(std::string& token) {
 void CChoices::OpenChoice(const std::string& command, const std::string* texts, int32_t count, int32_t state) {
   choice_count_ = count;
   for (int32_t i = 0; i < count; ++i) {
-    CGlyphText& label = adv_.choice_labels[i];
+    CGlyphText& label = parts_.pieces.Label(i);
     // The message window may have loaded its glyph table since the set-up.
-    label.SetCustomGlyphTable(adv_.MessageWindow().Box().GetGlyphTable());
+    label.SetCustomGlyphTable(parts_.message_window.Box().GetGlyphTable());
     // A text of 64 characters or more is refused: the row shows nothing,
     // and the script's author learns why.
-    if (label.SetText(texts[i]) != 0) adv_.Story().Interpreter().LogScriptArgumentError(command, texts[i]);
+    if (label.SetText(texts[i]) != 0) story_.Interpreter().LogScriptArgumentError(command, texts[i]);
     label.SetGlyphColor(kLabelGlyphColour);
     label.Render();
   }
   state_.SetScript(state);
   choice_selection_ = 0;
-  if (adv_.Settings().Record().auto_at_choice == 0) state_.SetAutoMode(false);
-  if (adv_.Settings().Record().skip_at_choice == 0) state_.SetSkipMode(false);
-  adv_.ReadText().MarkTextRead(adv_.Story().Interpreter().Tokens().GetName(), adv_.Story().Interpreter().Tokens().line);
+  if (settings_.auto_at_choice == 0) state_.SetAutoMode(false);
+  if (settings_.skip_at_choice == 0) state_.SetSkipMode(false);
+  read_text_.MarkTextRead(story_.Interpreter().Tokens().GetName(), story_.Interpreter().Tokens().line);
 }
 
-void CChoices::SELECT_Proc() {
-  if (adv_.SystemMenu().MenuOpen()) return;
+void CChoices::SELECT_Proc(FrameContext& frame) {
+  if (parts_.host.MenuOpen()) return;
 
   const int32_t count = choice_count_ < kChoiceMax ? choice_count_ : kChoiceMax;
   bool over_choice = false;
-  const int32_t pointer_x = adv_.frame_input.PointerX();
-  if (!adv_.frame_input.DialogOpen() && choice_box_x_ < pointer_x && pointer_x < choice_box_x_ + kChoiceRowWidth) {
+  const int32_t pointer_x = frame.input.PointerX();
+  if (!frame.input.DialogOpen() && choice_box_x_ < pointer_x && pointer_x < choice_box_x_ + kChoiceRowWidth) {
     for (int32_t i = 0; i < count; ++i) {
       const int32_t top = choice_box_y_ + RowOffset(count, i);
-      if (top < adv_.frame_input.PointerY() && adv_.frame_input.PointerY() < top + kChoiceRowHeight) {
+      if (top < frame.input.PointerY() && frame.input.PointerY() < top + kChoiceRowHeight) {
         choice_selection_ = i;
         over_choice = true;
       }
@@ -119,23 +127,23 @@ void CChoices::SELECT_Proc() {
   for (int32_t i = 0; i < count; ++i) {
     const bool selected = i == choice_selection_;
     const int32_t y = choice_box_y_ + RowOffset(count, i);
-    adv_.Kit().DrawFrameBoxBordered(adv_.device, static_cast<float>(choice_box_x_), static_cast<float>(y),
+    parts_.kit.DrawFrameBoxBordered(frame.device, static_cast<float>(choice_box_x_), static_cast<float>(y),
                                     kChoiceRowWidth, kChoiceRowHeight, selected ? kSelectedFill : kRowFill,
                                     selected ? kSelectedBorder : kRowBorder);
-    CGlyphText& label = adv_.choice_labels[i];
+    CGlyphText& label = parts_.pieces.Label(i);
     label.SetPosition(choice_box_x_ + (kChoiceRowWidth - label.GetWidth()) / 2, y);
     label.SetAlpha(selected ? kSelectedLabelAlpha : kRowLabelAlpha);
     label.SetColor(0xFFFFFF);
     label.Draw();
   }
 
-  if (adv_.frame_input.DialogOpen()) return;
-  MoveChoiceSelection();
-  if (adv_.frame_input.PointerOrKeyDecided(over_choice) && choice_selection_ >= 0 && choice_selection_ < count)
+  if (frame.input.DialogOpen()) return;
+  MoveChoiceSelection(frame.input);
+  if (frame.input.PointerOrKeyDecided(over_choice) && choice_selection_ >= 0 && choice_selection_ < count)
     FollowChoiceTarget(select_data_.targets[choice_selection_]);
 }
 
-void CChoices::MoveChoiceSelection(uint32_t shown_rows) {
+void CChoices::MoveChoiceSelection(CFrameInput& input, uint32_t shown_rows) {
   const int32_t count = choice_count_ < kChoiceMax ? choice_count_ : kChoiceMax;
   if (count <= 0) return;
   auto step = [&](bool up) {
@@ -152,8 +160,8 @@ void CChoices::MoveChoiceSelection(uint32_t shown_rows) {
       }
     }
   };
-  if (adv_.frame_input.Devices().IsKeyPressed(kDikUp)) step(true);
-  if (adv_.frame_input.Devices().IsKeyPressed(kDikDown)) step(false);
+  if (input.Devices().IsKeyPressed(kDikUp)) step(true);
+  if (input.Devices().IsKeyPressed(kDikDown)) step(false);
 }
 
 void CChoices::FollowChoiceTarget(const std::string& target) {
@@ -164,18 +172,18 @@ void CChoices::FollowChoiceTarget(const std::string& target) {
     return;
   }
   if (target[0] == '*') {
-    if (adv_.Story().Interpreter().Tokens().FindLabel(target) == 0) {
+    if (story_.Interpreter().Tokens().FindLabel(target) == 0) {
       LogMessage(0, SJIS("JUMP : ラベル ") + target + " ");
     } else {
       LogMessage(2, SJIS("ERROR : ラベル ") + target + SJIS(" はスクリプトファイル ") +
-                        adv_.Story().Interpreter().Tokens().GetName() + SJIS(" にありません。"));
+                        story_.Interpreter().Tokens().GetName() + SJIS(" にありません。"));
     }
     return;
   }
-  if (adv_.Story().Interpreter().LoadStoryScript("SCP\\" + target + ".scp")) {
+  if (story_.Interpreter().LoadStoryScript("SCP\\" + target + ".scp")) {
     LogMessage(1, "Load Script [" + target + "]");
     // The new script starts on its first line.
-    adv_.Story().Interpreter().Tokens().line = 1;
+    story_.Interpreter().Tokens().line = 1;
   } else {
     LogMessage(2, "ERROR: Load fail [" + target + "]");
   }

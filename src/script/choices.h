@@ -18,10 +18,33 @@
 #include <cstdint>
 #include <string>
 
+#include "resources/glyph_text.h"
+#include "resources/sprite.h"
 #include "script/script_command.h"
+#include "sound/system_sound.h"
 
-class CADV;
+class CInterfaceKit;
+class CMessageWindow;
+class CReadText;
+class CStory;
 class CStoryState;
+class CFrameInput;
+struct FrameContext;
+struct SettingsBlock;
+
+// What the choices ask of the game around them.
+class IChoiceHost {
+ public:
+  virtual ~IChoiceHost() = default;
+  // The system menu is open (or sliding): the choice neither draws nor
+  // reads the input.
+  virtual bool MenuOpen() const = 0;
+  // The timed choice is decided: a movie behind its panel ends, its
+  // picture and its sound together.
+  virtual void EndChoiceMovie() = 0;
+};
+
+class CChoicePieces;
 
 class CChoices {
  public:
@@ -43,10 +66,17 @@ class CChoices {
     std::string targets[kChoiceMax + 1];
   };
 
-  // adv: the game object, for the interpreter, the frame's input and time,
-  // the device, the labels, the interface sprites and sounds and the movie,
-  // until those are areas of their own.
-  CChoices(CADV& adv, CStoryState& state);
+  // What the choices use, handed by the story that holds them.
+  struct Parts {
+    CInterfaceKit& kit;
+    CMessageWindow& message_window;  // its glyph table for the labels
+    CChoicePieces& pieces;
+    IChoiceHost& host;
+  };
+
+  // story: the interpreter the blocks are read from and the targets
+  // followed in; state: its wait state.
+  CChoices(CStory& story, CStoryState& state, SettingsBlock& settings, CReadText& read_text, const Parts& parts);
   CChoices(const CChoices&) = delete;
   CChoices& operator=(const CChoices&) = delete;
 
@@ -54,9 +84,9 @@ class CChoices {
   ScriptNext ScriptSelectCommand(std::string& token);        // @select
   ScriptNext ScriptBattleSelectCommand(std::string& token);  // @battle_select
   // One frame of the open choice (ScriptState 5).
-  void SELECT_Proc();
+  void SELECT_Proc(FrameContext& frame);
   // One frame of the open timed choice (ScriptState 50).
-  void BATTLESELECT_Proc();
+  void BATTLESELECT_Proc(FrameContext& frame);
 
   // The row chosen: 0..Count() - 1; 4 for the timed choice's time-out.
   int32_t Selection() const { return choice_selection_; }
@@ -81,14 +111,17 @@ class CChoices {
   // one row down (from the last to the first), over the open choice's
   // rows, passing over the rows whose bit (1 << row) is clear in
   // shown_rows; with no row shown the selection stays.
-  void MoveChoiceSelection(uint32_t shown_rows = ~0u);
+  void MoveChoiceSelection(CFrameInput& input, uint32_t shown_rows = ~0u);
   // Moves the script to a choice's target and sets ScriptState 0. A label
   // the script lacks, a script that cannot be loaded and an empty target
   // are logged; the first and the last leave the story after the block.
   void FollowChoiceTarget(const std::string& target);
 
-  CADV& adv_;
+  CStory& story_;
   CStoryState& state_;
+  SettingsBlock& settings_;
+  CReadText& read_text_;
+  Parts parts_;
   int32_t choice_selection_ = 0;
   int32_t choice_count_ = kChoiceMax;
   int32_t choice_box_x_ = 144;
@@ -98,4 +131,31 @@ class CChoices {
   float battle_pulse_phase_ = 0;  // degrees
   int32_t battle_elapsed_ = 0;    // ms
   int32_t battle_last_beep_ = 0;  // the last segment that beeped
+};
+
+// What the choices draw with and play that outlives a story: one label per
+// row (also the timed choice's), the timed choice's gauge cells and the
+// interface sounds.
+class CChoicePieces {
+ public:
+  // Sets up the four labels (the message window's glyph table for the
+  // circled digits) and the gauge cells of the timed choice (the game's
+  // set-up, after the dialog's set-up has made the interface texture).
+  void Init(CInterfaceKit& kit, const uint8_t* glyph_table);
+
+  CGlyphText& Label(int row) { return choice_labels[row]; }
+  const CGlyphText& Label(int row) const { return choice_labels[row]; }
+  // Elapsed (0) and remaining (1, drawn additively).
+  CSprite& GaugeCell(int index) { return gauge_cells[index]; }
+  // The ticking (4), beep (5) and time-out (6) sounds of the timed choice
+  // (a test may put its own in place).
+  ISystemSoundPlayers& Sound() { return *system_sound; }
+  void SetSound(ISystemSoundPlayers* sound) { system_sound = sound; }
+
+ private:
+  CGlyphText choice_labels[CChoices::kChoiceMax];
+  // The timed choice's gauge cells from the interface texture: elapsed
+  // (224, 208), remaining (240, 208, drawn additively), 16x16 each.
+  CSprite gauge_cells[2];
+  ISystemSoundPlayers* system_sound = &GlobalSystemSoundPlayers();
 };

@@ -4,21 +4,23 @@
 #include <cstring>
 #include <iterator>
 
-CStory::Parts::Parts(CADV& adv, INavigator& navigator, SettingsBlock& settings, CReadText& read_text,
-                     CGalleryRecord& gallery)
+CStory::Parts::Parts(CStory& story, CADV& adv, INavigator& navigator, SettingsBlock& settings, CReadText& read_text,
+                     CGalleryRecord& gallery, const CChoices::Parts& choice_parts)
     : interpreter(adv, {state, effects, navigator, settings, read_text, gallery}),
       sound(adv, state, history),
-      choices(adv, state),
+      choices(story, state, settings, read_text, choice_parts),
       bg(adv, state, effects),
       chr(adv, state, effects) {}
 
-CStory::CStory(CADV& adv, INavigator& navigator, SettingsBlock& settings, CReadText& read_text, CGalleryRecord& gallery)
+CStory::CStory(CADV& adv, INavigator& navigator, SettingsBlock& settings, CReadText& read_text, CGalleryRecord& gallery,
+               const CChoices::Parts& choice_parts)
     : adv_(adv),
       navigator_(navigator),
       settings_(settings),
       read_text_(read_text),
       gallery_(gallery),
-      parts_(std::make_unique<Parts>(adv, navigator, settings, read_text, gallery)) {}
+      choice_parts_(choice_parts),
+      parts_(std::make_unique<Parts>(*this, adv, navigator, settings, read_text, gallery, choice_parts)) {}
 CStory::~CStory() = default;
 
 StoryCarry CStory::Carry() const {
@@ -49,7 +51,7 @@ StoryCarry CStory::Carry() const {
 }
 
 void CStory::MakeParts(const StoryCarry& carry) {
-  parts_ = std::make_unique<Parts>(adv_, navigator_, settings_, read_text_, gallery_);
+  parts_ = std::make_unique<Parts>(*this, adv_, navigator_, settings_, read_text_, gallery_, choice_parts_);
   Interpreter().SetIfBranches(carry.if_branches);
   Animation() = carry.animation;
   Sound().Voices() = carry.voices;

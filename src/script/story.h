@@ -74,7 +74,9 @@ class CStory {
  public:
   // adv: the game object, which the areas not yet of their own are still
   // part of.
-  CStory(CADV& adv, INavigator& navigator, SettingsBlock& settings, CReadText& read_text, CGalleryRecord& gallery);
+  // choice_parts: what the choices draw with and ask of the game.
+  CStory(CADV& adv, INavigator& navigator, SettingsBlock& settings, CReadText& read_text, CGalleryRecord& gallery,
+         const CChoices::Parts& choice_parts);
   ~CStory();
   CStory(const CStory&) = delete;
   CStory& operator=(const CStory&) = delete;
@@ -121,7 +123,8 @@ class CStory {
  private:
   // The parts of one story, built together (they refer to each other).
   struct Parts {
-    Parts(CADV& adv, INavigator& navigator, SettingsBlock& settings, CReadText& read_text, CGalleryRecord& gallery);
+    Parts(CStory& story, CADV& adv, INavigator& navigator, SettingsBlock& settings, CReadText& read_text,
+          CGalleryRecord& gallery, const CChoices::Parts& choice_parts);
     CStoryState state;
     CScreenEffects effects{state};
     CFrameAnimation animation;
@@ -141,5 +144,6 @@ class CStory {
   SettingsBlock& settings_;
   CReadText& read_text_;
   CGalleryRecord& gallery_;
+  const CChoices::Parts choice_parts_;
   std::unique_ptr<Parts> parts_;
 };

@@ -336,7 +336,7 @@ void CStoryFrame::DrawByState(FrameContext& frame) {
 
     case CStoryState::kScriptChoice:
       DrawStoryLayers(true);
-      adv_.Story().Choices().SELECT_Proc();
+      adv_.Story().Choices().SELECT_Proc(frame);
       panel_.Run(frame);
       break;
 
@@ -351,7 +351,7 @@ void CStoryFrame::DrawByState(FrameContext& frame) {
 
     case CStoryState::kScriptTimedChoice:
       DrawStoryLayers(true);
-      adv_.Story().Choices().BATTLESELECT_Proc();
+      adv_.Story().Choices().BATTLESELECT_Proc(frame);
       panel_.Run(frame);
       break;
 

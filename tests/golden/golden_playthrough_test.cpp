@@ -643,7 +643,7 @@ class Player {
       for (uint64_t f = 1; f <= start.frames; ++f) {
         if (host.PumpMessages()) return ::testing::AssertionFailure() << "the game ended before frame " << f;
         if (std::find(start.movie_gallery.begin(), start.movie_gallery.end(), f) != start.movie_gallery.end())
-          adv.title_state = 50;
+          adv.Title().SelectGallery(kModeMovieGallery);
         scripted.Apply(f, &host.input());
         host.Frame();
         for (; next_shot < start.shots.size() && start.shots[next_shot].frame == f; ++next_shot)

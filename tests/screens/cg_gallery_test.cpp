@@ -55,12 +55,12 @@ TEST_F(CgGalleryTest, TheTitleMenuLeadsToTheCgMemoriesAndSoundGalleries) {
     adv().Story().Interpreter().SetGalleryReturnMode(kModeStory);
     ClickAt(100, 224 + 36 * c.item + 10);
     EXPECT_EQ(adv().Mode(), c.mode);
-    EXPECT_EQ(adv().title_state, 20) << "coming back starts at the title music";
+    EXPECT_EQ(adv().Title().State(), 20) << "coming back starts at the title music";
     EXPECT_EQ(adv().Story().Interpreter().GalleryReturnMode(), kModeTitle);
     Tap(kDikEscape);
     EXPECT_EQ(adv().Mode(), kModeTitle);
     Frames(2);
-    EXPECT_EQ(adv().title_state, 21);
+    EXPECT_EQ(adv().Title().State(), 21);
   }
 }
 
@@ -90,7 +90,7 @@ TEST_F(CgGalleryTest, CellsShowThumbnailsOrThePlaceholderOverTheirShadowsWithCou
     SCOPED_TRACE(c.flags.size());
     adv().GalleryRecord().Clear();
     for (int f : c.flags) adv().GalleryRecord().SetCgFlag(f);
-    Enter(30);
+    Enter(kModeCgGallery);
     ASSERT_EQ(adv().Mode(), kModeCgGallery);
     Frame();
     const std::vector<uint32_t> p = Shot();
@@ -130,7 +130,7 @@ TEST_F(CgGalleryTest, PagesOfTenFollowTheThumbnailCountAndTheTabs) {
     GalleryGameSetup setup;
     setup.cg_list = CgList(c.thumbnails);
     Start(setup);
-    Enter(30);
+    Enter(kModeCgGallery);
     Frame();
     std::vector<uint32_t> p = Shot();
     // Probed above the back button, which covers the lower part of the
@@ -172,7 +172,7 @@ TEST_F(CgGalleryTest, PagesOfTenFollowTheThumbnailCountAndTheTabs) {
 // else, and a decide key then replays it.
 TEST_F(CgGalleryTest, ThePointerChoosesUnlockedThumbnailsAndTheKeysActOnTheLastChosen) {
   Start();
-  Enter(30);
+  Enter(kModeCgGallery);
   PointAt(CellX(1) + 50, CellY(1) + 50);
   ClickAt(CellX(1) + 50, CellY(1) + 50);
   EXPECT_EQ(adv().CgGallery().Selection(), 0) << "locked";
@@ -218,7 +218,7 @@ TEST_F(CgGalleryTest, AReplayedScriptComesBackToTheGallery) {
     adv().GalleryRecord().SetCgFlag(0);
     adv().GalleryRecord().SetCgFlag(3);
     StoryDriver(adv()).Command("@chr_setpos C,3");
-    Enter(30);
+    Enter(kModeCgGallery);
     adv().chr_name_cache[0] = "CHR\\kept.png";
     StoryDriver(adv()).Command("@chr_show B");
     adv().bg_cache[1] = "BG\\old.png";
@@ -253,7 +253,7 @@ TEST_F(CgGalleryTest, AReplayedScriptComesBackToTheGallery) {
     EXPECT_EQ(LogHas(eof), c.eof_line);
     EXPECT_FALSE(LogHas("NEVER")) << "#cg_quit returns at once";
     EXPECT_EQ(adv().Story().Interpreter().GalleryReturnMode(), c.return_mode_after);
-    EXPECT_EQ(adv().title_state, 20);
+    EXPECT_EQ(adv().Title().State(), 20);
     EXPECT_EQ(adv().CgGallery().Page(), 0);
     EXPECT_EQ(adv().CgGallery().Selection(), 0);
     Frame();
@@ -284,7 +284,7 @@ TEST_F(CgGalleryTest, TheBackButtonRightClickOrEscLeaveForTheTitle) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     adv().GalleryRecord().SetCgFlag(0);
-    Enter(30);
+    Enter(kModeCgGallery);
     PointAt(c.x, c.y);
     if (c.key == kDikReturn) PointAt(400, 40);
     gBgm.Stop();
@@ -297,7 +297,7 @@ TEST_F(CgGalleryTest, TheBackButtonRightClickOrEscLeaveForTheTitle) {
     if (c.key != 0) input().SetKey(c.key, false);
     // The title draws in the same frame, from its music step on.
     EXPECT_EQ(adv().Mode(), kModeTitle);
-    EXPECT_EQ(adv().title_state, 21);
+    EXPECT_EQ(adv().Title().State(), 21);
     EXPECT_TRUE(gBgm.IsPlaying()) << "the title music starts again";
     EXPECT_TRUE(gSystemSe[1].IsPlaying()) << "the cancel sound";
     EXPECT_EQ(adv().bg_cache[0], "SYSTEM\\TITLE\\title.png");
@@ -316,7 +316,7 @@ TEST_F(CgGalleryTest, MissingPicturesLeaveTheirPlacesEmpty) {
   setup.cg_list = "a1\nb1\nc1\nd1\n";  // thumbnail 4 has no picture
   Start(setup);
   adv().GalleryRecord().SetCgFlag(3);
-  Enter(30);
+  Enter(kModeCgGallery);
   Frame();
   const std::vector<uint32_t> p = Shot();
   const SampleGalleryPicture third = DrawSampleGalleryPicture("THUMB\\CGMODE\\03.png");
@@ -338,9 +338,9 @@ TEST_F(CgGalleryTest, GalleryTexturesAreMadeOnceAndReleasedAtCleanUp) {
     const CDynamicTexture* textures;
     int count;
   };
-  Enter(30);
+  Enter(kModeCgGallery);
   Leave();
-  Enter(40);
+  Enter(kModeMemories);
   Leave();
   const Held held[] = {
       {adv().CgGallery().ThumbTextures(), CCgGallery::kThumbTextures},
@@ -354,9 +354,9 @@ TEST_F(CgGalleryTest, GalleryTexturesAreMadeOnceAndReleasedAtCleanUp) {
       ASSERT_TRUE(h.textures[i].IsCreated());
       before.push_back(h.textures[i].GetTexture());
     }
-  Enter(30);
+  Enter(kModeCgGallery);
   Leave();
-  Enter(40);
+  Enter(kModeMemories);
   Leave();
   size_t n = 0;
   for (const Held& h : held)

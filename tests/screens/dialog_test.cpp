@@ -116,8 +116,9 @@ TEST_F(DialogTest, EachFramesInputActsOnTheChoice) {
     ASSERT_TRUE(host.Start());
     CADV& a = host.adv();
     a.ShowMode(kModeTitle);
-    a.title_state = 21;
     host.input().SetPointer(c.x, c.y);
+    host.Frame();  // the entry frame: on to the menu
+    ASSERT_EQ(a.Title().State(), 21);
     host.Frame();
     // The choice before the frame: "no" as the dialog opens, "yes" after a
     // frame of Left, neither only by choosing it outright.
@@ -140,7 +141,7 @@ TEST_F(DialogTest, EachFramesInputActsOnTheChoice) {
       EXPECT_EQ(a.ConfirmDialog().Kind(), CADV::kDialogQuit);
     }
     EXPECT_EQ(host.loop().QuitRequested(), c.quit);
-    EXPECT_EQ(a.title_state, 21) << "the menu underneath takes none of it";
+    EXPECT_EQ(a.Title().State(), 21) << "the menu underneath takes none of it";
     host.Stop();
   }
 }
@@ -208,7 +209,7 @@ TEST_F(DialogTest, YesToReturningShowsTheTitle) {
   input().SetKey(kDikReturn, true);
   host_.Frame();
   EXPECT_EQ(adv().Mode(), kModeTitle);
-  EXPECT_EQ(adv().title_state, 20);
+  EXPECT_EQ(adv().Title().State(), 20);
   EXPECT_FALSE(adv().frame_input.DialogOpen());
   EXPECT_EQ(adv().ConfirmDialog().Kind(), CADV::kDialogQuit);
   EXPECT_FALSE(gBgm.IsPlaying()) << "the story's music stopped";
@@ -221,7 +222,7 @@ TEST_F(DialogTest, YesToReturningShowsTheTitle) {
   input().SetKey(kDikReturn, false);
   host_.Frame();
   EXPECT_EQ(gBgm.GetFileName(), "title.ogg");
-  EXPECT_EQ(adv().title_state, 21);
+  EXPECT_EQ(adv().Title().State(), 21);
 }
 
 // Both questions as the player sees them, left for a look at

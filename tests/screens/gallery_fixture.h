@@ -86,7 +86,7 @@ class GalleryTest : public ::testing::Test {
     adv().ShowMode(kModeTitle);
     input().SetPointer(400, 10);  // over nothing
     Frames(2);
-    ASSERT_EQ(adv().title_state, 21);
+    ASSERT_EQ(adv().Title().State(), 21);
   }
 
   // Writes system.pkd, thumb.pkd and bg.pkd of the game and opens them as
@@ -124,8 +124,8 @@ class GalleryTest : public ::testing::Test {
 
   // Enters a gallery the way the title's menu does (its sub-state 30, 40,
   // 50 or 60 for one frame).
-  void Enter(int32_t title_state) {
-    adv().title_state = title_state;
+  void Enter(int32_t gallery_mode) {
+    adv().Title().SelectGallery(gallery_mode);
     Frame();
   }
 

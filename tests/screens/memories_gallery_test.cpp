@@ -50,7 +50,7 @@ TEST_F(MemoriesGalleryTest, ThePagesFollowTheLayoutAndOnlyUnlockedMemoriesShow) 
     setup.memories = std::string(c.layout) + "\n";
     Start(setup);
     for (int n : c.memories) adv().GalleryRecord().SetMemory(n - 1);
-    Enter(40);
+    Enter(kModeMemories);
     ASSERT_EQ(adv().Mode(), kModeMemories);
     if (c.page > 0) ClickAt(608 + 32 * c.page + 10, 522);
     EXPECT_EQ(adv().MemoriesGallery().Page(), c.page);
@@ -94,7 +94,7 @@ TEST_F(MemoriesGalleryTest, AnUnlockedMemoryReplaysAsANewStoryAndComesBack) {
   GalleryGameSetup setup;
   setup.memories = "12,6\n";
   Start(setup);
-  Enter(40);
+  Enter(kModeMemories);
   PointAt(640 + 10, 522);
   EXPECT_EQ(adv().MemoriesGallery().HoveredTab(), 1);
   PointAt(400, 40);
@@ -104,7 +104,7 @@ TEST_F(MemoriesGalleryTest, AnUnlockedMemoryReplaysAsANewStoryAndComesBack) {
   ASSERT_EQ(adv().Mode(), kModeTitle);
   Frames(2);
 
-  Enter(40);
+  Enter(kModeMemories);
   EXPECT_EQ(adv().MemoriesGallery().Page(), 0);
   EXPECT_EQ(adv().MemoriesGallery().Selection(), 1);
   EXPECT_EQ(adv().MemoriesGallery().HoveredTab(), 1) << "kept from the last visit";
@@ -131,7 +131,7 @@ TEST_F(MemoriesGalleryTest, AnUnlockedMemoryReplaysAsANewStoryAndComesBack) {
   EXPECT_EQ(adv().Mode(), kModeMemories);
   EXPECT_EQ(adv().bg_cache[adv().Story().Bg().Channel()], "BG\\c1.png") << "the script ran";
   EXPECT_EQ(adv().Story().Interpreter().GalleryReturnMode(), kModeTitle);
-  EXPECT_EQ(adv().title_state, 20);
+  EXPECT_EQ(adv().Title().State(), 20);
   EXPECT_EQ(adv().MemoriesGallery().Page(), 0);
   EXPECT_EQ(adv().MemoriesGallery().Selection(), 1);
   EXPECT_EQ(adv().MemoriesGallery().HoveredTab(), 1);
@@ -147,7 +147,7 @@ TEST_F(MemoriesGalleryTest, WithoutAConfigurationOnlyTheBackgroundAndTheBackButt
   GalleryGameSetup setup;
   setup.memories = "";
   Start(setup);
-  Enter(40);
+  Enter(kModeMemories);
   Frame();
   const SampleGalleryPicture background = DrawSampleGalleryPicture("CONFIG\\OMOIDEMODE.png");
   const std::vector<uint32_t> p = Shot();

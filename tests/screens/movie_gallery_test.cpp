@@ -21,7 +21,6 @@ namespace {
 
 constexpr int kAwayX = 400;
 constexpr int kAwayY = 30;
-constexpr int kTitleMovieGallery = 50;
 
 class MovieGalleryTest : public GalleryTest {
  protected:
@@ -32,7 +31,7 @@ class MovieGalleryTest : public GalleryTest {
     adv().Settings().Record().movie_full_res = full_res;
     adv().Settings().Record().movie_level = movie_level;
     adv().movie_opener = &opener_;
-    Enter(kTitleMovieGallery);
+    Enter(kModeMovieGallery);
     ASSERT_EQ(adv().Mode(), kModeMovieGallery);
   }
   // A movie file at a game path ("/" separated).
@@ -195,7 +194,7 @@ TEST_F(MovieGalleryTest, PlayShowsTheMovieAndARightClickComesBackToTheList) {
     EXPECT_EQ(adv().Mode(), kModeTitle);
     EXPECT_TRUE(gSystemSe[1].IsPlaying()) << "the cancel sound";
     EXPECT_EQ(adv().bg_cache[0], "SYSTEM\\TITLE\\title.png");
-    EXPECT_EQ(adv().title_state, 21) << "the title drew from its music step";
+    EXPECT_EQ(adv().Title().State(), 21) << "the title drew from its music step";
     EXPECT_EQ(Playing(), "title.ogg");
     Frame();
   }
@@ -283,7 +282,7 @@ TEST_F(MovieGalleryTest, TheBackButtonLeavesForTheTitleMusic) {
     input().SetButton(0, false);
     // The title draws in the same frame from its music step.
     EXPECT_EQ(adv().Mode(), kModeTitle);
-    EXPECT_EQ(adv().title_state, 21);
+    EXPECT_EQ(adv().Title().State(), 21);
     EXPECT_TRUE(gSystemSe[1].IsPlaying());
     EXPECT_EQ(Playing(), "title.ogg") << "the gallery stopped the other music";
   }

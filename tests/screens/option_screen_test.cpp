@@ -386,7 +386,7 @@ TEST_F(OptionScreenTest, TheTitleLeadsHereAndBack) {
   ASSERT_TRUE(StartGame());
   adv().ShowMode(kModeTitle);
   host_.Frames(2);
-  ASSERT_EQ(adv().title_state, 21);
+  ASSERT_EQ(adv().Title().State(), 21);
   Click(40, 224 + 36 * 5 + 10);
   EXPECT_EQ(adv().Mode(), kModeOptions);
   EXPECT_EQ(adv().option_return_mode, kModeTitle);
@@ -395,8 +395,8 @@ TEST_F(OptionScreenTest, TheTitleLeadsHereAndBack) {
   EXPECT_EQ(adv().Settings().Record().effect_speed, 1);
   ClickAt(760, 560);
   EXPECT_EQ(adv().Mode(), kModeTitle);
-  EXPECT_EQ(adv().title_state, 21);
-  EXPECT_EQ(adv().title_hover, 5);
+  EXPECT_EQ(adv().Title().State(), 21);
+  EXPECT_EQ(adv().Title().Hover(), 5);
   EXPECT_EQ(SystemDat()[0x18], 1);
 }
 

@@ -30,9 +30,9 @@ class SampleGalleries : public ::testing::Test {
     host_.input().SetKey(kDikEscape, true);
     host_.Frame();
     host_.input().SetKey(kDikEscape, false);
-    for (int i = 0; i < 10 && adv().title_state != 21; ++i) host_.Frame();
+    for (int i = 0; i < 10 && adv().Title().State() != 21; ++i) host_.Frame();
     ASSERT_EQ(adv().Mode(), kModeTitle);
-    ASSERT_EQ(adv().title_state, 21);
+    ASSERT_EQ(adv().Title().State(), 21);
   }
   void TearDown() override {
     host_.Stop();

@@ -402,8 +402,12 @@ TEST_F(SaveLoadScreen, KeysActOnTheItemLastUnderThePointer) {
 TEST_F(SaveLoadScreen, TheTitleOpensTheLoadScreen) {
   Start();
   adv().ShowMode(kModeTitle);
-  adv().title_state = 21;
-  adv().title_hover = 1;
+  // The entry frame, then the menu with the pointer on item 1 (load).
+  PointAt(100, 270);
+  PointAt(100, 270);
+  ASSERT_EQ(adv().Title().State(), 21);
+  ASSERT_EQ(adv().Title().Hover(), 1);
+  host_.input().SetPointer(400, 40);  // over no item
   Press(kDikReturn);
   EXPECT_EQ(adv().Mode(), kModeSaveLoad);
   EXPECT_FALSE(adv().SaveLoadScreen().Saving());

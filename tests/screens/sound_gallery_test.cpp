@@ -85,7 +85,7 @@ TEST_F(SoundGalleryTest, TheButtonsDriveTheMusicPlayerAndLeavingBringsBackTheTit
   // The title draws in the same frame, from its music step: the gallery's
   // track has been stopped and the title's own music starts.
   EXPECT_EQ(adv().Mode(), kModeTitle);
-  EXPECT_EQ(adv().title_state, 21);
+  EXPECT_EQ(adv().Title().State(), 21);
   EXPECT_EQ(Playing(), "title.ogg");
   EXPECT_TRUE(gSystemSe[1].IsPlaying()) << "the cancel sound";
   EXPECT_EQ(adv().bg_cache[0], "SYSTEM\\TITLE\\title.png");
@@ -122,7 +122,7 @@ TEST_F(SoundGalleryTest, TheSelectionWrapsAndAnEmptyListStaysPut) {
     GalleryGameSetup setup;
     setup.sounds = c.sounds;
     Start(setup);
-    Enter(60);
+    Enter(kModeSoundGallery);
     ASSERT_EQ(adv().Mode(), kModeSoundGallery);
     // Next steps the selection to the starting entry; with the title music
     // playing, each step plays the entry it reaches, so music still plays.
@@ -146,7 +146,7 @@ TEST_F(SoundGalleryTest, TheSelectionWrapsAndAnEmptyListStaysPut) {
 // click away from the buttons does nothing.
 TEST_F(SoundGalleryTest, ThePointerChoosesByTheHitBoxesAndTheKeysRepeatTheLastChoice) {
   Start();
-  Enter(60);
+  Enter(kModeSoundGallery);
   struct Case {
     int x, y;
     int32_t kind, action;
@@ -203,7 +203,7 @@ TEST_F(SoundGalleryTest, ThePointerChoosesByTheHitBoxesAndTheKeysRepeatTheLastCh
   Frame();
   input().SetKey(kDikReturn, false);
   EXPECT_EQ(adv().Mode(), kModeTitle);
-  EXPECT_EQ(adv().title_state, 21);
+  EXPECT_EQ(adv().Title().State(), 21);
   EXPECT_TRUE(gSystemSe[1].IsPlaying());
   EXPECT_EQ(Playing(), "title.ogg") << "one.ogg gave way to the title music";
 }
@@ -216,7 +216,7 @@ TEST_F(SoundGalleryTest, ATrackThatCannotBeOpenedPlaysNothing) {
   setup.sounds = "A,title.ogg\nGone,gone.ogg\nOut,..\\outside.ogg\nIn,one.ogg\n";
   ASSERT_TRUE(game_.Write("SOUND/outside.ogg", EncodeTone(22050, 1, 22050)));
   Start(setup);
-  Enter(60);
+  Enter(kModeSoundGallery);
   ClickAt(kStopX, kButtonY);
   for (int32_t entry : {1, 2}) {
     SCOPED_TRACE(entry);
@@ -242,7 +242,7 @@ TEST_F(SoundGalleryTest, TheScreenShowsTheListTheHighlightAndTheButtons) {
   GalleryGameSetup setup;
   setup.sounds = "Title,title.ogg\nOne,one.ogg\nTwo,two.ogg\n";
   Start(setup);
-  Enter(60);
+  Enter(kModeSoundGallery);
   // Entry 1 chosen by next, previous lit again as on entry (the pointer
   // over it), then the pointer away.
   ClickAt(kNextX, kButtonY);
@@ -315,7 +315,7 @@ TEST_F(SoundGalleryTest, TheScreenShowsTheListTheHighlightAndTheButtons) {
   Tap(kDikEscape);
   setup.backgrounds = false;
   Start(setup);
-  Enter(60);
+  Enter(kModeSoundGallery);
   Frame();
   ExpectNear(Shot(), 20, 20, 0x000000, 0, "no background picture");
   EXPECT_EQ(adv().Mode(), kModeSoundGallery);
@@ -341,7 +341,7 @@ class SampleGalleriesTest : public ::testing::Test {
     adv().ShowMode(kModeTitle);
     host_.input().SetPointer(400, 10);
     host_.Frames(2);
-    ASSERT_EQ(adv().title_state, 21);
+    ASSERT_EQ(adv().Title().State(), 21);
   }
   void TearDown() override {
     host_.Stop();
@@ -382,7 +382,7 @@ TEST_F(SampleGalleriesTest, EveryTrackPlaysAndTheMoviesPlayOnceUnlocked) {
     SCOPED_TRACE(static_cast<int>(full_res));
     adv().Settings().Record().movie_full_res = full_res;
     for (int k = 0; k < CADV::kMovieGalleryEntries; ++k) adv().GalleryRecord().SetMovie(k);
-    adv().title_state = 50;
+    adv().Title().SelectGallery(kModeMovieGallery);
     host_.Frame();
     ASSERT_EQ(adv().Mode(), kModeMovieGallery);
     for (int k = 0; k < CADV::kMovieGalleryEntries; ++k) {

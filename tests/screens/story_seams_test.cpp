@@ -128,7 +128,7 @@ class StorySeamsTest : public GalleryTest {
   void ChooseTitleItem(int item) {
     ASSERT_EQ(adv().Mode(), kModeTitle);
     Frames(2);
-    ASSERT_EQ(adv().title_state, 21);
+    ASSERT_EQ(adv().Title().State(), 21);
     ClickAt(100, 236 + 36 * item);
   }
   // The new game from the title's menu, after its fade.

@@ -24,12 +24,12 @@ int ItemY(int item, int offset) { return kItemTop + kItemPitch * item + offset; 
 TEST_F(TitleScreenTest, EnterOnTheFirstStartFadesIntoANewStory) {
   ASSERT_TRUE(host_.Start());
   EXPECT_EQ(adv().Mode(), kModeOpening);
-  EXPECT_EQ(adv().title_state, 0);
+  EXPECT_EQ(adv().Title().State(), 0);
   EXPECT_EQ(adv().Kit().TitleTileCount(), 864) << "seven items and the timed-choice panel";
 
   Tap(kDikReturn);
   EXPECT_EQ(adv().Mode(), kModeTitle);
-  EXPECT_EQ(adv().title_state, 21) << "the entry frame passes the music step and uses the key up";
+  EXPECT_EQ(adv().Title().State(), 21) << "the entry frame passes the music step and uses the key up";
   EXPECT_TRUE(gBgm.IsPlaying());
   EXPECT_EQ(gBgm.GetFileName(), "title.ogg");
 
@@ -43,8 +43,8 @@ TEST_F(TitleScreenTest, EnterOnTheFirstStartFadesIntoANewStory) {
 
   input().SetKey(kDikReturn, true);
   host_.Frame();
-  EXPECT_EQ(adv().title_hover, 0);
-  EXPECT_EQ(adv().title_state, 22);
+  EXPECT_EQ(adv().Title().Hover(), 0);
+  EXPECT_EQ(adv().Title().State(), 22);
   EXPECT_TRUE(gSystemSe[0].IsPlaying()) << "the decide sound";
   EXPECT_EQ(adv().Mode(), kModeTitle);
 
@@ -105,8 +105,8 @@ TEST_F(TitleScreenTest, ThePointerChoosesItemsByTheirHitBoxes) {
       input().SetPointer(s.x, s.y);
       host_.Frame();
     }
-    EXPECT_EQ(adv().title_hover, s.hover);
-    EXPECT_EQ(adv().title_state, s.state);
+    EXPECT_EQ(adv().Title().Hover(), s.hover);
+    EXPECT_EQ(adv().Title().State(), s.state);
     EXPECT_EQ(adv().frame_input.DialogOpen(), s.dialog);
   }
   EXPECT_EQ(adv().ConfirmDialog().Choice(), 1) << "the dialog opens with no chosen";
@@ -130,8 +130,8 @@ TEST_F(TitleScreenTest, KeysActOnTheItemLastUnderThePointer) {
 
   Tap(kDikEscape);
   ASSERT_EQ(adv().Mode(), kModeTitle);
-  EXPECT_EQ(adv().title_state, 21) << "no entry frame and no music step";
-  EXPECT_EQ(adv().title_hover, 1);
+  EXPECT_EQ(adv().Title().State(), 21) << "no entry frame and no music step";
+  EXPECT_EQ(adv().Title().Hover(), 1);
   input().SetKey(kDikNumpadEnter, true);
   host_.Frame();
   EXPECT_EQ(adv().Mode(), kModeSaveLoad) << "the key of the first frame back counts";
@@ -145,7 +145,7 @@ TEST_F(TitleScreenTest, TheOpenDialogTakesTheMenusInput) {
   adv().OpenConfirmDialog();
   input().SetPointer(100, ItemY(3, 10));
   host_.Frame();
-  EXPECT_EQ(adv().title_hover, 0);
+  EXPECT_EQ(adv().Title().Hover(), 0);
   const std::vector<uint32_t> shot = host_.Shot();
   EXPECT_NE(At(shot, 40, ItemY(3, 28)), 0u) << "item 3 is drawn under the dialog";
 
@@ -154,12 +154,12 @@ TEST_F(TitleScreenTest, TheOpenDialogTakesTheMenusInput) {
   input().SetPointer(600, 500);
   Tap(kDikReturn);
   EXPECT_FALSE(adv().frame_input.DialogOpen());
-  EXPECT_EQ(adv().title_state, 21);
+  EXPECT_EQ(adv().Title().State(), 21);
   // A click on an item while the dialog is open does nothing to the menu.
   adv().OpenConfirmDialog();
   Click(100, ItemY(5, 10));
-  EXPECT_EQ(adv().title_state, 21);
-  EXPECT_EQ(adv().title_hover, 0);
+  EXPECT_EQ(adv().Title().State(), 21);
+  EXPECT_EQ(adv().Title().Hover(), 0);
   EXPECT_TRUE(adv().frame_input.DialogOpen());
 }
 
@@ -176,9 +176,9 @@ TEST_F(TitleScreenTest, TheMusicStepKeepsTheTitleMusicAndReplacesOtherMusic) {
   ASSERT_GT(played, 0u);
 
   // Back from a gallery while it plays: it goes on where it was.
-  adv().title_state = 20;
+  adv().Title().EnterAtMusicStep();
   host_.Frame();
-  EXPECT_EQ(adv().title_state, 21);
+  EXPECT_EQ(adv().Title().State(), 21);
   EXPECT_TRUE(gBgm.IsPlaying());
   EXPECT_EQ(MusicRingPosition(), played) << "not started again";
 
@@ -187,7 +187,7 @@ TEST_F(TitleScreenTest, TheMusicStepKeepsTheTitleMusicAndReplacesOtherMusic) {
   gBgm.Stop();
   ASSERT_EQ(gBgm.Open("SOUND\\BGM\\other.ogg"), 0);
   ASSERT_TRUE(gBgm.Play(true));
-  adv().title_state = 20;
+  adv().Title().EnterAtMusicStep();
   host_.Frame();
   EXPECT_TRUE(gBgm.IsPlaying());
   EXPECT_EQ(gBgm.GetFileName(), "title.ogg");
@@ -196,12 +196,12 @@ TEST_F(TitleScreenTest, TheMusicStepKeepsTheTitleMusicAndReplacesOtherMusic) {
   // Without its file the title stays silent, and tries again next time.
   gBgm.Stop();
   ASSERT_EQ(std::remove((game_.Dir() + "/SOUND/BGM/title.ogg").c_str()), 0);
-  adv().title_state = 20;
+  adv().Title().EnterAtMusicStep();
   host_.Frame();
   EXPECT_FALSE(gBgm.IsPlaying());
-  EXPECT_EQ(adv().title_state, 21);
+  EXPECT_EQ(adv().Title().State(), 21);
   ASSERT_TRUE(game_.Write("SOUND/BGM/title.ogg", EncodeTone(22050, 1, 22050)));
-  adv().title_state = 20;
+  adv().Title().EnterAtMusicStep();
   host_.Frame();
   EXPECT_TRUE(gBgm.IsPlaying());
 }
@@ -226,7 +226,7 @@ TEST_F(TitleScreenTest, ReturningToTheTitleStopsTheStorysSoundsButLetsVoicesFade
   adv().ReturnToTitle();
   EXPECT_EQ(adv().bg_cache[0], "SYSTEM\\TITLE\\title.png") << "the title's background on channel 0";
   EXPECT_EQ(adv().Mode(), kModeTitle);
-  EXPECT_EQ(adv().title_state, 20);
+  EXPECT_EQ(adv().Title().State(), 20);
   EXPECT_FALSE(adv().frame_input.DialogOpen());
   EXPECT_EQ(adv().ConfirmDialog().Kind(), CADV::kDialogQuit);
   EXPECT_EQ(adv().Kit().TitleTileCount(), 864) << "the title is prepared again";
@@ -235,7 +235,7 @@ TEST_F(TitleScreenTest, ReturningToTheTitleStopsTheStorysSoundsButLetsVoicesFade
   EXPECT_TRUE(gVoice[0].IsPlaying()) << "the voice fades out";
 
   Tap(kDikReturn);
-  EXPECT_EQ(adv().title_state, 21);
+  EXPECT_EQ(adv().Title().State(), 21);
   EXPECT_EQ(gBgm.GetFileName(), "title.ogg");
   EXPECT_TRUE(gBgm.IsPlaying());
   EXPECT_TRUE(gVoice[0].IsPlaying());

@@ -63,9 +63,10 @@ class ChoiceTest : public ::testing::Test {
       ASSERT_TRUE(OpenPack(dir_ / "system.pkd", members, &gSystemPack));
       ASSERT_TRUE(host_.Start());
       started_ = true;
-      adv().system_sound = &sounds_;
+      adv().ChoicePieces().SetSound(&sounds_);
       if (!real_glyphs) {
-        for (CGlyphText& label : adv().choice_labels) label.SetGlyphSource(std::make_unique<CFakeGlyphSource>());
+        for (int i = 0; i < CChoices::kChoiceMax; ++i)
+          adv().ChoicePieces().Label(i).SetGlyphSource(std::make_unique<CFakeGlyphSource>());
       }
     } else {
       // The pictures are loaded; the next story's scripts come in an

@@ -52,7 +52,7 @@ TEST_F(ChoiceTest, RowsStandAtTheirPlacesForEachCount) {
     const std::vector<uint32_t> shot = host_.Shot();
     for (int i = 0; i < c.count; ++i) {
       const int y = c.ys[i];
-      const CGlyphText& label = adv().choice_labels[i];
+      const CGlyphText& label = adv().ChoicePieces().Label(i);
       EXPECT_EQ(label.GetY(), y) << "row " << i;
       EXPECT_EQ(label.GetX(), kBoxX + (512 - 28) / 2) << "row " << i;
       // The box's top border three pixels deep, 8 above the row; nothing
@@ -184,7 +184,7 @@ TEST_F(ChoiceTest, TheBlockKeepsFourChoicesAndPassesOverOtherTokens) {
   for (int i = 0; i < 4; ++i) {
     EXPECT_EQ(adv().Story().Choices().Select().texts[i], texts[i]);
     EXPECT_EQ(adv().Story().Choices().Select().targets[i], targets[i]) << "everything after the first comma";
-    EXPECT_EQ(adv().choice_labels[i].GetText(), texts[i]);
+    EXPECT_EQ(adv().ChoicePieces().Label(i).GetText(), texts[i]);
   }
   // The fifth line is not a row: Up from the first goes to the fourth.
   Tap(kDikUp);
@@ -215,8 +215,8 @@ TEST_F(ChoiceTest, AChoiceTextTooLongForItsLabelIsLoggedAndLeavesItsRowEmpty) {
         << log;
     EXPECT_FALSE(Has(log, wide)) << log;
     EXPECT_EQ(adv().Story().Choices().Count(), 2);
-    EXPECT_EQ(adv().choice_labels[0].GetCount(), -1);
-    EXPECT_EQ(adv().choice_labels[1].GetCount(), 63);
+    EXPECT_EQ(adv().ChoicePieces().Label(0).GetCount(), -1);
+    EXPECT_EQ(adv().ChoicePieces().Label(1).GetCount(), 63);
   }
 }
 

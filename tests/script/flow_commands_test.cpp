@@ -131,14 +131,14 @@ TEST_F(FlowTest, EndifAloneContinuesAndCgQuitReturns) {
   Scripts({{"t.scp", "#endif\nA\n#cg_quit\nB\n"}});
   adv().ShowMode(kModeStory);
   adv().Story().Interpreter().SetGalleryReturnMode(kModeCgGallery);
-  adv().title_state = 21;
+  ASSERT_EQ(adv().Title().State(), 0);
   const MessageList first = Run();
   ASSERT_FALSE(first.empty());
   EXPECT_EQ(first[0], NoCommand("A"));
   // Back in the CG gallery; the return mode and the title's state stay.
   EXPECT_EQ(adv().Mode(), kModeCgGallery);
   EXPECT_EQ(adv().Story().Interpreter().GalleryReturnMode(), kModeCgGallery);
-  EXPECT_EQ(adv().title_state, 21);
+  EXPECT_EQ(adv().Title().State(), 0);
   // The stream stays after the command; as the return mode is still the
   // gallery's, the script's end goes back there too (the gallery's set-up
   // may log after it, there is no device here).
@@ -147,7 +147,7 @@ TEST_F(FlowTest, EndifAloneContinuesAndCgQuitReturns) {
   if (second.size() > want.size()) second.resize(want.size());
   EXPECT_EQ(second, want);
   EXPECT_EQ(adv().Story().Interpreter().GalleryReturnMode(), kModeTitle);
-  EXPECT_EQ(adv().title_state, 20);
+  EXPECT_EQ(adv().Title().State(), 20);
 }
 
 TEST_F(FlowTest, LoadRefusesANameASaveCannotHold) {

@@ -207,9 +207,9 @@ TEST_F(InterpreterTest, EndOfScriptReturnsToTheGalleryTheStoryCameFrom) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.return_mode);
+    NewGame();  // the title at its first sub-state, 0
     CADV& a = adv();
     a.ShowMode(kModeStory);
-    a.title_state = 0;
     a.Story().Interpreter().SetGalleryReturnMode(c.return_mode);
     Load("A\n");
     Lines want = {NoCommand("A")};
@@ -220,7 +220,7 @@ TEST_F(InterpreterTest, EndOfScriptReturnsToTheGalleryTheStoryCameFrom) {
     EXPECT_EQ(got, want);
     EXPECT_EQ(a.Mode(), c.game_mode);
     EXPECT_EQ(a.Story().Interpreter().GalleryReturnMode(), c.after_return_mode);
-    EXPECT_EQ(a.title_state, c.title_state);
+    EXPECT_EQ(a.Title().State(), c.title_state);
     // The end stays the end, without more lines.
     a.ShowMode(kModeStory);
     EXPECT_EQ(Run(), Lines{}) << "read again";
