@@ -20,14 +20,13 @@
 #include "resources/picture_prefetch.h"
 
 // The game's screens by GameMode that are still methods of the game object
-// (the save/load and rollback screens and the four galleries are their
-// own); the title has no procedure (its drawing step reads the input). Modes 0 (before the set-up), 7 and 10 have no screen.
+// (the save/load, option and rollback screens and the four galleries are
+// their own); the title has no procedure (its drawing step reads the input). Modes 0 (before the set-up), 7 and 10 have no screen.
 struct AdvMethodScreens {
   explicit AdvMethodScreens(CADV& adv)
-      : opening(adv), options(adv), title(adv), dialog(adv) {}
+      : opening(adv), title(adv), dialog(adv) {}
 
   CMethodScreen<&CADV::OPENING_Proc, &CADV::MOVIEPLAY_Flip> opening;
-  CMethodScreen<&CADV::OPTION_Proc, &CADV::OPTION_Flip> options;
   CMethodScreen<nullptr, &CADV::TITLE_Flip> title;
   // The confirm dialog while it is open.
   CMethodScreen<nullptr, &CADV::DIALOG_Proc> dialog;
@@ -41,7 +40,7 @@ CADV::CADV()
   SetScreen(kModeOpening, &s.opening);
   SetScreen(kModeStory, &story_frame_);
   SetScreen(kModeSaveLoad, &saveload_screen);
-  SetScreen(kModeOptions, &s.options);
+  SetScreen(kModeOptions, &option_screen_);
   SetScreen(kModeRollback, &rollback_screen);
   SetScreen(kModeTitle, &s.title);
   SetScreen(kModeCgGallery, &cg_gallery_);
@@ -176,7 +175,7 @@ void CADV::Init(CGfxDevice* new_device) {
   // ClearBacklog (history), the interface texture (the kit; the confirm
   // dialog's set-up), the save/load screen, the system buttons (the kit),
   // SELECT_Init (choices),
-  // TITLE_Init, OPTION_Init, LoadGalleryData (data.dat).
+  // TITLE_Init, the option screen, LoadGalleryData (data.dat).
   BGCHR_Init();
   ClearBacklog();
   kit_.LoadInterfaceTexture(device);
@@ -184,7 +183,7 @@ void CADV::Init(CGfxDevice* new_device) {
   kit_.SetupSystemButtonUV();
   SELECT_Init();
   TITLE_Init();
-  OPTION_Init();
+  option_screen_.Init(device);
   EndSetupPictures();
   GalleryRecord().LoadGalleryData();
 

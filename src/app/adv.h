@@ -75,8 +75,10 @@
 #include "resources/pack_file.h"
 #include "resources/sprite.h"
 #include "screens/cg_gallery.h"
+#include "screens/control_panel.h"
 #include "screens/memories_gallery.h"
 #include "screens/movie_gallery.h"
+#include "screens/option_screen.h"
 #include "screens/rollback_screen.h"
 #include "screens/saveload_screen.h"
 #include "screens/save_slot.h"
@@ -100,7 +102,7 @@ class IPlatformWindow;
 class IScreen;
 struct AdvMethodScreens;
 
-class CADV : public INavigator, public IStoryPanel, public IFrameClient {
+class CADV : public INavigator, public IFrameClient {
  public:
   // ==== Object, frame and input: the frame state every screen reads ====
   // (adv.cpp; the frame's input: base/frame_input.h)
@@ -528,18 +530,14 @@ class CADV : public INavigator, public IStoryPanel, public IFrameClient {
   //
   // The screen of GameMode 2. The story's ScriptState and its values are
   // Story().State() (CStoryState::kScript*); the screen fade kinds are
-  // CScreenEffects's kFade*. The game object is the panel it asks
-  // (IStoryPanel: the control panel and the system menu).
+  // CScreenEffects's kFade*. The panel it asks (IStoryPanel) is the
+  // control panel, which runs the system menu.
 
   CStoryFrame& StoryFrame() { return story_frame_; }
   // The screen fade of the drawing step (while it is on; the story's
   // screen effects draw it); an out wipe or page turn that has ended
   // leaves a blank scene under its black-out.
   void UpdateScreenFade();
-
-  void Run(FrameContext& frame) override;
-  bool MenuOpen() const override { return system_menu_.MenuOpen(); }
-  bool PointerOnButton() const override { return panel_button != 0; }
 
   // ---- end of story frame
 
@@ -634,17 +632,11 @@ class CADV : public INavigator, public IStoryPanel, public IFrameClient {
   const CSystemMenu& SystemMenu() const { return system_menu_; }
   CSystemMenu system_menu_{*this};
 
-  // The in-game panel (src/screens/adv_control_panel.cpp): the turning
-  // menu icon (menu_icon, menu_icon_angle), the auto and skip buttons
-  // (panel_pieces: auto off, auto on, skip off, skip on) and the story's
-  // shortcut keys. Run by the story's drawing step in the states that show
-  // the message window, after the layers: it draws the message window
-  // itself, then the panel, unless the window is hidden.
-  void CONTROLPANEL_Proc();
-
-  // 1 while the pointer is over the auto or skip button this frame; the
-  // story's procedure then leaves the click to the panel.
-  uint8_t panel_button = 0;
+  // The in-game panel (src/screens/control_panel.h): the menu icon, the
+  // auto and skip buttons and the story's shortcut keys, run by the story
+  // frame.
+  CControlPanel& ControlPanel() { return control_panel_; }
+  const CControlPanel& ControlPanel() const { return control_panel_; }
 
   // ---- end of menus and the in-game panel
 
@@ -710,43 +702,10 @@ class CADV : public INavigator, public IStoryPanel, public IFrameClient {
   // ---- end of title
 
   // ==== Screen: options ====
+  // (src/screens/option_screen.h)
 
-  // (src/screens/adv_option.cpp)
-  //
-  // The settings on two pages chosen with tabs: page 0 the window mode,
-  // the text and the automatic modes, page 1 the volume levels. A decided
-  // button writes its value into settings at once; the text style, the
-  // volumes and the window mode take effect at once too. Leaving by
-  // cancel or the back button writes system.dat.
-
-  // The set-up, once from Init after the dialog's: the rounded boxes'
-  // sprites, the tab labels and CONFIG\OPTION.png in 16x16 cells (black
-  // where the picture is missing or does not reach).
-  void OPTION_Init();
-  // Mode 4's procedure (the pointer, the keys, the decision) and drawing
-  // step.
-  void OPTION_Proc();
-  void OPTION_Flip();
-  // Shows the screen with the page it was left on; it goes back to
-  // return_mode.
-  void OPTION_Enter(int32_t return_mode);
-
-  static constexpr int kOptionPictureTextures = 8;
-  static constexpr int kOptionPictureCols = 50;
-  static constexpr int kOptionPictureRows = 38;
-
-  int32_t option_return_mode = 0;  // GameMode to go back to
-  int32_t option_page = 0;         // 0 or 1; kept between visits
-  int32_t option_hovered_tab = 0;  // the tab touched this frame (valid with a touch)
-  int32_t option_hovered_row = -1;    // the button's row under the pointer this frame, or -1
-  // The button's column: 0 when a tab is touched, -1 when the back button
-  // is (with the row -1, the back button is lit and a decide key leaves);
-  // otherwise it keeps its last value.
-  int32_t option_hovered_column = 0;
-  ScreenRect option_hovered_rect = {};  // hit rectangle of the hovered button
-  CDynamicTexture option_textures[kOptionPictureTextures];
-  CSprite option_cells[kOptionPictureCols][kOptionPictureRows];
-  CSprite option_tab_labels[2];  // 16x96 from the interface texture
+  COptionScreen& Options() { return option_screen_; }
+  const COptionScreen& Options() const { return option_screen_; }
 
   // ---- end of options
 
@@ -985,7 +944,7 @@ class CADV : public INavigator, public IStoryPanel, public IFrameClient {
   //
   // Each does what its callers did before in their place, in the same
   // order: ShowMode sets GameMode, the Enter ones run the screen's entry
-  // (the save/load and rollback screens' Enter and Open, OPTION_Enter, the
+  // (the save/load, option and rollback screens' Enter and Open, the
   // galleries' Enter, Init and Open) with its GameMode,
   // ReturnToTitle(from) ends in ReturnToTitle() below.
 
@@ -1015,6 +974,22 @@ class CADV : public INavigator, public IStoryPanel, public IFrameClient {
   CReadText read_text_;                               // text.dat
   CGalleryRecord gallery_record_;                     // data.dat and the gallery configuration
   CMessageWindow message_window_;                     // lives beyond the stories
-  CStoryFrame story_frame_{*this, message_window_, *this};  // the screen of GameMode 2
+  CStoryFrame story_frame_{*this, message_window_, control_panel_};  // the screen of GameMode 2
+  // The program's requests as the screens hold them: Program() at each call.
+  class CProgramForward final : public IProgramRequests {
+   public:
+    explicit CProgramForward(const CADV& adv) : adv_(adv) {}
+    void RequestQuit() override { adv_.Program().RequestQuit(); }
+    void RequestWindowSwitch() override { adv_.Program().RequestWindowSwitch(); }
+    bool Windowed() const override { return adv_.Program().Windowed(); }
+    IPlatformWindow* Window() const override { return adv_.Program().Window(); }
+
+   private:
+    const CADV& adv_;
+  };
+  CProgramForward program_forward_{*this};
+  COptionScreen option_screen_{kit_, settings_, message_window_, *this, program_forward_, gSystemPack};  // GameMode 4
   std::unique_ptr<CStory> story_;                     // the running story
+  // The panel the story frame asks (after the story it holds).
+  CControlPanel control_panel_{*story_, message_window_, kit_, system_menu_, story_frame_, *this};
 };
