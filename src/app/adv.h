@@ -92,6 +92,7 @@
 #include "script/story.h"
 #include "script/message_window.h"
 #include "script/story_frame.h"
+#include "script/story_frame_host.h"
 #include "script/story_panel.h"
 #include "sound/script_sound.h"
 #include "sound/system_sound.h"
@@ -102,7 +103,7 @@ class IPlatformWindow;
 class IScreen;
 struct AdvMethodScreens;
 
-class CADV : public INavigator, public IFrameClient {
+class CADV : public INavigator, public IStoryFrameHost, public IFrameClient {
  public:
   // ==== Object, frame and input: the frame state every screen reads ====
   // (adv.cpp; the frame's input: base/frame_input.h)
@@ -539,6 +540,14 @@ class CADV : public INavigator, public IFrameClient {
   // leaves a blank scene under its black-out.
   void UpdateScreenFade();
 
+  // What the story frame asks of the game (IStoryFrameHost): the movie
+  // frame's state and drawing, the screen fade, the wave.
+  bool MovieHoldsStory() const override { return movie_playing != 0 && movie_finished == 0; }
+  void ClearMovieFinished() override { movie_finished = 0; }
+  void DrawMovieFrame() override { MOVIEPLAY_Flip(); }
+  void DrawScreenFade() override { UpdateScreenFade(); }
+  void DrawLayerWave() override { UpdateWave(); }
+
   // ---- end of story frame
 
   // ==== Text and history: scene record, backlog, rollback ====
@@ -974,7 +983,6 @@ class CADV : public INavigator, public IFrameClient {
   CReadText read_text_;                               // text.dat
   CGalleryRecord gallery_record_;                     // data.dat and the gallery configuration
   CMessageWindow message_window_;                     // lives beyond the stories
-  CStoryFrame story_frame_{*this, message_window_, control_panel_};  // the screen of GameMode 2
   // The program's requests as the screens hold them: Program() at each call.
   class CProgramForward final : public IProgramRequests {
    public:
@@ -990,6 +998,8 @@ class CADV : public INavigator, public IFrameClient {
   CProgramForward program_forward_{*this};
   COptionScreen option_screen_{kit_, settings_, message_window_, *this, program_forward_, gSystemPack};  // GameMode 4
   std::unique_ptr<CStory> story_;                     // the running story
-  // The panel the story frame asks (after the story it holds).
+  // The screen of GameMode 2 and the panel it asks (after the story they
+  // hold).
+  CStoryFrame story_frame_{*story_, message_window_, control_panel_, kit_, *this, *this, frame_input};
   CControlPanel control_panel_{*story_, message_window_, kit_, system_menu_, story_frame_, *this};
 };

@@ -91,7 +91,7 @@ void CControlPanel::Run(FrameContext& frame) {
 
   // The menu icon turns while the pointer is on it and stays where it
   // stopped otherwise.
-  if (frame_.PointerInPanelIcon()) hovered = kMenuItem;
+  if (CStoryFrame::PointerInPanelIcon(input)) hovered = kMenuItem;
   kit_.DrawMenuIcon(frame.device, hovered == kMenuItem, frame.ms);
 
   // The buttons, hit by the 8x8 box at the pointer.

@@ -20,8 +20,7 @@ class INavigator;
 
 class CControlPanel final : public IStoryPanel {
  public:
-  // frame: the story frame whose auto wait the auto button resets and
-  // whose menu icon the pointer is tested against.
+  // frame: the story frame whose auto wait the auto button resets.
   CControlPanel(CStory& story, CMessageWindow& window, CInterfaceKit& kit, CSystemMenu& system_menu, CStoryFrame& frame,
                 INavigator& navigator);
   CControlPanel(const CControlPanel&) = delete;
