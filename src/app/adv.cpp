@@ -20,13 +20,13 @@
 #include "resources/picture_prefetch.h"
 
 // The game's screens by GameMode that are still methods of the game object
-// (the title, the save/load and rollback screens and the four galleries
-// are their own). Modes 0 (before the set-up), 7 and 10 have no screen.
+// (the title, the option, save/load and rollback screens and the four
+// galleries are their own). Modes 0 (before the set-up), 7 and 10 have no
+// screen.
 struct AdvMethodScreens {
-  explicit AdvMethodScreens(CADV& adv) : opening(adv), options(adv) {}
+  explicit AdvMethodScreens(CADV& adv) : opening(adv) {}
 
   CMethodScreen<&CADV::OPENING_Proc, &CADV::MOVIEPLAY_Flip> opening;
-  CMethodScreen<&CADV::OPTION_Proc, &CADV::OPTION_Flip> options;
 };
 
 CADV::CADV()
@@ -38,7 +38,7 @@ CADV::CADV()
   SetScreen(kModeOpening, &s.opening);
   SetScreen(kModeStory, &story_frame_);
   SetScreen(kModeSaveLoad, &saveload_screen_);
-  SetScreen(kModeOptions, &s.options);
+  SetScreen(kModeOptions, &option_screen_);
   SetScreen(kModeRollback, &rollback_screen_);
   SetScreen(kModeTitle, &title_);
   SetScreen(kModeCgGallery, &cg_gallery_);
@@ -173,7 +173,7 @@ void CADV::Init(CGfxDevice* new_device) {
   // ClearBacklog (history), the interface texture (the kit; the confirm
   // dialog's set-up), the save/load screen, the system buttons (the kit),
   // the choices' pieces,
-  // the title's Init, OPTION_Init, LoadGalleryData (data.dat).
+  // the title's Init, the option screen, LoadGalleryData (data.dat).
   BGCHR_Init();
   ClearBacklog();
   kit_.LoadInterfaceTexture(device);
@@ -181,7 +181,7 @@ void CADV::Init(CGfxDevice* new_device) {
   kit_.SetupSystemButtonUV();
   choice_pieces_.Init(kit_, message_window_.Box().GetGlyphTable());
   title_.Init();
-  OPTION_Init();
+  option_screen_.Init(device);
   EndSetupPictures();
   GalleryRecord().LoadGalleryData();
 

@@ -76,9 +76,11 @@
 #include "resources/sprite.h"
 #include "screens/cg_gallery.h"
 #include "screens/confirm_dialog.h"
+#include "screens/control_panel.h"
 #include "screens/gallery_kit.h"
 #include "screens/memories_gallery.h"
 #include "screens/movie_gallery.h"
+#include "screens/option_screen.h"
 #include "screens/question_box.h"
 #include "screens/rollback_screen.h"
 #include "screens/saveload_screen.h"
@@ -96,6 +98,7 @@
 #include "script/story.h"
 #include "script/message_window.h"
 #include "script/story_frame.h"
+#include "script/story_frame_host.h"
 #include "script/story_panel.h"
 #include "sound/script_sound.h"
 #include "sound/system_sound.h"
@@ -107,7 +110,7 @@ class IScreen;
 struct AdvMethodScreens;
 
 class CADV : public INavigator,
-             public IStoryPanel,
+             public IStoryFrameHost,
              public IFrameClient,
              public IGalleryReplay,
              public IQuestionBox,
@@ -518,8 +521,8 @@ class CADV : public INavigator,
   //
   // The screen of GameMode 2. The story's ScriptState and its values are
   // Story().State() (CStoryState::kScript*); the screen fade kinds are
-  // CScreenEffects's kFade*. The game object is the panel it asks
-  // (IStoryPanel: the control panel and the system menu).
+  // CScreenEffects's kFade*. The panel it asks (IStoryPanel) is the
+  // control panel, which runs the system menu.
 
   CStoryFrame& StoryFrame() { return story_frame_; }
   // The screen fade of the drawing step (while it is on; the story's
@@ -527,9 +530,13 @@ class CADV : public INavigator,
   // leaves a blank scene under its black-out.
   void UpdateScreenFade();
 
-  void Run(FrameContext& frame) override;
-  bool MenuOpen() const override { return system_menu_.MenuOpen(); }
-  bool PointerOnButton() const override { return panel_button != 0; }
+  // What the story frame asks of the game (IStoryFrameHost): the movie
+  // frame's state and drawing, the screen fade, the wave.
+  bool MovieHoldsStory() const override { return movie_playing != 0 && movie_finished == 0; }
+  void ClearMovieFinished() override { movie_finished = 0; }
+  void DrawMovieFrame() override { MOVIEPLAY_Flip(); }
+  void DrawScreenFade() override { UpdateScreenFade(); }
+  void DrawLayerWave() override { UpdateWave(); }
 
   // ---- end of story frame
 
@@ -603,6 +610,7 @@ class CADV : public INavigator,
     DeleteMoviePlayer();
     movie_playing = 0;
   }
+  bool MenuOpen() const override { return system_menu_.MenuOpen(); }
 
  private:
   CChoicePieces choice_pieces_;
@@ -618,17 +626,11 @@ class CADV : public INavigator,
   const CSystemMenu& SystemMenu() const { return system_menu_; }
   CSystemMenu system_menu_{*this};
 
-  // The in-game panel (src/screens/adv_control_panel.cpp): the turning
-  // menu icon (menu_icon, menu_icon_angle), the auto and skip buttons
-  // (panel_pieces: auto off, auto on, skip off, skip on) and the story's
-  // shortcut keys. Run by the story's drawing step in the states that show
-  // the message window, after the layers: it draws the message window
-  // itself, then the panel, unless the window is hidden.
-  void CONTROLPANEL_Proc();
-
-  // 1 while the pointer is over the auto or skip button this frame; the
-  // story's procedure then leaves the click to the panel.
-  uint8_t panel_button = 0;
+  // The in-game panel (src/screens/control_panel.h): the menu icon, the
+  // auto and skip buttons and the story's shortcut keys, run by the story
+  // frame.
+  CControlPanel& ControlPanel() { return control_panel_; }
+  const CControlPanel& ControlPanel() const { return control_panel_; }
 
   // ---- end of menus and the in-game panel
 
@@ -666,43 +668,10 @@ class CADV : public INavigator,
   // ---- end of title
 
   // ==== Screen: options ====
+  // (src/screens/option_screen.h)
 
-  // (src/screens/adv_option.cpp)
-  //
-  // The settings on two pages chosen with tabs: page 0 the window mode,
-  // the text and the automatic modes, page 1 the volume levels. A decided
-  // button writes its value into settings at once; the text style, the
-  // volumes and the window mode take effect at once too. Leaving by
-  // cancel or the back button writes system.dat.
-
-  // The set-up, once from Init after the dialog's: the rounded boxes'
-  // sprites, the tab labels and CONFIG\OPTION.png in 16x16 cells (black
-  // where the picture is missing or does not reach).
-  void OPTION_Init();
-  // Mode 4's procedure (the pointer, the keys, the decision) and drawing
-  // step.
-  void OPTION_Proc();
-  void OPTION_Flip();
-  // Shows the screen with the page it was left on; it goes back to
-  // return_mode.
-  void OPTION_Enter(int32_t return_mode);
-
-  static constexpr int kOptionPictureTextures = 8;
-  static constexpr int kOptionPictureCols = 50;
-  static constexpr int kOptionPictureRows = 38;
-
-  int32_t option_return_mode = 0;  // GameMode to go back to
-  int32_t option_page = 0;         // 0 or 1; kept between visits
-  int32_t option_hovered_tab = 0;  // the tab touched this frame (valid with a touch)
-  int32_t option_hovered_row = -1;    // the button's row under the pointer this frame, or -1
-  // The button's column: 0 when a tab is touched, -1 when the back button
-  // is (with the row -1, the back button is lit and a decide key leaves);
-  // otherwise it keeps its last value.
-  int32_t option_hovered_column = 0;
-  ScreenRect option_hovered_rect = {};  // hit rectangle of the hovered button
-  CDynamicTexture option_textures[kOptionPictureTextures];
-  CSprite option_cells[kOptionPictureCols][kOptionPictureRows];
-  CSprite option_tab_labels[2];  // 16x96 from the interface texture
+  COptionScreen& Options() { return option_screen_; }
+  const COptionScreen& Options() const { return option_screen_; }
 
   // ---- end of options
 
@@ -883,7 +852,7 @@ class CADV : public INavigator,
   //
   // Each does what its callers did before in their place, in the same
   // order: ShowMode sets GameMode, the Enter ones run the screen's entry
-  // (the save/load and rollback screens' Enter and Open, OPTION_Enter, the
+  // (the save/load, option and rollback screens' Enter and Open, the
   // galleries' Enter, Init and Open) with its GameMode,
   // ReturnToTitle(from) ends in ReturnToTitle() below.
 
@@ -913,7 +882,20 @@ class CADV : public INavigator,
   CReadText read_text_;                               // text.dat
   CGalleryRecord gallery_record_;                     // data.dat and the gallery configuration
   CMessageWindow message_window_;                     // lives beyond the stories
-  CStoryFrame story_frame_{*this, message_window_, *this};  // the screen of GameMode 2
+  // The program's requests as the screens hold them: Program() at each call.
+  class CProgramForward final : public IProgramRequests {
+   public:
+    explicit CProgramForward(const CADV& adv) : adv_(adv) {}
+    void RequestQuit() override { adv_.Program().RequestQuit(); }
+    void RequestWindowSwitch() override { adv_.Program().RequestWindowSwitch(); }
+    bool Windowed() const override { return adv_.Program().Windowed(); }
+    IPlatformWindow* Window() const override { return adv_.Program().Window(); }
+
+   private:
+    const CADV& adv_;
+  };
+  CProgramForward program_forward_{*this};
+  COptionScreen option_screen_{kit_, settings_, message_window_, *this, program_forward_, gSystemPack};  // GameMode 4
   std::unique_ptr<CStory> story_;                     // the running story
   CStorySeams story_seams_{*story_, *this, kit_, message_window_, system_menu_, *this, rollback_icons};
   // The screens made from the areas above and the story (after them).
@@ -924,4 +906,8 @@ class CADV : public INavigator,
   CMemoriesGallery memories_gallery_{gallery_kit_, gallery_record_, work_picture, *story_, *this};
   CSoundGallery sound_gallery_{gallery_kit_, kit_, gallery_record_, settings_, *this};
   CTitleScreen title_{kit_, work_picture, gSystemPack, *story_, *this, *this};  // the screen of GameMode 6
+  // The screen of GameMode 2 and the panel it asks (after the story they
+  // hold).
+  CStoryFrame story_frame_{*story_, message_window_, control_panel_, kit_, *this, *this, frame_input};
+  CControlPanel control_panel_{*story_, message_window_, kit_, system_menu_, story_frame_, *this};
 };

@@ -7,7 +7,7 @@
 
 void CADV::EnterSaveLoad(bool save, int32_t return_mode) { saveload_screen_.Enter(device, save ? 1 : 0, return_mode); }
 
-void CADV::EnterOptions(int32_t return_mode) { OPTION_Enter(return_mode); }
+void CADV::EnterOptions(int32_t return_mode) { option_screen_.Enter(return_mode); }
 
 void CADV::EnterRollback() { rollback_screen_.Open(frame_ms); }
 

@@ -9,14 +9,21 @@
 // the panel's buttons holding the story; the pointer on the panel icon;
 // skip mode; the skip key's typing; then ScriptState (0 runs the
 // interpreter, 1 types, 2 waits at a pause sign, 3 at the end of the page).
+#include "script/story_frame.h"
+
 #include <algorithm>
 #include <cstdint>
 
-#include "app/adv.h"
 #include "base/frame_context.h"
+#include "base/frame_input.h"
 #include "base/input_devices.h"
+#include "base/navigator.h"
+#include "base/settings.h"
+#include "platform/gfx_device.h"
+#include "resources/interface_kit.h"
 #include "script/message_window.h"
-#include "script/story_frame.h"
+#include "script/story.h"
+#include "script/story_frame_host.h"
 #include "script/story_panel.h"
 #include "script/story_timing.h"
 
@@ -54,6 +61,9 @@ class CStoryFrame::Input {
     }
     return tab_or_shift_ != 0;
   }
+  // The pointer is on the screen; the wheel's turn forgotten.
+  bool PointerInside() const { return input_.PointerInside(); }
+  void ClearWheel() { input_.Devices().ClearWheel(); }
 
  private:
   CFrameInput& input_;
@@ -67,7 +77,7 @@ class CStoryFrame::Input {
 // procedure. At the end of a page (page_done) the showing decide counts
 // only while the pointer is on the screen.
 bool CStoryFrame::PlayerHidesOrShows(Input& input, bool page_done) {
-  CStoryState& state = adv_.Story().State();
+  CStoryState& state = story_.State();
   if (input.Hide()) {
     state.SetSkipMode(false);
     return_state_ = state.Script();
@@ -82,8 +92,8 @@ bool CStoryFrame::PlayerHidesOrShows(Input& input, bool page_done) {
     }
     return true;
   }
-  if (window_.HiddenByPlayer() && (!page_done || adv_.frame_input.PointerInside()) && input.Decide()) {
-    adv_.frame_input.Devices().ClearWheel();
+  if (window_.HiddenByPlayer() && (!page_done || input.PointerInside()) && input.Decide()) {
+    input.ClearWheel();
     return_state_ = state.Script();
     window_alpha_ = 0.0f;
     window_.ShowByPlayer();
@@ -96,20 +106,20 @@ bool CStoryFrame::PlayerHidesOrShows(Input& input, bool page_done) {
 // One frame of typing at the text speed: at speed 7 the page (up to its
 // next pause sign) at once, otherwise one character whenever the countdown
 // has fallen below 0.
-void CStoryFrame::TypeStep(uint32_t ms) {
-  CStoryState& state = adv_.Story().State();
+void CStoryFrame::TypeStep(const SettingsBlock& settings, uint32_t ms) {
+  CStoryState& state = story_.State();
   int result = 0;
-  if (adv_.Settings().Record().text_speed >= 7) {
+  if (settings.text_speed >= 7) {
     result = window_.Box().PutText(1);
   } else if (char_countdown_ < 0) {
     result = window_.Box().PutText(0);
-    char_countdown_ = TextSpeedMs(adv_.Settings().Record().text_speed);
+    char_countdown_ = TextSpeedMs(settings.text_speed);
   } else {
     char_countdown_ -= static_cast<int32_t>(ms);
   }
   last_typing_result_ = result;
   if (result == 1) {
-    if (adv_.Story().History().TextNowait() == 0) window_.Box().ShowWaitIcon(1);
+    if (story_.History().TextNowait() == 0) window_.Box().ShowWaitIcon(1);
     state.SetScript(CStoryState::kScriptPageDone);
     auto_timer_ = 0;
   } else if (result == 2) {
@@ -120,20 +130,20 @@ void CStoryFrame::TypeStep(uint32_t ms) {
 }
 
 // True once auto mode has waited long enough at a pause or a page end.
-bool CStoryFrame::AutoAdvanceDue(uint32_t ms) {
-  if (!adv_.Story().State().AutoMode()) return false;
+bool CStoryFrame::AutoAdvanceDue(const SettingsBlock& settings, uint32_t ms) {
+  if (!story_.State().AutoMode()) return false;
   auto_timer_ += static_cast<int32_t>(ms);
-  return auto_timer_ > AutoAdvanceMs(adv_.Settings().Record().auto_speed);
+  return auto_timer_ > AutoAdvanceMs(settings.auto_speed);
 }
 
 // ScriptState 1.
-void CStoryFrame::StoryTyping(Input& input, uint32_t ms) {
-  CStoryState& state = adv_.Story().State();
-  if (adv_.Story().Sound().Voices().IsPending()) adv_.Story().Sound().PlayQueuedVoice();
+void CStoryFrame::StoryTyping(Input& input, const FrameContext& frame) {
+  CStoryState& state = story_.State();
+  if (story_.Sound().Voices().IsPending()) story_.Sound().PlayQueuedVoice();
   if (!window_.HiddenByScript()) {
     if (PlayerHidesOrShows(input, false)) return;
     // While the player has hidden the window nothing is typed.
-    if (!window_.HiddenByPlayer()) TypeStep(ms);
+    if (!window_.HiddenByPlayer()) TypeStep(frame.settings, frame.ms);
   }
   // A decide completes the page (or its part up to the next pause sign).
   if (input.Decide()) {
@@ -151,25 +161,25 @@ void CStoryFrame::StoryTyping(Input& input, uint32_t ms) {
 // part; the skip key passes silently. (The steps of ScriptState 3 that
 // would follow change nothing here: the typing stopped at a pause sign, so
 // the last typing result is 2.)
-void CStoryFrame::StoryPaused(Input& input, uint32_t ms) {
-  CStoryState& state = adv_.Story().State();
+void CStoryFrame::StoryPaused(Input& input, const FrameContext& frame) {
+  CStoryState& state = story_.State();
   if (!window_.HiddenByScript() && PlayerHidesOrShows(input, false)) return;
   const bool decided = input.Decide();
   if (decided || state.SkipKey()) {
     state.SetSkipMode(false);
     state.SetScript(last_typing_result_ == 1 ? CStoryState::kScriptRun : CStoryState::kScriptTyping);
-    if (decided) adv_.Story().Sound().Voices().SetPending();
+    if (decided) story_.Sound().Voices().SetPending();
     window_.Box().ShowWaitIcon(0);
-  } else if (AutoAdvanceDue(ms)) {
+  } else if (AutoAdvanceDue(frame.settings, frame.ms)) {
     state.SetScript(last_typing_result_ == 1 ? CStoryState::kScriptRun : CStoryState::kScriptTyping);
-    if (state.Script() == CStoryState::kScriptTyping) adv_.Story().Sound().Voices().SetPending();
+    if (state.Script() == CStoryState::kScriptTyping) story_.Sound().Voices().SetPending();
     window_.Box().ShowWaitIcon(0);
   }
 }
 
 // ScriptState 3: a decide, the skip key or auto mode ends the page.
-void CStoryFrame::StoryPageDone(Input& input, uint32_t ms) {
-  CStoryState& state = adv_.Story().State();
+void CStoryFrame::StoryPageDone(Input& input, const FrameContext& frame) {
+  CStoryState& state = story_.State();
   if (!window_.HiddenByScript() && PlayerHidesOrShows(input, true)) return;
   if (last_typing_result_ != 1) return;
   // While the player keeps the window hidden a decide does not pass the
@@ -180,16 +190,16 @@ void CStoryFrame::StoryPageDone(Input& input, uint32_t ms) {
     state.SetScript(CStoryState::kScriptRun);
     window_.Box().ShowWaitIcon(0);
     state.SetSkipMode(false);
-    if (decided) adv_.Story().Sound().Voices().SetPending();
-  } else if (AutoAdvanceDue(ms)) {
+    if (decided) story_.Sound().Voices().SetPending();
+  } else if (AutoAdvanceDue(frame.settings, frame.ms)) {
     state.SetScript(CStoryState::kScriptRun);
     window_.Box().ShowWaitIcon(0);
   }
 }
 
-bool CStoryFrame::PointerInPanelIcon() const {
-  const int32_t x = adv_.frame_input.PointerX();
-  const int32_t y = adv_.frame_input.PointerY();
+bool CStoryFrame::PointerInPanelIcon(const CFrameInput& input) {
+  const int32_t x = input.PointerX();
+  const int32_t y = input.PointerY();
   return 752 < x && x < 784 && 412 < y && y < 444;
 }
 
@@ -198,7 +208,7 @@ void CStoryFrame::Proc(FrameContext& frame) {
   // voice queue and the sound commands go by it, and a value left over
   // from a frame that stopped early (the menu, the dialog, a panel button)
   // would keep skipping or cutting sounds short.
-  CStoryState& state = adv_.Story().State();
+  CStoryState& state = story_.State();
   state.SetSkipKey(frame.input.Devices().IsKeyDown(kDikLControl) || frame.input.Devices().IsKeyDown(kDikRControl));
   Input input(frame.input);
 
@@ -215,18 +225,18 @@ void CStoryFrame::Proc(FrameContext& frame) {
 
   // A playing movie holds the story until it has finished; then the story
   // goes on and the finished flag is cleared.
-  if (adv_.movie_playing != 0 && adv_.movie_finished == 0) return;
-  adv_.movie_finished = 0;
+  if (host_.MovieHoldsStory()) return;
+  host_.ClearMovieFinished();
 
   // The frame animation steps on the frame stamp.
-  adv_.Story().Animation().StepAnimation(frame.stamp);
+  story_.Animation().StepAnimation(frame.stamp);
 
   // The system menu (open or sliding), the confirm dialog and a pointer on
   // the panel's auto or skip button hold the story: their clicks are their
   // own.
   if (panel_.MenuOpen() || frame.input.DialogOpen() || panel_.PointerOnButton()) return;
   if (window_.Shown() && state.Script() >= CStoryState::kScriptTyping &&
-      state.Script() <= CStoryState::kScriptPageDone && PointerInPanelIcon())
+      state.Script() <= CStoryState::kScriptPageDone && PointerInPanelIcon(frame.input))
     return;
 
   // Skip mode types every page at once; the drawing step passes read text.
@@ -244,17 +254,17 @@ void CStoryFrame::Proc(FrameContext& frame) {
 
   switch (state.Script()) {
     case CStoryState::kScriptRun:
-      if (!state.TimedWaitActive() && !state.EffectBusy() && !(state.SlidePending() && adv_.Story().Bg().SlideSync()))
-        adv_.Story().Interpreter().RunScript();
+      if (!state.TimedWaitActive() && !state.EffectBusy() && !(state.SlidePending() && story_.Bg().SlideSync()))
+        story_.Interpreter().RunScript();
       break;
     case CStoryState::kScriptTyping:
-      StoryTyping(input, frame.ms);
+      StoryTyping(input, frame);
       break;
     case CStoryState::kScriptPaused:
-      StoryPaused(input, frame.ms);
+      StoryPaused(input, frame);
       break;
     case CStoryState::kScriptPageDone:
-      StoryPageDone(input, frame.ms);
+      StoryPageDone(input, frame);
       break;
     default:
       break;
@@ -262,14 +272,14 @@ void CStoryFrame::Proc(FrameContext& frame) {
 }
 
 void CStoryFrame::DrawStoryLayers(bool with_movie) {
-  adv_.Story().Bg().UpdateBGLayer();
-  if (with_movie) adv_.MOVIEPLAY_Flip();
-  adv_.Story().Chr().UpdateChrLayer();
+  story_.Bg().UpdateBGLayer();
+  if (with_movie) host_.DrawMovieFrame();
+  story_.Chr().UpdateChrLayer();
 }
 
 void CStoryFrame::Flip(FrameContext& frame) {
-  CStoryState& state = adv_.Story().State();
-  CScreenEffects& effects = adv_.Story().Effects();
+  CStoryState& state = story_.State();
+  CScreenEffects& effects = story_.Effects();
   // The timed wait of @wait; the skip key cuts it short, but not during the
   // ending.
   state.CountTimedWait(frame.ms);
@@ -280,15 +290,15 @@ void CStoryFrame::Flip(FrameContext& frame) {
   DrawByState(frame);
 
   // The screen fade over everything, then the wave.
-  if (effects.FadeOn()) adv_.UpdateScreenFade();
-  if (adv_.Story().History().Live().bg_wave != 0 || adv_.Story().History().Live().chr_wave != 0) adv_.UpdateWave();
+  if (effects.FadeOn()) host_.DrawScreenFade();
+  if (story_.History().Live().bg_wave != 0 || story_.History().Live().chr_wave != 0) host_.DrawLayerWave();
 }
 
 void CStoryFrame::DrawByState(FrameContext& frame) {
-  CStoryState& state = adv_.Story().State();
-  CScreenEffects& effects = adv_.Story().Effects();
+  CStoryState& state = story_.State();
+  CScreenEffects& effects = story_.Effects();
   // With the pointer on the panel icon the text is not passed by skip mode.
-  const bool on_panel_icon = window_.Shown() && PointerInPanelIcon();
+  const bool on_panel_icon = window_.Shown() && PointerInPanelIcon(frame.input);
   const bool may_pass = !window_.HiddenByPlayer() && !on_panel_icon;
 
   switch (state.Script()) {
@@ -299,7 +309,7 @@ void CStoryFrame::DrawByState(FrameContext& frame) {
       break;
 
     case CStoryState::kScriptPaused:
-      if (may_pass && state.SkipMode() && adv_.Story().Interpreter().IsTextRead()) {
+      if (may_pass && state.SkipMode() && story_.Interpreter().IsTextRead()) {
         const int result = window_.Box().PutText(0);
         state.SetScript(result == 1 ? CStoryState::kScriptRun : CStoryState::kScriptTyping);
         window_.Box().ShowWaitIcon(0);
@@ -310,13 +320,13 @@ void CStoryFrame::DrawByState(FrameContext& frame) {
 
     case CStoryState::kScriptPageDone:
       if (may_pass) {
-        if (adv_.Story().History().TextNowait() != 0) {
+        if (story_.History().TextNowait() != 0) {
           // A page that does not wait goes on at once; the wait icon a
           // decide may have shown goes with it, so that it does not stand
           // over the next page.
           state.SetScript(CStoryState::kScriptRun);
           window_.Box().ShowWaitIcon(0);
-        } else if (state.SkipMode() && adv_.Story().Interpreter().IsTextRead()) {
+        } else if (state.SkipMode() && story_.Interpreter().IsTextRead()) {
           state.SetScript(CStoryState::kScriptRun);
           window_.Box().ShowWaitIcon(0);
         }
@@ -330,13 +340,13 @@ void CStoryFrame::DrawByState(FrameContext& frame) {
       if (effects.QuakeRunning()) effects.UpdateQuake(frame.ms);
       DrawStoryLayers(true);
       panel_.Run(frame);
-      if (effects.QuakeRunning()) effects.DrawQuakeStrips(frame.device, adv_.Kit().FadeQuad());
+      if (effects.QuakeRunning()) effects.DrawQuakeStrips(frame.device, kit_.FadeQuad());
       if (!state.EffectBusy()) state.SetScript(CStoryState::kScriptRun);
       break;
 
     case CStoryState::kScriptChoice:
       DrawStoryLayers(true);
-      adv_.Story().Choices().SELECT_Proc(frame);
+      story_.Choices().SELECT_Proc(frame);
       panel_.Run(frame);
       break;
 
@@ -351,17 +361,17 @@ void CStoryFrame::DrawByState(FrameContext& frame) {
 
     case CStoryState::kScriptTimedChoice:
       DrawStoryLayers(true);
-      adv_.Story().Choices().BATTLESELECT_Proc(frame);
+      story_.Choices().BATTLESELECT_Proc(frame);
       panel_.Run(frame);
       break;
 
     case CStoryState::kScriptEnding:
       DrawStoryLayers(false);
       state.CountEndingFade(frame.ms);
-      adv_.Kit().FadeQuad().SetAlpha(std::min(state.EndingCounter(), 255));
-      adv_.Kit().FadeQuad().Draw(frame.device, 0, 0, kScreenWidth, kScreenHeight);
+      kit_.FadeQuad().SetAlpha(std::min(state.EndingCounter(), 255));
+      kit_.FadeQuad().Draw(frame.device, 0, 0, kScreenWidth, kScreenHeight);
       // The return to the title leaves the story, the ending with it.
-      if (state.EndingCounter() > 300) adv_.ReturnToTitle(TitleReturn::kEnding);
+      if (state.EndingCounter() > 300) navigator_.ReturnToTitle(TitleReturn::kEnding);
       break;
 
     default:
@@ -370,7 +380,7 @@ void CStoryFrame::DrawByState(FrameContext& frame) {
 }
 
 void CStoryFrame::DrawWindowState(FrameContext& frame) {
-  CStoryState& state = adv_.Story().State();
+  CStoryState& state = story_.State();
   const float ms = static_cast<float>(frame.ms);
   switch (state.Script()) {
     case CStoryState::kScriptPlayerHide:

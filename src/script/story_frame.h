@@ -17,14 +17,29 @@
 
 #include "base/screen.h"
 
-class CADV;
+class CFrameInput;
+class CInterfaceKit;
 class CMessageWindow;
+class CStory;
+class INavigator;
+class IStoryFrameHost;
 class IStoryPanel;
+struct SettingsBlock;
 
 class CStoryFrame final : public IScreen {
  public:
-  // The game object for the story's areas not yet on their own.
-  CStoryFrame(CADV& adv, CMessageWindow& window, IStoryPanel& panel) : adv_(adv), window_(window), panel_(panel) {}
+  // host: the movie, the screen fade and the wave; pointer: where the
+  // panel icon's test reads the pointer when asked from outside a frame
+  // (the system menu).
+  CStoryFrame(CStory& story, CMessageWindow& window, IStoryPanel& panel, CInterfaceKit& kit, INavigator& navigator,
+              IStoryFrameHost& host, const CFrameInput& pointer)
+      : story_(story),
+        window_(window),
+        panel_(panel),
+        kit_(kit),
+        navigator_(navigator),
+        host_(host),
+        pointer_(pointer) {}
   CStoryFrame(const CStoryFrame&) = delete;
   CStoryFrame& operator=(const CStoryFrame&) = delete;
 
@@ -36,8 +51,9 @@ class CStoryFrame final : public IScreen {
   // (unless with_movie is false) and the character layer.
   void DrawStoryLayers(bool with_movie);
   // The pointer lies in the in-game panel's menu icon (752 < x < 784,
-  // 412 < y < 444).
-  bool PointerInPanelIcon() const;
+  // 412 < y < 444): the frame's pointer, or the one handed at construction.
+  static bool PointerInPanelIcon(const CFrameInput& input);
+  bool PointerInPanelIcon() const { return PointerInPanelIcon(pointer_); }
 
   // -- what the text and window commands tell the frame
 
@@ -71,20 +87,24 @@ class CStoryFrame final : public IScreen {
 
   // The procedure's steps.
   bool PlayerHidesOrShows(Input& input, bool page_done);
-  void TypeStep(uint32_t ms);
-  bool AutoAdvanceDue(uint32_t ms);
-  void StoryTyping(Input& input, uint32_t ms);
-  void StoryPaused(Input& input, uint32_t ms);
-  void StoryPageDone(Input& input, uint32_t ms);
+  void TypeStep(const SettingsBlock& settings, uint32_t ms);
+  bool AutoAdvanceDue(const SettingsBlock& settings, uint32_t ms);
+  void StoryTyping(Input& input, const FrameContext& frame);
+  void StoryPaused(Input& input, const FrameContext& frame);
+  void StoryPageDone(Input& input, const FrameContext& frame);
   // The drawing step's drawing per state: the layers, the choice and the
   // panel in the order of ScriptState; the window's fades and effects
   // (ScriptState 10 to 15) in DrawWindowState.
   void DrawByState(FrameContext& frame);
   void DrawWindowState(FrameContext& frame);
 
-  CADV& adv_;
+  CStory& story_;
   CMessageWindow& window_;
   IStoryPanel& panel_;
+  CInterfaceKit& kit_;
+  INavigator& navigator_;
+  IStoryFrameHost& host_;
+  const CFrameInput& pointer_;
 
   int32_t char_countdown_ = 0;      // ms until the next character is typed
   int32_t last_typing_result_ = 0;  // the last PutText result: 0 more, 1 page done, 2 at a pause sign

@@ -55,7 +55,7 @@ TEST_F(Panel, ButtonsAreHitByThePointerBoxAndTheirClicksStayWithThePanel) {
     ClickAt(row.x, row.y);
     EXPECT_EQ(adv().Story().State().AutoMode(), row.auto_mode);
     EXPECT_EQ(adv().Story().State().SkipMode(), row.skip_mode);
-    EXPECT_EQ(adv().panel_button, row.auto_mode | row.skip_mode);
+    EXPECT_EQ(adv().ControlPanel().PointerOnButton(), (row.auto_mode | row.skip_mode) != 0);
     EXPECT_EQ(adv().Story().State().Script(), row.passes_page ? CStoryState::kScriptRun : CStoryState::kScriptPageDone);
   }
 }
@@ -141,7 +141,7 @@ TEST_F(Panel, AWindowHiddenByThePlayerHidesThePanelAndStopsItsKeys) {
   EXPECT_FALSE(adv().Story().State().SkipMode());
   MoveTo(700, 432);
   Frames(2);
-  EXPECT_EQ(adv().panel_button, 0);
+  EXPECT_FALSE(adv().ControlPanel().PointerOnButton());
 }
 
 TEST_F(Panel, TheMenuIconTurnsWhileHoveredAndStaysWhereItStopped) {

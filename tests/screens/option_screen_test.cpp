@@ -42,12 +42,14 @@ class OptionScreenTest : public OptionScreenFixture {
  protected:
   void EnterFrom(int32_t mode) {
     adv().ShowMode(mode);
-    adv().OPTION_Enter(mode);
+    adv().EnterOptions(mode);
   }
   std::string SystemDat() const {
     std::ifstream in(game_.Dir() + "/system.dat", std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }
+  // The page chosen as the player does: a click on its tab.
+  void ChoosePage(int page) { ClickAt(740, page == 0 ? 100 : 200); }
   bool HasSystemDat() const { return std::filesystem::exists(game_.Dir() + "/system.dat"); }
   // The button of a row shows the current value (its box is lit), seen
   // below its text.
@@ -157,7 +159,7 @@ TEST_F(OptionScreenTest, ADecidedButtonStoresAndAppliesItsValue) {
       gVoice[i].SetVolume(50);
     }
     EnterFrom(kModeTitle);
-    adv().option_page = c.page;
+    ChoosePage(c.page);
     StopEveryPlayer();
     ClickAt(ButtonCentreX(c.layout, c.column), ButtonCentreY(c.row));
     EXPECT_EQ(adv().Mode(), kModeOptions);
@@ -187,7 +189,7 @@ TEST_F(OptionScreenTest, ADecidedButtonStoresAndAppliesItsValue) {
   }
 
   // Page 1 shows the levels from "OFF" up, the current one lit.
-  adv().option_page = 1;
+  ChoosePage(1);
   adv().Settings().Record().bgm_level = 0;
   adv().Settings().Record().se_level = 4;
   adv().Settings().Record().voice_level = 8;
@@ -207,24 +209,24 @@ TEST_F(OptionScreenTest, TabsChooseThePageWhichIsKeptForTheNextVisit) {
   ASSERT_TRUE(StartGame());
   EnterFrom(kModeTitle);
   host_.Frame();
-  EXPECT_EQ(adv().option_page, 0);
+  EXPECT_EQ(adv().Options().Page(), 0);
   ClickAt(740, 200);
-  EXPECT_EQ(adv().option_page, 1);
+  EXPECT_EQ(adv().Options().Page(), 1);
   EXPECT_TRUE(gSystemSe[0].IsPlaying());
   PointAt(740, 100);
-  EXPECT_EQ(adv().option_page, 1) << "touching a tab does not choose it";
+  EXPECT_EQ(adv().Options().Page(), 1) << "touching a tab does not choose it";
   PressKey(kDikSpace);
-  EXPECT_EQ(adv().option_page, 0);
+  EXPECT_EQ(adv().Options().Page(), 0);
   PointAt(740, 220);
   PressKey(kDikReturn);
-  EXPECT_EQ(adv().option_page, 1);
+  EXPECT_EQ(adv().Options().Page(), 1);
 
   PointAt(600, 580);
   PressKey(kDikEscape);
   EXPECT_EQ(adv().Mode(), kModeTitle);
-  adv().OPTION_Enter(kModeTitle);
+  adv().EnterOptions(kModeTitle);
   host_.Frame();
-  EXPECT_EQ(adv().option_page, 1);
+  EXPECT_EQ(adv().Options().Page(), 1);
 }
 
 // Esc, a right click inside the screen and the back button leave to the
@@ -288,8 +290,8 @@ TEST_F(OptionScreenTest, DecideKeysActOnTheItemLastTouched) {
 
   PointAt(ButtonCentreX(kEight, 2), ButtonCentreY(1));
   PointAt(600, 580);  // empty space: no button row, the column stays
-  EXPECT_EQ(adv().option_hovered_row, -1);
-  EXPECT_EQ(adv().option_hovered_column, 2);
+  EXPECT_EQ(adv().Options().HoveredRow(), -1);
+  EXPECT_EQ(adv().Options().HoveredColumn(), 2);
   PressKey(kDikReturn);
   EXPECT_EQ(adv().Settings().Record().text_speed, 5) << "unchanged";
   EXPECT_EQ(adv().Mode(), kModeOptions);
@@ -389,7 +391,7 @@ TEST_F(OptionScreenTest, TheTitleLeadsHereAndBack) {
   ASSERT_EQ(adv().Title().State(), 21);
   Click(40, 224 + 36 * 5 + 10);
   EXPECT_EQ(adv().Mode(), kModeOptions);
-  EXPECT_EQ(adv().option_return_mode, kModeTitle);
+  EXPECT_EQ(adv().Options().ReturnMode(), kModeTitle);
   EXPECT_EQ(adv().Story().Interpreter().GalleryReturnMode(), kModeStory);
   ClickAt(ButtonCentreX(kThreeWide, 2), ButtonCentreY(7));
   EXPECT_EQ(adv().Settings().Record().effect_speed, 1);

@@ -114,7 +114,7 @@ TEST_F(SampleStoryMenu, ANewStoryAfterTheMenuOpenedOnAPanelButtonStarts) {
   ASSERT_EQ(adv().Story().State().Script(), CStoryState::kScriptPageDone);
   host_->input().SetPointer(650, 432);
   Frame(kEffectStepMs, false);
-  ASSERT_EQ(adv().panel_button, 1);
+  ASSERT_TRUE(adv().ControlPanel().PointerOnButton());
   Tap(kDikBack, kEffectStepMs);
   for (int n = 0; n < 100 && adv().SystemMenu().State() != 0; ++n) Frame(kEffectStepMs, false);
   ASSERT_TRUE(adv().SystemMenu().MenuOpen());

@@ -254,7 +254,7 @@ TEST_F(SystemMenu, SaveLoadAndOptionsOpenTheirScreensAndComeBackToTheOpenMenu) {
       EXPECT_EQ(adv().SaveLoadScreen().Saving(), row.icon == 0);
       EXPECT_EQ(adv().SaveLoadScreen().ReturnMode(), kModeStory);
     } else {
-      EXPECT_EQ(adv().option_return_mode, kModeStory);
+      EXPECT_EQ(adv().Options().ReturnMode(), kModeStory);
     }
     Frame();
     MoveTo(400, 300);

@@ -522,7 +522,7 @@ TEST_F(Story, TheSkipKeyFlagFollowsCtrlAlsoWhileSomethingHoldsTheStory) {
       EXPECT_EQ(adv().Story().State().SkipKey(), held);
     }
     if (row.hold == kPanelButton) {
-      EXPECT_EQ(adv().panel_button, 1);
+      EXPECT_TRUE(adv().ControlPanel().PointerOnButton());
     }
     adv().frame_input.SetDialogOpen(false);
     adv().SystemMenu().Close();

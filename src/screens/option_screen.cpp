@@ -6,14 +6,25 @@
 // value into the settings at once; the text style, the volumes and the
 // window mode also take effect at once. Leaving by cancel or by the back
 // button writes system.dat.
-#include <cstdio>
+#include "screens/option_screen.h"
 
-#include "app/adv.h"
+#include <cstdio>
+#include <string>
+
+#include "base/frame_context.h"
+#include "base/frame_input.h"
+#include "base/game_mode.h"
 #include "base/input_devices.h"
 #include "base/log.h"
+#include "base/navigator.h"
+#include "base/settings.h"
+#include "base/settings_store.h"
 #include "platform/sjis_literal.h"
+#include "resources/image.h"
+#include "resources/interface_kit.h"
 #include "resources/pack_file.h"
 #include "screens/picture_tiles.h"
+#include "script/message_window.h"
 #include "sound/sound_device.h"
 #include "sound/sound_system.h"
 
@@ -123,29 +134,38 @@ const char* ButtonText(const OptionRow& row, int column, char* buffer, size_t si
   return "";
 }
 
+}  // namespace
+
+COptionScreen::COptionScreen(CInterfaceKit& kit, CSettingsStore& settings, CMessageWindow& window,
+                             INavigator& navigator, IProgramRequests& program, const CPackFile& system_pack)
+    : kit_(kit),
+      settings_(settings),
+      window_(window),
+      navigator_(navigator),
+      program_(program),
+      system_pack_(system_pack) {}
+
 // Back to the screen the option screen came from, with the cancel sound;
 // the settings go to system.dat. The clicks of this frame are used up
 // here, so that the screen returned to does not take them as its own in
 // its drawing step of the same frame.
-void LeaveOptions(CADV& adv) {
-  adv.ShowMode(adv.option_return_mode);
+void COptionScreen::Leave(CFrameInput& input) {
+  navigator_.ShowMode(option_return_mode);
   gSystemSe[1].Play(false);
-  adv.Settings().SaveSystemData();
-  adv.frame_input.ClearClicks();
+  settings_.SaveSystemData();
+  input.ClearClicks();
 }
 
-}  // namespace
-
-void CADV::OPTION_Init() {
-  Kit().SetupFrameBoxSprites();
+void COptionScreen::Init(CGfxDevice* device) {
+  kit_.SetupFrameBoxSprites();
   for (int i = 0; i < kPageCount; ++i)
-    CutSprite(&option_tab_labels[i], 16, 96, &Kit().InterfaceTexture(), 16.0f * i, 96, 16, 96);
+    CutSprite(&option_tab_labels[i], 16, 96, &kit_.InterfaceTexture(), 16.0f * i, 96, 16, 96);
 
   // The picture in 16x16 cells, row by row, 256 to a texture; the last row
   // holds only its bottom 8 pixel rows. Where the picture is missing or
   // does not reach, the cells are black.
   CImage32 picture;
-  if (picture.LoadPngFromPack(kPictureName, gSystemPack) != 0) {
+  if (picture.LoadPngFromPack(kPictureName, system_pack_) != 0) {
     LogMessage(0,
                std::string(kPictureName) + ": the picture cannot be loaded; the option screen's background is black");
     picture.Release();
@@ -157,18 +177,16 @@ void CADV::OPTION_Init() {
   cutter.Finish();
 }
 
-void CADV::OPTION_Enter(int32_t return_mode) {
+void COptionScreen::Enter(int32_t return_mode) {
   option_return_mode = return_mode;
-  ShowMode(kModeOptions);
+  navigator_.ShowMode(kModeOptions);
 }
 
-void CADV::OPTION_Proc() {
-  if (frame_input.DialogOpen()) return;
-
+bool COptionScreen::TouchTargets(const CFrameInput& input, bool& tab_touched) {
   // What the pointer box touches: a tab, the back button, or the first
   // button of the page's rows.
-  const ScreenRect pointer = PointerBox(frame_input.PointerX(), frame_input.PointerY());
-  bool tab_touched = false;
+  const ScreenRect pointer = PointerBox(input.PointerX(), input.PointerY());
+  tab_touched = false;
   bool target = false;
   for (int tab = 0; tab < kPageCount; ++tab) {
     if (!RectOverlap(&pointer, &kTabBoxes[tab])) continue;
@@ -195,16 +213,26 @@ void CADV::OPTION_Proc() {
       break;
     }
   }
+  return target;
+}
+
+void COptionScreen::Proc(FrameContext& frame) {
+  CFrameInput& input = frame.input;
+  if (input.DialogOpen()) return;
+
+  bool tab_touched = false;
+  const bool target = TouchTargets(input, tab_touched);
+  const int page = option_page;
 
   // A right click inside the screen or Esc leaves.
-  if (frame_input.CheckDecideCancel(kCancel, nullptr)) {
-    LeaveOptions(*this);
+  if (input.CheckDecideCancel(kCancel, nullptr)) {
+    Leave(input);
     return;
   }
 
   // A click decides on a target; a decide key acts on the item last under
   // the pointer, wherever the pointer is now.
-  const bool decided = frame_input.PointerOrKeyDecided(target);
+  const bool decided = input.PointerOrKeyDecided(target);
   if (!decided) return;
 
   const bool back = !tab_touched && option_hovered_row < 0 && option_hovered_column < 0;
@@ -216,59 +244,67 @@ void CADV::OPTION_Proc() {
     return;
   }
   if (back) {
-    LeaveOptions(*this);
+    Leave(input);
     return;
   }
   if (option_hovered_row < 0) return;
 
   const int column = option_hovered_column;
   if (page == 0) {
-    switch (option_hovered_row) {
-      case kRowWindowMode:
-        // The switch happens at the end of the frame, and only towards the
-        // other mode.
-        if ((column == 0 && Settings().Record().window_mode == 0) || (column == 1 && Settings().Record().window_mode != 0))
-          window_switch_request = 1;
-        break;
-      case kRowTextSpeed:
-        Settings().Record().text_speed = column;
-        break;
-      case kRowTextStyle:
-        Settings().Record().text_style = column;
-        MessageWindow().SetTextStyle(column);
-        break;
-      case kRowAutoSpeed:
-        Settings().Record().auto_speed = column;
-        break;
-      case kRowSkipUnread:
-        Settings().Record().skip_unread = static_cast<uint8_t>(column);
-        break;
-      case kRowAutoAtChoice:
-        Settings().Record().auto_at_choice = static_cast<uint8_t>(column);
-        break;
-      case kRowSkipAtChoice:
-        Settings().Record().skip_at_choice = static_cast<uint8_t>(column);
-        break;
-      case kRowEffectSpeed:
-        Settings().Record().effect_speed = kEffectSpeedByColumn[column];
-        break;
-      default:
-        break;
-    }
+    DecidePageZero(frame.settings, column);
     return;
   }
+  DecidePageOne(frame.settings, column);
+}
+
+void COptionScreen::DecidePageZero(SettingsBlock& settings, int column) {
+  switch (option_hovered_row) {
+    case kRowWindowMode:
+      // The switch happens at the end of the frame, and only towards the
+      // other mode.
+      if ((column == 0 && settings.window_mode == 0) || (column == 1 && settings.window_mode != 0))
+        program_.RequestWindowSwitch();
+      break;
+    case kRowTextSpeed:
+      settings.text_speed = column;
+      break;
+    case kRowTextStyle:
+      settings.text_style = column;
+      window_.SetTextStyle(column);
+      break;
+    case kRowAutoSpeed:
+      settings.auto_speed = column;
+      break;
+    case kRowSkipUnread:
+      settings.skip_unread = static_cast<uint8_t>(column);
+      break;
+    case kRowAutoAtChoice:
+      settings.auto_at_choice = static_cast<uint8_t>(column);
+      break;
+    case kRowSkipAtChoice:
+      settings.skip_at_choice = static_cast<uint8_t>(column);
+      break;
+    case kRowEffectSpeed:
+      settings.effect_speed = kEffectSpeedByColumn[column];
+      break;
+    default:
+      break;
+  }
+}
+
+void COptionScreen::DecidePageOne(SettingsBlock& settings, int column) {
   // The volumes change at once, whatever the channel's switch says.
   switch (option_hovered_row) {
     case kRowMusic:
-      Settings().Record().bgm_level = column;
+      settings.bgm_level = column;
       GlobalSoundSystem().ApplyMusicLevel(column);
       break;
     case kRowEffects:
-      Settings().Record().se_level = column;
+      settings.se_level = column;
       GlobalSoundSystem().ApplyEffectLevel(column);
       break;
     case kRowVoices:
-      Settings().Record().voice_level = column;
+      settings.voice_level = column;
       GlobalSoundSystem().ApplyVoiceLevel(column);
       break;
     default:
@@ -279,12 +315,11 @@ void CADV::OPTION_Proc() {
 namespace {
 
 // The column whose button shows the current value of a row (-1: none).
-int CurrentColumn(const CADV& adv, int page, int row) {
-  const SettingsBlock& s = adv.Settings().Record();
+int CurrentColumn(const SettingsBlock& s, bool windowed, int page, int row) {
   if (page == 0) {
     switch (row) {
       case kRowWindowMode:
-        return adv.Program().Windowed() ? 0 : 1;
+        return windowed ? 0 : 1;
       case kRowTextSpeed:
         return s.text_speed;
       case kRowTextStyle:
@@ -319,20 +354,21 @@ int CurrentColumn(const CADV& adv, int page, int row) {
 
 }  // namespace
 
-void CADV::OPTION_Flip() {
+void COptionScreen::Flip(FrameContext& frame) {
+  CGfxDevice* device = frame.device;
   for (int col = 0; col < kOptionPictureCols; ++col)
     for (int row = 0; row < kOptionPictureRows; ++row)
       option_cells[col][row].Draw(device, kCell * col, kCell * row, kCell, kCell);
 
-  Kit().DrawWindowFrame(device, 0, 0, 22, 17);
-  Kit().DrawFrameBoxAlpha(device, 32, 32, 664, 512, 0x231206, 128);
+  kit_.DrawWindowFrame(device, 0, 0, 22, 17);
+  kit_.DrawFrameBoxAlpha(device, 32, 32, 664, 512, 0x231206, 128);
 
   // The tabs, tab 1 first so that tab 0 lies over it: a top, three middles
   // and a bottom piece, then the label.
   for (int tab = kPageCount - 1; tab >= 0; --tab) {
     const float top = 22.0f + 128.0f * tab;
     const bool current = tab == option_page;
-    CSprite* pieces = &Kit().OptionTabPiece(current ? 3 : 0);
+    CSprite* pieces = &kit_.OptionTabPiece(current ? 3 : 0);
     pieces[0].Draw(device, kTabX, top, kTabPiece, kTabPiece);
     for (int i = 1; i <= 3; ++i) pieces[1].Draw(device, kTabX, top + kTabPiece * i, kTabPiece, kTabPiece);
     pieces[2].Draw(device, kTabX, top + kTabPiece * 4, kTabPiece, kTabPiece);
@@ -341,30 +377,32 @@ void CADV::OPTION_Flip() {
   }
 
   const bool back_lit = option_hovered_row < 0 && option_hovered_column < 0;
-  Kit().BackButton(back_lit ? 1 : 0).Draw(device, static_cast<float>(kBackBox.left), static_cast<float>(kBackBox.top), 64,
-                                     64);
+  kit_.BackButton(back_lit ? 1 : 0)
+      .Draw(device, static_cast<float>(kBackBox.left), static_cast<float>(kBackBox.top), 64, 64);
 
   // The page drawn shows the live window mode, and the settings follow it.
   const int page = option_page;
-  if (page == 0) Settings().Record().window_mode = Program().Windowed() ? 1 : 0;
+  if (page == 0) frame.settings.window_mode = program_.Windowed() ? 1 : 0;
   for (int row = 0; row < kRowCount[page]; ++row) {
     const OptionRow& option = kRows[page][row];
     const int label_top = 32 + kRowPitch * row;
     const char* label = option.label;
-    Kit().Font(kFontHeading).DrawText(label, TextRect{47, label_top - 1, 687, label_top + 31}, kLabelShadow, DT_LEFT);
-    Kit().Font(kFontHeading).DrawText(label, TextRect{49, label_top + 1, 689, label_top + 33}, kLabelShadow, DT_LEFT);
-    Kit().Font(kFontHeading).DrawText(label, TextRect{48, label_top, 688, label_top + 32}, 0xFFFFFFFFu, DT_LEFT);
-    if (row >= 1) Kit().FillRectColor(device, 48, static_cast<float>(28 + kRowPitch * row), 624, 2, kLitButton, 128);
+    kit_.Font(kFontHeading).DrawText(label, TextRect{47, label_top - 1, 687, label_top + 31}, kLabelShadow, DT_LEFT);
+    kit_.Font(kFontHeading).DrawText(label, TextRect{49, label_top + 1, 689, label_top + 33}, kLabelShadow, DT_LEFT);
+    kit_.Font(kFontHeading).DrawText(label, TextRect{48, label_top, 688, label_top + 32}, 0xFFFFFFFFu, DT_LEFT);
+    if (row >= 1) kit_.FillRectColor(device, 48, static_cast<float>(28 + kRowPitch * row), 624, 2, kLitButton, 128);
 
-    const int current = CurrentColumn(*this, page, row);
+    const int current = CurrentColumn(frame.settings, program_.Windowed(), page, row);
     for (int column = 0; column < option.layout.columns; ++column) {
       const ScreenRect box = ButtonBox(option.layout, row, column);
       const float left = static_cast<float>(box.left);
       const float width = static_cast<float>(option.layout.width);
-      Kit().DrawFrameBoxAlpha(device, left, static_cast<float>(box.top + 5), width, 6, column == current ? kLitButton : kButton, 255);
+      kit_.DrawFrameBoxAlpha(device, left, static_cast<float>(box.top + 5), width, 6,
+                             column == current ? kLitButton : kButton, 255);
       char number[12];
-      Kit().Font(kFontStandard).DrawText(ButtonText(option, column, number, sizeof number),
-                                    TextRect{box.left, box.top, box.right, box.top + 32}, 0xFF000000u, DT_CENTER);
+      kit_.Font(kFontStandard)
+          .DrawText(ButtonText(option, column, number, sizeof number),
+                    TextRect{box.left, box.top, box.right, box.top + 32}, 0xFF000000u, DT_CENTER);
     }
   }
 
@@ -375,6 +413,6 @@ void CADV::OPTION_Flip() {
     const float top = static_cast<float>(r.top - 4);
     const float bottom = static_cast<float>(r.bottom + 2);
     const LinePoint points[5] = {{left, top}, {right, top}, {right, bottom}, {left, bottom}, {left, top}};
-    Kit().Line().Draw(device, points, 5, kOutline, static_cast<int>(frame_ms));
+    kit_.Line().Draw(device, points, 5, kOutline, static_cast<int>(frame.ms));
   }
 }

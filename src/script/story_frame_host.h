@@ -1,0 +1,19 @@
+// What the story frame asks of the game around it for the parts of the
+// scene that are not areas of the story: the movie shown on the story's
+// layers, the screen fade and the layers' wave.
+#pragma once
+
+class IStoryFrameHost {
+ public:
+  virtual ~IStoryFrameHost() = default;
+  // A movie is shown and has not finished: it holds the story.
+  virtual bool MovieHoldsStory() const = 0;
+  // The finished flag of the last movie cleared: the story goes on.
+  virtual void ClearMovieFinished() = 0;
+  // The movie's frame between the background and the character layer.
+  virtual void DrawMovieFrame() = 0;
+  // The screen fade of the drawing step (while it is on).
+  virtual void DrawScreenFade() = 0;
+  // The wave over the background and character layers (while one is on).
+  virtual void DrawLayerWave() = 0;
+};
