@@ -24,9 +24,8 @@
 // own); the title has no procedure (its drawing step reads the input). Modes 0 (before the set-up), 7 and 10 have no screen.
 struct AdvMethodScreens {
   explicit AdvMethodScreens(CADV& adv)
-      : opening(adv), options(adv), title(adv) {}
+      : options(adv), title(adv) {}
 
-  CMethodScreen<&CADV::OPENING_Proc, &CADV::MOVIEPLAY_Flip> opening;
   CMethodScreen<&CADV::OPTION_Proc, &CADV::OPTION_Flip> options;
   CMethodScreen<nullptr, &CADV::TITLE_Flip> title;
 };
@@ -34,9 +33,10 @@ struct AdvMethodScreens {
 CADV::CADV()
     : frame_input(gInput),
       method_screens_(std::make_unique<AdvMethodScreens>(*this)),
-      story_(std::make_unique<CStory>(*this, *this, settings_.Record(), read_text_, gallery_record_)) {
+      story_(std::make_unique<CStory>(*this, *this, settings_.Record(), read_text_, gallery_record_, movie_frame_,
+                                      script_sound)) {
   AdvMethodScreens& s = *method_screens_;
-  SetScreen(kModeOpening, &s.opening);
+  SetScreen(kModeOpening, &movie_frame_);
   SetScreen(kModeStory, &story_frame_);
   SetScreen(kModeSaveLoad, &saveload_screen);
   SetScreen(kModeOptions, &s.options);
@@ -50,6 +50,12 @@ CADV::CADV()
 }
 
 CADV::~CADV() = default;
+
+void CADV::MOVIEPLAY_Flip() {
+  // The movie frame reads only the device and the input of the frame.
+  FrameContext frame{device, frame_input, settings_.Record(), frame_ms, frame_stamp, frame_stamp};
+  movie_frame_.Flip(frame);
+}
 
 void CADV::SetDefaultSettings() {
   settings_.SetDefaults();
@@ -96,8 +102,9 @@ void CADV::ReleaseBeforeShutdown() {
   ReleaseGalleryTextures();
   // A movie still playing stops with its decoding thread and sound, and
   // its textures go while the device can release them.
-  DeleteMoviePlayer();
+  movie_frame_.DeletePlayer();
   device = nullptr;
+  movie_frame_.SetDevice(nullptr);
 }
 
 void CADV::SwitchWindowAtFrameEnd() { window_switch_request = 1; }
@@ -152,6 +159,7 @@ void CADV::EndSetupPictures() {
 
 void CADV::Init(CGfxDevice* new_device) {
   device = new_device;
+  movie_frame_.SetDevice(device);
   BeginSetupPictures();
 
   // The game's pointer picture, shown from now on.
@@ -200,7 +208,7 @@ void CADV::Init(CGfxDevice* new_device) {
   ready = 1;
   gSpriteZ = 0.9f;
 
-  OpenOpeningMovie();
+  movie_frame_.OpenOpening();
   GalleryRecord().LoadGalleryConfig();
 }
 

@@ -61,7 +61,7 @@
 #include "base/screen_rect.h"
 #include "base/settings.h"
 #include "base/settings_store.h"
-#include "movie/movie_opener.h"
+#include "movie/movie_screen.h"
 #include "platform/gfx_device.h"
 #include "platform/sjis_literal.h"
 #include "resources/dib.h"
@@ -101,7 +101,7 @@ class IPlatformWindow;
 class IScreen;
 struct AdvMethodScreens;
 
-class CADV : public INavigator, public IStoryPanel, public IFrameClient {
+class CADV : public INavigator, public IStoryPanel, public IFrameClient, public IMovieGalleryHost {
  public:
   // ==== Object, frame and input: the frame state every screen reads ====
   // (adv.cpp; the frame's input: base/frame_input.h)
@@ -823,14 +823,15 @@ class CADV : public INavigator, public IStoryPanel, public IFrameClient {
   //
   // Hover kinds: what the pointer last rested on; it stays until the
   // pointer rests on something else, and the decide keys act on it.
-  static constexpr int32_t kGalleryHoverItem = 0;  // a thumbnail or a control button
-  static constexpr int32_t kGalleryHoverTab = 1;
-  static constexpr int32_t kGalleryHoverBack = 3;
+  // (screens/gallery_controls.h)
+  static constexpr int32_t kGalleryHoverItem = ::kGalleryHoverItem;
+  static constexpr int32_t kGalleryHoverTab = ::kGalleryHoverTab;
+  static constexpr int32_t kGalleryHoverBack = ::kGalleryHoverBack;
   // Control-button actions (sound and movie galleries).
-  static constexpr int32_t kGalleryPrevious = 0;
-  static constexpr int32_t kGalleryPlay = 1;
-  static constexpr int32_t kGalleryStop = 4;
-  static constexpr int32_t kGalleryNext = 5;
+  static constexpr int32_t kGalleryPrevious = ::kGalleryPrevious;
+  static constexpr int32_t kGalleryPlay = ::kGalleryPlay;
+  static constexpr int32_t kGalleryStop = ::kGalleryStop;
+  static constexpr int32_t kGalleryNext = ::kGalleryNext;
 
   static constexpr int kThumbCols = kGalleryThumbCols;
   static constexpr int kThumbRows = kGalleryThumbRows;
@@ -840,7 +841,7 @@ class CADV : public INavigator, public IStoryPanel, public IFrameClient {
   static constexpr int kMemoriesCells = CMemoriesGallery::kCells;  // places on a memories page
   static constexpr int kMemoriesPictures = CMemoriesGallery::kPictures;  // the placeholder and 19 thumbnails
   static constexpr int kMemoriesThumbTextures = CMemoriesGallery::kThumbTextures;
-  static constexpr int kMovieGalleryEntries = 9;
+  static constexpr int kMovieGalleryEntries = CMovieGallery::kEntries;
   static constexpr int kGalleryButtons = 8;        // [2k] lit, [2k + 1] normal: play, previous, next, stop
   // The back button's hit box (it is drawn 64x64 at 728, 528).
   static constexpr ScreenRect kGalleryBackBox = {720, 520, 784, 584};
@@ -866,7 +867,8 @@ class CADV : public INavigator, public IStoryPanel, public IFrameClient {
 
   // -- movie gallery (src/screens/movie_gallery.h)
 
-  CMovieGallery movie_gallery{*this};
+  CMovieGallery movie_gallery{*this, *this, movie_frame_, kit_, gallery_record_};
+  CMovieGallery::ItemTiles& TitleItemTiles(int item) override { return title_item_sprites[item]; }
 
   // -- shared by the galleries (adv_gallery_common.cpp)
 
@@ -900,17 +902,17 @@ class CADV : public INavigator, public IStoryPanel, public IFrameClient {
   // galleries also stop the music, so that the title starts its own.
   void LeaveGalleryForTitle(bool stop_music) override;
   // The control buttons of the sound and movie galleries.
-  void SetupGalleryButtons();
+  void SetupGalleryButtons() override;
   // Hit tests of the back button and the control buttons into hover kind
   // and action; true when one is under the pointer.
-  bool HitGalleryButtons(int32_t* hover_kind, int32_t* action);
+  bool HitGalleryButtons(int32_t* hover_kind, int32_t* action) override;
   // The back button (lit for hover kind 3), the frame behind the control
   // buttons when framed (the sound gallery's), the four buttons (lit by
   // the action).
-  void DrawGalleryButtons(int32_t hover_kind, int32_t action, bool framed);
+  void DrawGalleryButtons(int32_t hover_kind, int32_t action, bool framed) override;
   // The pulsing highlight bar: the phase advances by the frame's
   // milliseconds (wrapping at 3.6 s).
-  void DrawGalleryHighlight(int32_t* phase, uint32_t rgb, float x, float y, float w, float h);
+  void DrawGalleryHighlight(int32_t* phase, uint32_t rgb, float x, float y, float w, float h) override;
 
   CSprite gallery_buttons[kGalleryButtons];
 
@@ -921,57 +923,22 @@ class CADV : public INavigator, public IStoryPanel, public IFrameClient {
   // ---- end of galleries
 
   // ==== Movie ====
-  // (src/movie/adv_movie_frames.cpp; the script's movie commands in
+  // (movie/movie_screen.h; the script's movie commands in
   // src/script/script_sound_state.cpp)
   //
-  // One movie at a time plays full screen through movie_player. Whoever
-  // starts one (the opening, @movie_play, the movie gallery) sets
-  // movie_playing and clears movie_finished; then, every frame, the screen
-  // showing it calls MOVIEPLAY_Flip, which draws the picture, ends the
-  // movie at its end or when the player skips it (right click inside the
-  // window or Esc, see SkipMovieRequested), deletes the player and sets
-  // movie_finished. The story frame draws it between the background and
-  // the character layer, holds the story while movie_playing is set and
-  // movie_finished clear, and clears movie_finished when it goes on.
+  // The movie frame is GameMode 1's screen (the opening) and draws the
+  // movies of the story and the movie gallery.
 
-  // The opening: "DATA\1\opening" (settings.movie_full_res nonzero) or
-  // "DATA\2\opening", started at the end of Init. A file that is missing
-  // or cannot be played counts as finished at once, so the title follows
-  // on the first frame.
-  void OpenOpeningMovie();
-  // GameMode 1's procedure: the title follows a finished opening.
-  void OPENING_Proc();
-  // The movie frame (GameMode 1's drawing step; also the story frame and
-  // the movie gallery): nothing unless movie_playing is set.
+  CMovieScreen& MovieFrame() { return movie_frame_; }
+  const CMovieScreen& MovieFrame() const { return movie_frame_; }
+  // Forwards for the code that still asks the game object.
+  // The story frame's movie step on this frame's device and input.
   void MOVIEPLAY_Flip();
 
-  // Makes a player and opens the movie at a game path at the movie volume
-  // of the settings; its extents go into the movie quad. False when the
-  // file cannot be read (a player already there is kept) or the movie does
-  // not open (the previous player has been deleted, none is left).
-  bool OpenMoviePlayer(const std::string& path);
-  // Starts the opened player: its texture is taken, movie_playing set and
-  // movie_finished cleared.
-  void RunMoviePlayer();
-  // Deletes the player (picture and sound stop at once); the flags are
-  // left as they are.
-  void DeleteMoviePlayer();
-  // Deletes the player, clears movie_playing and sets movie_finished: a
-  // movie that ended, was skipped or is cut off (--start).
-  void EndMovie();
-  // The skip of a playing movie: a right click with the pointer inside the
-  // window or Esc newly pressed (consumed), neither while Alt+Enter is
-  // held, the window is inactive or the confirm dialog is open.
-  bool SkipMovieRequested();
+ private:
+  CMovieScreen movie_frame_{*this, settings_.Record()};
 
-  uint8_t movie_playing = 0;     // a movie is shown: the layers neither draw nor advance
-  std::unique_ptr<CMoviePlayer> movie_player;  // the one player, or null
-  CDynamicTexture* movie_texture = nullptr;    // bound for the last movie draw (the player's)
-  SpriteVertex movie_quad[4] = {};  // full screen, rows bottom-up (set by BGCHR_Init)
-  uint8_t movie_finished = 0;    // the last movie ended, was skipped or could not start
-  // How movies are opened (a test may point it at its own).
-  IMovieOpener* movie_opener = &GlobalMovieOpener();
-
+ public:
   // ---- end of movie
 
   // ==== Navigation: how the screens move between each other ====

@@ -6,20 +6,26 @@
 #include <cstdio>
 #include <string>
 
-#include "app/adv.h"
 #include "base/frame_context.h"
+#include "base/frame_input.h"
+#include "base/input_devices.h"
 #include "base/log.h"
-#include "movie/movie_player.h"
+#include "base/navigator.h"
+#include "base/settings.h"
+#include "movie/movie_screen.h"
 #include "platform/game_path.h"
 #include "platform/sjis_literal.h"
+#include "resources/font_table.h"
+#include "resources/interface_kit.h"
+#include "resources/sprite.h"
 #include "resources/text_layout.h"
 #include "screens/movie_gallery.h"
-#include "sound/sound_device.h"
+#include "script/gallery_record.h"
 
 namespace {
 
 // The movies' names in the list, by entry.
-constexpr const char* kMovieTitles[CADV::kMovieGalleryEntries] = {
+constexpr const char* kMovieTitles[CMovieGallery::kEntries] = {
     SJIS("ムービー１"), SJIS("ムービー２"), SJIS("ムービー３"), SJIS("ムービー４"), SJIS("ムービー５"),
     SJIS("ムービー６"), SJIS("ムービー７"), SJIS("ムービー８"), SJIS("ムービー９"),
 };
@@ -28,6 +34,7 @@ constexpr float kTile = 32;
 constexpr int kTileColumns = 25;
 constexpr int kTileRows = 19;
 constexpr int kHeadingItem = 4;  // the title's menu item whose picture heads the list
+constexpr float kHeadingTile = 16;
 
 constexpr float kListX = 64;
 constexpr float kListY = 64;
@@ -43,28 +50,29 @@ constexpr int32_t kTitleRight = 422;
 
 }  // namespace
 
-CMovieGallery::CMovieGallery(CADV& adv) : adv_(adv) {}
+CMovieGallery::CMovieGallery(IMovieGalleryHost& host, INavigator& navigator, CMovieScreen& movie, CInterfaceKit& kit,
+                             const CGalleryRecord& record)
+    : host_(host), navigator_(navigator), movie_(movie), kit_(kit), record_(record) {}
 
-std::string CMovieGallery::MovieModePath(int32_t entry) const {
+std::string CMovieGallery::MovieModePath(const SettingsBlock& settings, int32_t entry) {
   char path[32];
-  std::snprintf(path, sizeof path, "DATA\\%s\\f%dadd", adv_.Settings().Record().movie_full_res != 0 ? "1" : "2",
-                entry + 1);
+  std::snprintf(path, sizeof path, "DATA\\%s\\f%dadd", settings.movie_full_res != 0 ? "1" : "2", entry + 1);
   return path;
 }
 
 void CMovieGallery::Open() {
-  adv_.SetupGalleryButtons();
-  moviemode_hover_kind = CADV::kGalleryHoverItem;
-  moviemode_action = CADV::kGalleryPrevious;
+  host_.SetupGalleryButtons();
+  moviemode_hover_kind = kGalleryHoverItem;
+  moviemode_action = kGalleryPrevious;
   moviemode_phase = 0;
   moviemode_selection = 0;
 }
 
-void CMovieGallery::PlayMovieModeEntry() {
-  if (moviemode_selection < 0 || moviemode_selection >= CADV::kMovieGalleryEntries ||
-      adv_.GalleryRecord().Flags().movies[moviemode_selection] == 0)
+void CMovieGallery::PlayMovieModeEntry(const SettingsBlock& settings) {
+  if (moviemode_selection < 0 || moviemode_selection >= kEntries ||
+      record_.Flags().movies[moviemode_selection] == 0)
     return;
-  const std::string path = MovieModePath(moviemode_selection);
+  const std::string path = MovieModePath(settings, moviemode_selection);
   FILE* file = OpenGameFile(path, "rb");
   if (file == nullptr) {
     LogWrite(2, SJIS("指定されたファイル(") + path + SJIS(")がありません。"), "CADV::MOVIEMODE_Proc", 0);
@@ -75,46 +83,46 @@ void CMovieGallery::PlayMovieModeEntry() {
   // The list is shown only without a player. A movie that does not open
   // leaves none (its message box, if any, has been shown) and the list
   // stays.
-  if (adv_.OpenMoviePlayer(path)) adv_.RunMoviePlayer();
+  if (movie_.OpenPlayer(path)) movie_.RunPlayer();
 }
 
 void CMovieGallery::Proc(FrameContext& frame) {
-  if (adv_.movie_playing != 0) {
+  if (movie_.Playing()) {
     // A right click or Esc takes the movie away and shows the list again;
     // it does not count as a movie that finished.
-    if (adv_.SkipMovieRequested()) {
-      adv_.DeleteMoviePlayer();
-      adv_.movie_playing = 0;
+    if (CMovieScreen::SkipRequested(frame.input)) {
+      movie_.DeletePlayer();
+      movie_.StopShowing();
     }
     return;
   }
 
   bool over_something = false;
-  if (!frame.input.DialogOpen()) over_something = adv_.HitGalleryButtons(&moviemode_hover_kind, &moviemode_action);
+  if (!frame.input.DialogOpen()) over_something = host_.HitGalleryButtons(&moviemode_hover_kind, &moviemode_action);
 
   if (frame.input.CheckDecideCancel(kCancel, nullptr)) {
-    adv_.LeaveGalleryForTitle(true);
+    navigator_.LeaveGalleryForTitle(true);
     return;
   }
   if (!frame.input.PointerOrKeyDecided(over_something)) return;
 
   moviemode_phase = 0;
-  if (moviemode_hover_kind == CADV::kGalleryHoverBack) {
-    adv_.LeaveGalleryForTitle(true);
+  if (moviemode_hover_kind == kGalleryHoverBack) {
+    navigator_.LeaveGalleryForTitle(true);
     return;
   }
-  if (moviemode_hover_kind != CADV::kGalleryHoverItem) return;
+  if (moviemode_hover_kind != kGalleryHoverItem) return;
   switch (moviemode_action) {
-    case CADV::kGalleryPrevious:
-      moviemode_selection = moviemode_selection <= 0 ? CADV::kMovieGalleryEntries - 1 : moviemode_selection - 1;
+    case kGalleryPrevious:
+      moviemode_selection = moviemode_selection <= 0 ? kEntries - 1 : moviemode_selection - 1;
       break;
-    case CADV::kGalleryNext:
-      moviemode_selection = moviemode_selection >= CADV::kMovieGalleryEntries - 1 ? 0 : moviemode_selection + 1;
+    case kGalleryNext:
+      moviemode_selection = moviemode_selection >= kEntries - 1 ? 0 : moviemode_selection + 1;
       break;
-    case CADV::kGalleryPlay:
-      PlayMovieModeEntry();
+    case kGalleryPlay:
+      PlayMovieModeEntry(frame.settings);
       break;
-    case CADV::kGalleryStop:
+    case kGalleryStop:
       // Nothing plays while the list takes the input: a playing movie is
       // taken away by a right click or Esc.
       break;
@@ -124,33 +132,34 @@ void CMovieGallery::Proc(FrameContext& frame) {
 }
 
 void CMovieGallery::Flip(FrameContext& frame) {
-  if (adv_.movie_playing != 0) {
-    adv_.MOVIEPLAY_Flip();
+  if (movie_.Playing()) {
+    movie_.Flip(frame);
     return;
   }
 
   for (int c = 0; c < kTileColumns; ++c) {
     for (int r = 0; r < kTileRows; ++r)
-      adv_.Kit().MovieGalleryPiece().Draw(frame.device, kTile * static_cast<float>(c), kTile * static_cast<float>(r),
+      kit_.MovieGalleryPiece().Draw(frame.device, kTile * static_cast<float>(c), kTile * static_cast<float>(r),
                                           kTile, kTile);
   }
-  for (int n = 0; n < CADV::kTitleItemCols; ++n) {
-    for (int m = 0; m < CADV::kTitleItemRows; ++m) {
-      CSprite& tile = adv_.title_item_sprites[kHeadingItem][n][m];
+  ItemTiles& heading = host_.TitleItemTiles(kHeadingItem);
+  for (int n = 0; n < IMovieGalleryHost::kItemTileCols; ++n) {
+    for (int m = 0; m < IMovieGalleryHost::kItemTileRows; ++m) {
+      CSprite& tile = heading[n][m];
       tile.SetColor(0xFFFFFF);
       tile.SetBlendMode(0);
-      tile.Draw(frame.device, static_cast<float>(CADV::kLayerCell * n), static_cast<float>(CADV::kLayerCell * m),
-                CADV::kLayerCell, CADV::kLayerCell);
+      tile.Draw(frame.device, kHeadingTile * static_cast<float>(n), kHeadingTile * static_cast<float>(m), kHeadingTile,
+                kHeadingTile);
     }
   }
-  adv_.Kit().DrawFrameBoxBordered(frame.device, kListX, kListY, kListW, kListH, 0x333333, 0xA0A0FF);
-  adv_.DrawGalleryButtons(moviemode_hover_kind, moviemode_action, false);
-  adv_.DrawGalleryHighlight(&moviemode_phase, kHighlightColour, kRowX,
+  kit_.DrawFrameBoxBordered(frame.device, kListX, kListY, kListW, kListH, 0x333333, 0xA0A0FF);
+  host_.DrawGalleryButtons(moviemode_hover_kind, moviemode_action, false);
+  host_.DrawGalleryHighlight(&moviemode_phase, kHighlightColour, kRowX,
                             kRowY + static_cast<float>(kRowPitch * moviemode_selection), kHighlightW, kHighlightH);
-  for (int32_t k = 0; k < CADV::kMovieGalleryEntries; ++k) {
-    if (adv_.GalleryRecord().Flags().movies[k] == 0) continue;
+  for (int32_t k = 0; k < kEntries; ++k) {
+    if (record_.Flags().movies[k] == 0) continue;
     const int32_t top = static_cast<int32_t>(kRowY) + kRowPitch * k;
     const TextRect rect = {static_cast<int32_t>(kRowX), top, kTitleRight, top + kRowPitch};
-    adv_.Kit().Font(kFontMedium).DrawText(kMovieTitles[k], rect, 0xFFFFFFFF, DT_LEFT | DT_TOP);
+    kit_.Font(kFontMedium).DrawText(kMovieTitles[k], rect, 0xFFFFFFFF, DT_LEFT | DT_TOP);
   }
 }

@@ -8,15 +8,36 @@
 #include <string>
 
 #include "base/screen.h"
+#include "screens/gallery_controls.h"
 
-class CADV;
+class CGalleryRecord;
+class CInterfaceKit;
+class CMovieScreen;
+class CSprite;
+class INavigator;
+struct SettingsBlock;
+
+// What the movie gallery asks of the game: the galleries' control buttons
+// and highlight, and the title's menu item pictures (the heading).
+class IMovieGalleryHost : public IGalleryControls {
+ public:
+  // A title menu item's picture in 16x16 tiles, [column][row].
+  static constexpr int kItemTileCols = 16;
+  static constexpr int kItemTileRows = 3;
+  using ItemTiles = CSprite[kItemTileCols][kItemTileRows];
+  virtual ItemTiles& TitleItemTiles(int item) = 0;
+};
 
 class CMovieGallery final : public IScreen {
  public:
-  // adv: the game object, for the gallery record, the shared gallery
-  // drawing and buttons, the movie player, the title's pictures and the
-  // way back to the title, until those are areas of their own.
-  explicit CMovieGallery(CADV& adv);
+  static constexpr int kEntries = 9;
+  using ItemTiles = IMovieGalleryHost::ItemTiles;
+
+  // host: the control buttons and the heading's pictures; navigator: the
+  // way back to the title; movie: the player the movies play through; kit:
+  // the list's pieces, frame and font; record: which movies are unlocked.
+  CMovieGallery(IMovieGalleryHost& host, INavigator& navigator, CMovieScreen& movie, CInterfaceKit& kit,
+                const CGalleryRecord& record);
 
   // Entering: the control buttons and nothing chosen; no picture, the
   // music as it is.
@@ -33,12 +54,16 @@ class CMovieGallery final : public IScreen {
 
  private:
   // The selected movie, when unlocked, plays full screen.
-  void PlayMovieModeEntry();
+  void PlayMovieModeEntry(const SettingsBlock& settings);
   // The movie of entry k: "DATA\1\f<k+1>add" or, at the low movie
   // resolution, "DATA\2\...".
-  std::string MovieModePath(int32_t entry) const;
+  static std::string MovieModePath(const SettingsBlock& settings, int32_t entry);
 
-  CADV& adv_;
+  IMovieGalleryHost& host_;
+  INavigator& navigator_;
+  CMovieScreen& movie_;
+  CInterfaceKit& kit_;
+  const CGalleryRecord& record_;
 
   int32_t moviemode_hover_kind = 0;
   int32_t moviemode_action = 0;

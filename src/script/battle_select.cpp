@@ -220,6 +220,6 @@ void CChoices::BATTLESELECT_Proc() {
   FollowChoiceTarget(battle_select_data_.targets[choice_selection_]);
   // A movie behind the panel ends with the choice: its picture and its
   // sound stop together.
-  adv_.DeleteMoviePlayer();
-  adv_.movie_playing = 0;
+  adv_.MovieFrame().DeletePlayer();
+  adv_.MovieFrame().StopShowing();
 }

@@ -1,8 +1,9 @@
 #include "script/story.h"
 
-CStory::CStory(CADV& adv, INavigator& navigator, SettingsBlock& settings, CReadText& read_text, CGalleryRecord& gallery)
+CStory::CStory(CADV& adv, INavigator& navigator, SettingsBlock& settings, CReadText& read_text, CGalleryRecord& gallery,
+               CMovieScreen& movie, IScriptSoundPlayers* const& script_sound)
     : interpreter_(adv, {state_, effects_, navigator, settings, read_text, gallery}),
-      sound_(adv, state_, history_),
+      sound_({interpreter_, settings, script_sound, movie, gallery}, state_, history_),
       choices_(adv, state_),
       bg_(adv, state_, effects_),
       chr_(adv, state_, effects_) {}

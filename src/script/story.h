@@ -21,15 +21,19 @@
 
 class CADV;
 class CGalleryRecord;
+class CMovieScreen;
 class CReadText;
 class INavigator;
+class IScriptSoundPlayers;
 struct SettingsBlock;
 
 class CStory {
  public:
   // adv: the game object, which the areas not yet of their own are still
-  // part of.
-  CStory(CADV& adv, INavigator& navigator, SettingsBlock& settings, CReadText& read_text, CGalleryRecord& gallery);
+  // part of; movie and script_sound: the movie frame and the players of the
+  // sound state's commands (the pointer read at each command).
+  CStory(CADV& adv, INavigator& navigator, SettingsBlock& settings, CReadText& read_text, CGalleryRecord& gallery,
+         CMovieScreen& movie, IScriptSoundPlayers* const& script_sound);
   ~CStory();
   CStory(const CStory&) = delete;
   CStory& operator=(const CStory&) = delete;

@@ -215,8 +215,8 @@ void CStoryFrame::Proc(FrameContext& frame) {
 
   // A playing movie holds the story until it has finished; then the story
   // goes on and the finished flag is cleared.
-  if (adv_.movie_playing != 0 && adv_.movie_finished == 0) return;
-  adv_.movie_finished = 0;
+  if (adv_.MovieFrame().Playing() && !adv_.MovieFrame().Finished()) return;
+  adv_.MovieFrame().ClearFinished();
 
   // The frame animation steps on the frame stamp.
   adv_.Story().Animation().StepAnimation(frame.stamp);

@@ -31,7 +31,7 @@ class MovieGalleryTest : public GalleryTest {
     Start();
     adv().Settings().Record().movie_full_res = full_res;
     adv().Settings().Record().movie_level = movie_level;
-    adv().movie_opener = &opener_;
+    adv().MovieFrame().SetOpener(&opener_);
     Enter(kTitleMovieGallery);
     ASSERT_EQ(adv().Mode(), kModeMovieGallery);
   }
@@ -107,7 +107,7 @@ TEST_F(MovieGalleryTest, OnlyUnlockedMoviesAreListedAndPlay) {
   const std::vector<uint32_t> empty = Shot();
   for (int row = 0; row < 9; ++row) EXPECT_EQ(TitlePixels(empty, row), 0) << "row " << row;
   ClickAt(kPlayX, kButtonY);
-  EXPECT_EQ(adv().movie_playing, 0);
+  EXPECT_FALSE(adv().MovieFrame().Playing());
   EXPECT_TRUE(opener_.paths.empty()) << "a locked movie is not opened";
 
   // The pulse on row 0: low, then high.
@@ -166,9 +166,9 @@ TEST_F(MovieGalleryTest, PlayShowsTheMovieAndARightClickComesBackToTheList) {
     ClickAt(kPlayX, kButtonY);
     EXPECT_EQ(opener_.paths, std::vector<std::string>{c.path});
     EXPECT_EQ(opener_.percents, std::vector<float>{c.percent});
-    ASSERT_EQ(adv().movie_playing, 1);
-    EXPECT_EQ(adv().movie_finished, 0);
-    ASSERT_NE(adv().movie_player, nullptr);
+    ASSERT_TRUE(adv().MovieFrame().Playing());
+    EXPECT_FALSE(adv().MovieFrame().Finished());
+    ASSERT_NE(adv().MovieFrame().Player(), nullptr);
     EXPECT_EQ(adv().Mode(), kModeMovieGallery);
     EXPECT_EQ(Playing(), "title.ogg") << "the music plays under the movie";
 
@@ -183,9 +183,9 @@ TEST_F(MovieGalleryTest, PlayShowsTheMovieAndARightClickComesBackToTheList) {
 
     RightClick();
     EXPECT_EQ(adv().Mode(), kModeMovieGallery);
-    EXPECT_EQ(adv().movie_playing, 0);
-    EXPECT_EQ(adv().movie_finished, 0);
-    EXPECT_EQ(adv().movie_player, nullptr);
+    EXPECT_FALSE(adv().MovieFrame().Playing());
+    EXPECT_FALSE(adv().MovieFrame().Finished());
+    EXPECT_EQ(adv().MovieFrame().Player(), nullptr);
     EXPECT_FALSE(gSystemSe[1].IsPlaying()) << "skipping the movie makes no sound";
     EXPECT_EQ(adv().movie_gallery.Selection(), 2);
 
@@ -210,15 +210,15 @@ TEST_F(MovieGalleryTest, AMovieThatEndsOrIsSkippedByEscGivesTheListBack) {
   adv().GalleryRecord().SetMovie(0);
   adv().GalleryRecord().SetMovie(1);
   ClickAt(kPlayX, kButtonY);
-  ASSERT_EQ(adv().movie_playing, 1);
+  ASSERT_TRUE(adv().MovieFrame().Playing());
   input().SetPointer(kAwayX, kAwayY);
   int frames = 0;
-  while (adv().movie_playing != 0 && frames < 200) {
+  while (adv().MovieFrame().Playing() && frames < 200) {
     Frame();
     ++frames;
   }
-  EXPECT_EQ(adv().movie_playing, 0);
-  EXPECT_EQ(adv().movie_player, nullptr);
+  EXPECT_FALSE(adv().MovieFrame().Playing());
+  EXPECT_EQ(adv().MovieFrame().Player(), nullptr);
   EXPECT_EQ(adv().Mode(), kModeMovieGallery);
   Frame();
   EXPECT_EQ(adv().Mode(), kModeMovieGallery);
@@ -226,10 +226,10 @@ TEST_F(MovieGalleryTest, AMovieThatEndsOrIsSkippedByEscGivesTheListBack) {
 
   ClickAt(kNextX, kButtonY);
   ClickAt(kPlayX, kButtonY);
-  ASSERT_EQ(adv().movie_playing, 1);
+  ASSERT_TRUE(adv().MovieFrame().Playing());
   Tap(kDikEscape);
-  EXPECT_EQ(adv().movie_playing, 0);
-  EXPECT_EQ(adv().movie_player, nullptr);
+  EXPECT_FALSE(adv().MovieFrame().Playing());
+  EXPECT_EQ(adv().MovieFrame().Player(), nullptr);
   EXPECT_EQ(adv().Mode(), kModeMovieGallery);
   ClickAt(kStopX, kButtonY);
   EXPECT_EQ(adv().Mode(), kModeMovieGallery);
@@ -247,13 +247,13 @@ TEST_F(MovieGalleryTest, AMovieThatCannotBePlayedLeavesTheList) {
   ClickAt(kPlayX, kButtonY);
   EXPECT_TRUE(LogHas(SJIS("[CADV::MOVIEMODE_Proc : 0] 指定されたファイル(DATA\\1\\f4add)がありません。")));
   EXPECT_TRUE(opener_.paths.empty());
-  EXPECT_EQ(adv().movie_playing, 0);
+  EXPECT_FALSE(adv().MovieFrame().Playing());
 
   ClickAt(kNextX, kButtonY);
   ClickAt(kPlayX, kButtonY);
   EXPECT_EQ(opener_.paths, std::vector<std::string>{"DATA\\1\\f5add"});
-  EXPECT_EQ(adv().movie_playing, 0);
-  EXPECT_EQ(adv().movie_player, nullptr);
+  EXPECT_FALSE(adv().MovieFrame().Playing());
+  EXPECT_EQ(adv().MovieFrame().Player(), nullptr);
   EXPECT_EQ(adv().Mode(), kModeMovieGallery);
   Frame();
   EXPECT_GT(TitlePixels(Shot(), 4), 20) << "the list is shown";
