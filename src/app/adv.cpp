@@ -20,8 +20,8 @@
 #include "resources/picture_prefetch.h"
 
 // The game's screens by GameMode that are still methods of the game object
-// (the save/load and rollback screens and the four galleries are their
-// own); the title has no procedure (its drawing step reads the input). Modes 0 (before the set-up), 7 and 10 have no screen.
+// (the opening's movie screen, the save/load and rollback screens and the
+// four galleries are their own); the title has no procedure (its drawing step reads the input). Modes 0 (before the set-up), 7 and 10 have no screen.
 struct AdvMethodScreens {
   explicit AdvMethodScreens(CADV& adv)
       : options(adv), title(adv) {}

@@ -1,6 +1,6 @@
-// The game object's movie frames on the in-process host: the opening at
-// start-up, its skip keys and its end, and the movie frame drawing the
-// picture upright over the whole screen.
+// The movie screen on the in-process host: the opening at start-up, its
+// skip keys and its end, and the movie frame drawing the picture upright
+// over the whole screen.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -25,7 +25,7 @@ uint8_t Red(uint32_t pixel) { return static_cast<uint8_t>(pixel >> 16); }
 uint8_t Blue(uint32_t pixel) { return static_cast<uint8_t>(pixel); }
 uint32_t At(const std::vector<uint32_t>& pixels, int x, int y) { return pixels[static_cast<size_t>(y) * 800 + x]; }
 
-class MovieFramesTest : public ::testing::Test {
+class MovieScreenTest : public ::testing::Test {
  protected:
   // The game object set up with these settings, its movies opened through
   // the recording opener; the opening starts here.
@@ -59,7 +59,7 @@ class MovieFramesTest : public ::testing::Test {
   std::unique_ptr<AdvTestHost> host_;
 };
 
-TEST_F(MovieFramesTest, TheOpeningComesFromTheFolderOfTheMovieResolution) {
+TEST_F(MovieScreenTest, TheOpeningComesFromTheFolderOfTheMovieResolution) {
   struct Case {
     uint8_t full_res;
     int32_t level;
@@ -90,7 +90,7 @@ TEST_F(MovieFramesTest, TheOpeningComesFromTheFolderOfTheMovieResolution) {
   }
 }
 
-TEST_F(MovieFramesTest, TheOpeningFillsTheScreenUprightAndTheTitleFollowsItsEnd) {
+TEST_F(MovieScreenTest, TheOpeningFillsTheScreenUprightAndTheTitleFollowsItsEnd) {
   // 32x24 in a 32x32 texture: without the extents the top of the screen
   // would show the texture's empty rows.
   game_.Encode("DATA/1/opening", RedOverBlueMovie(32, 24, 5));
@@ -124,7 +124,7 @@ TEST_F(MovieFramesTest, TheOpeningFillsTheScreenUprightAndTheTitleFollowsItsEnd)
   EXPECT_EQ(adv.Mode(), kModeTitle);
 }
 
-TEST_F(MovieFramesTest, AMissingOpeningGoesToTheTitleOnTheFirstFrame) {
+TEST_F(MovieScreenTest, AMissingOpeningGoesToTheTitleOnTheFirstFrame) {
   struct Case {
     const char* name;
     uint8_t full_res;
@@ -156,7 +156,7 @@ TEST_F(MovieFramesTest, AMissingOpeningGoesToTheTitleOnTheFirstFrame) {
   }
 }
 
-TEST_F(MovieFramesTest, RightClickInsideTheWindowOrEscSkipsTheOpening) {
+TEST_F(MovieScreenTest, RightClickInsideTheWindowOrEscSkipsTheOpening) {
   struct Case {
     const char* name;
     void (*act)(AdvTestHost&);
@@ -231,7 +231,7 @@ TEST_F(MovieFramesTest, RightClickInsideTheWindowOrEscSkipsTheOpening) {
   }
 }
 
-TEST_F(MovieFramesTest, AScriptMovieHoldsTheStoryWhileItShowsUntilItEndsOrIsStopped) {
+TEST_F(MovieScreenTest, AScriptMovieHoldsTheStoryWhileItShowsUntilItEndsOrIsStopped) {
   struct Case {
     const char* name;
     void (*act)(AdvTestHost&);  // after the first frame of the movie
@@ -282,7 +282,7 @@ TEST_F(MovieFramesTest, AScriptMovieHoldsTheStoryWhileItShowsUntilItEndsOrIsStop
   gSystemPack.Open("");
 }
 
-TEST_F(MovieFramesTest, TheSampleOpeningLeavesAScreenshot) {
+TEST_F(MovieScreenTest, TheSampleOpeningLeavesAScreenshot) {
   // The sample game's own opening, shot a second in.
   const SampleMovieFile movie = SampleMovieFiles().front();
   ASSERT_EQ(movie.path, "DATA\\1\\opening");
