@@ -23,8 +23,7 @@
 // (the opening's movie screen, the save/load and rollback screens and the
 // four galleries are their own); the title has no procedure (its drawing step reads the input). Modes 0 (before the set-up), 7 and 10 have no screen.
 struct AdvMethodScreens {
-  explicit AdvMethodScreens(CADV& adv)
-      : options(adv), title(adv) {}
+  explicit AdvMethodScreens(CADV& adv) : options(adv), title(adv) {}
 
   CMethodScreen<&CADV::OPTION_Proc, &CADV::OPTION_Flip> options;
   CMethodScreen<nullptr, &CADV::TITLE_Flip> title;

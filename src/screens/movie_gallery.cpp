@@ -69,8 +69,7 @@ void CMovieGallery::Open() {
 }
 
 void CMovieGallery::PlayMovieModeEntry(const SettingsBlock& settings) {
-  if (moviemode_selection < 0 || moviemode_selection >= kEntries ||
-      record_.Flags().movies[moviemode_selection] == 0)
+  if (moviemode_selection < 0 || moviemode_selection >= kEntries || record_.Flags().movies[moviemode_selection] == 0)
     return;
   const std::string path = MovieModePath(settings, moviemode_selection);
   FILE* file = OpenGameFile(path, "rb");
@@ -139,8 +138,8 @@ void CMovieGallery::Flip(FrameContext& frame) {
 
   for (int c = 0; c < kTileColumns; ++c) {
     for (int r = 0; r < kTileRows; ++r)
-      kit_.MovieGalleryPiece().Draw(frame.device, kTile * static_cast<float>(c), kTile * static_cast<float>(r),
-                                          kTile, kTile);
+      kit_.MovieGalleryPiece().Draw(frame.device, kTile * static_cast<float>(c), kTile * static_cast<float>(r), kTile,
+                                    kTile);
   }
   ItemTiles& heading = host_.TitleItemTiles(kHeadingItem);
   for (int n = 0; n < IMovieGalleryHost::kItemTileCols; ++n) {
@@ -155,7 +154,7 @@ void CMovieGallery::Flip(FrameContext& frame) {
   kit_.DrawFrameBoxBordered(frame.device, kListX, kListY, kListW, kListH, 0x333333, 0xA0A0FF);
   host_.DrawGalleryButtons(moviemode_hover_kind, moviemode_action, false);
   host_.DrawGalleryHighlight(&moviemode_phase, kHighlightColour, kRowX,
-                            kRowY + static_cast<float>(kRowPitch * moviemode_selection), kHighlightW, kHighlightH);
+                             kRowY + static_cast<float>(kRowPitch * moviemode_selection), kHighlightW, kHighlightH);
   for (int32_t k = 0; k < kEntries; ++k) {
     if (record_.Flags().movies[k] == 0) continue;
     const int32_t top = static_cast<int32_t>(kRowY) + kRowPitch * k;

@@ -34,13 +34,13 @@ class CScriptSoundState {
   // What the commands use besides the story's state and history (the live
   // record, which keeps the movie's name).
   struct Services {
-    CInterpreter& interpreter;   // the tokens and the script's log lines
+    CInterpreter& interpreter;      // the tokens and the script's log lines
     const SettingsBlock& settings;  // the voice settings
     // The players the commands drive, read at each command (a test may
     // point the game's at its own).
     IScriptSoundPlayers* const& players;
-    CMovieScreen& movie;          // the movie commands' player
-    CGalleryRecord& gallery;     // @movie_load's unlock flags and data.dat
+    CMovieScreen& movie;      // the movie commands' player
+    CGalleryRecord& gallery;  // @movie_load's unlock flags and data.dat
   };
   CScriptSoundState(const Services& services, CStoryState& state, CSceneHistory& history);
   CScriptSoundState(const CScriptSoundState&) = delete;
