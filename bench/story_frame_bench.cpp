@@ -121,8 +121,8 @@ void BM_StoryFrame(benchmark::State& state) {
     bench::StoryCommand(adv, "@chr_show " + bench::ChrSlot(s));
   }
   // The opening movie the set-up opened does not play here.
-  adv.DeleteMoviePlayer();
-  adv.movie_playing = 0;
+  adv.MovieFrame().DeletePlayer();
+  adv.MovieFrame().StopShowing();
   adv.ShowMode(kModeStory);
   adv.frame_ms = 16;
   // A cross-fade so long that it runs through every frame measured.

@@ -78,7 +78,7 @@ class AdvTestHost {
     CADV& game = program_->Game();
     if (options_.script_sound != nullptr) game.script_sound = options_.script_sound;
     if (options_.system_sound != nullptr) game.ChoicePieces().SetSound(options_.system_sound);
-    if (options_.movie_opener != nullptr) game.movie_opener = options_.movie_opener;
+    if (options_.movie_opener != nullptr) game.MovieFrame().SetOpener(options_.movie_opener);
     if (options_.glyph_source) game.MessageWindow().Box().SetGlyphSource(options_.glyph_source());
     if (!loop().AdoptDevice(std::move(device), &window_, windowed))
       return ::testing::AssertionFailure() << "the device was not taken";

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "app/game_cursor.h"
-#include "app/method_screen.h"
 #include "base/frame_context.h"
 #include "base/input_devices.h"
 #include "base/log.h"
@@ -19,23 +18,12 @@
 #include "resources/pack_file.h"
 #include "resources/picture_prefetch.h"
 
-// The game's screens by GameMode that are still methods of the game object
-// (the title, the option, save/load and rollback screens and the four
-// galleries are their own). Modes 0 (before the set-up), 7 and 10 have no
-// screen.
-struct AdvMethodScreens {
-  explicit AdvMethodScreens(CADV& adv) : opening(adv) {}
-
-  CMethodScreen<&CADV::OPENING_Proc, &CADV::MOVIEPLAY_Flip> opening;
-};
-
 CADV::CADV()
     : frame_input(gInput),
-      method_screens_(std::make_unique<AdvMethodScreens>(*this)),
-      story_(std::make_unique<CStory>(*this, *this, settings_.Record(), read_text_, gallery_record_,
-                                      CChoices::Parts{kit_, message_window_, choice_pieces_, *this})) {
-  AdvMethodScreens& s = *method_screens_;
-  SetScreen(kModeOpening, &s.opening);
+      story_(std::make_unique<CStory>(StoryServices{*this, *this, settings_.Record(), read_text_, gallery_record_,
+                                                    CChoices::Parts{kit_, message_window_, choice_pieces_, *this},
+                                                    movie_frame_, script_sound})) {
+  SetScreen(kModeOpening, &movie_frame_);
   SetScreen(kModeStory, &story_frame_);
   SetScreen(kModeSaveLoad, &saveload_screen_);
   SetScreen(kModeOptions, &option_screen_);
@@ -43,12 +31,18 @@ CADV::CADV()
   SetScreen(kModeTitle, &title_);
   SetScreen(kModeCgGallery, &cg_gallery_);
   SetScreen(kModeMemories, &memories_gallery_);
-  SetScreen(kModeMovieGallery, &movie_gallery);
+  SetScreen(kModeMovieGallery, &movie_gallery_);
   SetScreen(kModeSoundGallery, &sound_gallery_);
   SetDialog(&confirm_dialog_);
 }
 
 CADV::~CADV() = default;
+
+void CADV::MOVIEPLAY_Flip() {
+  // The movie frame reads only the device and the input of the frame.
+  FrameContext frame{device, frame_input, settings_.Record(), frame_ms, frame_stamp, frame_stamp};
+  movie_frame_.Flip(frame);
+}
 
 void CADV::SetDefaultSettings() {
   settings_.SetDefaults();
@@ -95,8 +89,9 @@ void CADV::ReleaseBeforeShutdown() {
   ReleaseGalleryTextures();
   // A movie still playing stops with its decoding thread and sound, and
   // its textures go while the device can release them.
-  DeleteMoviePlayer();
+  movie_frame_.DeletePlayer();
   device = nullptr;
+  movie_frame_.SetDevice(nullptr);
 }
 
 void CADV::SwitchWindowAtFrameEnd() { window_switch_request = 1; }
@@ -151,6 +146,7 @@ void CADV::EndSetupPictures() {
 
 void CADV::Init(CGfxDevice* new_device) {
   device = new_device;
+  movie_frame_.SetDevice(device);
   BeginSetupPictures();
 
   // The game's pointer picture, shown from now on.
@@ -197,7 +193,7 @@ void CADV::Init(CGfxDevice* new_device) {
   ready = 1;
   gSpriteZ = 0.9f;
 
-  OpenOpeningMovie();
+  movie_frame_.OpenOpening();
   GalleryRecord().LoadGalleryConfig();
 }
 

@@ -61,7 +61,7 @@
 #include "base/screen_rect.h"
 #include "base/settings.h"
 #include "base/settings_store.h"
-#include "movie/movie_opener.h"
+#include "movie/movie_screen.h"
 #include "platform/gfx_device.h"
 #include "platform/sjis_literal.h"
 #include "resources/dib.h"
@@ -107,7 +107,6 @@ class CMoviePlayer;
 class CPicturePrefetch;
 class IPlatformWindow;
 class IScreen;
-struct AdvMethodScreens;
 
 class CADV : public INavigator,
              public IStoryFrameHost,
@@ -532,8 +531,8 @@ class CADV : public INavigator,
 
   // What the story frame asks of the game (IStoryFrameHost): the movie
   // frame's state and drawing, the screen fade, the wave.
-  bool MovieHoldsStory() const override { return movie_playing != 0 && movie_finished == 0; }
-  void ClearMovieFinished() override { movie_finished = 0; }
+  bool MovieHoldsStory() const override { return movie_frame_.Playing() && !movie_frame_.Finished(); }
+  void ClearMovieFinished() override { movie_frame_.ClearFinished(); }
   void DrawMovieFrame() override { MOVIEPLAY_Flip(); }
   void DrawScreenFade() override { UpdateScreenFade(); }
   void DrawLayerWave() override { UpdateWave(); }
@@ -607,8 +606,8 @@ class CADV : public INavigator,
   }
   // What the choices ask of the game (script/choices.h).
   void EndChoiceMovie() override {
-    DeleteMoviePlayer();
-    movie_playing = 0;
+    movie_frame_.DeletePlayer();
+    movie_frame_.StopShowing();
   }
   bool MenuOpen() const override { return system_menu_.MenuOpen(); }
 
@@ -730,8 +729,6 @@ class CADV : public INavigator,
   //
   // The shared drawing, input and buttons of the galleries
   // (src/screens/gallery_kit.h).
-  // What the movie gallery still asks of the game object: the kit's
-  // hover kinds, actions and buttons on this frame's input and device.
   static constexpr int32_t kGalleryHoverItem = CGalleryKit::kGalleryHoverItem;
   static constexpr int32_t kGalleryHoverTab = CGalleryKit::kGalleryHoverTab;
   static constexpr int32_t kGalleryHoverBack = CGalleryKit::kGalleryHoverBack;
@@ -739,17 +736,7 @@ class CADV : public INavigator,
   static constexpr int32_t kGalleryPlay = CGalleryKit::kGalleryPlay;
   static constexpr int32_t kGalleryStop = CGalleryKit::kGalleryStop;
   static constexpr int32_t kGalleryNext = CGalleryKit::kGalleryNext;
-  static constexpr int kMovieGalleryEntries = 9;
-  void SetupGalleryButtons() { gallery_kit_.SetupGalleryButtons(); }
-  bool HitGalleryButtons(int32_t* hover_kind, int32_t* action) {
-    return gallery_kit_.HitGalleryButtons(frame_input, hover_kind, action);
-  }
-  void DrawGalleryButtons(int32_t hover_kind, int32_t action, bool framed) {
-    gallery_kit_.DrawGalleryButtons(device, hover_kind, action, framed);
-  }
-  void DrawGalleryHighlight(int32_t* phase, uint32_t rgb, float x, float y, float w, float h) {
-    gallery_kit_.DrawGalleryHighlight(device, frame_ms, phase, rgb, x, y, w, h);
-  }
+  static constexpr int kMovieGalleryEntries = CMovieGallery::kEntries;
 
   // Releases the gallery screens' textures (at clean-up only).
   void ReleaseGalleryTextures();
@@ -778,7 +765,9 @@ class CADV : public INavigator,
 
   // -- movie gallery (src/screens/movie_gallery.h)
 
-  CMovieGallery movie_gallery{*this};
+  CMovieGallery& MovieGallery() { return movie_gallery_; }
+  const CMovieGallery& MovieGallery() const { return movie_gallery_; }
+
 
   // Leaving for the title (the back button, a right click, Esc): GameMode
   // 6 at its music step, the cancel sound, the title background on channel
@@ -794,57 +783,22 @@ class CADV : public INavigator,
   // ---- end of galleries
 
   // ==== Movie ====
-  // (src/movie/adv_movie_frames.cpp; the script's movie commands in
+  // (movie/movie_screen.h; the script's movie commands in
   // src/script/script_sound_state.cpp)
   //
-  // One movie at a time plays full screen through movie_player. Whoever
-  // starts one (the opening, @movie_play, the movie gallery) sets
-  // movie_playing and clears movie_finished; then, every frame, the screen
-  // showing it calls MOVIEPLAY_Flip, which draws the picture, ends the
-  // movie at its end or when the player skips it (right click inside the
-  // window or Esc, see SkipMovieRequested), deletes the player and sets
-  // movie_finished. The story frame draws it between the background and
-  // the character layer, holds the story while movie_playing is set and
-  // movie_finished clear, and clears movie_finished when it goes on.
+  // The movie frame is GameMode 1's screen (the opening) and draws the
+  // movies of the story and the movie gallery.
 
-  // The opening: "DATA\1\opening" (settings.movie_full_res nonzero) or
-  // "DATA\2\opening", started at the end of Init. A file that is missing
-  // or cannot be played counts as finished at once, so the title follows
-  // on the first frame.
-  void OpenOpeningMovie();
-  // GameMode 1's procedure: the title follows a finished opening.
-  void OPENING_Proc();
-  // The movie frame (GameMode 1's drawing step; also the story frame and
-  // the movie gallery): nothing unless movie_playing is set.
+  CMovieScreen& MovieFrame() { return movie_frame_; }
+  const CMovieScreen& MovieFrame() const { return movie_frame_; }
+  // Forwards for the code that still asks the game object.
+  // The story frame's movie step on this frame's device and input.
   void MOVIEPLAY_Flip();
 
-  // Makes a player and opens the movie at a game path at the movie volume
-  // of the settings; its extents go into the movie quad. False when the
-  // file cannot be read (a player already there is kept) or the movie does
-  // not open (the previous player has been deleted, none is left).
-  bool OpenMoviePlayer(const std::string& path);
-  // Starts the opened player: its texture is taken, movie_playing set and
-  // movie_finished cleared.
-  void RunMoviePlayer();
-  // Deletes the player (picture and sound stop at once); the flags are
-  // left as they are.
-  void DeleteMoviePlayer();
-  // Deletes the player, clears movie_playing and sets movie_finished: a
-  // movie that ended, was skipped or is cut off (--start).
-  void EndMovie();
-  // The skip of a playing movie: a right click with the pointer inside the
-  // window or Esc newly pressed (consumed), neither while Alt+Enter is
-  // held, the window is inactive or the confirm dialog is open.
-  bool SkipMovieRequested();
+ private:
+  CMovieScreen movie_frame_{*this, settings_.Record()};
 
-  uint8_t movie_playing = 0;     // a movie is shown: the layers neither draw nor advance
-  std::unique_ptr<CMoviePlayer> movie_player;  // the one player, or null
-  CDynamicTexture* movie_texture = nullptr;    // bound for the last movie draw (the player's)
-  SpriteVertex movie_quad[4] = {};  // full screen, rows bottom-up (set by BGCHR_Init)
-  uint8_t movie_finished = 0;    // the last movie ended, was skipped or could not start
-  // How movies are opened (a test may point it at its own).
-  IMovieOpener* movie_opener = &GlobalMovieOpener();
-
+ public:
   // ---- end of movie
 
   // ==== Navigation: how the screens move between each other ====
@@ -878,7 +832,6 @@ class CADV : public INavigator,
   int32_t game_mode_ = kModeNone;
   std::array<IScreen*, kGameModeCount> screens_{};
   IScreen* dialog_ = nullptr;
-  std::unique_ptr<AdvMethodScreens> method_screens_;  // the game's own screens
   CReadText read_text_;                               // text.dat
   CGalleryRecord gallery_record_;                     // data.dat and the gallery configuration
   CMessageWindow message_window_;                     // lives beyond the stories
@@ -906,6 +859,7 @@ class CADV : public INavigator,
   CMemoriesGallery memories_gallery_{gallery_kit_, gallery_record_, work_picture, *story_, *this};
   CSoundGallery sound_gallery_{gallery_kit_, kit_, gallery_record_, settings_, *this};
   CTitleScreen title_{kit_, work_picture, gSystemPack, *story_, *this, *this};  // the screen of GameMode 6
+  CMovieGallery movie_gallery_{gallery_kit_, title_, *this, movie_frame_, kit_, gallery_record_};
   // The screen of GameMode 2 and the panel it asks (after the story they
   // hold).
   CStoryFrame story_frame_{*story_, message_window_, control_panel_, kit_, *this, *this, frame_input};

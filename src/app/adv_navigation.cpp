@@ -20,7 +20,7 @@ void CADV::EnterGallery(int32_t gallery_mode) {
       memories_gallery_.Init(device);
       break;
     case kModeMovieGallery:
-      movie_gallery.Open();
+      movie_gallery_.Open();
       break;
     case kModeSoundGallery:
       sound_gallery_.Open(device);

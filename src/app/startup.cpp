@@ -333,7 +333,7 @@ void SetUpGame(const RunOptions& options, CProgram& program) {
   if (!options.start.empty()) {
     // The story begins where the title would have begun it: the opening
     // is cut off.
-    adv.EndMovie();
+    adv.MovieFrame().End();
     const std::string member = "SCP\\" + Utf8ToSjis(options.start) + ".scp";
     if (!adv.StartNewStory(member))
       std::fprintf(stderr, "adv: --start: %s is not in system.pkd; the story starts without it\n",

@@ -45,9 +45,8 @@ void CConfirmDialog::Flip(FrameContext& frame) {
     return;
   }
 
-  question_box_.Draw(frame.device,
-                     kind_ != kDialogQuit ? SJIS("タイトルに戻りますか？") : SJIS("本当に終了しますか？"), 0x666666,
-                     choice_);
+  question_box_.Draw(frame.device, kind_ != kDialogQuit ? SJIS("タイトルに戻りますか？") : SJIS("本当に終了しますか？"),
+                     0x666666, choice_);
 
   // Alt+Enter switches the window mode and never also decides.
   if (!frame.input.WindowActive()) return;

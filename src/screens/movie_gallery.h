@@ -9,14 +9,25 @@
 
 #include "base/screen.h"
 
-class CADV;
+class CGalleryKit;
+class CGalleryRecord;
+class CInterfaceKit;
+class CMovieScreen;
+class CSprite;
+class CTitleScreen;
+class INavigator;
+struct SettingsBlock;
 
 class CMovieGallery final : public IScreen {
  public:
-  // adv: the game object, for the gallery record, the shared gallery
-  // drawing and buttons, the movie player, the title's pictures and the
-  // way back to the title, until those are areas of their own.
-  explicit CMovieGallery(CADV& adv);
+  static constexpr int kEntries = 9;
+
+  // gallery: the control buttons and the highlight; title: the menu
+  // item pictures (the heading); navigator: the way back to the title;
+  // movie: the player the movies play through; kit: the list's pieces,
+  // frame and font; record: which movies are unlocked.
+  CMovieGallery(CGalleryKit& gallery, CTitleScreen& title, INavigator& navigator, CMovieScreen& movie,
+                CInterfaceKit& kit, const CGalleryRecord& record);
 
   // Entering: the control buttons and nothing chosen; no picture, the
   // music as it is.
@@ -33,12 +44,17 @@ class CMovieGallery final : public IScreen {
 
  private:
   // The selected movie, when unlocked, plays full screen.
-  void PlayMovieModeEntry();
+  void PlayMovieModeEntry(const SettingsBlock& settings);
   // The movie of entry k: "DATA\1\f<k+1>add" or, at the low movie
   // resolution, "DATA\2\...".
-  std::string MovieModePath(int32_t entry) const;
+  static std::string MovieModePath(const SettingsBlock& settings, int32_t entry);
 
-  CADV& adv_;
+  CGalleryKit& gallery_;
+  CTitleScreen& title_;
+  INavigator& navigator_;
+  CMovieScreen& movie_;
+  CInterfaceKit& kit_;
+  const CGalleryRecord& record_;
 
   int32_t moviemode_hover_kind = 0;
   int32_t moviemode_action = 0;

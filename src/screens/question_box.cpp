@@ -33,10 +33,10 @@ bool CQuestionBox::HitButtons(const CFrameInput& input, int32_t* choice) const {
 void CQuestionBox::Draw(CGfxDevice* device, const char* question, uint32_t colour, int32_t choice) const {
   kit_.DrawFrameBox(device, 240, 236, 320, 128, colour);
   if (choice == 0 || choice == 1) {
-    kit_.WideButtonFirst(choice == 0 ? 1 : 0).Draw(device, static_cast<float>(kYesBox.left),
-                                                 static_cast<float>(kYesBox.top), kButtonW, kButtonH);
-    kit_.WideButtonSecond(choice == 1 ? 1 : 0).Draw(device, static_cast<float>(kNoBox.left),
-                                                  static_cast<float>(kNoBox.top), kButtonW, kButtonH);
+    kit_.WideButtonFirst(choice == 0 ? 1 : 0)
+        .Draw(device, static_cast<float>(kYesBox.left), static_cast<float>(kYesBox.top), kButtonW, kButtonH);
+    kit_.WideButtonSecond(choice == 1 ? 1 : 0)
+        .Draw(device, static_cast<float>(kNoBox.left), static_cast<float>(kNoBox.top), kButtonW, kButtonH);
   }
   kit_.Font(kFontStandard).DrawText(question, TextRect{240, 268, 560, 300}, 0xFFFFFFFF, DT_CENTER);
 }

@@ -191,7 +191,8 @@ void CADV::BGCHR_Init() {
   const float ys[4] = {0, 0, kScreenHeight, kScreenHeight};
   const float us[4] = {0, 1, 0, 1};
   const float vs[4] = {1, 1, 0, 0};
-  for (int i = 0; i < 4; ++i) movie_quad[i] = SpriteVertex{xs[i], ys[i], gSpriteZ, 1.0f, 0xFFFFFFFFu, 0, us[i], vs[i]};
+  for (int i = 0; i < 4; ++i)
+    MovieFrame().SetQuadCorner(i, SpriteVertex{xs[i], ys[i], gSpriteZ, 1.0f, 0xFFFFFFFFu, 0, us[i], vs[i]});
 
   Story().History().SetRollbackEnabled(true);
 }
@@ -245,7 +246,7 @@ bool CADV::LayerEffectsFinishNow() const {
 }
 
 void CBgLayer::UpdateBGLayer() {
-  if (adv_.movie_playing != 0) return;
+  if (adv_.MovieFrame().Playing()) return;
   gLastSpriteTexture = nullptr;
   if (bg_fade_running != 0) {
     UpdateCrossFade();

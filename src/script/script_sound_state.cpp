@@ -8,15 +8,19 @@
 #include <iterator>
 #include <string>
 
-#include "app/adv.h"
 #include "base/log.h"
-#include "movie/movie_player.h"
+#include "base/settings.h"
+#include "movie/movie_screen.h"
 #include "platform/game_path.h"
 #include "platform/platform_clock.h"
 #include "platform/sjis_literal.h"
+#include "script/gallery_record.h"
+#include "script/interpreter.h"
 #include "script/scene_history.h"
 #include "script/script_number.h"
 #include "script/script_sound_state.h"
+#include "script/story_state.h"
+#include "sound/script_sound.h"
 
 namespace {
 
@@ -47,26 +51,26 @@ struct EffectArgument {
   int channel;
 };
 
-EffectArgument ReadEffectArgument(CADV& adv, const std::string& command) {
+EffectArgument ReadEffectArgument(CInterpreter& interpreter, const std::string& command) {
   EffectArgument a;
-  a.text = adv.Story().Interpreter().Tokens().NextToken();
+  a.text = interpreter.Tokens().NextToken();
   a.parts = SplitArgument(a.text);
   const int32_t channel = ScriptDecimal(a.parts.first);
   a.channel = channel >= 0 && channel < kSeRecordChannels ? channel : -1;
-  if (a.channel < 0) adv.Story().Interpreter().LogScriptArgumentError(command, a.text);
+  if (a.channel < 0) interpreter.LogScriptArgumentError(command, a.text);
   return a;
 }
 
 }  // namespace
 
-CScriptSoundState::CScriptSoundState(CADV& adv, CStoryState& state, CSceneHistory& history)
-    : adv_(adv), state_(state), history_(history) {}
+CScriptSoundState::CScriptSoundState(const Services& services, CStoryState& state, CSceneHistory& history)
+    : services_(services), state_(state), history_(history) {}
 
-IScriptSoundPlayers& CScriptSoundState::Players() const { return *adv_.script_sound; }
+IScriptSoundPlayers& CScriptSoundState::Players() const { return *services_.players; }
 
 ScriptNext CScriptSoundState::ScriptSeLoadCommand(std::string& token) {
   IScriptSoundPlayers& players = Players();
-  const EffectArgument argument = ReadEffectArgument(adv_, token);
+  const EffectArgument argument = ReadEffectArgument(services_.interpreter, token);
   const int channel = argument.channel;
   if (channel < 0) return ScriptNext::kReturn;
 
@@ -75,17 +79,17 @@ ScriptNext CScriptSoundState::ScriptSeLoadCommand(std::string& token) {
   const std::string& file = argument.parts.second;
   const std::string path = "SOUND\\SE\\" + file;
   if (path.size() >= kRecordNameBytes) {
-    adv_.Story().Interpreter().LogScriptArgumentError(token, argument.text);
+    services_.interpreter.LogScriptArgumentError(token, argument.text);
     return ScriptNext::kReturn;
   }
 
   const uint32_t start = GetClock()->NowMs();
   if (players.EffectIsPlaying(channel)) players.EffectStop(channel);
   if (!players.EffectLoad(channel, path)) {
-    adv_.Story().Interpreter().LogScriptLine("@se_load failed. " + file, 2);
+    services_.interpreter.LogScriptLine("@se_load failed. " + file, 2);
   } else {
     const int32_t ms = static_cast<int32_t>(GetClock()->NowMs() - start);
-    adv_.Story().Interpreter().LogScriptLine("SE loaded.. [" + file + "](DISK " + std::to_string(ms) + "ms)");
+    services_.interpreter.LogScriptLine("SE loaded.. [" + file + "](DISK " + std::to_string(ms) + "ms)");
   }
   // Loading changes no flag: the channel plays only after @se_play or
   // @se_loop.
@@ -96,15 +100,15 @@ ScriptNext CScriptSoundState::ScriptSeLoadCommand(std::string& token) {
 // played, so a restored scene starts the sound the script asked for.
 ScriptNext CScriptSoundState::PlayEffect(const std::string& command, bool loop) {
   IScriptSoundPlayers& players = Players();
-  const EffectArgument argument = ReadEffectArgument(adv_, command);
+  const EffectArgument argument = ReadEffectArgument(services_.interpreter, command);
   const int channel = argument.channel;
   if (channel < 0) return ScriptNext::kContinue;
 
   if (players.EffectIsPlaying(channel)) players.EffectStop(channel);
   if (players.EffectPlay(channel, loop)) {
-    adv_.Story().Interpreter().LogScriptLine(command + " " + argument.text);
+    services_.interpreter.LogScriptLine(command + " " + argument.text);
   } else {
-    adv_.Story().Interpreter().LogScriptLine(command + " failed. " + argument.text, 2);
+    services_.interpreter.LogScriptLine(command + " failed. " + argument.text, 2);
   }
   se_playing_[channel] = 1;
   se_looping_[channel] = loop ? 1 : 0;
@@ -116,19 +120,19 @@ ScriptNext CScriptSoundState::ScriptSePlayCommand(std::string& token) { return P
 ScriptNext CScriptSoundState::ScriptSeLoopCommand(std::string& token) { return PlayEffect(token, true); }
 
 ScriptNext CScriptSoundState::ScriptSeStopCommand(std::string& token) {
-  const EffectArgument argument = ReadEffectArgument(adv_, token);
+  const EffectArgument argument = ReadEffectArgument(services_.interpreter, token);
   const int channel = argument.channel;
   if (channel < 0) return ScriptNext::kContinue;
 
   Players().EffectStop(channel);
-  adv_.Story().Interpreter().LogScriptLine("@se_stop " + argument.text);
+  services_.interpreter.LogScriptLine("@se_stop " + argument.text);
   se_playing_[channel] = 0;
   se_looping_[channel] = 0;
   return ScriptNext::kContinue;
 }
 
 ScriptNext CScriptSoundState::ScriptSeVolumeCommand(std::string& token) {
-  const EffectArgument argument = ReadEffectArgument(adv_, token);
+  const EffectArgument argument = ReadEffectArgument(services_.interpreter, token);
   const int channel = argument.channel;
   if (channel < 0) return ScriptNext::kContinue;
 
@@ -137,7 +141,7 @@ ScriptNext CScriptSoundState::ScriptSeVolumeCommand(std::string& token) {
 }
 
 ScriptNext CScriptSoundState::ScriptSeFadeOutCommand(std::string& token) {
-  const EffectArgument argument = ReadEffectArgument(adv_, token);
+  const EffectArgument argument = ReadEffectArgument(services_.interpreter, token);
   const int channel = argument.channel;
   if (channel < 0) return ScriptNext::kContinue;
 
@@ -154,9 +158,9 @@ ScriptNext CScriptSoundState::ScriptSeFadeOutCommand(std::string& token) {
 
 ScriptNext CScriptSoundState::ScriptBgmPlayCommand(std::string& token) {
   IScriptSoundPlayers& players = Players();
-  const std::string file = adv_.Story().Interpreter().Tokens().NextToken();
+  const std::string file = services_.interpreter.Tokens().NextToken();
   if (file.size() >= kRecordNameBytes) {
-    adv_.Story().Interpreter().LogScriptArgumentError(token, file);
+    services_.interpreter.LogScriptArgumentError(token, file);
     return ScriptNext::kReturn;
   }
   const uint32_t start = GetClock()->NowMs();
@@ -165,7 +169,7 @@ ScriptNext CScriptSoundState::ScriptBgmPlayCommand(std::string& token) {
   // all the same.
   players.MusicOpen("SOUND\\BGM\\" + file);
   const int32_t ms = static_cast<int32_t>(GetClock()->NowMs() - start);
-  adv_.Story().Interpreter().LogScriptLine("BGM loaded.. [" + file + "](DISK " + std::to_string(ms) + "ms)");
+  services_.interpreter.LogScriptLine("BGM loaded.. [" + file + "](DISK " + std::to_string(ms) + "ms)");
   players.MusicPlay(true);
   bgm_file_ = file;
   bgm_playing_ = 1;
@@ -174,7 +178,7 @@ ScriptNext CScriptSoundState::ScriptBgmPlayCommand(std::string& token) {
 }
 
 ScriptNext CScriptSoundState::ScriptBgmStopCommand(std::string&) {
-  int32_t speed = ScriptDecimal(adv_.Story().Interpreter().Tokens().NextToken());
+  int32_t speed = ScriptDecimal(services_.interpreter.Tokens().NextToken());
   if (state_.SkipMode() || state_.SkipKey()) speed = 0;
   switch (speed) {
     case 0:
@@ -195,7 +199,7 @@ ScriptNext CScriptSoundState::ScriptBgmStopCommand(std::string&) {
 }
 
 void CScriptSoundState::PlayQueuedVoice() {
-  voice_queue_.PlayQueuedVoice(VoicePlaySettingsOf(adv_.Settings().Record(), state_.SkipKey(), GetWorkDir()));
+  voice_queue_.PlayQueuedVoice(VoicePlaySettingsOf(services_.settings, state_.SkipKey(), GetWorkDir()));
 }
 
 void CScriptSoundState::CopyInto(SaveRecord& r) const {
@@ -225,37 +229,37 @@ void CScriptSoundState::Forget() {
 }
 
 ScriptNext CScriptSoundState::ScriptMovieLoadCommand(std::string& token) {
-  const std::string file = adv_.Story().Interpreter().Tokens().NextToken();
+  const std::string file = services_.interpreter.Tokens().NextToken();
   if (file.size() >= kMovieNameBytes) {
-    adv_.Story().Interpreter().LogScriptArgumentError(token, file);
+    services_.interpreter.LogScriptArgumentError(token, file);
     return ScriptNext::kReturn;
   }
 
   for (int i = 0; i < static_cast<int>(sizeof kGalleryMovieNames / sizeof kGalleryMovieNames[0]); ++i) {
     if (file != kGalleryMovieNames[i]) continue;
-    adv_.GalleryRecord().SetMovie(i);
+    services_.gallery.SetMovie(i);
     LogMessage(0, file + "[" + std::to_string(i) + SJIS("] のムービーをオープンしました。"));
   }
 
   // A file that is not there loads nothing and leaves a loaded movie as it
   // is; one that does not play leaves none.
-  adv_.OpenMoviePlayer("MOVIE\\" + file);
+  services_.movie.OpenPlayer("MOVIE\\" + file);
 
   // The record keeps the name, found or not.
   SetRecordName(history_.Live().movie_name, file);
 
-  adv_.GalleryRecord().SaveGalleryData();
+  services_.gallery.SaveGalleryData();
   return ScriptNext::kReturn;
 }
 
 ScriptNext CScriptSoundState::ScriptMoviePlayCommand(std::string&) {
-  if (adv_.movie_player) adv_.RunMoviePlayer();
+  if (services_.movie.Player() != nullptr) services_.movie.RunPlayer();
   return ScriptNext::kReturn;
 }
 
 ScriptNext CScriptSoundState::ScriptMovieStopCommand(std::string&) {
   // A movie loaded but never played stays for the next @movie_play.
-  if (adv_.movie_player && adv_.movie_playing != 0) adv_.DeleteMoviePlayer();
-  adv_.movie_playing = 0;
+  if (services_.movie.Player() != nullptr && services_.movie.Playing()) services_.movie.DeletePlayer();
+  services_.movie.StopShowing();
   return ScriptNext::kReturn;
 }

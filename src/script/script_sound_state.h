@@ -21,18 +21,28 @@
 #include "script/script_command.h"
 #include "sound/voice_queue.h"
 
-class CADV;
+class CGalleryRecord;
+class CInterpreter;
+class CMovieScreen;
 class CSceneHistory;
 class CStoryState;
 class IScriptSoundPlayers;
+struct SettingsBlock;
 
 class CScriptSoundState {
  public:
-  // adv: the game object, for the interpreter's tokens and log lines, the
-  // settings, the players the commands drive, the movie and the gallery
-  // record, until those are areas of their own; history: the live record,
-  // which keeps the movie's name.
-  CScriptSoundState(CADV& adv, CStoryState& state, CSceneHistory& history);
+  // What the commands use besides the story's state and history (the live
+  // record, which keeps the movie's name).
+  struct Services {
+    CInterpreter& interpreter;      // the tokens and the script's log lines
+    const SettingsBlock& settings;  // the voice settings
+    // The players the commands drive, read at each command (a test may
+    // point the game's at its own).
+    IScriptSoundPlayers* const& players;
+    CMovieScreen& movie;      // the movie commands' player
+    CGalleryRecord& gallery;  // @movie_load's unlock flags and data.dat
+  };
+  CScriptSoundState(const Services& services, CStoryState& state, CSceneHistory& history);
   CScriptSoundState(const CScriptSoundState&) = delete;
   CScriptSoundState& operator=(const CScriptSoundState&) = delete;
 
@@ -92,7 +102,7 @@ class CScriptSoundState {
   ScriptNext PlayEffect(const std::string& command, bool loop);
   IScriptSoundPlayers& Players() const;
 
-  CADV& adv_;
+  Services services_;
   CStoryState& state_;
   CSceneHistory& history_;
   CVoiceQueue voice_queue_;

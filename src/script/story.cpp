@@ -4,23 +4,15 @@
 #include <cstring>
 #include <iterator>
 
-CStory::Parts::Parts(CStory& story, CADV& adv, INavigator& navigator, SettingsBlock& settings, CReadText& read_text,
-                     CGalleryRecord& gallery, const CChoices::Parts& choice_parts)
-    : interpreter(adv, {state, effects, navigator, settings, read_text, gallery}),
-      sound(adv, state, history),
-      choices(story, state, settings, read_text, choice_parts),
-      bg(adv, state, effects),
-      chr(adv, state, effects) {}
+CStory::Parts::Parts(CStory& story, const StoryServices& s)
+    : interpreter(s.adv, {state, effects, s.navigator, s.settings, s.read_text, s.gallery}),
+      sound({interpreter, s.settings, s.script_sound, s.movie, s.gallery}, state, history),
+      choices(story, state, s.settings, s.read_text, s.choice_parts),
+      bg(s.adv, state, effects),
+      chr(s.adv, state, effects) {}
 
-CStory::CStory(CADV& adv, INavigator& navigator, SettingsBlock& settings, CReadText& read_text, CGalleryRecord& gallery,
-               const CChoices::Parts& choice_parts)
-    : adv_(adv),
-      navigator_(navigator),
-      settings_(settings),
-      read_text_(read_text),
-      gallery_(gallery),
-      choice_parts_(choice_parts),
-      parts_(std::make_unique<Parts>(*this, adv, navigator, settings, read_text, gallery, choice_parts)) {}
+CStory::CStory(const StoryServices& services)
+    : services_(services), parts_(std::make_unique<Parts>(*this, services_)) {}
 CStory::~CStory() = default;
 
 StoryCarry CStory::Carry() const {
@@ -51,7 +43,7 @@ StoryCarry CStory::Carry() const {
 }
 
 void CStory::MakeParts(const StoryCarry& carry) {
-  parts_ = std::make_unique<Parts>(*this, adv_, navigator_, settings_, read_text_, gallery_, choice_parts_);
+  parts_ = std::make_unique<Parts>(*this, services_);
   Interpreter().SetIfBranches(carry.if_branches);
   Animation() = carry.animation;
   Sound().Voices() = carry.voices;

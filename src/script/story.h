@@ -29,8 +29,10 @@
 
 class CADV;
 class CGalleryRecord;
+class CMovieScreen;
 class CReadText;
 class INavigator;
+class IScriptSoundPlayers;
 struct SettingsBlock;
 
 // What passes from one story to the next. Carry() takes all of it from the
@@ -70,13 +72,26 @@ struct StoryCarry {
   int32_t chr_position[kChrSlotCount] = {};
 };
 
+// What the story's parts are built with: the areas that outlive a story.
+struct StoryServices {
+  CADV& adv;
+  INavigator& navigator;
+  SettingsBlock& settings;
+  CReadText& read_text;
+  CGalleryRecord& gallery;
+  // What the choices draw with and ask of the game.
+  CChoices::Parts choice_parts;
+  // The movie frame and the players of the sound state's commands (the
+  // pointer read at each command).
+  CMovieScreen& movie;
+  IScriptSoundPlayers* const& script_sound;
+};
+
 class CStory {
  public:
   // adv: the game object, which the areas not yet of their own are still
   // part of.
-  // choice_parts: what the choices draw with and ask of the game.
-  CStory(CADV& adv, INavigator& navigator, SettingsBlock& settings, CReadText& read_text, CGalleryRecord& gallery,
-         const CChoices::Parts& choice_parts);
+  explicit CStory(const StoryServices& services);
   ~CStory();
   CStory(const CStory&) = delete;
   CStory& operator=(const CStory&) = delete;
@@ -123,8 +138,7 @@ class CStory {
  private:
   // The parts of one story, built together (they refer to each other).
   struct Parts {
-    Parts(CStory& story, CADV& adv, INavigator& navigator, SettingsBlock& settings, CReadText& read_text,
-          CGalleryRecord& gallery, const CChoices::Parts& choice_parts);
+    Parts(CStory& story, const StoryServices& services);
     CStoryState state;
     CScreenEffects effects{state};
     CFrameAnimation animation;
@@ -139,11 +153,6 @@ class CStory {
   // New parts in place of the running story's; what both seams hand on.
   void MakeParts(const StoryCarry& carry);
 
-  CADV& adv_;
-  INavigator& navigator_;
-  SettingsBlock& settings_;
-  CReadText& read_text_;
-  CGalleryRecord& gallery_;
-  const CChoices::Parts choice_parts_;
+  const StoryServices services_;
   std::unique_ptr<Parts> parts_;
 };

@@ -260,7 +260,7 @@ class Soak : public SampleGameSuite {
                   adv.Story().State().EffectBusy() ? 1 : 0, adv.SystemMenu().MenuOpen() ? 1 : 0, adv.SystemMenu().State(),
                   adv.frame_input.DialogOpen() ? 1 : 0, adv.MessageWindow().HiddenByScript() ? 1 : 0,
                   adv.MessageWindow().HiddenByPlayer() ? 1 : 0,
-                  adv.ControlPanel().PointerOnButton() ? 1 : 0, adv.movie_playing);
+                  adv.ControlPanel().PointerOnButton() ? 1 : 0, adv.MovieFrame().Playing());
     return text;
   }
 

@@ -30,7 +30,7 @@ class MovieGalleryTest : public GalleryTest {
     Start();
     adv().Settings().Record().movie_full_res = full_res;
     adv().Settings().Record().movie_level = movie_level;
-    adv().movie_opener = &opener_;
+    adv().MovieFrame().SetOpener(&opener_);
     Enter(kModeMovieGallery);
     ASSERT_EQ(adv().Mode(), kModeMovieGallery);
   }
@@ -43,17 +43,17 @@ class MovieGalleryTest : public GalleryTest {
   }
   // Next clicked until row `row` is selected.
   void SelectMovie(int32_t row) {
-    for (int i = 0; i < 9 && adv().movie_gallery.Selection() != row; ++i) ClickAt(kNextX, kButtonY);
-    ASSERT_EQ(adv().movie_gallery.Selection(), row);
+    for (int i = 0; i < 9 && adv().MovieGallery().Selection() != row; ++i) ClickAt(kNextX, kButtonY);
+    ASSERT_EQ(adv().MovieGallery().Selection(), row);
   }
   // One frame made longer by the clock, so that the highlight's pulse ends
   // it at `phase`.
   void PulseTo(int32_t phase) {
     const int32_t step = static_cast<int32_t>(host_->clock().StepMs());
-    const int32_t extra = ((phase - adv().movie_gallery.Phase() - step) % 3600 + 3600) % 3600;
+    const int32_t extra = ((phase - adv().MovieGallery().Phase() - step) % 3600 + 3600) % 3600;
     host_->clock().Advance(static_cast<uint32_t>(extra));
     Frame();
-    ASSERT_EQ(adv().movie_gallery.Phase(), phase);
+    ASSERT_EQ(adv().MovieGallery().Phase(), phase);
   }
   void RightClick() {
     input().SetButton(1, true);
@@ -88,9 +88,9 @@ TEST_F(MovieGalleryTest, TheSelectionWrapsOverTheNineMovies) {
     SelectMovie(c.from);
     PulseTo(1234);
     ClickAt(c.x, kButtonY);
-    EXPECT_EQ(adv().movie_gallery.Selection(), c.to);
+    EXPECT_EQ(adv().MovieGallery().Selection(), c.to);
     // A decision restarts the pulse (the frame after it adds its 16 ms).
-    EXPECT_LT(adv().movie_gallery.Phase(), 100);
+    EXPECT_LT(adv().MovieGallery().Phase(), 100);
   }
   EXPECT_TRUE(opener_.paths.empty());
   EXPECT_EQ(Playing(), "title.ogg") << "the music that played goes on";
@@ -106,7 +106,7 @@ TEST_F(MovieGalleryTest, OnlyUnlockedMoviesAreListedAndPlay) {
   const std::vector<uint32_t> empty = Shot();
   for (int row = 0; row < 9; ++row) EXPECT_EQ(TitlePixels(empty, row), 0) << "row " << row;
   ClickAt(kPlayX, kButtonY);
-  EXPECT_EQ(adv().movie_playing, 0);
+  EXPECT_FALSE(adv().MovieFrame().Playing());
   EXPECT_TRUE(opener_.paths.empty()) << "a locked movie is not opened";
 
   // The pulse on row 0: low, then high.
@@ -165,9 +165,9 @@ TEST_F(MovieGalleryTest, PlayShowsTheMovieAndARightClickComesBackToTheList) {
     ClickAt(kPlayX, kButtonY);
     EXPECT_EQ(opener_.paths, std::vector<std::string>{c.path});
     EXPECT_EQ(opener_.percents, std::vector<float>{c.percent});
-    ASSERT_EQ(adv().movie_playing, 1);
-    EXPECT_EQ(adv().movie_finished, 0);
-    ASSERT_NE(adv().movie_player, nullptr);
+    ASSERT_TRUE(adv().MovieFrame().Playing());
+    EXPECT_FALSE(adv().MovieFrame().Finished());
+    ASSERT_NE(adv().MovieFrame().Player(), nullptr);
     EXPECT_EQ(adv().Mode(), kModeMovieGallery);
     EXPECT_EQ(Playing(), "title.ogg") << "the music plays under the movie";
 
@@ -177,16 +177,16 @@ TEST_F(MovieGalleryTest, PlayShowsTheMovieAndARightClickComesBackToTheList) {
     const std::vector<uint32_t> shot = Shot();
     EXPECT_GT(At(shot, 10, 10) >> 16 & 0xFF, 200u) << "red at the top";
     EXPECT_GT(At(shot, 790, 590) & 0xFF, 200u) << "blue at the bottom";
-    EXPECT_NE(adv().movie_gallery.Action(), CADV::kGalleryNext);
+    EXPECT_NE(adv().MovieGallery().Action(), CADV::kGalleryNext);
     if (c.full_res != 0) SaveShot("gallery-movie-playing.png");
 
     RightClick();
     EXPECT_EQ(adv().Mode(), kModeMovieGallery);
-    EXPECT_EQ(adv().movie_playing, 0);
-    EXPECT_EQ(adv().movie_finished, 0);
-    EXPECT_EQ(adv().movie_player, nullptr);
+    EXPECT_FALSE(adv().MovieFrame().Playing());
+    EXPECT_FALSE(adv().MovieFrame().Finished());
+    EXPECT_EQ(adv().MovieFrame().Player(), nullptr);
     EXPECT_FALSE(gSystemSe[1].IsPlaying()) << "skipping the movie makes no sound";
-    EXPECT_EQ(adv().movie_gallery.Selection(), 2);
+    EXPECT_EQ(adv().MovieGallery().Selection(), 2);
 
     input().SetButton(1, true);
     Frame();
@@ -209,15 +209,15 @@ TEST_F(MovieGalleryTest, AMovieThatEndsOrIsSkippedByEscGivesTheListBack) {
   adv().GalleryRecord().SetMovie(0);
   adv().GalleryRecord().SetMovie(1);
   ClickAt(kPlayX, kButtonY);
-  ASSERT_EQ(adv().movie_playing, 1);
+  ASSERT_TRUE(adv().MovieFrame().Playing());
   input().SetPointer(kAwayX, kAwayY);
   int frames = 0;
-  while (adv().movie_playing != 0 && frames < 200) {
+  while (adv().MovieFrame().Playing() && frames < 200) {
     Frame();
     ++frames;
   }
-  EXPECT_EQ(adv().movie_playing, 0);
-  EXPECT_EQ(adv().movie_player, nullptr);
+  EXPECT_FALSE(adv().MovieFrame().Playing());
+  EXPECT_EQ(adv().MovieFrame().Player(), nullptr);
   EXPECT_EQ(adv().Mode(), kModeMovieGallery);
   Frame();
   EXPECT_EQ(adv().Mode(), kModeMovieGallery);
@@ -225,10 +225,10 @@ TEST_F(MovieGalleryTest, AMovieThatEndsOrIsSkippedByEscGivesTheListBack) {
 
   ClickAt(kNextX, kButtonY);
   ClickAt(kPlayX, kButtonY);
-  ASSERT_EQ(adv().movie_playing, 1);
+  ASSERT_TRUE(adv().MovieFrame().Playing());
   Tap(kDikEscape);
-  EXPECT_EQ(adv().movie_playing, 0);
-  EXPECT_EQ(adv().movie_player, nullptr);
+  EXPECT_FALSE(adv().MovieFrame().Playing());
+  EXPECT_EQ(adv().MovieFrame().Player(), nullptr);
   EXPECT_EQ(adv().Mode(), kModeMovieGallery);
   ClickAt(kStopX, kButtonY);
   EXPECT_EQ(adv().Mode(), kModeMovieGallery);
@@ -246,13 +246,13 @@ TEST_F(MovieGalleryTest, AMovieThatCannotBePlayedLeavesTheList) {
   ClickAt(kPlayX, kButtonY);
   EXPECT_TRUE(LogHas(SJIS("[CADV::MOVIEMODE_Proc : 0] 指定されたファイル(DATA\\1\\f4add)がありません。")));
   EXPECT_TRUE(opener_.paths.empty());
-  EXPECT_EQ(adv().movie_playing, 0);
+  EXPECT_FALSE(adv().MovieFrame().Playing());
 
   ClickAt(kNextX, kButtonY);
   ClickAt(kPlayX, kButtonY);
   EXPECT_EQ(opener_.paths, std::vector<std::string>{"DATA\\1\\f5add"});
-  EXPECT_EQ(adv().movie_playing, 0);
-  EXPECT_EQ(adv().movie_player, nullptr);
+  EXPECT_FALSE(adv().MovieFrame().Playing());
+  EXPECT_EQ(adv().MovieFrame().Player(), nullptr);
   EXPECT_EQ(adv().Mode(), kModeMovieGallery);
   Frame();
   EXPECT_GT(TitlePixels(Shot(), 4), 20) << "the list is shown";
@@ -270,7 +270,7 @@ TEST_F(MovieGalleryTest, TheBackButtonLeavesForTheTitleMusic) {
     ASSERT_EQ(gBgm.Open("SOUND\\BGM\\other.ogg"), 0);
     ASSERT_TRUE(gBgm.Play(true));
     PointAt(kBackX, kBackY);
-    EXPECT_EQ(adv().movie_gallery.HoverKind(), CADV::kGalleryHoverBack);
+    EXPECT_EQ(adv().MovieGallery().HoverKind(), CADV::kGalleryHoverBack);
     if (by_key) {
       PointAt(kAwayX, kAwayY);
       input().SetKey(kDikReturn, true);

@@ -124,7 +124,7 @@ class RollbackSceneTest : public ::testing::Test {
     ASSERT_TRUE(host_.Start());
     adv().script_sound = &sound_;
     // No opening here: the tests start the scene themselves.
-    adv().EndMovie();
+    adv().MovieFrame().End();
     host_.input().SetPointer(300, 100);  // over nothing
     gLog.Clear();
   }

@@ -388,13 +388,13 @@ TEST_F(SampleGalleriesTest, EveryTrackPlaysAndTheMoviesPlayOnceUnlocked) {
     for (int k = 0; k < CADV::kMovieGalleryEntries; ++k) {
       SCOPED_TRACE(k);
       ClickAt(kPlayX, kButtonY);
-      EXPECT_EQ(adv().movie_playing, 1);
-      EXPECT_NE(adv().movie_player, nullptr);
+      EXPECT_TRUE(adv().MovieFrame().Playing());
+      EXPECT_NE(adv().MovieFrame().Player(), nullptr);
       host_.input().SetKey(kDikEscape, true);
       host_.Frame();
       host_.input().SetKey(kDikEscape, false);
       host_.Frame();
-      EXPECT_EQ(adv().movie_playing, 0);
+      EXPECT_FALSE(adv().MovieFrame().Playing());
       ClickAt(kNextX, kButtonY);
     }
     ClickAt(kBackX, kBackY);

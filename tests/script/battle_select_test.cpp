@@ -11,6 +11,7 @@
 
 #include "app/screenshot.h"
 #include "choice_fixture.h"
+#include "blank_movie.h"
 #include "movie/movie_player.h"
 #include "platform/platform_input.h"
 #include "platform/sjis_literal.h"
@@ -245,16 +246,16 @@ TEST_F(ChoiceTest, ADecisionStopsTheTickingAndEndsTheMovieBehindThePanel) {
     const char* name;
     bool click;  // else Enter
   } cases[] = {{"click", true}, {"enter", false}};
+  CBlankMovieOpener movies;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     input().SetPointer(10, 10);
     Play({{"t.scp", TimedScript(kTwoChoices, "},100,*late")}});
     ASSERT_TRUE(RunUntilState(50, 1));
     // A movie plays behind the panel (a player that shows nothing).
-    adv().movie_player = std::make_unique<CMoviePlayer>();
-    adv().movie_playing = 1;
+    PlayBlankMovie(adv(), dir_, movies);
     host_.Frame();
-    ASSERT_NE(adv().movie_player, nullptr);
+    ASSERT_NE(adv().MovieFrame().Player(), nullptr);
     if (c.click) {
       Click(400, 266);  // the second row
     } else {
@@ -265,8 +266,8 @@ TEST_F(ChoiceTest, ADecisionStopsTheTickingAndEndsTheMovieBehindThePanel) {
     EXPECT_TRUE(Has(TakeLog(), SJIS("JUMP : ラベル *b ")));
     EXPECT_EQ(sounds_.calls, (std::vector<std::string>{"stop 4", "play 4 loop", "stop 4"}))
         << "the ticking stops at once; no time-out sound";
-    EXPECT_EQ(adv().movie_playing, 0);
-    EXPECT_EQ(adv().movie_player, nullptr) << "the movie's picture and sound end with it";
+    EXPECT_FALSE(adv().MovieFrame().Playing());
+    EXPECT_EQ(adv().MovieFrame().Player(), nullptr) << "the movie's picture and sound end with it";
   }
 }
 

@@ -107,7 +107,7 @@ class SoundCommandsTest : public InterpreterTest {
   SoundCommandsTest() : clock_(16, 5000), sound_(&clock_) {
     SetClock(&clock_);
     adv().script_sound = &sound_;
-    adv().movie_opener = &movies_;
+    adv().MovieFrame().SetOpener(&movies_);
   }
   ~SoundCommandsTest() override { SetClock(nullptr); }
 
@@ -354,7 +354,7 @@ TEST_F(SoundCommandsTest, MovieLoadUnlocksTheGalleryMoviesAndWritesDataDat) {
       EXPECT_EQ(adv().GalleryRecord().Flags().movies[i], i == c.flag ? 1 : 0) << "movie flag " << i;
     }
     EXPECT_EQ(movies_.opened, Lines{});
-    EXPECT_EQ(adv().movie_player, nullptr);
+    EXPECT_EQ(adv().MovieFrame().Player(), nullptr);
     EXPECT_EQ(RecordText(adv().Story().History().Live().movie_name), c.file) << "the record names it, found or not";
   }
 }
@@ -379,42 +379,46 @@ TEST_F(SoundCommandsTest, MovieLoadPlayAndStopKeepOnePlayer) {
       "@movie_play\n");
 
   Step();
-  EXPECT_EQ(adv().movie_playing, 0);
-  EXPECT_EQ(adv().movie_player, nullptr);
+  EXPECT_FALSE(adv().MovieFrame().Playing());
+  EXPECT_EQ(adv().MovieFrame().Player(), nullptr);
 
   Step();
   Step();
   EXPECT_EQ(movies_.opened, (Lines{"MOVIE\\a.mpg at 50", "MOVIE\\b.mpg at 50"})) << "at the movie level's percentage";
-  ASSERT_NE(adv().movie_player, nullptr);
-  EXPECT_EQ(adv().movie_player.get(), movies_.players.back()) << "one player, the second one";
+  ASSERT_NE(adv().MovieFrame().Player(), nullptr);
+  EXPECT_EQ(adv().MovieFrame().Player(), movies_.players.back()) << "one player, the second one";
   EXPECT_EQ(RecordText(adv().Story().History().Live().movie_name), "b.mpg");
 
-  CMoviePlayer* loaded = adv().movie_player.get();
+  const CMoviePlayer* loaded = adv().MovieFrame().Player();
   Step();
-  EXPECT_EQ(adv().movie_player.get(), loaded);
-  EXPECT_EQ(adv().movie_playing, 0);
+  EXPECT_EQ(adv().MovieFrame().Player(), loaded);
+  EXPECT_FALSE(adv().MovieFrame().Playing());
 
   Step();
   EXPECT_EQ(movies_.opened.size(), 2u) << "a missing file is not opened";
-  EXPECT_EQ(adv().movie_player.get(), loaded);
+  EXPECT_EQ(adv().MovieFrame().Player(), loaded);
   EXPECT_EQ(RecordText(adv().Story().History().Live().movie_name), "gone.mpg");
 
-  adv().movie_finished = 1;
+  // A movie before has finished: here the opening, which is missing and
+  // counts as finished at once; the loaded player stays.
+  adv().MovieFrame().OpenOpening();
+  ASSERT_TRUE(adv().MovieFrame().Finished());
+  ASSERT_EQ(adv().MovieFrame().Player(), loaded);
   Step();
-  EXPECT_EQ(adv().movie_playing, 1);
-  EXPECT_EQ(adv().movie_finished, 0);
-  EXPECT_EQ(adv().movie_player.get(), loaded);
+  EXPECT_TRUE(adv().MovieFrame().Playing());
+  EXPECT_FALSE(adv().MovieFrame().Finished());
+  EXPECT_EQ(adv().MovieFrame().Player(), loaded);
 
   Step();
-  EXPECT_EQ(adv().movie_playing, 0);
-  EXPECT_EQ(adv().movie_player, nullptr) << "a playing movie is stopped";
+  EXPECT_FALSE(adv().MovieFrame().Playing());
+  EXPECT_EQ(adv().MovieFrame().Player(), nullptr) << "a playing movie is stopped";
 
   Step();
   Step();
   EXPECT_EQ(movies_.opened.back(), "MOVIE\\bad.mpg at 50");
-  EXPECT_EQ(adv().movie_player, nullptr);
+  EXPECT_EQ(adv().MovieFrame().Player(), nullptr);
   Step();
-  EXPECT_EQ(adv().movie_playing, 0) << "without a player nothing plays";
+  EXPECT_FALSE(adv().MovieFrame().Playing()) << "without a player nothing plays";
 }
 
 }  // namespace

@@ -26,7 +26,7 @@ class StoryFrameBatches : public SampleGameTest {
   // The counters of one story frame with the given characters standing.
   CGfxDevice::Stats FrameWith(int characters) {
     CADV& a = adv();
-    a.EndMovie();
+    a.MovieFrame().End();
     EXPECT_TRUE(a.SubBGLoadFromPNG("BG\\bg01.png", 0));
     EXPECT_TRUE(a.SubBGLoadFromPNG("BG\\bg02.png", 1));
     const char* const pictures[] = {"CHR\\chara_a1.png", "CHR\\chara_b1.png", "CHR\\chara_c1.png"};

@@ -103,6 +103,9 @@ class StoryFrameTest : public ::testing::Test {
   AdvTestHost& host() { return host_; }
   StoryDriver& story() { return story_; }
 
+  // The game directory (the current one while the test runs).
+  const TempDir& dir() const { return dir_; }
+
  private:
   TempDir dir_;
   std::unique_ptr<ScopedChdir> chdir_;

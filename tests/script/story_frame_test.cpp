@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "blank_movie.h"
 #include "platform/sjis_literal.h"
 #include "story_frame_fixture.h"
 
@@ -502,6 +503,7 @@ TEST_F(Story, TheSkipKeyFlagFollowsCtrlAlsoWhileSomethingHoldsTheStory) {
                       {"pointer on a panel button", kPanelButton},
                       {"playing movie", kMovie},
                       {"ending fade", kEnding}};
+  CBlankMovieOpener movies;
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     Load(kOnePage);
@@ -510,7 +512,7 @@ TEST_F(Story, TheSkipKeyFlagFollowsCtrlAlsoWhileSomethingHoldsTheStory) {
       case kDialog: adv().frame_input.SetDialogOpen(true); break;
       case kMenu: adv().SystemMenu().OpenSystemMenu(); break;
       case kPanelButton: MoveTo(700, 432); break;
-      case kMovie: adv().movie_playing = 1; break;
+      case kMovie: PlayBlankMovie(adv(), dir(), movies); break;
       case kEnding:
         story().Command("@ending_start");
         adv().Story().State().SkipEnding();
@@ -526,7 +528,7 @@ TEST_F(Story, TheSkipKeyFlagFollowsCtrlAlsoWhileSomethingHoldsTheStory) {
     }
     adv().frame_input.SetDialogOpen(false);
     adv().SystemMenu().Close();
-    adv().movie_playing = 0;
+    adv().MovieFrame().End();
     adv().Story().State().ClearEnding();
     MoveTo(400, 300);
   }

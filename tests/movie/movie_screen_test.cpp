@@ -1,6 +1,6 @@
-// The game object's movie frames on the in-process host: the opening at
-// start-up, its skip keys and its end, and the movie frame drawing the
-// picture upright over the whole screen.
+// The movie screen on the in-process host: the opening at start-up, its
+// skip keys and its end, and the movie frame drawing the picture upright
+// over the whole screen.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -25,7 +25,7 @@ uint8_t Red(uint32_t pixel) { return static_cast<uint8_t>(pixel >> 16); }
 uint8_t Blue(uint32_t pixel) { return static_cast<uint8_t>(pixel); }
 uint32_t At(const std::vector<uint32_t>& pixels, int x, int y) { return pixels[static_cast<size_t>(y) * 800 + x]; }
 
-class MovieFramesTest : public ::testing::Test {
+class MovieScreenTest : public ::testing::Test {
  protected:
   // The game object set up with these settings, its movies opened through
   // the recording opener; the opening starts here.
@@ -59,7 +59,7 @@ class MovieFramesTest : public ::testing::Test {
   std::unique_ptr<AdvTestHost> host_;
 };
 
-TEST_F(MovieFramesTest, TheOpeningComesFromTheFolderOfTheMovieResolution) {
+TEST_F(MovieScreenTest, TheOpeningComesFromTheFolderOfTheMovieResolution) {
   struct Case {
     uint8_t full_res;
     int32_t level;
@@ -81,16 +81,16 @@ TEST_F(MovieFramesTest, TheOpeningComesFromTheFolderOfTheMovieResolution) {
     EXPECT_EQ(opener_.paths, std::vector<std::string>{c.path});
     EXPECT_EQ(opener_.percents, std::vector<float>{c.percent});
     EXPECT_EQ(adv.Mode(), kModeOpening);
-    EXPECT_EQ(adv.movie_playing, 1);
-    EXPECT_EQ(adv.movie_finished, 0);
-    ASSERT_NE(adv.movie_player, nullptr);
+    EXPECT_TRUE(adv.MovieFrame().Playing());
+    EXPECT_FALSE(adv.MovieFrame().Finished());
+    ASSERT_NE(adv.MovieFrame().Player(), nullptr);
     host().loop().Cleanup();
-    EXPECT_EQ(adv.movie_player, nullptr) << "the clean-up stops a playing movie";
+    EXPECT_EQ(adv.MovieFrame().Player(), nullptr) << "the clean-up stops a playing movie";
     host().Stop();
   }
 }
 
-TEST_F(MovieFramesTest, TheOpeningFillsTheScreenUprightAndTheTitleFollowsItsEnd) {
+TEST_F(MovieScreenTest, TheOpeningFillsTheScreenUprightAndTheTitleFollowsItsEnd) {
   // 32x24 in a 32x32 texture: without the extents the top of the screen
   // would show the texture's empty rows.
   game_.Encode("DATA/1/opening", RedOverBlueMovie(32, 24, 5));
@@ -112,19 +112,19 @@ TEST_F(MovieFramesTest, TheOpeningFillsTheScreenUprightAndTheTitleFollowsItsEnd)
   // Five pictures at 25 a second: the movie ends by itself and the title
   // follows in the frame after the one that finished it.
   int frames = 1;
-  while (adv.movie_finished == 0 && frames < 100) {
+  while (!adv.MovieFrame().Finished() && frames < 100) {
     host().Frame();
     ++frames;
   }
-  ASSERT_EQ(adv.movie_finished, 1);
-  EXPECT_EQ(adv.movie_playing, 0);
-  EXPECT_EQ(adv.movie_player, nullptr);
+  ASSERT_TRUE(adv.MovieFrame().Finished());
+  EXPECT_FALSE(adv.MovieFrame().Playing());
+  EXPECT_EQ(adv.MovieFrame().Player(), nullptr);
   EXPECT_EQ(adv.Mode(), kModeOpening);
   host().Frame();
   EXPECT_EQ(adv.Mode(), kModeTitle);
 }
 
-TEST_F(MovieFramesTest, AMissingOpeningGoesToTheTitleOnTheFirstFrame) {
+TEST_F(MovieScreenTest, AMissingOpeningGoesToTheTitleOnTheFirstFrame) {
   struct Case {
     const char* name;
     uint8_t full_res;
@@ -144,9 +144,9 @@ TEST_F(MovieFramesTest, AMissingOpeningGoesToTheTitleOnTheFirstFrame) {
     opener_ = RecordingOpener();
     Start(c.full_res);
     CADV& adv = host().adv();
-    EXPECT_EQ(adv.movie_playing, 0);
-    EXPECT_EQ(adv.movie_finished, 1);
-    EXPECT_EQ(adv.movie_player, nullptr);
+    EXPECT_FALSE(adv.MovieFrame().Playing());
+    EXPECT_TRUE(adv.MovieFrame().Finished());
+    EXPECT_EQ(adv.MovieFrame().Player(), nullptr);
     EXPECT_EQ(opener_.paths.size(), c.file != nullptr && c.full_res != 0 ? 1u : 0u)
         << "a missing file is not even opened";
     host().Frame();
@@ -156,7 +156,7 @@ TEST_F(MovieFramesTest, AMissingOpeningGoesToTheTitleOnTheFirstFrame) {
   }
 }
 
-TEST_F(MovieFramesTest, RightClickInsideTheWindowOrEscSkipsTheOpening) {
+TEST_F(MovieScreenTest, RightClickInsideTheWindowOrEscSkipsTheOpening) {
   struct Case {
     const char* name;
     void (*act)(AdvTestHost&);
@@ -217,12 +217,12 @@ TEST_F(MovieFramesTest, RightClickInsideTheWindowOrEscSkipsTheOpening) {
     Start();
     CADV& adv = host().adv();
     host().Frames(2);
-    ASSERT_EQ(adv.movie_playing, 1);
+    ASSERT_TRUE(adv.MovieFrame().Playing());
     c.act(host());
     host().Frame();
-    EXPECT_EQ(adv.movie_finished, c.skips ? 1 : 0);
-    EXPECT_EQ(adv.movie_playing, c.skips ? 0 : 1);
-    EXPECT_EQ(adv.movie_player == nullptr, c.skips);
+    EXPECT_EQ(adv.MovieFrame().Finished(), c.skips);
+    EXPECT_EQ(adv.MovieFrame().Playing(), !c.skips);
+    EXPECT_EQ(adv.MovieFrame().Player() == nullptr, c.skips);
     EXPECT_EQ(adv.Mode(), kModeOpening) << "the title follows from the next frame";
     host().input().ReleaseAll();
     host().Frame();
@@ -231,7 +231,7 @@ TEST_F(MovieFramesTest, RightClickInsideTheWindowOrEscSkipsTheOpening) {
   }
 }
 
-TEST_F(MovieFramesTest, AScriptMovieHoldsTheStoryWhileItShowsUntilItEndsOrIsStopped) {
+TEST_F(MovieScreenTest, AScriptMovieHoldsTheStoryWhileItShowsUntilItEndsOrIsStopped) {
   struct Case {
     const char* name;
     void (*act)(AdvTestHost&);  // after the first frame of the movie
@@ -260,9 +260,9 @@ TEST_F(MovieFramesTest, AScriptMovieHoldsTheStoryWhileItShowsUntilItEndsOrIsStop
     ASSERT_TRUE(adv.StartNewStory("SCP\\t.scp"));
     host().Frame();  // @movie_load
     EXPECT_EQ(opener_.paths.back(), "MOVIE\\scene.mpg");
-    EXPECT_EQ(adv.movie_playing, 0) << "loaded, not played";
+    EXPECT_FALSE(adv.MovieFrame().Playing()) << "loaded, not played";
     host().Frame();  // @movie_play, and its first picture
-    ASSERT_EQ(adv.movie_playing, 1);
+    ASSERT_TRUE(adv.MovieFrame().Playing());
     const std::vector<uint32_t> shot = host().Shot();
     EXPECT_GT(Red(At(shot, 799, 0)), 200) << "the extents of @movie_load are in the quad";
     EXPECT_GT(Blue(At(shot, 0, 599)), 200);
@@ -270,19 +270,19 @@ TEST_F(MovieFramesTest, AScriptMovieHoldsTheStoryWhileItShowsUntilItEndsOrIsStop
     gLog.Clear();
     c.act(host());
     int frames = 0;
-    for (; adv.movie_playing != 0 && frames < 100; ++frames) host().Frame();
+    for (; adv.MovieFrame().Playing() && frames < 100; ++frames) host().Frame();
     EXPECT_FALSE(logged_after()) << "the story waits for the movie";
-    EXPECT_EQ(adv.movie_player, nullptr);
-    EXPECT_EQ(adv.movie_finished, c.finished ? 1 : 0);
+    EXPECT_EQ(adv.MovieFrame().Player(), nullptr);
+    EXPECT_EQ(adv.MovieFrame().Finished(), c.finished);
     host().Frames(2);
     EXPECT_TRUE(logged_after()) << "the story goes on after it";
-    EXPECT_EQ(adv.movie_finished, 0) << "the story takes the finished flag";
+    EXPECT_FALSE(adv.MovieFrame().Finished()) << "the story takes the finished flag";
     host().Stop();
   }
   gSystemPack.Open("");
 }
 
-TEST_F(MovieFramesTest, TheSampleOpeningLeavesAScreenshot) {
+TEST_F(MovieScreenTest, TheSampleOpeningLeavesAScreenshot) {
   // The sample game's own opening, shot a second in.
   const SampleMovieFile movie = SampleMovieFiles().front();
   ASSERT_EQ(movie.path, "DATA\\1\\opening");
@@ -292,7 +292,7 @@ TEST_F(MovieFramesTest, TheSampleOpeningLeavesAScreenshot) {
   game_.Write("DATA/1/opening", std::string(bytes.begin(), bytes.end()));
   Start();
   host().Frames(60);
-  ASSERT_EQ(host().adv().movie_playing, 1);
+  ASSERT_TRUE(host().adv().MovieFrame().Playing());
   EXPECT_TRUE(WriteScreenshotPng(ADV_BINARY_DIR "/opening-movie.png", host().Shot(), 800, 600, &error)) << error;
 }
 
