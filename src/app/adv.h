@@ -206,8 +206,8 @@ class CADV : public INavigator,
   int32_t dialog_choice = 0;    // 0 yes, 1 no; any other value chooses nothing
   uint8_t quit_confirmed = 0;   // the dialog's yes to quitting: raises the quit request
 
-  static constexpr int32_t kDialogQuit = 0;
-  static constexpr int32_t kDialogReturnToTitle = 1;
+  static constexpr int32_t kDialogQuit = ::kDialogQuit;
+  static constexpr int32_t kDialogReturnToTitle = ::kDialogReturnToTitle;
 
   // ---- end of confirm dialog
 
@@ -641,7 +641,6 @@ class CADV : public INavigator,
   // it and runs it every story frame while it is open.
   CSystemMenu& SystemMenu() { return system_menu_; }
   const CSystemMenu& SystemMenu() const { return system_menu_; }
-  CSystemMenu system_menu_{*this};
 
   // The in-game panel (src/screens/adv_control_panel.cpp): the turning
   // menu icon (menu_icon, menu_icon_angle), the auto and skip buttons
@@ -649,7 +648,7 @@ class CADV : public INavigator,
   // shortcut keys. Run by the story's drawing step in the states that show
   // the message window, after the layers: it draws the message window
   // itself, then the panel, unless the window is hidden.
-  void CONTROLPANEL_Proc();
+  void CONTROLPANEL_Proc(FrameContext& frame);
 
   // 1 while the pointer is over the auto or skip button this frame; the
   // story's procedure then leaves the click to the panel.
@@ -1000,6 +999,7 @@ class CADV : public INavigator,
   // The screens made from the areas above and the story (after them).
   CSaveLoadScreen saveload_screen_{kit_, *story_, settings_, work_picture, *this, *this, *this, gSystemPack};
   CRollbackScreen rollback_screen_{*story_, message_window_, kit_, rollback_icons, *this, *this, *this};
+  CSystemMenu system_menu_{message_window_, story_frame_, kit_, *this};
   CGalleryKit gallery_kit_{kit_, work_picture, gSystemPack, saveload_screen_.PageTabs(), *this};
   CCgGallery cg_gallery_{gallery_kit_, kit_, gallery_record_, work_picture, *story_, *this};
   CMemoriesGallery memories_gallery_{gallery_kit_, gallery_record_, work_picture, *story_, *this};

@@ -27,9 +27,9 @@ void SetButtonAlpha(CSprite* pieces, bool hovered) {
 }  // namespace
 
 // The story frame's panel step.
-void CADV::Run(FrameContext&) { CONTROLPANEL_Proc(); }
+void CADV::Run(FrameContext& frame) { CONTROLPANEL_Proc(frame); }
 
-void CADV::CONTROLPANEL_Proc() {
+void CADV::CONTROLPANEL_Proc(FrameContext& frame) {
   CStoryState& state = Story().State();
   // The pointer counts as on a button only in a frame that shows the
   // buttons: a flag left from an earlier frame would hold the story with
@@ -41,7 +41,7 @@ void CADV::CONTROLPANEL_Proc() {
   // that ends while it is open hides the window under it, so nothing else
   // could close it.
   if (!MessageWindow().Shown()) {
-    if (system_menu_.MenuOpen()) system_menu_.SYSMENU_Proc();
+    if (system_menu_.MenuOpen()) system_menu_.SYSMENU_Proc(frame);
     return;
   }
 
@@ -65,7 +65,7 @@ void CADV::CONTROLPANEL_Proc() {
   // The open system menu draws the icon as its close item and takes the
   // frame's input.
   if (system_menu_.MenuOpen()) {
-    system_menu_.SYSMENU_Proc();
+    system_menu_.SYSMENU_Proc(frame);
     return;
   }
   if (frame_input.DialogOpen()) return;
