@@ -840,10 +840,11 @@ class CADV : public INavigator,
   // 20) by the back button, a right click or Esc. Entering is the
   // caller's: the gallery's Enter, Init or Open, then the GameMode.
   //
-  // The shared drawing, input and buttons of the galleries
-  // (src/screens/gallery_kit.h).
-  // What the movie gallery still asks of the game object: the kit's
-  // hover kinds, actions and buttons on this frame's input and device.
+  // The galleries share one CGalleryKit (src/screens/gallery_kit.h): the
+  // backgrounds, thumbnails, page tabs, back button, control buttons and
+  // highlight. What the movie gallery still asks of the game object: the
+  // kit's hover kinds, actions and buttons on this frame's input and
+  // device.
   static constexpr int32_t kGalleryHoverItem = CGalleryKit::kGalleryHoverItem;
   static constexpr int32_t kGalleryHoverTab = CGalleryKit::kGalleryHoverTab;
   static constexpr int32_t kGalleryHoverBack = CGalleryKit::kGalleryHoverBack;
