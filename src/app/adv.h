@@ -1002,7 +1002,8 @@ class CADV : public INavigator,
   CRollbackScreen rollback_screen_{*story_, message_window_, kit_, rollback_icons, *this, *this, *this};
   CSystemMenu system_menu_{message_window_, story_frame_, kit_, *this};
   CGalleryKit gallery_kit_{kit_, work_picture, gSystemPack, saveload_screen_.PageTabs(), *this};
-  CCgGallery cg_gallery_{gallery_kit_, kit_, gallery_record_, work_picture, *story_, *this};
-  CMemoriesGallery memories_gallery_{gallery_kit_, gallery_record_, work_picture, *story_, *this};
+  CCgGallery cg_gallery_{gallery_kit_, kit_, gallery_record_, work_picture, gSystemPack, gThumbPack, *story_, *this};
+  CMemoriesGallery memories_gallery_{gallery_kit_, gallery_record_, work_picture, gSystemPack,
+                                     gThumbPack,   *story_,         *this};
   CSoundGallery sound_gallery_{gallery_kit_, kit_, gallery_record_, settings_, *this};
 };
