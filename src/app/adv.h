@@ -206,8 +206,8 @@ class CADV : public INavigator,
   int32_t dialog_choice = 0;    // 0 yes, 1 no; any other value chooses nothing
   uint8_t quit_confirmed = 0;   // the dialog's yes to quitting: raises the quit request
 
-  static constexpr int32_t kDialogQuit = ::kDialogQuit;
-  static constexpr int32_t kDialogReturnToTitle = ::kDialogReturnToTitle;
+  static constexpr int32_t kDialogQuit = 0;
+  static constexpr int32_t kDialogReturnToTitle = 1;
 
   // ---- end of confirm dialog
 
