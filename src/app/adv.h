@@ -623,7 +623,6 @@ class CADV : public INavigator,
   // it and runs it every story frame while it is open.
   CSystemMenu& SystemMenu() { return system_menu_; }
   const CSystemMenu& SystemMenu() const { return system_menu_; }
-  CSystemMenu system_menu_{*this};
 
   // The in-game panel (src/screens/control_panel.h): the menu icon, the
   // auto and skip buttons and the story's shortcut keys, run by the story
@@ -854,9 +853,11 @@ class CADV : public INavigator,
   // The screens made from the areas above and the story (after them).
   CSaveLoadScreen saveload_screen_{kit_, *story_, settings_, work_picture, *this, *this, *this, gSystemPack};
   CRollbackScreen rollback_screen_{*story_, message_window_, kit_, rollback_icons, *this, *this, *this};
+  CSystemMenu system_menu_{message_window_, story_frame_, kit_, *this};
   CGalleryKit gallery_kit_{kit_, work_picture, gSystemPack, saveload_screen_.PageTabs(), *this};
-  CCgGallery cg_gallery_{gallery_kit_, kit_, gallery_record_, work_picture, *story_, *this};
-  CMemoriesGallery memories_gallery_{gallery_kit_, gallery_record_, work_picture, *story_, *this};
+  CCgGallery cg_gallery_{gallery_kit_, kit_, gallery_record_, work_picture, gSystemPack, gThumbPack, *story_, *this};
+  CMemoriesGallery memories_gallery_{gallery_kit_, gallery_record_, work_picture, gSystemPack,
+                                     gThumbPack,   *story_,         *this};
   CSoundGallery sound_gallery_{gallery_kit_, kit_, gallery_record_, settings_, *this};
   CTitleScreen title_{kit_, work_picture, gSystemPack, *story_, *this, *this};  // the screen of GameMode 6
   CMovieGallery movie_gallery_{gallery_kit_, title_, *this, movie_frame_, kit_, gallery_record_};

@@ -5,6 +5,9 @@
 #include "app/adv.h"
 #include "sound/sound_device.h"
 
+// The dialog's kinds are the ones the navigator's callers ask for.
+static_assert(CADV::kDialogQuit == kDialogQuit && CADV::kDialogReturnToTitle == kDialogReturnToTitle);
+
 void CADV::EnterSaveLoad(bool save, int32_t return_mode) { saveload_screen_.Enter(device, save ? 1 : 0, return_mode); }
 
 void CADV::EnterOptions(int32_t return_mode) { option_screen_.Enter(return_mode); }

@@ -8,6 +8,10 @@
 
 class IPlatformWindow;
 
+// The kinds of the confirm dialog (INavigator::AskConfirm).
+constexpr int32_t kDialogQuit = 0;
+constexpr int32_t kDialogReturnToTitle = 1;
+
 // Where a return to the title comes from.
 enum class TitleReturn : uint8_t {
   kDialog,  // the confirm dialog's yes to returning

@@ -43,8 +43,15 @@ int32_t CgPageCount(int32_t thumbnails) {
 }  // namespace
 
 CCgGallery::CCgGallery(CGalleryKit& gallery, CInterfaceKit& kit, CGalleryRecord& record, CImage32& work_picture,
-                       CStory& story, IGalleryReplay& replay)
-    : gallery_(gallery), kit_(kit), record_(record), work_picture_(work_picture), story_(story), replay_(replay) {}
+                       const CPackFile& system_pack, const CPackFile& thumb_pack, CStory& story, IGalleryReplay& replay)
+    : gallery_(gallery),
+      kit_(kit),
+      record_(record),
+      work_picture_(work_picture),
+      system_pack_(system_pack),
+      thumb_pack_(thumb_pack),
+      story_(story),
+      replay_(replay) {}
 
 bool CCgGallery::CgThumbnailUnlocked(int32_t thumbnail) const {
   const CGalleryRecord& record = record_;
@@ -70,11 +77,11 @@ void CCgGallery::Init(CGfxDevice* device) {
   for (int picture = 0; picture < kPictures; ++picture) {
     bool read = false;
     if (picture == 0) {
-      read = work_picture_.LoadPngFromPack(kPlaceholder, gSystemPack) == 0;
+      read = work_picture_.LoadPngFromPack(kPlaceholder, system_pack_) == 0;
     } else {
       char name[64];
       std::snprintf(name, sizeof name, "THUMB\\CGMODE\\%02d.png", picture);
-      read = work_picture_.LoadPngFromPack(name, gThumbPack) == 0;
+      read = work_picture_.LoadPngFromPack(name, thumb_pack_) == 0;
     }
     if (read && cutting) {
       cutter.Cut(work_picture_, kThumbCols, kThumbRows, &cg_thumb_sprites[picture][0][0]);

@@ -16,6 +16,7 @@ class CGalleryRecord;
 class CGfxDevice;
 class CImage32;
 class CInterfaceKit;
+class CPackFile;
 class CStory;
 
 class CCgGallery final : public IScreen {
@@ -31,10 +32,11 @@ class CCgGallery final : public IScreen {
 
   // gallery: the shared drawing and input; kit: the label font; record:
   // the unlock flags and the CG list; work_picture: where the thumbnails
-  // are decoded; story: the character places reset on entry; replay: where
-  // a thumbnail's script starts.
-  CCgGallery(CGalleryKit& gallery, CInterfaceKit& kit, CGalleryRecord& record, CImage32& work_picture, CStory& story,
-             IGalleryReplay& replay);
+  // are decoded; system_pack, thumb_pack: where the placeholder and the
+  // thumbnails are read from; story: the character places reset on entry;
+  // replay: where a thumbnail's script starts.
+  CCgGallery(CGalleryKit& gallery, CInterfaceKit& kit, CGalleryRecord& record, CImage32& work_picture,
+             const CPackFile& system_pack, const CPackFile& thumb_pack, CStory& story, IGalleryReplay& replay);
 
   // Entering (the title, the end of a CG script, #cg_quit): page 0, nothing
   // chosen, the thumbnails read again (Init), the character places
@@ -73,6 +75,8 @@ class CCgGallery final : public IScreen {
   CInterfaceKit& kit_;
   CGalleryRecord& record_;
   CImage32& work_picture_;
+  const CPackFile& system_pack_;
+  const CPackFile& thumb_pack_;
   CStory& story_;
   IGalleryReplay& replay_;
 

@@ -58,7 +58,7 @@ void CControlPanel::Run(FrameContext& frame) {
   // that ends while it is open hides the window under it, so nothing else
   // could close it.
   if (!window_.Shown()) {
-    if (system_menu_.MenuOpen()) system_menu_.SYSMENU_Proc();
+    if (system_menu_.MenuOpen()) system_menu_.SYSMENU_Proc(frame);
     return;
   }
 
@@ -82,7 +82,7 @@ void CControlPanel::Run(FrameContext& frame) {
   // The open system menu draws the icon as its close item and takes the
   // frame's input.
   if (system_menu_.MenuOpen()) {
-    system_menu_.SYSMENU_Proc();
+    system_menu_.SYSMENU_Proc(frame);
     return;
   }
   if (input.DialogOpen()) return;

@@ -27,9 +27,16 @@ constexpr int kThumbHeight = 120;
 
 }  // namespace
 
-CMemoriesGallery::CMemoriesGallery(CGalleryKit& gallery, CGalleryRecord& record, CImage32& work_picture, CStory& story,
+CMemoriesGallery::CMemoriesGallery(CGalleryKit& gallery, CGalleryRecord& record, CImage32& work_picture,
+                                   const CPackFile& system_pack, const CPackFile& thumb_pack, CStory& story,
                                    IGalleryReplay& replay)
-    : gallery_(gallery), record_(record), work_picture_(work_picture), story_(story), replay_(replay) {}
+    : gallery_(gallery),
+      record_(record),
+      work_picture_(work_picture),
+      system_pack_(system_pack),
+      thumb_pack_(thumb_pack),
+      story_(story),
+      replay_(replay) {}
 
 int32_t CMemoriesGallery::MemoriesPageCount() const {
   const CGalleryRecord& record = record_;
@@ -61,11 +68,11 @@ void CMemoriesGallery::Init(CGfxDevice* device) {
     for (int picture = 0; picture <= record_.MemoriesTotal() && picture < kPictures; ++picture) {
       int result = 0;
       if (picture == 0) {
-        result = work_picture_.LoadPngFromPack(kPlaceholder, gSystemPack);
+        result = work_picture_.LoadPngFromPack(kPlaceholder, system_pack_);
       } else {
         char name[64];
         std::snprintf(name, sizeof name, "THUMB\\OMOIDEMODE\\%02d.png", picture);
-        result = work_picture_.LoadPngFromPack(name, gThumbPack);
+        result = work_picture_.LoadPngFromPack(name, thumb_pack_);
       }
       if (result != 0) work_picture_.Create(kThumbWidth, kThumbHeight);
       cutter.Cut(work_picture_, kThumbCols, kThumbRows, &memories_thumb_sprites[picture][0][0]);

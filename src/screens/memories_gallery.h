@@ -16,6 +16,7 @@
 class CGalleryRecord;
 class CGfxDevice;
 class CImage32;
+class CPackFile;
 class CStory;
 
 class CMemoriesGallery final : public IScreen {
@@ -30,11 +31,12 @@ class CMemoriesGallery final : public IScreen {
   static constexpr int kGridRows = CScreenEffects::kGridRows;
 
   // gallery: the shared drawing and input; record: the unlock flags and
-  // the layout; work_picture: where the thumbnails are decoded; story: the
-  // character places reset on entry; replay: where a memory's script
-  // starts.
-  CMemoriesGallery(CGalleryKit& gallery, CGalleryRecord& record, CImage32& work_picture, CStory& story,
-                   IGalleryReplay& replay);
+  // the layout; work_picture: where the thumbnails are decoded;
+  // system_pack, thumb_pack: where the placeholder and the thumbnails are
+  // read from; story: the character places reset on entry; replay: where a
+  // memory's script starts.
+  CMemoriesGallery(CGalleryKit& gallery, CGalleryRecord& record, CImage32& work_picture, const CPackFile& system_pack,
+                   const CPackFile& thumb_pack, CStory& story, IGalleryReplay& replay);
 
   // Entering (the title, the end of a memories script): page 0, selection
   // 1 (the hovered tab is kept), the placeholder and the thumbnails
@@ -66,6 +68,8 @@ class CMemoriesGallery final : public IScreen {
   CGalleryKit& gallery_;
   CGalleryRecord& record_;
   CImage32& work_picture_;
+  const CPackFile& system_pack_;
+  const CPackFile& thumb_pack_;
   CStory& story_;
   IGalleryReplay& replay_;
 

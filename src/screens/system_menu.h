@@ -9,7 +9,11 @@
 
 #include <cstdint>
 
-class CADV;
+class CInterfaceKit;
+class CMessageWindow;
+class CStoryFrame;
+class INavigator;
+struct FrameContext;
 
 class CSystemMenu {
  public:
@@ -21,18 +25,19 @@ class CSystemMenu {
   static constexpr int32_t kMenuTitle = 3;
   static constexpr int32_t kMenuClose = 4;
 
-  // adv: the game object, for the frame's input and device, the message
-  // window, the panel icon, the kit and the screens the menu opens, until
-  // those are areas of their own.
-  explicit CSystemMenu(CADV& adv);
+  // window: its click-wait icon; story_frame: whether the pointer is on
+  // the panel's menu icon; kit: the icons; navigator: the screens the menu
+  // opens and the confirm dialog.
+  CSystemMenu(CMessageWindow& window, const CStoryFrame& story_frame, CInterfaceKit& kit, INavigator& navigator);
 
   // Opens the menu: sliding in from x 800, 1400, 2000 and 2600, the close
   // item selected, the message window's click-wait icon remembered and
   // hidden.
   void OpenSystemMenu();
   // One frame of the open menu: the close icon, the slide, the keys and
-  // the pointer at rest, the icons, and the decision.
-  void SYSMENU_Proc();
+  // the pointer at rest, the icons, and the decision, on the frame's
+  // input, device and milliseconds.
+  void SYSMENU_Proc(FrameContext& frame);
   // Closed at once, without the slide (a load, a story's start).
   void Close() { system_menu_open = 0; }
   // 1: all four icons (a story started or loaded from the title); 0: only
@@ -48,7 +53,10 @@ class CSystemMenu {
   uint8_t Layout() const { return system_menu_layout; }
 
  private:
-  CADV& adv_;
+  CMessageWindow& window_;
+  const CStoryFrame& story_frame_;
+  CInterfaceKit& kit_;
+  INavigator& navigator_;
 
   int32_t system_menu_state = 0;      // 1 sliding in, 0 at rest, -1 sliding out
   int32_t system_menu_selection = 0;  // kMenuSave .. kMenuClose

@@ -3,9 +3,16 @@
 // above the message window, with the in-game panel's menu icon as its
 // close item. In a scene replayed from a gallery only the options and
 // title icons are offered. The menu plays no sounds.
-#include "app/adv.h"
-#include "base/input_devices.h"
 #include "screens/system_menu.h"
+
+#include "base/frame_context.h"
+#include "base/frame_input.h"
+#include "base/game_mode.h"
+#include "base/input_devices.h"
+#include "base/navigator.h"
+#include "resources/interface_kit.h"
+#include "script/message_window.h"
+#include "script/story_frame.h"
 
 namespace {
 
@@ -28,29 +35,31 @@ int FirstIcon(const CSystemMenu& menu) {
 
 }  // namespace
 
-CSystemMenu::CSystemMenu(CADV& adv) : adv_(adv) {}
+CSystemMenu::CSystemMenu(CMessageWindow& window, const CStoryFrame& story_frame, CInterfaceKit& kit,
+                         INavigator& navigator)
+    : window_(window), story_frame_(story_frame), kit_(kit), navigator_(navigator) {}
 
 void CSystemMenu::OpenSystemMenu() {
   system_menu_open = 1;
   system_menu_state = 1;
   for (int k = 0; k < kSystemMenuIcons; ++k) system_menu_x[k] = kStartX[k];
   system_menu_selection = kMenuClose;
-  system_menu_wait_icon = adv_.MessageWindow().Box().IsWaitIconShown();
-  if (system_menu_wait_icon != 0) adv_.MessageWindow().Box().ShowWaitIcon(0);
+  system_menu_wait_icon = window_.Box().IsWaitIconShown();
+  if (system_menu_wait_icon != 0) window_.Box().ShowWaitIcon(0);
 }
 
-void CSystemMenu::SYSMENU_Proc() {
+void CSystemMenu::SYSMENU_Proc(FrameContext& frame) {
   const int first = FirstIcon(*this);
   bool over_item = false;
 
   // The close item: the menu icon, turning while it is the selection.
-  if (!adv_.frame_input.DialogOpen() && adv_.StoryFrame().PointerInPanelIcon()) {
+  if (!frame.input.DialogOpen() && story_frame_.PointerInPanelIcon()) {
     system_menu_selection = kMenuClose;
     over_item = true;
   }
-  adv_.Kit().DrawMenuIcon(adv_.device, !adv_.frame_input.DialogOpen() && system_menu_selection == kMenuClose, adv_.frame_ms);
+  kit_.DrawMenuIcon(frame.device, !frame.input.DialogOpen() && system_menu_selection == kMenuClose, frame.ms);
 
-  const float step = static_cast<float>(adv_.frame_ms);
+  const float step = static_cast<float>(frame.ms);
   if (system_menu_state == 1) {
     bool moving = false;
     for (int k = first; k < kSystemMenuIcons; ++k) {
@@ -74,22 +83,22 @@ void CSystemMenu::SYSMENU_Proc() {
     }
     if (!moving) {
       system_menu_open = 0;
-      if (system_menu_wait_icon != 0) adv_.MessageWindow().Box().ShowWaitIcon(1);
+      if (system_menu_wait_icon != 0) window_.Box().ShowWaitIcon(1);
       system_menu_state = 0;
-      gInput.ClearWheel();
+      frame.input.Devices().ClearWheel();
     }
-  } else if (!adv_.frame_input.DialogOpen()) {
+  } else if (!frame.input.DialogOpen()) {
     // At rest: the arrows step through the offered icons and the close
     // item, wrapping; the pointer chooses the icon it lies on.
-    if (gInput.IsKeyPressed(kDikLeft)) {
+    if (frame.input.Devices().IsKeyPressed(kDikLeft)) {
       system_menu_selection = system_menu_selection <= first ? kMenuClose : system_menu_selection - 1;
     }
-    if (gInput.IsKeyPressed(kDikRight)) {
+    if (frame.input.Devices().IsKeyPressed(kDikRight)) {
       system_menu_selection = system_menu_selection >= kMenuClose ? first : system_menu_selection + 1;
     }
-    if (adv_.frame_input.PointerY() > kIconY && adv_.frame_input.PointerY() < kIconY + kIconH) {
+    if (frame.input.PointerY() > kIconY && frame.input.PointerY() < kIconY + kIconH) {
       for (int k = first; k < kSystemMenuIcons; ++k) {
-        const float x = static_cast<float>(adv_.frame_input.PointerX());
+        const float x = static_cast<float>(frame.input.PointerX());
         if (system_menu_x[k] < x && x < system_menu_x[k] + kIconW) {
           system_menu_selection = k;
           over_item = true;
@@ -99,8 +108,8 @@ void CSystemMenu::SYSMENU_Proc() {
   }
 
   for (int k = first; k < kSystemMenuIcons; ++k) {
-    CSprite& icon = adv_.Kit().SystemMenuIcon(2 * k + (k == system_menu_selection ? 1 : 0));
-    icon.Draw(adv_.device, system_menu_x[k], kIconY, kIconW, kIconH);
+    CSprite& icon = kit_.SystemMenuIcon(2 * k + (k == system_menu_selection ? 1 : 0));
+    icon.Draw(frame.device, system_menu_x[k], kIconY, kIconW, kIconH);
   }
 
   if (system_menu_state != 0 || system_menu_open == 0) return;
@@ -109,30 +118,30 @@ void CSystemMenu::SYSMENU_Proc() {
   // decides the selection. Backspace, a right click or Esc chooses close.
   const ScreenRect pointer_only = {0, 0, -1, -1};
   const ScreenRect keys_only = {-1, -1, 0, 0};
-  bool decided = adv_.frame_input.CheckDecideCancel(kDecide, over_item ? &pointer_only : &keys_only);
-  if (gInput.IsKeyPressed(kDikBack) || adv_.frame_input.CheckDecideCancel(kCancel, nullptr)) {
+  bool decided = frame.input.CheckDecideCancel(kDecide, over_item ? &pointer_only : &keys_only);
+  if (frame.input.Devices().IsKeyPressed(kDikBack) || frame.input.CheckDecideCancel(kCancel, nullptr)) {
     system_menu_selection = kMenuClose;
     decided = true;
   }
-  if (!decided || adv_.frame_input.DialogOpen()) return;
+  if (!decided || frame.input.DialogOpen()) return;
 
   switch (system_menu_selection) {
     case kMenuSave:
-      adv_.EnterSaveLoad(true, kModeStory);
+      navigator_.EnterSaveLoad(true, kModeStory);
       break;
     case kMenuLoad:
-      adv_.EnterSaveLoad(false, kModeStory);
+      navigator_.EnterSaveLoad(false, kModeStory);
       break;
     case kMenuOptions:
-      adv_.EnterOptions(kModeStory);
+      navigator_.EnterOptions(kModeStory);
       break;
     case kMenuTitle:
       // The question always starts with "no" chosen.
-      adv_.AskConfirm(CADV::kDialogReturnToTitle);
+      navigator_.AskConfirm(kDialogReturnToTitle);
       break;
     case kMenuClose:
       system_menu_state = -1;
-      adv_.frame_input.ClearClicks();
+      frame.input.ClearClicks();
       break;
     default:
       break;
