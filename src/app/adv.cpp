@@ -173,12 +173,12 @@ void CADV::Init(CGfxDevice* new_device) {
   kit_.CreateTitleTextures(device, kTitleTexturesInUse);
 
   // The set-up of the other areas, in this order: BGCHR_Init (layers),
-  // ClearBacklog (history), the interface texture (the kit; the confirm
+  // the seams' ClearBacklog (history), the interface texture (the kit; the confirm
   // dialog's set-up), the save/load screen, the system buttons (the kit),
   // SELECT_Init (choices),
   // TITLE_Init, OPTION_Init, LoadGalleryData (data.dat).
   BGCHR_Init();
-  ClearBacklog();
+  story_seams_.ClearBacklog();
   kit_.LoadInterfaceTexture(device);
   saveload_screen.Init(device);
   kit_.SetupSystemButtonUV();
