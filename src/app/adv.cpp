@@ -166,12 +166,12 @@ void CADV::Init(CGfxDevice* new_device) {
   kit_.CreateTitleTextures(device, CTitleScreen::kTitleTexturesInUse);
 
   // The set-up of the other areas, in this order: BGCHR_Init (layers),
-  // ClearBacklog (history), the interface texture (the kit; the confirm
+  // the seams' ClearBacklog (history), the interface texture (the kit; the confirm
   // dialog's set-up), the save/load screen, the system buttons (the kit),
   // the choices' pieces,
   // the title's Init, the option screen, LoadGalleryData (data.dat).
   BGCHR_Init();
-  ClearBacklog();
+  story_seams_.ClearBacklog();
   kit_.LoadInterfaceTexture(device);
   saveload_screen_.Init(device);
   kit_.SetupSystemButtonUV();

@@ -544,10 +544,8 @@ class CADV : public INavigator,
   // script/scene_history.h; the text and window commands in
   // src/script/adv_text_commands.cpp)
 
-  // The text command's snapshot of the scene and the set-up's empty
-  // backlog: CStorySeams::SnapshotScene and ClearBacklog.
+  // The text command's snapshot of the scene (CStorySeams::SnapshotScene).
   void SnapshotScene() { story_seams_.SnapshotScene(); }
-  void ClearBacklog() { story_seams_.ClearBacklog(); }
 
   CSprite rollback_icons[2];                    // 16x16 from systex1, drawn by the rollback screen
 

@@ -57,7 +57,7 @@ TEST_F(RestoreTest, ARollbackEntryBringsBackItsSceneAndRunsItsTextAgain) {
   ASSERT_NE(LayerRows(), first);
   ASSERT_EQ(Fav1(), 4);
   sound_.calls.clear();
-  adv().Rollback_Restore(0);
+  adv().Seams().RestoreRollback(0);
 
   // The record is the live one; the story runs from its text command.
   EXPECT_EQ(Bytes(adv().Story().History().Live()), Bytes(entry));
@@ -109,7 +109,7 @@ TEST_F(RestoreTest, ASavedSlotBringsBackItsSceneAndShowsTheWindow) {
   adv().Story().History().SetRollbackEnabled(false);
   sound_.voice_playing[0] = true;
   sound_.calls.clear();
-  ASSERT_TRUE(adv().SaveLoad_ReadSlot(3));
+  ASSERT_TRUE(adv().Seams().ReadSlot(3));
 
   // First the sounds of this scene fade (the bell still counts as
   // playing), then the slot's music starts, every effect it names is
@@ -164,7 +164,7 @@ TEST_F(RestoreTest, ASlotThatCannotBeReadChangesNothing) {
     sound_.calls.clear();
     gLog.Clear();
 
-    EXPECT_FALSE(adv().SaveLoad_ReadSlot(4));
+    EXPECT_FALSE(adv().Seams().ReadSlot(4));
     EXPECT_EQ(LogHas("Savedata version info is Different this version."), c.logged);
     EXPECT_EQ(Bytes(adv().Story().History().Live()), before);
     EXPECT_EQ(adv().bg_cache[adv().Story().Bg().Channel()], bg);
@@ -208,9 +208,9 @@ TEST_F(RestoreTest, NoEffectOfTheSceneBeforeOutlivesARestore) {
     a.Story().Effects().SetFadeValue(256);
     a.Story().State().StartTimedWait(100000);
     if (load) {
-      ASSERT_TRUE(a.SaveLoad_ReadSlot(5));
+      ASSERT_TRUE(a.Seams().ReadSlot(5));
     } else {
-      a.Rollback_Restore(0);
+      a.Seams().RestoreRollback(0);
     }
 
     const CStoryState& state = a.Story().State();
@@ -236,7 +236,7 @@ TEST_F(RestoreTest, ADamagedRecordChoosesTheFirstChannelAndBuffer) {
   StartScene();
   PlayToText(2);
   // History entry 0 as a damaged one would hold it, restored as
-  // Rollback_Restore(0) restores the entry.
+  // RestoreRollback(0) restores the entry.
   SaveRecord entry = adv().Story().History().Entry(0);
   entry.bg_channel = 7;
   entry.chr_shown_buffer[0] = 9;

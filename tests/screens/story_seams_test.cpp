@@ -299,17 +299,19 @@ TEST_F(StorySeamsTest, ANewStoryBeginsWithoutTheHistoryOrTheScenesOfTheStoryBefo
     Restart();
     Begin("played");
     PlayToPage("played-three");
-    const SaveRecord& r = adv().Story().History().Live();
+    const SaveRecord& before = adv().Story().History().Live();
     ASSERT_EQ(adv().Story().History().Count(), 3);
-    ASSERT_EQ(RecordText(r.bgm_name), "one.ogg");
-    ASSERT_EQ(r.bgm_playing, 1);
-    ASSERT_EQ(RecordText(r.se_names[1]), "SOUND\\SE\\rain.wav");
-    ASSERT_EQ(r.se_looping[1], 1);
-    ASSERT_EQ(RecordText(r.bg_names[1]), "a1.png");
-    ASSERT_EQ(RecordText(r.chr_names[1]), "ca.png");  // slot A, buffer 1
+    ASSERT_EQ(RecordText(before.bgm_name), "one.ogg");
+    ASSERT_EQ(before.bgm_playing, 1);
+    ASSERT_EQ(RecordText(before.se_names[1]), "SOUND\\SE\\rain.wav");
+    ASSERT_EQ(before.se_looping[1], 1);
+    ASSERT_EQ(RecordText(before.bg_names[1]), "a1.png");
+    ASSERT_EQ(RecordText(before.chr_names[1]), "ca.png");  // slot A, buffer 1
 
     ReturnToTitleByMenu();
     start.begin();
+    // The story after is another one: its record is asked for anew.
+    const SaveRecord& r = adv().Story().History().Live();
     EXPECT_EQ(adv().Story().History().Count(), 1) << "only the new text is recorded";
     EXPECT_EQ(RecordText(adv().Story().History().Backlog(0).lines[0]), adv().MessageWindow().Box().GetLine(0));
     EXPECT_EQ(RecordText(adv().Story().History().Entry(0).script_name),

@@ -554,7 +554,7 @@ TEST_F(ChrCommandsTest, RecordFieldsAtTheirOffsets) {
   StoryDriver(adv()).Command("@chr_swap_screen B");
   StoryDriver(adv()).Command("@chr_show C");
   adv().SetChrAlpha(2, 1, 77);
-  adv().SnapshotScene();
+  adv().Seams().SnapshotScene();
   uint8_t bytes[kSaveRecordSize];
   adv().Story().History().Live().Serialize(bytes);
   auto i32 = [&](size_t at) {

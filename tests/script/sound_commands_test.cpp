@@ -291,7 +291,7 @@ TEST_F(SoundCommandsTest, TheRecordTakesTheSoundStateAtItsOffsets) {
       "@se_play 0\n"
       "@bgm_play sub\\night.ogg\n");
   for (int call = 0; call < 6; ++call) Step();
-  adv().SnapshotScene();
+  adv().Seams().SnapshotScene();
   uint8_t bytes[kSaveRecordSize];
   adv().Story().History().Live().Serialize(bytes);
   auto text = [&](size_t offset) { return std::string(reinterpret_cast<const char*>(bytes + offset)); };
@@ -315,7 +315,7 @@ TEST_F(SoundCommandsTest, TheRecordTakesTheSoundStateAtItsOffsets) {
   // Stopped by the script, the sounds no longer count; the names stay.
   Load("@se_fade_out 3,0\n@bgm_stop 4\n");
   Step();
-  adv().SnapshotScene();
+  adv().Seams().SnapshotScene();
   adv().Story().History().Live().Serialize(bytes);
   EXPECT_EQ(bytes[0x0C2D + 3], 0);
   EXPECT_EQ(bytes[0x0C35 + 3], 0);

@@ -160,7 +160,7 @@ TEST_F(TextCommandTest, TextBlocks) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     CADV& a = adv();
-    a.ClearBacklog();
+    a.Seams().ClearBacklog();
     a.Story().State().SetScript(0);
     a.Story().History().SetTextNowait(0);
     Load("@text,0\n" + c.block);
