@@ -83,6 +83,7 @@
 #include "screens/sound_gallery.h"
 #include "screens/system_menu.h"
 #include "script/gallery_record.h"
+#include "script/layer_pictures.h"
 #include "script/read_text.h"
 #include "script/scene_record.h"
 #include "script/script_command.h"
@@ -279,6 +280,13 @@ class CADV : public INavigator, public IStoryPanel, public IFrameClient {
 
   // -- shared by both layers: set-up, effect pacing, effect grid, wave, quake
 
+  // The layers' pictures: both background channels' and the six character
+  // slot buffers' textures, cells and load caches, and the load stamps
+  // (script/layer_pictures.h). Made by the layer set-up, kept for the
+  // whole run.
+  CLayerPictures& LayerPictures() { return layer_pictures_; }
+  const CLayerPictures& LayerPictures() const { return layer_pictures_; }
+
   // The layer set-up, run once by Init: both layers' resources (logged
   // with their times), the message window's start state, the movie quad,
   // ScriptState 50 and the rollback switch on.
@@ -295,13 +303,9 @@ class CADV : public INavigator, public IStoryPanel, public IFrameClient {
   // runs out both wave flags, the effect-busy flag and ScriptState clear.
   void UpdateWave();
 
-  static constexpr int kLayerCell = 16;  // cell side in pixels
+  static constexpr int kLayerCell = CLayerPictures::kLayerCell;  // cell side in pixels
   static constexpr int kGridColumns = CScreenEffects::kGridColumns;
   static constexpr int kGridRows = CScreenEffects::kGridRows;
-
-  // Load stamps on the clock (ms): read start, read end, upload start,
-  // upload end. Set by both picture loaders and the layer set-up.
-  uint32_t load_stamps[4] = {};
 
   // The effect grid, the wave's and the quake's state are the story's
   // screen effects (Story().Effects()).
@@ -314,21 +318,12 @@ class CADV : public INavigator, public IStoryPanel, public IFrameClient {
   // -- background layer: two channels of 50 x 38 cells over eight textures
   //
   // The current channel and the effects are the story's CBgLayer
-  // (script/bg_layer.h, Story().Bg()); the game object holds the pictures.
+  // (script/bg_layer.h, Story().Bg()); the pictures are LayerPictures().
+  // The picture calls of the other areas, on the process clock.
 
-  // Creates the background textures and cells and resets the cross-fade.
-  void InitBG();
-  // Every cell of channel 0 to alpha 255, every cell of channel 1 to alpha
-  // (clamped to 0..255).
-  void SetBGAlpha(int alpha);
-  // Decodes the PNG member into the channel's textures: from system.pkd
-  // when the name contains "SYSTEM", else from bg.pkd. In the story a
-  // member the channel already holds is not loaded again. False (channel
-  // and cache unchanged) when the member cannot be decoded.
+  void SetBGAlpha(int alpha) { layer_pictures_.SetBGAlpha(alpha); }
   bool SubBGLoadFromPNG(const std::string& member, int channel);
-  // Every texel of the channel's eight textures becomes 0 and its load
-  // cache is emptied: the channel shows nothing.
-  void BlankBGChannel(int channel);
+  void BlankBGChannel(int channel) { layer_pictures_.BlankBGChannel(channel); }
 
   // The wave's "step,amplitude,time,rate" argument of the raster commands:
   // the row step, the target amplitude and the effect timer from the first
@@ -352,54 +347,25 @@ class CADV : public INavigator, public IStoryPanel, public IFrameClient {
   }
   ScriptNext RunBgSyncCommand(std::string& token) { return Story().Bg().BgSyncCommand(token); }
 
-  static constexpr int kBgTexturesPerChannel = 8;
-  static constexpr int kBgWidth = 800;
-  static constexpr int kBgHeight = 600;
-
-  CDynamicTexture bg_textures[2 * kBgTexturesPerChannel];  // channel k: 8k .. 8k + 7
-  CSprite bg_cells[2][kGridColumns][kGridRows];            // [channel][column][row]
-  std::string bg_cache[2];                                  // member each channel's textures hold
-
-  // -- character layer (src/script/adv_chr_layer.cpp, adv_chr_load.cpp,
-  //    adv_chr_commands.cpp)
+  // -- character layer (src/script/adv_chr_layer.cpp, adv_chr_commands.cpp)
   //
   // The slots, their places and effects are the story's CChrLayer
-  // (script/chr_layer.h, Story().Chr()); the game object holds the layer's
-  // pictures: per slot buffer five textures, the cells and their
-  // silhouette twins, and the load cache.
+  // (script/chr_layer.h, Story().Chr()); the pictures are LayerPictures().
 
   static constexpr int kChrSlots = CChrLayer::kChrSlots;
   static constexpr int kChrBuffers = CChrLayer::kChrBuffers;
   static constexpr int kChrGrids = CChrLayer::kChrGrids;
-  static constexpr int kChrColumns = CChrLayer::kChrColumns;
-  static constexpr int kChrRows = CChrLayer::kChrRows;
-  static constexpr int kChrTexturesPerBuffer = CChrLayer::kChrTexturesPerBuffer;
-  static constexpr int kChrPictureWidth = CChrLayer::kChrPictureWidth;
-  static constexpr int kChrPictureHeight = CChrLayer::kChrPictureHeight;
 
-  // Creates the textures and the cell grids and resets the three slots;
-  // once, from the layer set-up.
-  void InitChr();
-  // alpha on every picture cell, alpha / 2 on every silhouette cell.
-  void SetChrAlpha(int slot, int buffer, int alpha);
-  // Every texel of the slot buffer's five textures becomes 0.
+  // The picture calls of the other areas, on the process clock; emptying a
+  // slot buffer also clears its name in the live scene record.
+  void SetChrAlpha(int slot, int buffer, int alpha) { layer_pictures_.SetChrAlpha(slot, buffer, alpha); }
   void UploadChrImage(int slot, int buffer);
-  // Puts the picture of the chr.pkd member into the slot buffer. True when
-  // the buffer holds it afterwards (loaded now, or already there by the
-  // byte-exact name cache); false when it cannot be decoded, leaving the
-  // buffer and its cache entry as they were. Only the top-left 512x600
-  // pixels are used; cells beyond a smaller picture stay transparent.
   bool SubChrLoadFromPNG(int slot, int buffer, const std::string& member);
   // The command-table handler of a character command.
   template <ScriptNext (CChrLayer::*Command)(std::string& token)>
   ScriptNext RunChrCommand(std::string& token) {
     return (Story().Chr().*Command)(token);
   }
-
-  CDynamicTexture chr_textures[kChrGrids * kChrTexturesPerBuffer];  // grid g: 5g .. 5g + 4
-  CSprite chr_cells[kChrGrids][kChrColumns][kChrRows];
-  CSprite chr_shadow_cells[kChrGrids][kChrColumns][kChrRows];
-  std::string chr_name_cache[kChrGrids];  // member whose picture each grid holds
 
   // The layer's fields of the scene record: the picture names of the six
   // slot buffers as @chr_load got them (without "CHR\\") are written into
@@ -408,6 +374,10 @@ class CADV : public INavigator, public IStoryPanel, public IFrameClient {
 
   // -- end of character layer
 
+ private:
+  CLayerPictures layer_pictures_{*this, gSystemPack, gBgPack, gChrPack, work_picture};
+
+ public:
   // ---- end of layers
 
   // ==== Screen effects and the frame animation ====

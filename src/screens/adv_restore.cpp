@@ -26,10 +26,7 @@ int32_t PairIndex(int32_t value) { return value == 1 ? 1 : 0; }
 
 }  // namespace
 
-void CADV::ClearPictureCaches() {
-  for (std::string& name : bg_cache) name.clear();
-  for (std::string& name : chr_name_cache) name.clear();
-}
+void CADV::ClearPictureCaches() { layer_pictures_.ClearCaches(); }
 
 void CADV::ClearSceneEffects() {
   CScreenEffects& effects = Story().Effects();

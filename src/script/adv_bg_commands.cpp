@@ -55,10 +55,11 @@ void CBgLayer::BgLoadCommand(const std::string& command, const std::string& file
   const int channel = bg_channel == 0 ? 1 : 0;
   const std::string channel_text = std::to_string(channel);
   if (adv_.SubBGLoadFromPNG("BG\\" + file, channel)) {
+    const CLayerPictures& pictures = adv_.LayerPictures();
     LogWrite(0,
              "@bg_load. channel" + channel_text + " : " + file + " (DISK " +
-                 std::to_string(static_cast<int32_t>(adv_.load_stamps[1] - adv_.load_stamps[0])) + "ms/VRAM " +
-                 std::to_string(static_cast<int32_t>(adv_.load_stamps[3] - adv_.load_stamps[2])) + "ms)",
+                 std::to_string(static_cast<int32_t>(pictures.LoadStamp(1) - pictures.LoadStamp(0))) + "ms/VRAM " +
+                 std::to_string(static_cast<int32_t>(pictures.LoadStamp(3) - pictures.LoadStamp(2))) + "ms)",
              adv_.Story().Interpreter().Tokens().GetName(), adv_.Story().Interpreter().Tokens().line);
     SetRecordName(adv_.Story().History().Live().bg_names[channel], file);
   } else {
@@ -117,7 +118,7 @@ void CBgLayer::BgScrollCommand(const std::string& command, const std::string& ar
     SwitchBGChannel();
     return;
   }
-  const float distance = direction < 2 ? CADV::kBgHeight : CADV::kBgWidth;
+  const float distance = direction < 2 ? CLayerPictures::kBgHeight : CLayerPictures::kBgWidth;
   bg_slide_direction = direction;
   bg_slide_speed = distance / static_cast<float>(duration);
   bg_slide_running = 1;

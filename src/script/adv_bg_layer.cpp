@@ -1,11 +1,8 @@
-// The layer set-up and the background layer: its cells, the per-frame
-// update and drawing of its effects, the wave and the quake.
+// The layer set-up and the background layer: the per-frame update and
+// drawing of its effects, the wave and the quake.
 //
 // A channel is 50 x 38 cells of 16 x 16 pixels (800 x 608; the picture
-// fills the top 600). Cell (c, r) is number n = 50r + c; it lies in
-// texture n / 256 of its channel at tile t = n mod 256, whose texels start
-// at ((t mod 16) x 16, (t / 16) x 16). The loader (adv_bg_load.cpp) fills
-// the textures in this mapping.
+// fills the top 600), the layers' pictures (script/layer_pictures.h).
 //
 // Cells are drawn row by row: a row's cells share a texture but for at
 // most one change, so a channel binds its eight textures about once each.
@@ -24,21 +21,15 @@
 
 namespace {
 
-constexpr float kCell = CADV::kLayerCell;
+constexpr float kCell = CLayerPictures::kLayerCell;
 // Degrees to radians as the wave has always converted them.
 constexpr float kWaveRadiansPerDegree = 0.017453289f;
-
-void SetChannelAlpha(CADV& adv, int channel, int alpha) {
-  for (auto& column : adv.bg_cells[channel]) {
-    for (CSprite& cell : column) cell.SetAlpha(alpha);
-  }
-}
 
 // Every cell of the channel at its square, moved by (dx, dy).
 void DrawChannel(CADV& adv, int channel, float dx, float dy) {
   for (int r = 0; r < CADV::kGridRows; ++r) {
     for (int c = 0; c < CADV::kGridColumns; ++c) {
-      adv.bg_cells[channel][c][r].Draw(adv.device, kCell * c + dx, kCell * r + dy, kCell, kCell);
+      adv.LayerPictures().BgCell(channel, c, r).Draw(adv.device, kCell * c + dx, kCell * r + dy, kCell, kCell);
     }
   }
 }
@@ -53,7 +44,7 @@ bool EffectsPaused(const CADV& adv) {
 
 void CBgLayer::UpdateCrossFade() {
   if (bg_fade_remaining < 1) {
-    SetChannelAlpha(adv_, 1, bg_channel == 1 ? 0 : 255);
+    adv_.LayerPictures().SetChannelAlpha(1, bg_channel == 1 ? 0 : 255);
     bg_fade_alpha = 0;
     bg_fade_remaining = 0;
     bg_fade_running = 0;
@@ -63,7 +54,7 @@ void CBgLayer::UpdateCrossFade() {
     float alpha = static_cast<float>(bg_fade_remaining) * bg_fade_rate;
     if (bg_channel == 0) alpha = 255.0f - alpha;
     bg_fade_alpha = alpha;
-    SetChannelAlpha(adv_, 1, static_cast<int>(alpha));
+    adv_.LayerPictures().SetChannelAlpha(1, static_cast<int>(alpha));
   }
   if (!EffectsPaused(adv_)) {
     if (adv_.LayerEffectsFinishNow()) {
@@ -85,11 +76,11 @@ void CBgLayer::UpdateWipe() {
   }
   const int current = bg_channel;
   const int other = current == 0 ? 1 : 0;
-  SetChannelAlpha(adv_, other, 255);
+  adv_.LayerPictures().SetChannelAlpha(other, 255);
   DrawChannel(adv_, other, 0, 0);
   for (int r = 0; r < CADV::kGridRows; ++r) {
     for (int c = 0; c < CADV::kGridColumns; ++c) {
-      CSprite& cell = adv_.bg_cells[current][c][r];
+      CSprite& cell = adv_.LayerPictures().BgCell(current, c, r);
       cell.SetAlpha(static_cast<int>(effects_.Grid()[c][r]));
       cell.Draw(adv_.device, kCell * c, kCell * r, kCell, kCell);
     }
@@ -120,8 +111,10 @@ void CBgLayer::DrawWave() {
     const float bottom = top + kCell;
     for (int c = 0; c < CADV::kGridColumns; ++c) {
       const float left = kCell * c;
-      adv_.bg_cells[current][c][r].DrawQuad(adv_.device, left + shift[r], top, left + kCell + shift[r], top,
-                                           left + shift[r + 1], bottom, left + kCell + shift[r + 1], bottom);
+      adv_.LayerPictures()
+          .BgCell(current, c, r)
+          .DrawQuad(adv_.device, left + shift[r], top, left + kCell + shift[r], top, left + shift[r + 1], bottom,
+                    left + kCell + shift[r + 1], bottom);
     }
   }
 }
@@ -129,25 +122,25 @@ void CBgLayer::DrawWave() {
 void CBgLayer::UpdateSlide() {
   const int p = static_cast<int>(bg_slide_moved);
   float shown_dx = 0, shown_dy = 0, new_dx = 0, new_dy = 0;
-  float distance = CADV::kBgHeight;
+  float distance = CLayerPictures::kBgHeight;
   switch (bg_slide_direction) {
     case 1:  // down
       shown_dy = static_cast<float>(p);
-      new_dy = static_cast<float>(p - CADV::kBgHeight);
+      new_dy = static_cast<float>(p - CLayerPictures::kBgHeight);
       break;
     case 2:  // left
       shown_dx = static_cast<float>(-p);
-      new_dx = static_cast<float>(CADV::kBgWidth - p);
-      distance = CADV::kBgWidth;
+      new_dx = static_cast<float>(CLayerPictures::kBgWidth - p);
+      distance = CLayerPictures::kBgWidth;
       break;
     case 3:  // right
       shown_dx = static_cast<float>(p);
-      new_dx = static_cast<float>(p - CADV::kBgWidth);
-      distance = CADV::kBgWidth;
+      new_dx = static_cast<float>(p - CLayerPictures::kBgWidth);
+      distance = CLayerPictures::kBgWidth;
       break;
     default:  // up
       shown_dy = static_cast<float>(-p);
-      new_dy = static_cast<float>(CADV::kBgHeight - p);
+      new_dy = static_cast<float>(CLayerPictures::kBgHeight - p);
       break;
   }
   const bool shown_is_0 = bg_channel == 0;
@@ -168,17 +161,7 @@ void CBgLayer::UpdateSlide() {
 }
 
 void CADV::BGCHR_Init() {
-  IClock* clock = GetClock();
-  const uint32_t start = clock->NowMs();
-  InitBG();
-  const uint32_t bg_done = clock->NowMs();
-  InitChr();
-  const uint32_t chr_done = clock->NowMs();
-  load_stamps[0] = start;
-  load_stamps[1] = bg_done;
-  load_stamps[2] = chr_done;
-  LogMessage(0, "BG_INIT " + std::to_string(static_cast<int32_t>(bg_done - start)) + " ms");
-  LogMessage(0, "CHR_INIT " + std::to_string(static_cast<int32_t>(chr_done - bg_done)) + " ms");
+  layer_pictures_.Init(device, *GetClock(), Story());
 
   // The message window: its page cleared, placed across the bottom of the
   // screen, its name plate off; shown by neither side.
@@ -196,25 +179,8 @@ void CADV::BGCHR_Init() {
   Story().History().SetRollbackEnabled(true);
 }
 
-void CADV::InitBG() {
-  // A texture the device cannot make has shown its message; the game goes
-  // on without it.
-  for (CDynamicTexture& texture : bg_textures) texture.Create(device, 256, 256, GfxFormat::A8R8G8B8);
-  for (int k = 0; k < 2; ++k) {
-    for (int r = 0; r < kGridRows; ++r) {
-      for (int c = 0; c < kGridColumns; ++c) {
-        const int n = kGridColumns * r + c;
-        const int t = n % 256;
-        const float u = static_cast<float>(t % 16) / 16.0f;
-        const float v = static_cast<float>(t / 16) / 16.0f;
-        CSprite& cell = bg_cells[k][c][r];
-        cell.Init(kCell * c, kCell * r, kCell, kCell, u, v, u + 1.0f / 16.0f, v + 1.0f / 16.0f,
-                  &bg_textures[kBgTexturesPerChannel * k + n / 256]);
-        cell.SetAlpha(255);
-      }
-    }
-  }
-  Story().Bg().ResetBGFade();
+bool CADV::SubBGLoadFromPNG(const std::string& member, int channel) {
+  return layer_pictures_.SubBGLoadFromPNG(member, channel, *GetClock());
 }
 
 CBgLayer::CBgLayer(CADV& adv, CStoryState& state, CScreenEffects& effects)
@@ -227,11 +193,6 @@ void CBgLayer::ResetBGFade() {
   bg_fade_rate = 0;
   bg_fade_remaining = 0;
   bg_channel = 0;
-}
-
-void CADV::SetBGAlpha(int alpha) {
-  SetChannelAlpha(*this, 0, 255);
-  SetChannelAlpha(*this, 1, alpha);
 }
 
 uint32_t CADV::LayerEffectStep() const {

@@ -101,7 +101,7 @@ void CChrLayer::StartChrMove(int slot, int32_t from_x, int32_t from_y, int32_t t
   chr_move_start[slot] = start;
   chr_move_running = 1;
   chr_visible[slot] = 1;
-  adv_.SetChrAlpha(slot, chr_shown[slot], 255);
+  adv_.LayerPictures().SetChrAlpha(slot, chr_shown[slot], 255);
   StartChrEffectWait();
 }
 
@@ -127,9 +127,10 @@ ScriptNext CChrLayer::ChrLoadCommand(std::string& token) {
   const int buffer = 1 - chr_shown[slot];
   char line[512];
   if (adv_.SubChrLoadFromPNG(slot, buffer, "CHR\\" + file)) {
+    const CLayerPictures& pictures = adv_.LayerPictures();
     std::snprintf(line, sizeof line, "@chr_load. no(%d) channel(%d) : %s (DISK %dms/VRAM %dms)", slot, buffer,
-                  file.c_str(), static_cast<int>(adv_.load_stamps[1] - adv_.load_stamps[0]),
-                  static_cast<int>(adv_.load_stamps[3] - adv_.load_stamps[2]));
+                  file.c_str(), static_cast<int>(pictures.LoadStamp(1) - pictures.LoadStamp(0)),
+                  static_cast<int>(pictures.LoadStamp(3) - pictures.LoadStamp(2)));
     adv_.Story().Interpreter().LogScriptLine(line, 0);
     SetRecordName(adv_.Story().History().Live().chr_names[2 * slot + buffer], file);
   } else {
@@ -160,7 +161,7 @@ ScriptNext CChrLayer::ChrChangeCommand(std::string& token) {
       chr_second_remaining[s] = half;
       chr_out_alpha[s] = 255;
       chr_second_step[s] = half > 0 ? 255.0f / static_cast<float>(half) : 255.0f;
-      adv_.SetChrAlpha(s, 1 - chr_shown[s], 0);
+      adv_.LayerPictures().SetChrAlpha(s, 1 - chr_shown[s], 0);
     }
   }
   // Also after an error: the next update finds nothing to do and ends it.
@@ -185,13 +186,13 @@ ScriptNext CChrLayer::ChrFadeCommand(std::string& token, bool fade_in) {
       chr_fade_step[s] = fade_in ? step : -step;
       chr_fade_alpha[s] = 0;
       chr_visible[s] = 1;
-      adv_.SetChrAlpha(s, chr_shown[s], fade_in ? 0 : 255);
+      adv_.LayerPictures().SetChrAlpha(s, chr_shown[s], fade_in ? 0 : 255);
     }
     // Slot B stands for the animation's pictures, which live in B and C;
     // the layer draws the pattern at slot B's and at slot C's fade alpha,
     // so C fades along with B.
     if (slots == 2 && adv_.Story().Animation().Running()) {
-      for (int q = 0; q < 4; ++q) adv_.SetChrAlpha(q / 2 + 1, q % 2, 0);
+      for (int q = 0; q < 4; ++q) adv_.LayerPictures().SetChrAlpha(q / 2 + 1, q % 2, 0);
       chr_visible[1] = 1;
       chr_visible[2] = 1;
       chr_fade_clock[2] = chr_fade_clock[1];
@@ -281,8 +282,8 @@ ScriptNext CChrLayer::ChrTurnCommand(std::string& token) {
     for (int s = 0; s < kChrSlots; ++s) {
       if ((slots & (1 << s)) == 0) continue;
       const int g = 2 * s + 1 - chr_shown[s];
-      for (auto& column : adv_.chr_cells[g])
-        for (CSprite& cell : column) cell.SetAlpha(255);
+      for (int c = 0; c < kChrColumns; ++c)
+        for (int r = 0; r < kChrRows; ++r) adv_.LayerPictures().ChrCell(g, c, r).SetAlpha(255);
       chr_turning[s] = 1;
       chr_turn_timer[s] = 0;
       chr_turn_duration[s] = static_cast<float>(t);

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "app/adv.h"
+#include "platform/platform_clock.h"
 #include "script/chr_layer.h"
 #include "script/lerp_point.h"
 #include "script/story.h"
@@ -38,16 +39,12 @@ int AlphaArg(float a) {
   return static_cast<int>(a);
 }
 
-bool IsSlotBuffer(int slot, int buffer) {
-  return slot >= 0 && slot < CChrLayer::kChrSlots && buffer >= 0 && buffer < CChrLayer::kChrBuffers;
-}
-
 // Where a slot buffer's top-left corner goes for a draw at (x, y): the
 // quake's displacement added, and the x of the slot's position code unless
 // a move runs (then x is already the move's point). False when the slot
 // buffer does not exist or the slot is not visible.
 bool DrawOrigin(const CScreenEffects& effects, const CChrLayer& layer, int slot, int buffer, int* x, int* y) {
-  if (!IsSlotBuffer(slot, buffer)) return false;
+  if (!CChrLayer::IsSlotBuffer(slot, buffer)) return false;
   if (effects.QuakeRunning()) {
     *x += effects.QuakeDx();
     *y += effects.QuakeDy();
@@ -58,33 +55,6 @@ bool DrawOrigin(const CScreenEffects& effects, const CChrLayer& layer, int slot,
 }
 
 }  // namespace
-
-void CADV::InitChr() {
-  work_picture.Create(256, 256);
-  // The cells of the pictures' transparent ground are known as the
-  // pictures are uploaded and are not drawn.
-  for (CDynamicTexture& texture : chr_textures) {
-    texture.Create(device, 256, 256, GfxFormat::A8R8G8B8);
-    texture.TrackEmptyCells(kLayerCell);
-  }
-  for (int g = 0; g < kChrGrids; ++g) {
-    for (int c = 0; c < kChrColumns; ++c) {
-      for (int r = 0; r < kChrRows; ++r) {
-        const int n = kChrColumns * r + c;
-        const int t = n % 256;
-        const float left = static_cast<float>(t % 16) / 16.0f;
-        const float top = static_cast<float>(t / 16) / 16.0f;
-        CDynamicTexture* texture = &chr_textures[kChrTexturesPerBuffer * g + n / 256];
-        const float x = 16.0f * c, y = 16.0f * r;
-        chr_cells[g][c][r].Init(x, y, 16, 16, left, top, left + 1.0f / 16, top + 1.0f / 16, texture);
-        CSprite& shadow = chr_shadow_cells[g][c][r];
-        shadow.Init(x, y, 16, 16, left, top, left + 1.0f / 16, top + 1.0f / 16, texture);
-        shadow.SetBlendMode(1);
-      }
-    }
-  }
-  for (int s = 0; s < kChrSlots; ++s) Story().Chr().ResetChrSlot(s);
-}
 
 CChrLayer::CChrLayer(CADV& adv, CStoryState& state, const CScreenEffects& effects)
     : adv_(adv), state_(state), effects_(effects) {}
@@ -136,7 +106,7 @@ void CChrLayer::ClearChrEffects() {
 
 void CChrLayer::ResetChrForNewStory() {
   for (int s = 0; s < kChrSlots; ++s) ResetChrSlot(s);
-  for (std::string& name : adv_.chr_name_cache) name.clear();
+  adv_.LayerPictures().ClearChrCaches();
   ClearChrEffects();
 }
 
@@ -174,17 +144,6 @@ CChrLayer::Move CChrLayer::MoveOf(int slot) const {
           chr_empty_at_end[slot] != 0};
 }
 
-void CADV::SetChrAlpha(int slot, int buffer, int alpha) {
-  if (!IsSlotBuffer(slot, buffer)) return;
-  const int g = 2 * slot + buffer;
-  for (int c = 0; c < kChrColumns; ++c) {
-    for (int r = 0; r < kChrRows; ++r) {
-      chr_cells[g][c][r].SetAlpha(alpha);
-      chr_shadow_cells[g][c][r].SetAlpha(alpha / 2);
-    }
-  }
-}
-
 void CChrLayer::DrawChrCells(int slot, int buffer, int x, int y, int alpha, float width) {
   if (!DrawOrigin(effects_, *this, slot, buffer, &x, &y)) return;
   if (width <= 0) return;
@@ -199,7 +158,7 @@ void CChrLayer::DrawChrCells(int slot, int buffer, int x, int y, int alpha, floa
     for (int r = 0; r < kChrRows; ++r) {
       const float top = static_cast<float>(16 * r + y);
       for (int c = 0; c < kChrColumns; ++c) {
-        CSprite& cell = adv_.chr_cells[g][c][r];
+        CSprite& cell = adv_.LayerPictures().ChrCell(g, c, r);
         if (alpha != 0) cell.SetAlpha(alpha);
         cell.Draw(adv_.device, column_x(c), top, cell_width, 16);
       }
@@ -218,7 +177,7 @@ void CChrLayer::DrawChrCells(int slot, int buffer, int x, int y, int alpha, floa
     const float top = static_cast<float>(16 * r + y);
     const float upper = offset(r), lower = offset(r + 1);
     for (int c = 0; c < kChrColumns; ++c) {
-      CSprite& cell = adv_.chr_cells[g][c][r];
+      CSprite& cell = adv_.LayerPictures().ChrCell(g, c, r);
       if (alpha != 0) cell.SetAlpha(alpha);
       const float cx = column_x(c);
       cell.DrawQuad(adv_.device, cx + upper, top, cx + upper + cell_width, top, cx + lower, top + 16,
@@ -236,24 +195,25 @@ void CChrLayer::DrawChrShadow(int slot, int buffer, int x, int y, float width) {
   const float centre = static_cast<float>(x) + kChrPictureWidth / 2.0f;
   for (int r = 0; r < kChrRows; ++r) {
     for (int c = 0; c < kChrColumns; ++c) {
-      CSprite& shadow = adv_.chr_shadow_cells[g][c][r];
-      shadow.SetAlpha(adv_.chr_cells[g][c][r].GetAlpha(0) / 2);
+      CSprite& shadow = adv_.LayerPictures().ChrShadowCell(g, c, r);
+      shadow.SetAlpha(adv_.LayerPictures().ChrCell(g, c, r).GetAlpha(0) / 2);
       const float cx = centre + (static_cast<float>(16 * c) - kChrPictureWidth / 2.0f) * width;
       shadow.Draw(adv_.device, cx + 8, static_cast<float>(16 * r + y + 8), 16.0f * width, 16);
     }
   }
 }
 
-void CADV::UploadChrImage(int slot, int buffer) {
-  if (!IsSlotBuffer(slot, buffer)) return;
-  const int g = 2 * slot + buffer;
-  work_picture.Create(256, 256);
-  for (int i = 0; i < kChrTexturesPerBuffer; ++i) chr_textures[kChrTexturesPerBuffer * g + i].Upload(work_picture);
-  // The buffer holds no picture now: the next load of the picture it had
-  // must load it again, and a scene saved from here on must not bring it
-  // back.
-  chr_name_cache[g].clear();
-  std::memset(Story().History().Live().chr_names[g], 0, sizeof Story().History().Live().chr_names[g]);
+void CADV::UploadChrImage(int slot, int buffer) { Story().Chr().EmptyBuffer(slot, buffer); }
+
+bool CADV::SubChrLoadFromPNG(int slot, int buffer, const std::string& member) {
+  return layer_pictures_.SubChrLoadFromPNG(slot, buffer, member, *GetClock());
+}
+
+void CChrLayer::EmptyBuffer(int slot, int buffer) {
+  // A scene saved from here on must not bring the buffer's picture back.
+  if (adv_.LayerPictures().UploadChrImage(slot, buffer))
+    std::memset(adv_.Story().History().Live().chr_names[2 * slot + buffer], 0,
+                sizeof adv_.Story().History().Live().chr_names[2 * slot + buffer]);
 }
 
 void CChrLayer::UpdateChrLayer() {
@@ -296,7 +256,7 @@ void CChrLayer::StepMoves(const ChrPace& pace) {
     chr_move_duration[s] = 0;
     if (chr_empty_at_end[s] != 0) {
       const int hidden = 1 - chr_shown[s];
-      adv_.UploadChrImage(s, hidden);
+      EmptyBuffer(s, hidden);
       chr_shown[s] = hidden;
       chr_empty_at_end[s] = 0;
     }
@@ -419,7 +379,7 @@ void CChrLayer::DrawAnimation(const ChrPace& pace) {
         DrawChrCells(0, chr_shown[0], 0, 0, AlphaArg(a));
       } else if (has_pattern) {
         DrawChrCells(ps, pb, 0, 0, AlphaArg(a));
-        for (int q = 0; q < 4; ++q) adv_.SetChrAlpha(q / 2 + 1, q % 2, AlphaArg(a));
+        for (int q = 0; q < 4; ++q) adv_.LayerPictures().SetChrAlpha(q / 2 + 1, q % 2, AlphaArg(a));
       }
       chr_fade_remaining[s] -= step;
       if (chr_fade_remaining[s] < 0) {

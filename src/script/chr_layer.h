@@ -45,6 +45,10 @@ class CChrLayer {
   // The x of a position code; a code outside 0..4 (only a damaged stored
   // record can bring one) reads as code 0, the slot's reset position.
   static int32_t ChrPositionX(int32_t code) { return kChrPositionX[IsChrPositionCode(code) ? code : 0]; }
+  // True for a slot 0..2 with a buffer 0..1.
+  static bool IsSlotBuffer(int slot, int buffer) {
+    return slot >= 0 && slot < kChrSlots && buffer >= 0 && buffer < kChrBuffers;
+  }
 
   // The move of one slot: the top-left corners it goes from and to, its
   // duration (0: the slot is not moving), its start on the clock, and
@@ -77,6 +81,9 @@ class CChrLayer {
   void ResetChrForNewStory();
   // Every slot back at position code 0 (the galleries' entry).
   void ResetPlaces();
+  // Every texel of the slot buffer's five textures becomes 0, its load
+  // cache and its name in the live scene record are emptied.
+  void EmptyBuffer(int slot, int buffer);
   // Every slot hidden.
   void HideSlots();
   // The slot hidden (as @chr_hide does).

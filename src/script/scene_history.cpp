@@ -31,7 +31,7 @@ void CADV::SnapshotScene() {
   // animation flag.
   r.bg_channel = Story().Bg().Channel();
   Story().Chr().CopyInto(r);
-  for (int grid = 0; grid < kChrGrids; ++grid) r.chr_alpha[grid] = chr_cells[grid][0][0].GetAlpha(0);
+  for (int grid = 0; grid < kChrGrids; ++grid) r.chr_alpha[grid] = LayerPictures().ChrCell(grid, 0, 0).GetAlpha(0);
   r.chr_anime_running = Story().Animation().RecordFlag();
 
   // The scripts' names fit (@load refuses longer ones); one that does not
