@@ -36,7 +36,8 @@ struct AdvMethodScreens {
 CADV::CADV()
     : frame_input(gInput),
       method_screens_(std::make_unique<AdvMethodScreens>(*this)),
-      story_(std::make_unique<CStory>(*this, *this, settings_.Record(), read_text_, gallery_record_)) {
+      story_(std::make_unique<CStory>(*this, *this, settings_.Record(), read_text_, gallery_record_, *this,
+                                      layer_pictures_)) {
   AdvMethodScreens& s = *method_screens_;
   SetScreen(kModeOpening, &s.opening);
   SetScreen(kModeStory, &story_frame_);

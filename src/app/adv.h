@@ -101,7 +101,7 @@ class IPlatformWindow;
 class IScreen;
 struct AdvMethodScreens;
 
-class CADV : public INavigator, public IStoryPanel, public IFrameClient {
+class CADV : public INavigator, public IStoryPanel, public IFrameClient, public ILayerHost {
  public:
   // ==== Object, frame and input: the frame state every screen reads ====
   // (adv.cpp; the frame's input: base/frame_input.h)
@@ -267,7 +267,7 @@ class CADV : public INavigator, public IStoryPanel, public IFrameClient {
   // ---- end of message window
 
   // ==== Layers: background and character ====
-  // (src/script/adv_bg_*.cpp)
+  // (script/layer_pictures.h, script/bg_layer.h, script/chr_layer.h)
   //
   // The story frame draws the layers every frame, in this order:
   //   the quake's displacement to 0, 0;
@@ -287,21 +287,25 @@ class CADV : public INavigator, public IStoryPanel, public IFrameClient {
   CLayerPictures& LayerPictures() { return layer_pictures_; }
   const CLayerPictures& LayerPictures() const { return layer_pictures_; }
 
-  // The layer set-up, run once by Init: both layers' resources (logged
-  // with their times), the message window's start state, the movie quad,
-  // ScriptState 50 and the rollback switch on.
+  // The layer set-up, run once by Init (src/app/adv_layers.cpp): both
+  // layers' resources (logged with their times), the message window's
+  // start state, the movie quad, ScriptState 50 and the rollback switch on.
   void BGCHR_Init();
-  // The time step of a layer effect this frame: the frame milliseconds,
-  // twice that at effect speed 1; the plain milliseconds while the ending
-  // runs.
+  // The time step of a layer effect this frame (script/layer_host.h).
   uint32_t LayerEffectStep() const;
-  // True when layer effects finish at their next update: the skip key is
-  // held or the effect speed is 2, and the ending does not run.
-  bool LayerEffectsFinishNow() const;
-  // The wave tick of the story frame (while a wave flag is set): the
-  // amplitude grows towards its target over 10 s; when the effect timer
-  // runs out both wave flags, the effect-busy flag and ScriptState clear.
-  void UpdateWave();
+  // The wave tick of the story frame (CBgLayer::UpdateWave).
+  void UpdateWave() { Story().Bg().UpdateWave(); }
+
+  // What the layers ask of the frame (script/layer_host.h): this object's
+  // device, frame milliseconds and frame stamp, the process clock, the
+  // movie flag, and the pause of their effects while the system menu or
+  // the confirm dialog is open or the player has hidden the message window.
+  CGfxDevice* LayerDevice() const override { return device; }
+  uint32_t LayerFrameMs() const override { return frame_ms; }
+  uint32_t LayerFrameStamp() const override { return frame_stamp; }
+  IClock& LayerClock() const override;
+  bool LayerMoviePlaying() const override { return movie_playing != 0; }
+  bool LayerEffectsPaused() const override;
 
   static constexpr int kLayerCell = CLayerPictures::kLayerCell;  // cell side in pixels
   static constexpr int kGridColumns = CScreenEffects::kGridColumns;
@@ -325,11 +329,6 @@ class CADV : public INavigator, public IStoryPanel, public IFrameClient {
   bool SubBGLoadFromPNG(const std::string& member, int channel);
   void BlankBGChannel(int channel) { layer_pictures_.BlankBGChannel(channel); }
 
-  // The wave's "step,amplitude,time,rate" argument of the raster commands:
-  // the row step, the target amplitude and the effect timer from the first
-  // three numbers, the amplitude back to 0. With fewer than four fields the
-  // argument error line, nothing changed and false.
-  bool SetWaveFromArgument(const std::string& command, const std::string& argument);
   // The command-table handler of a command that reads the one token after
   // it and returns to the frame.
   template <void (CADV::*Command)(const std::string& command, const std::string& argument)>
@@ -347,7 +346,7 @@ class CADV : public INavigator, public IStoryPanel, public IFrameClient {
   }
   ScriptNext RunBgSyncCommand(std::string& token) { return Story().Bg().BgSyncCommand(token); }
 
-  // -- character layer (src/script/adv_chr_layer.cpp, adv_chr_commands.cpp)
+  // -- character layer
   //
   // The slots, their places and effects are the story's CChrLayer
   // (script/chr_layer.h, Story().Chr()); the pictures are LayerPictures().

@@ -28,8 +28,10 @@ struct SettingsBlock;
 class CStory {
  public:
   // adv: the game object, which the areas not yet of their own are still
-  // part of.
-  CStory(CADV& adv, INavigator& navigator, SettingsBlock& settings, CReadText& read_text, CGalleryRecord& gallery);
+  // part of; layer_host and pictures: the frame and the pictures of the
+  // layers.
+  CStory(CADV& adv, INavigator& navigator, SettingsBlock& settings, CReadText& read_text, CGalleryRecord& gallery,
+         ILayerHost& layer_host, CLayerPictures& pictures);
   ~CStory();
   CStory(const CStory&) = delete;
   CStory& operator=(const CStory&) = delete;
@@ -70,6 +72,7 @@ class CStory {
   CSceneHistory history_;
   CScriptSoundState sound_;
   CChoices choices_;
+  LayerParts layer_parts_;  // what the layers are handed
   CBgLayer bg_;
   CChrLayer chr_;
 };
