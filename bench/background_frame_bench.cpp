@@ -39,7 +39,8 @@ void BM_StoryFrameCrossFadingBackground(benchmark::State& state) {
   auto adv = std::make_unique<CADV>();
   adv->device = device.get();
   adv->ShowMode(kModeStory);
-  adv->InitBG();
+  adv->LayerPictures().InitBG(adv->device);
+  adv->Story().Bg().ResetBGFade();
   if (!adv->SubBGLoadFromPNG("BG\\first.png", 0) || !adv->SubBGLoadFromPNG("BG\\second.png", 1)) {
     state.SkipWithError("load failed");
     return;

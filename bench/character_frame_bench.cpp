@@ -37,8 +37,10 @@ struct LayerBench {
     adv = std::make_unique<CADV>();
     adv->device = device.get();
     adv->ShowMode(kModeStory);
-    adv->InitBG();
-    adv->InitChr();
+    adv->LayerPictures().InitBG(adv->device);
+    adv->Story().Bg().ResetBGFade();
+    adv->LayerPictures().InitChr(adv->device);
+    for (int slot = 0; slot < CADV::kChrSlots; ++slot) adv->Story().Chr().ResetChrSlot(slot);
     return true;
   }
   ~LayerBench() {

@@ -22,7 +22,7 @@ CADV::CADV()
     : frame_input(gInput),
       story_(std::make_unique<CStory>(StoryServices{*this, *this, settings_.Record(), read_text_, gallery_record_,
                                                     CChoices::Parts{kit_, message_window_, choice_pieces_, *this},
-                                                    movie_frame_, script_sound})) {
+                                                    movie_frame_, script_sound, *this, layer_pictures_})) {
   SetScreen(kModeOpening, &movie_frame_);
   SetScreen(kModeStory, &story_frame_);
   SetScreen(kModeSaveLoad, &saveload_screen_);

@@ -91,6 +91,7 @@
 #include "screens/system_menu.h"
 #include "screens/title_screen.h"
 #include "script/gallery_record.h"
+#include "script/layer_pictures.h"
 #include "script/read_text.h"
 #include "script/scene_record.h"
 #include "script/script_command.h"
@@ -117,7 +118,8 @@ class CADV : public INavigator,
              public IStorySoundSource,
              public IStorySeamHost,
              public ITitleHost,
-             public IChoiceHost {
+             public IChoiceHost,
+             public ILayerHost {
  public:
   // ==== Object, frame and input: the frame state every screen reads ====
   // (adv.cpp; the frame's input: base/frame_input.h)
@@ -276,7 +278,7 @@ class CADV : public INavigator,
   // ---- end of message window
 
   // ==== Layers: background and character ====
-  // (src/script/adv_bg_*.cpp)
+  // (script/layer_pictures.h, script/bg_layer.h, script/chr_layer.h)
   //
   // The story frame draws the layers every frame, in this order:
   //   the quake's displacement to 0, 0;
@@ -289,29 +291,36 @@ class CADV : public INavigator,
 
   // -- shared by both layers: set-up, effect pacing, effect grid, wave, quake
 
-  // The layer set-up, run once by Init: both layers' resources (logged
-  // with their times), the message window's start state, the movie quad,
-  // ScriptState 50 and the rollback switch on.
-  void BGCHR_Init();
-  // The time step of a layer effect this frame: the frame milliseconds,
-  // twice that at effect speed 1; the plain milliseconds while the ending
-  // runs.
-  uint32_t LayerEffectStep() const;
-  // True when layer effects finish at their next update: the skip key is
-  // held or the effect speed is 2, and the ending does not run.
-  bool LayerEffectsFinishNow() const;
-  // The wave tick of the story frame (while a wave flag is set): the
-  // amplitude grows towards its target over 10 s; when the effect timer
-  // runs out both wave flags, the effect-busy flag and ScriptState clear.
-  void UpdateWave();
+  // The layers' pictures: both background channels' and the six character
+  // slot buffers' textures, cells and load caches, and the load stamps
+  // (script/layer_pictures.h). Made by the layer set-up, kept for the
+  // whole run.
+  CLayerPictures& LayerPictures() { return layer_pictures_; }
+  const CLayerPictures& LayerPictures() const { return layer_pictures_; }
 
-  static constexpr int kLayerCell = 16;  // cell side in pixels
+  // The layer set-up, run once by Init (src/app/adv_layers.cpp): both
+  // layers' resources (logged with their times), the message window's
+  // start state, the movie quad, ScriptState 50 and the rollback switch on.
+  void BGCHR_Init();
+  // The time step of a layer effect this frame (script/layer_host.h).
+  uint32_t LayerEffectStep() const;
+  // The wave tick of the story frame (CBgLayer::UpdateWave).
+  void UpdateWave() { Story().Bg().UpdateWave(); }
+
+  // What the layers ask of the frame (script/layer_host.h): this object's
+  // device, frame milliseconds and frame stamp, the process clock, the
+  // movie flag, and the pause of their effects while the system menu or
+  // the confirm dialog is open or the player has hidden the message window.
+  CGfxDevice* LayerDevice() const override { return device; }
+  uint32_t LayerFrameMs() const override { return frame_ms; }
+  uint32_t LayerFrameStamp() const override { return frame_stamp; }
+  IClock& LayerClock() const override;
+  bool LayerMoviePlaying() const override { return movie_frame_.Playing(); }
+  bool LayerEffectsPaused() const override;
+
+  static constexpr int kLayerCell = CLayerPictures::kLayerCell;  // cell side in pixels
   static constexpr int kGridColumns = CScreenEffects::kGridColumns;
   static constexpr int kGridRows = CScreenEffects::kGridRows;
-
-  // Load stamps on the clock (ms): read start, read end, upload start,
-  // upload end. Set by both picture loaders and the layer set-up.
-  uint32_t load_stamps[4] = {};
 
   // The effect grid, the wave's and the quake's state are the story's
   // screen effects (Story().Effects()).
@@ -324,27 +333,13 @@ class CADV : public INavigator,
   // -- background layer: two channels of 50 x 38 cells over eight textures
   //
   // The current channel and the effects are the story's CBgLayer
-  // (script/bg_layer.h, Story().Bg()); the game object holds the pictures.
+  // (script/bg_layer.h, Story().Bg()); the pictures are LayerPictures().
+  // The picture calls of the other areas, on the process clock.
 
-  // Creates the background textures and cells and resets the cross-fade.
-  void InitBG();
-  // Every cell of channel 0 to alpha 255, every cell of channel 1 to alpha
-  // (clamped to 0..255).
-  void SetBGAlpha(int alpha);
-  // Decodes the PNG member into the channel's textures: from system.pkd
-  // when the name contains "SYSTEM", else from bg.pkd. In the story a
-  // member the channel already holds is not loaded again. False (channel
-  // and cache unchanged) when the member cannot be decoded.
+  void SetBGAlpha(int alpha) { layer_pictures_.SetBGAlpha(alpha); }
   bool SubBGLoadFromPNG(const std::string& member, int channel);
-  // Every texel of the channel's eight textures becomes 0 and its load
-  // cache is emptied: the channel shows nothing.
-  void BlankBGChannel(int channel);
+  void BlankBGChannel(int channel) { layer_pictures_.BlankBGChannel(channel); }
 
-  // The wave's "step,amplitude,time,rate" argument of the raster commands:
-  // the row step, the target amplitude and the effect timer from the first
-  // three numbers, the amplitude back to 0. With fewer than four fields the
-  // argument error line, nothing changed and false.
-  bool SetWaveFromArgument(const std::string& command, const std::string& argument);
   // The command-table handler of a command that reads the one token after
   // it and returns to the frame.
   template <void (CADV::*Command)(const std::string& command, const std::string& argument)>
@@ -362,54 +357,25 @@ class CADV : public INavigator,
   }
   ScriptNext RunBgSyncCommand(std::string& token) { return Story().Bg().BgSyncCommand(token); }
 
-  static constexpr int kBgTexturesPerChannel = 8;
-  static constexpr int kBgWidth = 800;
-  static constexpr int kBgHeight = 600;
-
-  CDynamicTexture bg_textures[2 * kBgTexturesPerChannel];  // channel k: 8k .. 8k + 7
-  CSprite bg_cells[2][kGridColumns][kGridRows];            // [channel][column][row]
-  std::string bg_cache[2];                                  // member each channel's textures hold
-
-  // -- character layer (src/script/adv_chr_layer.cpp, adv_chr_load.cpp,
-  //    adv_chr_commands.cpp)
+  // -- character layer
   //
   // The slots, their places and effects are the story's CChrLayer
-  // (script/chr_layer.h, Story().Chr()); the game object holds the layer's
-  // pictures: per slot buffer five textures, the cells and their
-  // silhouette twins, and the load cache.
+  // (script/chr_layer.h, Story().Chr()); the pictures are LayerPictures().
 
   static constexpr int kChrSlots = CChrLayer::kChrSlots;
   static constexpr int kChrBuffers = CChrLayer::kChrBuffers;
   static constexpr int kChrGrids = CChrLayer::kChrGrids;
-  static constexpr int kChrColumns = CChrLayer::kChrColumns;
-  static constexpr int kChrRows = CChrLayer::kChrRows;
-  static constexpr int kChrTexturesPerBuffer = CChrLayer::kChrTexturesPerBuffer;
-  static constexpr int kChrPictureWidth = CChrLayer::kChrPictureWidth;
-  static constexpr int kChrPictureHeight = CChrLayer::kChrPictureHeight;
 
-  // Creates the textures and the cell grids and resets the three slots;
-  // once, from the layer set-up.
-  void InitChr();
-  // alpha on every picture cell, alpha / 2 on every silhouette cell.
-  void SetChrAlpha(int slot, int buffer, int alpha);
-  // Every texel of the slot buffer's five textures becomes 0.
+  // The picture calls of the other areas, on the process clock; emptying a
+  // slot buffer also clears its name in the live scene record.
+  void SetChrAlpha(int slot, int buffer, int alpha) { layer_pictures_.SetChrAlpha(slot, buffer, alpha); }
   void UploadChrImage(int slot, int buffer);
-  // Puts the picture of the chr.pkd member into the slot buffer. True when
-  // the buffer holds it afterwards (loaded now, or already there by the
-  // byte-exact name cache); false when it cannot be decoded, leaving the
-  // buffer and its cache entry as they were. Only the top-left 512x600
-  // pixels are used; cells beyond a smaller picture stay transparent.
   bool SubChrLoadFromPNG(int slot, int buffer, const std::string& member);
   // The command-table handler of a character command.
   template <ScriptNext (CChrLayer::*Command)(std::string& token)>
   ScriptNext RunChrCommand(std::string& token) {
     return (Story().Chr().*Command)(token);
   }
-
-  CDynamicTexture chr_textures[kChrGrids * kChrTexturesPerBuffer];  // grid g: 5g .. 5g + 4
-  CSprite chr_cells[kChrGrids][kChrColumns][kChrRows];
-  CSprite chr_shadow_cells[kChrGrids][kChrColumns][kChrRows];
-  std::string chr_name_cache[kChrGrids];  // member whose picture each grid holds
 
   // The layer's fields of the scene record: the picture names of the six
   // slot buffers as @chr_load got them (without "CHR\\") are written into
@@ -418,6 +384,10 @@ class CADV : public INavigator,
 
   // -- end of character layer
 
+ private:
+  CLayerPictures layer_pictures_{*this, gSystemPack, gBgPack, gChrPack, work_picture};
+
+ public:
   // ---- end of layers
 
   // ==== Screen effects and the frame animation ====
@@ -498,7 +468,7 @@ class CADV : public INavigator,
     SubChrLoadFromPNG(slot, buffer, member);
   }
   void SetCharacterAlpha(int slot, int buffer, int alpha) override { SetChrAlpha(slot, buffer, alpha); }
-  int CharacterAlpha(int grid) const override { return chr_cells[grid][0][0].GetAlpha(0); }
+  int CharacterAlpha(int grid) const override { return layer_pictures_.ChrCell(grid, 0, 0).GetAlpha(0); }
   IScriptSoundPlayers& ScriptSoundPlayers() override { return *script_sound; }
 
   // ---- end of story seams

@@ -8,10 +8,7 @@
 #include "screens/story_seams.h"
 #include "script/script_sound_state.h"
 
-void CADV::ClearPictureCaches() {
-  for (std::string& name : bg_cache) name.clear();
-  for (std::string& name : chr_name_cache) name.clear();
-}
+void CADV::ClearPictureCaches() { layer_pictures_.ClearCaches(); }
 
 void CScriptSoundState::RestoreFrom(const SaveRecord& r, RestoreVariant variant) {
   const bool load = variant == RestoreVariant::kLoad;

@@ -1,5 +1,5 @@
 // The background layer of a story: two channels of 50 x 38 cells (the
-// pictures, textures and cells are the game object's), one of them the
+// pictures, textures and cells are the layers' pictures), one of them the
 // current (shown) channel, and the effects that change from one to the
 // other: the cross-fade, the slide, the wipe, and the wave.
 //
@@ -10,17 +10,21 @@
 #include <cstdint>
 #include <string>
 
+#include "script/layer_host.h"
 #include "script/script_command.h"
 
-class CADV;
-class CScreenEffects;
-class CStoryState;
+// The wave's "step,amplitude,time,rate" argument of the raster commands:
+// the row step, the target amplitude and the effect timer from the first
+// three numbers, the amplitude back to 0. With fewer than four fields the
+// argument error line, nothing changed and false.
+bool SetWaveFromArgument(CScreenEffects& effects, CInterpreter& interpreter, const std::string& command,
+                         const std::string& argument);
 
 class CBgLayer {
  public:
-  // state: the story's waits (an effect holds the story until it ends);
-  // effects: the grid of the wipe, the wave and the quake.
-  CBgLayer(CADV& adv, CStoryState& state, CScreenEffects& effects);
+  // parts.state: the story's waits (an effect holds the story until it
+  // ends); parts.effects: the grid of the wipe, the wave and the quake.
+  explicit CBgLayer(const LayerParts& parts);
   CBgLayer(const CBgLayer&) = delete;
   CBgLayer& operator=(const CBgLayer&) = delete;
 
@@ -38,6 +42,10 @@ class CBgLayer {
   // Advances the running background effect (cross-fade, wipe, wave or
   // slide) and draws the layer. Nothing while a movie plays.
   void UpdateBGLayer();
+  // The wave tick of the story frame (while a wave flag is set): the
+  // amplitude grows towards its target over 10 s; when the effect timer
+  // runs out both wave flags, the effect-busy flag and ScriptState clear.
+  void UpdateWave();
 
   // The current channel.
   int32_t Channel() const { return bg_channel; }
@@ -76,10 +84,13 @@ class CBgLayer {
   // The wave of the background (and the characters).
   void StartWave(const std::string& command, const std::string& argument, bool characters);
 
-  // The game object, for the pictures, the interpreter, the scene record,
-  // the device, the menus and the frame's times, until those have areas of
-  // their own.
-  CADV& adv_;
+  // Every cell of the channel at its square, moved by (dx, dy).
+  void DrawChannel(int channel, float dx, float dy);
+  // The pace of the layer's effects this frame (layer_host.h).
+  uint32_t EffectStep() const { return LayerEffectStep(state_, parts_.settings, parts_.host.LayerFrameMs()); }
+  bool EffectsFinishNow() const { return LayerEffectsFinishNow(state_, parts_.settings); }
+
+  LayerParts parts_;
   CStoryState& state_;
   CScreenEffects& effects_;
 

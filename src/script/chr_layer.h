@@ -7,8 +7,8 @@
 // alpha, only in the memories gallery's mode.
 //
 // The layer holds each slot's place and shown buffer and the effects that
-// run on it; the pictures (textures, cells, load cache) are the game
-// object's. The story frame draws the layer once per frame after the
+// run on it; the pictures (textures, cells, load cache) are the layers'
+// pictures. The story frame draws the layer once per frame after the
 // background (and the movie frame): UpdateChrLayer advances the running
 // effect and draws slots A, B, C in that order. Effects run one at a time
 // (move or slide, turn, cross-fade, animation fade, plain fade, in that
@@ -19,11 +19,9 @@
 #include <cstdint>
 #include <string>
 
+#include "script/layer_host.h"
 #include "script/script_command.h"
 
-class CADV;
-class CScreenEffects;
-class CStoryState;
 struct SaveRecord;
 
 class CChrLayer {
@@ -45,6 +43,10 @@ class CChrLayer {
   // The x of a position code; a code outside 0..4 (only a damaged stored
   // record can bring one) reads as code 0, the slot's reset position.
   static int32_t ChrPositionX(int32_t code) { return kChrPositionX[IsChrPositionCode(code) ? code : 0]; }
+  // True for a slot 0..2 with a buffer 0..1.
+  static bool IsSlotBuffer(int slot, int buffer) {
+    return slot >= 0 && slot < kChrSlots && buffer >= 0 && buffer < kChrBuffers;
+  }
 
   // The move of one slot: the top-left corners it goes from and to, its
   // duration (0: the slot is not moving), its start on the clock, and
@@ -57,9 +59,9 @@ class CChrLayer {
     bool empty_at_end;
   };
 
-  // state: the story's waits (an effect holds the story until it ends);
-  // effects: the quake and the wave the drawing follows.
-  CChrLayer(CADV& adv, CStoryState& state, const CScreenEffects& effects);
+  // parts.state: the story's waits (an effect holds the story until it
+  // ends); parts.effects: the quake and the wave the drawing follows.
+  explicit CChrLayer(const LayerParts& parts);
   CChrLayer(const CChrLayer&) = delete;
   CChrLayer& operator=(const CChrLayer&) = delete;
 
@@ -77,6 +79,9 @@ class CChrLayer {
   void ResetChrForNewStory();
   // Every slot back at position code 0 (the galleries' entry).
   void ResetPlaces();
+  // Every texel of the slot buffer's five textures becomes 0, its load
+  // cache and its name in the live scene record are emptied.
+  void EmptyBuffer(int slot, int buffer);
   // Every slot hidden.
   void HideSlots();
   // The slot hidden (as @chr_hide does).
@@ -163,9 +168,7 @@ class CChrLayer {
   void StartChrMove(int slot, int32_t from_x, int32_t from_y, int32_t to_x, int32_t to_y, uint32_t duration,
                     uint32_t start);
 
-  // The game object, for the pictures, the interpreter, the scene record,
-  // the device and the frame's times, until those have areas of their own.
-  CADV& adv_;
+  LayerParts parts_;
   CStoryState& state_;
   const CScreenEffects& effects_;
 
@@ -189,7 +192,7 @@ class CChrLayer {
   float chr_fade_step[kChrSlots] = {};  // > 0 in, < 0 out, 0 over
   int32_t chr_fade_remaining[kChrSlots] = {};
   int32_t chr_fade_clock[kChrSlots] = {};
-  // Moves and slides, on the clock (frame_stamp and GetClock()->NowMs()).
+  // Moves and slides, on the clock (the frame stamp and the host's clock).
   uint8_t chr_move_running = 0;
   uint32_t chr_move_start[kChrSlots] = {};
   uint32_t chr_move_duration[kChrSlots] = {};  // 0: the slot is not moving

@@ -3,7 +3,7 @@
 // wipe uses it too), the wave and the quake. The effect commands set them
 // up (adv_effect_commands.cpp), the story frame advances and draws them
 // (screen_effects.cpp), the layers draw the scene through the grid, the
-// wave and the quake's displacement (adv_bg_layer.cpp). Each effect holds
+// wave and the quake's displacement (bg_layer.cpp). Each effect holds
 // the story's effect wait until it ends.
 #pragma once
 

@@ -8,8 +8,10 @@ CStory::Parts::Parts(CStory& story, const StoryServices& s)
     : interpreter(s.adv, {state, effects, s.navigator, s.settings, s.read_text, s.gallery}),
       sound({interpreter, s.settings, s.script_sound, s.movie, s.gallery}, state, history),
       choices(story, state, s.settings, s.read_text, s.choice_parts),
-      bg(s.adv, state, effects),
-      chr(s.adv, state, effects) {}
+      layer_parts{s.layer_host, s.pictures, s.navigator, state, effects, history, interpreter, animation, s.gallery,
+                  s.settings},
+      bg(layer_parts),
+      chr(layer_parts) {}
 
 CStory::CStory(const StoryServices& services)
     : services_(services), parts_(std::make_unique<Parts>(*this, services_)) {}

@@ -20,6 +20,7 @@
 #include "script/chr_layer.h"
 #include "script/frame_animation.h"
 #include "script/interpreter.h"
+#include "script/layer_host.h"
 #include "script/scene_history.h"
 #include "script/scene_record.h"
 #include "script/screen_effects.h"
@@ -85,6 +86,9 @@ struct StoryServices {
   // pointer read at each command).
   CMovieScreen& movie;
   IScriptSoundPlayers* const& script_sound;
+  // The frame and the pictures of the layers.
+  ILayerHost& layer_host;
+  CLayerPictures& pictures;
 };
 
 class CStory {
@@ -146,6 +150,7 @@ class CStory {
     CSceneHistory history;
     CScriptSoundState sound;
     CChoices choices;
+    LayerParts layer_parts;  // what the layers are handed
     CBgLayer bg;
     CChrLayer chr;
   };

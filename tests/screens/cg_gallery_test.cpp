@@ -213,15 +213,16 @@ TEST_F(CgGalleryTest, AReplayedScriptComesBackToTheGallery) {
     bool eof_line;
   } cases[] = {{0, kModeTitle, true}, {1, kModeCgGallery, false}};
   Start();
+  OpenCharacterPictures();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.cell);
     adv().GalleryRecord().SetCgFlag(0);
     adv().GalleryRecord().SetCgFlag(3);
     StoryDriver(adv()).Command("@chr_setpos C,3");
     Enter(kModeCgGallery);
-    adv().chr_name_cache[0] = "CHR\\kept.png";
+    ASSERT_TRUE(adv().SubChrLoadFromPNG(0, 0, "CHR\\kept.png"));
     StoryDriver(adv()).Command("@chr_show B");
-    adv().bg_cache[1] = "BG\\old.png";
+    ASSERT_TRUE(adv().SubBGLoadFromPNG("BG\\old.png", 1));
     adv().Story().State().SetSkipMode(true);
     adv().Story().State().SetAutoMode(true);
     // A black-out left over from a scene replayed before.
@@ -233,10 +234,10 @@ TEST_F(CgGalleryTest, AReplayedScriptComesBackToTheGallery) {
     Frame();
     input().SetButton(0, false);
     ASSERT_EQ(adv().Mode(), kModeStory);
-    EXPECT_EQ(adv().chr_name_cache[0], "CHR\\kept.png");
+    EXPECT_EQ(adv().LayerPictures().ChrNameCache(0), "CHR\\kept.png");
     EXPECT_EQ(adv().Story().Chr().Visible(1), 0);
     EXPECT_EQ(adv().Story().Chr().Position(2), 0) << "set by the gallery's entry";
-    EXPECT_TRUE(adv().bg_cache[0].empty() && adv().bg_cache[1].empty());
+    EXPECT_TRUE(adv().LayerPictures().BgCache(0).empty() && adv().LayerPictures().BgCache(1).empty());
     EXPECT_FALSE(adv().Story().State().SkipMode());
     EXPECT_FALSE(adv().Story().State().AutoMode());
     EXPECT_FALSE(adv().Story().Effects().FadeOn());
@@ -249,7 +250,7 @@ TEST_F(CgGalleryTest, AReplayedScriptComesBackToTheGallery) {
     for (int i = 0; i < 20 && adv().Mode() == kModeStory; ++i) Frame();
     EXPECT_EQ(adv().Mode(), kModeCgGallery);
     const std::string shown = std::string("BG\\") + (c.cell == 0 ? "a1" : "b1") + ".png";
-    EXPECT_EQ(adv().bg_cache[adv().Story().Bg().Channel()], shown) << "the script ran";
+    EXPECT_EQ(adv().LayerPictures().BgCache(adv().Story().Bg().Channel()), shown) << "the script ran";
     EXPECT_EQ(LogHas(eof), c.eof_line);
     EXPECT_FALSE(LogHas("NEVER")) << "#cg_quit returns at once";
     EXPECT_EQ(adv().Story().Interpreter().GalleryReturnMode(), c.return_mode_after);
@@ -300,7 +301,7 @@ TEST_F(CgGalleryTest, TheBackButtonRightClickOrEscLeaveForTheTitle) {
     EXPECT_EQ(adv().Title().State(), 21);
     EXPECT_TRUE(gBgm.IsPlaying()) << "the title music starts again";
     EXPECT_TRUE(gSystemSe[1].IsPlaying()) << "the cancel sound";
-    EXPECT_EQ(adv().bg_cache[0], "SYSTEM\\TITLE\\title.png");
+    EXPECT_EQ(adv().LayerPictures().BgCache(0), "SYSTEM\\TITLE\\title.png");
     EXPECT_EQ(adv().Story().Bg().Channel(), 0);
     EXPECT_EQ(adv().Kit().FadeQuad().GetAlpha(0), 255);
   }

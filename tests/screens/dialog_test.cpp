@@ -202,7 +202,7 @@ TEST_F(DialogTest, YesToReturningShowsTheTitle) {
   StoryDriver(adv()).Command("@bg_change 100000");
   adv().Story().State().SetSlidePending(true);
   std::memcpy(adv().Story().History().Live().comment, "chapter one", 12);
-  adv().bg_cells[1][4][4].SetAlpha(10);
+  adv().SetBGAlpha(10);
   adv().AskConfirm(CADV::kDialogReturnToTitle);
   input().SetPointer(700, 100);
   input().SetKey(kDikLeft, true);  // "yes", decided in the same frame
@@ -216,9 +216,9 @@ TEST_F(DialogTest, YesToReturningShowsTheTitle) {
   EXPECT_TRUE(gVoice[0].IsPlaying()) << "the voice fades out";
   EXPECT_EQ(adv().Story().Bg().FadeRunning(), 0);
   EXPECT_FALSE(adv().Story().State().SlidePending());
-  EXPECT_EQ(adv().bg_cells[1][4][4].GetAlpha(0), 255);
+  EXPECT_EQ(adv().LayerPictures().BgCell(1, 4, 4).GetAlpha(0), 255);
   for (char c : adv().Story().History().Live().comment) ASSERT_EQ(c, 0) << "the slot comment is cleared";
-  EXPECT_EQ(adv().bg_cache[0], "SYSTEM\\TITLE\\title.png");
+  EXPECT_EQ(adv().LayerPictures().BgCache(0), "SYSTEM\\TITLE\\title.png");
   input().SetKey(kDikReturn, false);
   host_.Frame();
   EXPECT_EQ(gBgm.GetFileName(), "title.ogg");

@@ -67,6 +67,7 @@ class GalleryTest : public ::testing::Test {
     gSystemPack.Open("");
     gThumbPack.Open("");
     gBgPack.Open("");
+    gChrPack.Open("");
     gLog.Clear();
   }
 
@@ -119,7 +120,17 @@ class GalleryTest : public ::testing::Test {
     PackMembers bg;
     for (int i = 0; i < 3; ++i)
       bg.emplace_back(std::string("BG\\") + kStoryNames[i] + ".png", Png(800, 600, kStoryColours[i]));
+    // A picture of a scene before the replay.
+    bg.emplace_back("BG\\old.png", Png(800, 600, 0x405060));
     ASSERT_TRUE(OpenPack(game_.Dir() + "/bg.pkd", bg, &gBgPack));
+  }
+
+  // Writes and opens a chr.pkd with character pictures of a scene before a
+  // replay.
+  void OpenCharacterPictures() {
+    PackMembers chr;
+    for (const char* name : {"CHR\\kept.png", "CHR\\old.png"}) chr.emplace_back(name, Png(512, 600, 0x804020));
+    ASSERT_TRUE(OpenPack(game_.Dir() + "/chr.pkd", chr, &gChrPack));
   }
 
   // Enters a gallery the way the title's menu does (its sub-state 30, 40,

@@ -112,7 +112,8 @@ TEST_F(MemoriesGalleryTest, AnUnlockedMemoryReplaysAsANewStoryAndComesBack) {
   EXPECT_EQ(adv().Mode(), kModeMemories) << "memory 1 is locked";
 
   adv().GalleryRecord().SetMemory(0);
-  adv().chr_name_cache[2] = "CHR\\old.png";
+  OpenCharacterPictures();
+  ASSERT_TRUE(adv().SubChrLoadFromPNG(1, 0, "CHR\\old.png"));
   StoryDriver(adv()).Command("@chr_show A");
   adv().Story().History().SetRollbackEnabled(false);
   input().SetKey(kDikReturn, true);
@@ -121,7 +122,7 @@ TEST_F(MemoriesGalleryTest, AnUnlockedMemoryReplaysAsANewStoryAndComesBack) {
   ASSERT_EQ(adv().Mode(), kModeStory);
   EXPECT_EQ(adv().Story().Interpreter().Tokens().GetName(), "SCP\\OMOIDE\\01.scp");
   EXPECT_EQ(adv().Story().Interpreter().GalleryReturnMode(), kModeMemories);
-  EXPECT_TRUE(adv().chr_name_cache[2].empty()) << "the full reset of a new story";
+  EXPECT_TRUE(adv().LayerPictures().ChrNameCache(2).empty()) << "the full reset of a new story";
   EXPECT_EQ(adv().Story().Chr().Visible(0), 0);
   EXPECT_EQ(adv().Story().History().RollbackEnabled(), 1) << "a replay begins with its pages restorable";
   EXPECT_TRUE(adv().MessageWindow().HiddenByScript());
@@ -129,7 +130,7 @@ TEST_F(MemoriesGalleryTest, AnUnlockedMemoryReplaysAsANewStoryAndComesBack) {
 
   for (int i = 0; i < 20 && adv().Mode() == kModeStory; ++i) Frame();
   EXPECT_EQ(adv().Mode(), kModeMemories);
-  EXPECT_EQ(adv().bg_cache[adv().Story().Bg().Channel()], "BG\\c1.png") << "the script ran";
+  EXPECT_EQ(adv().LayerPictures().BgCache(adv().Story().Bg().Channel()), "BG\\c1.png") << "the script ran";
   EXPECT_EQ(adv().Story().Interpreter().GalleryReturnMode(), kModeTitle);
   EXPECT_EQ(adv().Title().State(), 20);
   EXPECT_EQ(adv().MemoriesGallery().Page(), 0);
@@ -159,7 +160,7 @@ TEST_F(MemoriesGalleryTest, WithoutAConfigurationOnlyTheBackgroundAndTheBackButt
   EXPECT_EQ(adv().Mode(), kModeMemories);
   ClickAt(740, 540);
   EXPECT_EQ(adv().Mode(), kModeTitle);
-  EXPECT_EQ(adv().bg_cache[0], "SYSTEM\\TITLE\\title.png");
+  EXPECT_EQ(adv().LayerPictures().BgCache(0), "SYSTEM\\TITLE\\title.png");
 }
 
 }  // namespace

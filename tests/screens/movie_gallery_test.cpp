@@ -193,7 +193,7 @@ TEST_F(MovieGalleryTest, PlayShowsTheMovieAndARightClickComesBackToTheList) {
     input().SetButton(1, false);
     EXPECT_EQ(adv().Mode(), kModeTitle);
     EXPECT_TRUE(gSystemSe[1].IsPlaying()) << "the cancel sound";
-    EXPECT_EQ(adv().bg_cache[0], "SYSTEM\\TITLE\\title.png");
+    EXPECT_EQ(adv().LayerPictures().BgCache(0), "SYSTEM\\TITLE\\title.png");
     EXPECT_EQ(adv().Title().State(), 21) << "the title drew from its music step";
     EXPECT_EQ(Playing(), "title.ogg");
     Frame();

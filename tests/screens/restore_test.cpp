@@ -160,14 +160,14 @@ TEST_F(RestoreTest, ASlotThatCannotBeReadChangesNothing) {
     std::filesystem::remove(game_ + "/SAVE/4.dat");
     if (c.write) std::ofstream(game_ + "/SAVE/4.dat", std::ios::binary) << c.bytes;
     const std::vector<uint8_t> before = Bytes(adv().Story().History().Live());
-    const std::string bg = adv().bg_cache[adv().Story().Bg().Channel()];
+    const std::string bg = adv().LayerPictures().BgCache(adv().Story().Bg().Channel());
     sound_.calls.clear();
     gLog.Clear();
 
     EXPECT_FALSE(adv().Seams().ReadSlot(4));
     EXPECT_EQ(LogHas("Savedata version info is Different this version."), c.logged);
     EXPECT_EQ(Bytes(adv().Story().History().Live()), before);
-    EXPECT_EQ(adv().bg_cache[adv().Story().Bg().Channel()], bg);
+    EXPECT_EQ(adv().LayerPictures().BgCache(adv().Story().Bg().Channel()), bg);
     EXPECT_EQ(adv().Story().History().Count(), 2);
     EXPECT_EQ(adv().Story().State().Script(), CStoryState::kScriptPageDone);
     EXPECT_EQ(sound_.calls, Calls{});

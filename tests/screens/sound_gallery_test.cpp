@@ -88,7 +88,7 @@ TEST_F(SoundGalleryTest, TheButtonsDriveTheMusicPlayerAndLeavingBringsBackTheTit
   EXPECT_EQ(adv().Title().State(), 21);
   EXPECT_EQ(Playing(), "title.ogg");
   EXPECT_TRUE(gSystemSe[1].IsPlaying()) << "the cancel sound";
-  EXPECT_EQ(adv().bg_cache[0], "SYSTEM\\TITLE\\title.png");
+  EXPECT_EQ(adv().LayerPictures().BgCache(0), "SYSTEM\\TITLE\\title.png");
   EXPECT_EQ(adv().Story().Bg().Channel(), 0);
   Frame();
 

@@ -35,7 +35,7 @@ TEST_F(TitleScreenTest, EnterOnTheFirstStartFadesIntoANewStory) {
 
   // What the new story must not find: a cross-fade of the last scene.
   StoryDriver(adv()).Command("@bg_change 300");
-  adv().bg_cells[1][0][0].SetAlpha(40);
+  adv().SetBGAlpha(40);
   adv().MessageWindow().HideByPlayer();
   adv().MessageWindow().Box().SetAlpha(10);
   adv().MessageWindow().Box().ShowNameWindow(1);
@@ -67,8 +67,9 @@ TEST_F(TitleScreenTest, EnterOnTheFirstStartFadesIntoANewStory) {
   EXPECT_EQ(adv().Story().Bg().FadeRunning(), 0);
   EXPECT_EQ(adv().Story().Bg().FadeRemaining(), 0);
   EXPECT_EQ(adv().Story().Bg().Channel(), 0);
-  EXPECT_EQ(adv().bg_cells[1][0][0].GetAlpha(0), 255);
-  EXPECT_TRUE(adv().bg_cache[0].empty() && adv().bg_cache[1].empty()) << "the title's pictures load again";
+  EXPECT_EQ(adv().LayerPictures().BgCell(1, 0, 0).GetAlpha(0), 255);
+  EXPECT_TRUE(adv().LayerPictures().BgCache(0).empty() && adv().LayerPictures().BgCache(1).empty())
+      << "the title's pictures load again";
 }
 
 // The 4x4 pointer box against the items' 256x32 hit boxes, 36 pixels
@@ -224,7 +225,7 @@ TEST_F(TitleScreenTest, ReturningToTheTitleStopsTheStorysSoundsButLetsVoicesFade
   ASSERT_TRUE(adv().SubBGLoadFromPNG("SYSTEM\\TITLE\\0.png", 0));
 
   adv().ReturnToTitle();
-  EXPECT_EQ(adv().bg_cache[0], "SYSTEM\\TITLE\\title.png") << "the title's background on channel 0";
+  EXPECT_EQ(adv().LayerPictures().BgCache(0), "SYSTEM\\TITLE\\title.png") << "the title's background on channel 0";
   EXPECT_EQ(adv().Mode(), kModeTitle);
   EXPECT_EQ(adv().Title().State(), 20);
   EXPECT_FALSE(adv().frame_input.DialogOpen());

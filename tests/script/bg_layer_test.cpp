@@ -23,7 +23,8 @@ class BgLayerState : public ::testing::Test {
   void SetUp() override {
     SetClock(&clock_);
     adv_ = std::make_unique<CADV>();
-    adv_->InitBG();
+    adv_->LayerPictures().InitBG(adv_->device);
+    adv_->Story().Bg().ResetBGFade();
     adv_->frame_ms = 16;
     adv_->ShowMode(kModeStory);
     ASSERT_TRUE(adv_->Story().Interpreter().Tokens().LoadText("SCP\\test.scp", "@bg_load x"));
@@ -105,19 +106,19 @@ TEST_F(BgLayerState, CrossFadeAlphaOfChannelOneFollowsTheRemainingTime) {
   const int expected[] = {0, 63, 127, 191};
   for (int want : expected) {
     adv_->Story().Bg().UpdateBGLayer();
-    EXPECT_EQ(adv_->bg_cells[1][0][0].GetAlpha(0), want);
-    EXPECT_EQ(adv_->bg_cells[0][49][37].GetAlpha(3), 255);
+    EXPECT_EQ(adv_->LayerPictures().BgCell(1, 0, 0).GetAlpha(0), want);
+    EXPECT_EQ(adv_->LayerPictures().BgCell(0, 49, 37).GetAlpha(3), 255);
   }
   adv_->Story().Bg().UpdateBGLayer();
   EXPECT_EQ(adv_->Story().Bg().Channel(), 1);
-  EXPECT_EQ(adv_->bg_cells[1][25][20].GetAlpha(2), 255);
+  EXPECT_EQ(adv_->LayerPictures().BgCell(1, 25, 20).GetAlpha(2), 255);
   // 1 -> 0 lowers it again and leaves it at 0.
   RunCommand(*adv_, "@bg_change", "1000");
   adv_->Story().Bg().UpdateBGLayer();
-  EXPECT_GE(adv_->bg_cells[1][0][0].GetAlpha(0), 254);  // 1000 x (255 / 1000) in floats
+  EXPECT_GE(adv_->LayerPictures().BgCell(1, 0, 0).GetAlpha(0), 254);  // 1000 x (255 / 1000) in floats
   for (int i = 0; i < 4; ++i) adv_->Story().Bg().UpdateBGLayer();
   EXPECT_EQ(adv_->Story().Bg().Channel(), 0);
-  EXPECT_EQ(adv_->bg_cells[1][0][0].GetAlpha(0), 0);
+  EXPECT_EQ(adv_->LayerPictures().BgCell(1, 0, 0).GetAlpha(0), 0);
 }
 
 // The system menu, a confirm dialog and a hidden message window hold the
@@ -197,9 +198,9 @@ TEST_F(BgLayerState, ZeroAndNegativeDurationsFinishAtOnce) {
     EXPECT_FALSE(adv_->Story().State().EffectBusy());
     EXPECT_EQ(adv_->Story().Bg().FadeRunning() | adv_->Story().Bg().SlideRunning() | adv_->Story().Bg().WipeRunning(), 0);
     EXPECT_EQ(adv_->Story().Bg().Channel(), c.changes_channel ? 1 - channel : channel);
-    EXPECT_EQ(adv_->bg_cells[0][3][3].GetAlpha(0), 255);
+    EXPECT_EQ(adv_->LayerPictures().BgCell(0, 3, 3).GetAlpha(0), 255);
     if (c.changes_channel) {
-      EXPECT_EQ(adv_->bg_cells[1][3][3].GetAlpha(0), 255);
+      EXPECT_EQ(adv_->LayerPictures().BgCell(1, 3, 3).GetAlpha(0), 255);
       adv_->Story().History().Live().bg_wave = 0;
       adv_->Story().History().Live().chr_wave = 0;
     } else {
@@ -283,13 +284,13 @@ TEST_F(BgLayerState, WipeFillsBandsAndSlowFramesChangeNoCellBeforeTheEnd) {
     adv_->Story().Bg().UpdateBGLayer();
     ++frames;
     if (adv_->Story().Bg().WipeRunning() != 0) {
-      ASSERT_EQ(adv_->bg_cells[0][49][0].GetAlpha(0), 255) << frames;
+      ASSERT_EQ(adv_->LayerPictures().BgCell(0, 49, 0).GetAlpha(0), 255) << frames;
     }
   }
   EXPECT_EQ(frames, 1001);
   EXPECT_EQ(adv_->Story().Bg().Channel(), 1);
-  EXPECT_EQ(adv_->bg_cells[0][49][0].GetAlpha(0), 255);
-  EXPECT_EQ(adv_->bg_cells[1][49][0].GetAlpha(0), 255);
+  EXPECT_EQ(adv_->LayerPictures().BgCell(0, 49, 0).GetAlpha(0), 255);
+  EXPECT_EQ(adv_->LayerPictures().BgCell(1, 49, 0).GetAlpha(0), 255);
 }
 
 TEST_F(BgLayerState, QuakeWithoutDurationEndsAtOnce) {

@@ -43,7 +43,8 @@ class BgLoad : public ::testing::Test {
                          {{"SYSTEM\\blank.png", small}, {"CONFIG\\CGMODE.TXT", "a,B\r\nmissing\r\n"}},
                          &gSystemPack));
     adv_ = std::make_unique<CADV>();
-    adv_->InitBG();
+    adv_->LayerPictures().InitBG(adv_->device);
+    adv_->Story().Bg().ResetBGFade();
     adv_->ShowMode(kModeStory);
     adv_->GalleryRecord().LoadGalleryConfig();
     ASSERT_EQ(adv_->GalleryRecord().CgCount(), 3);
@@ -67,19 +68,19 @@ class BgLoad : public ::testing::Test {
 
 TEST_F(BgLoad, LoadGoesToTheHiddenChannelWithItsLogLinesAndRecordName) {
   RunCommand(*adv_, "@bg_load", "a.png");
-  EXPECT_EQ(adv_->bg_cache[1], "BG\\a.png");
+  EXPECT_EQ(adv_->LayerPictures().BgCache(1), "BG\\a.png");
   EXPECT_STREQ(adv_->Story().History().Live().bg_names[1], "a.png");
   EXPECT_EQ(Log(), (std::vector<std::string>{"[ : 0] @bg_load load time. 0\n",
                                               "[SCP\\test.scp : 3] @bg_load. channel1 : a.png (DISK 0ms/VRAM 0ms)\n"}));
   // A second load replaces the first in the same channel.
   RunCommand(*adv_, "@bg_load", "b.png");
-  EXPECT_EQ(adv_->bg_cache[1], "BG\\b.png");
+  EXPECT_EQ(adv_->LayerPictures().BgCache(1), "BG\\b.png");
   EXPECT_STREQ(adv_->Story().History().Live().bg_names[1], "b.png");
-  EXPECT_EQ(adv_->bg_cache[0], "");
+  EXPECT_EQ(adv_->LayerPictures().BgCache(0), "");
   // Once channel 1 is shown, the next load goes to channel 0.
   RunCommand(*adv_, "@bg_change", "0");
   RunCommand(*adv_, "@bg_load", "red.png");
-  EXPECT_EQ(adv_->bg_cache[0], "BG\\red.png");
+  EXPECT_EQ(adv_->LayerPictures().BgCache(0), "BG\\red.png");
   EXPECT_STREQ(adv_->Story().History().Live().bg_names[0], "red.png");
 }
 
@@ -91,14 +92,14 @@ TEST_F(BgLoad, TheStoryLoadsAPictureItsChannelHoldsOnlyOnce) {
   for (const Case& c : cases) {
     SCOPED_TRACE("mode " + std::to_string(c.mode));
     adv_->ShowMode(c.mode);
-    adv_->bg_cache[0].clear();
+    adv_->BlankBGChannel(0);
     ASSERT_TRUE(adv_->SubBGLoadFromPNG("BG\\red.png", 0));
     clock_.Advance(30);
     gLog.Clear();
     ASSERT_TRUE(adv_->SubBGLoadFromPNG("BG\\red.png", 0));
     ASSERT_EQ(gLog.Lines().size(), 1u);
     EXPECT_EQ(gLog.Lines()[0], c.cached ? "[ : 0] @bg_load PNG load cache.\n" : "[ : 0] @bg_load load time. 0\n");
-    for (uint32_t stamp : adv_->load_stamps) EXPECT_EQ(stamp, clock_.NowMs());
+    for (int stamp = 0; stamp < 4; ++stamp) EXPECT_EQ(adv_->LayerPictures().LoadStamp(stamp), clock_.NowMs());
   }
   // The cache is per channel.
   adv_->ShowMode(kModeStory);
@@ -133,7 +134,7 @@ TEST_F(BgLoad, AFailedLoadKeepsTheChannelCacheAndRecord) {
     EXPECT_EQ(Log(), (std::vector<std::string>{
                          SJIS("[CADV::SubBGLoadFromPNG : 0] 指定されたファイル BG\\") + name + SJIS(" のロードに失敗\n"),
                          "[SCP\\test.scp : 3] @bg_load failed. channel1 : " + name + "\n"}));
-    EXPECT_EQ(adv_->bg_cache[1], "BG\\a.png");
+    EXPECT_EQ(adv_->LayerPictures().BgCache(1), "BG\\a.png");
     EXPECT_STREQ(adv_->Story().History().Live().bg_names[1], "a.png");
   }
   // The picture it still holds is a cache hit.
@@ -175,7 +176,7 @@ TEST_F(BgLoad, LoadingACgPictureUnlocksItsFlagInDataDat) {
 TEST_F(BgLoad, ANameTooLongForTheRecordIsABadArgument) {
   const std::string longest = std::string(59, 'y') + ".png";
   RunCommand(*adv_, "@bg_load", longest);
-  EXPECT_EQ(adv_->bg_cache[1], "BG\\" + longest);
+  EXPECT_EQ(adv_->LayerPictures().BgCache(1), "BG\\" + longest);
   EXPECT_EQ(std::string(adv_->Story().History().Live().bg_names[1]), longest);
 
   const std::string too_long = std::string(62, 'x') + SJIS("あ.png");
@@ -183,7 +184,7 @@ TEST_F(BgLoad, ANameTooLongForTheRecordIsABadArgument) {
   RunCommand(*adv_, "@bg_load", too_long);
   EXPECT_EQ(Log(), (std::vector<std::string>{SJIS("[SCP\\test.scp : 3] (SCP\\test.scp.SCP)3行目 : error : '@bg_load ") +
                                               too_long + SJIS("' :　コマンド引数に問題があります。\n")}));
-  EXPECT_EQ(adv_->bg_cache[1], "BG\\" + longest) << "nothing loaded";
+  EXPECT_EQ(adv_->LayerPictures().BgCache(1), "BG\\" + longest) << "nothing loaded";
   EXPECT_EQ(std::string(adv_->Story().History().Live().bg_names[1]), longest) << "nothing recorded";
 }
 

@@ -32,7 +32,7 @@ class ChrCommandsTest : public ChrHost {
     adv().Story().Interpreter().RunScript();
   }
 
-  CSprite& FirstCell(int slot, int buffer) { return adv().chr_cells[2 * slot + buffer][0][0]; }
+  const CSprite& FirstCell(int slot, int buffer) { return adv().LayerPictures().ChrCell(2 * slot + buffer, 0, 0); }
 };
 
 // Bad arguments log the script's error line and leave the layer as it was;
@@ -96,7 +96,7 @@ TEST_F(ChrCommandsTest, BadArgumentsLogTheErrorLineAndChangeNothing) {
     }
     EXPECT_EQ(adv().Story().Chr().MoveRunning(), 0);
     EXPECT_EQ(adv().Story().History().Live().chr_wave, 0);
-    EXPECT_EQ(adv().chr_name_cache[1], "");
+    EXPECT_EQ(adv().LayerPictures().ChrNameCache(1), "");
     if (c.effect_wait) {
       // Nothing to do: the first update releases the story.
       EXPECT_EQ(FramesUntilIdle(), 1);
@@ -132,7 +132,7 @@ TEST_F(ChrCommandsTest, LoadGoesIntoTheHiddenBufferAndIntoTheRecord) {
     if (c.loaded) {
       std::snprintf(want, sizeof want, "@chr_load. no(%d) channel(%d) : %s (DISK 0ms/VRAM 0ms)", c.slot, c.buffer,
                     file.c_str());
-      EXPECT_EQ(adv().chr_name_cache[2 * c.slot + c.buffer], "CHR\\" + file);
+      EXPECT_EQ(adv().LayerPictures().ChrNameCache(2 * c.slot + c.buffer), "CHR\\" + file);
     } else {
       std::snprintf(want, sizeof want, "@chr_load failed. no(%d) channel(%d) : %s", c.slot, c.buffer, file.c_str());
       EXPECT_TRUE(Logged("PNG Load failed. -> CHR\\" + file));
@@ -335,7 +335,7 @@ TEST_F(ChrCommandsTest, APictureReloadedAfterASlideOutShows) {
   run_to("@marker1");
   // Buffer 0 held z.png and was emptied and shown.
   EXPECT_EQ(adv().Story().Chr().Shown(0), 0);
-  EXPECT_EQ(adv().chr_name_cache[0], "");
+  EXPECT_EQ(adv().LayerPictures().ChrNameCache(0), "");
   EXPECT_STREQ(adv().Story().History().Live().chr_names[0], "");
   EXPECT_EQ(At(Shot(), 300, 300), chr_test::kBackdrop);
 
@@ -539,7 +539,7 @@ TEST_F(ChrCommandsTest, NewStoryClearsTheEffects) {
   EXPECT_EQ(adv().Story().Chr().CrossFadeRunning(), 0);
   EXPECT_EQ(adv().Story().Chr().Visible(0), 0);
   EXPECT_EQ(adv().Story().Chr().Shown(0), 0);
-  EXPECT_EQ(adv().chr_name_cache[0], "");
+  EXPECT_EQ(adv().LayerPictures().ChrNameCache(0), "");
 }
 
 // What @chr_load writes into the scene record and what the text

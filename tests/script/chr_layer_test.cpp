@@ -129,15 +129,15 @@ TEST_F(ChrLayerTest, NameCachePerSlotBufferByExactBytes) {
     EXPECT_EQ(Logged("PNG Load failed. -> " + std::string(step.member)), !step.result);
     if (step.cache_hit) {
       const uint32_t now = host_.clock().NowMs();
-      EXPECT_EQ(adv().load_stamps[0], now);
-      EXPECT_EQ(adv().load_stamps[1], now);
-      EXPECT_EQ(adv().load_stamps[2], now);
-      EXPECT_EQ(adv().load_stamps[3], now);
+      EXPECT_EQ(adv().LayerPictures().LoadStamp(0), now);
+      EXPECT_EQ(adv().LayerPictures().LoadStamp(1), now);
+      EXPECT_EQ(adv().LayerPictures().LoadStamp(2), now);
+      EXPECT_EQ(adv().LayerPictures().LoadStamp(3), now);
     }
   }
-  EXPECT_EQ(adv().chr_name_cache[1], "CHR\\X.png");
-  EXPECT_EQ(adv().chr_name_cache[0], "CHR\\X.png");
-  EXPECT_EQ(adv().chr_name_cache[2], "CHR\\y.png");
+  EXPECT_EQ(adv().LayerPictures().ChrNameCache(1), "CHR\\X.png");
+  EXPECT_EQ(adv().LayerPictures().ChrNameCache(0), "CHR\\X.png");
+  EXPECT_EQ(adv().LayerPictures().ChrNameCache(2), "CHR\\y.png");
 }
 
 // A failed load leaves the pictures in the textures as they were.

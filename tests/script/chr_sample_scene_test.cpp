@@ -109,7 +109,7 @@ TEST_F(ChrSampleSceneTest, CharactersEnterAtTheirPositionsAndLeave) {
   EXPECT_EQ(At(shot, 144 + 256, 80), CharacterColour(2, 256, 80));
   EXPECT_EQ(At(shot, -86 + 256, 100), CharacterColour(0, 256, 100));
   ASSERT_TRUE(RunUntil([](CADV& a) { return a.Story().Chr().TurnPending() == 0; }));
-  EXPECT_EQ(adv.chr_name_cache[2 + adv.Story().Chr().Shown(1)], "CHR\\chara_b2.png");
+  EXPECT_EQ(adv.LayerPictures().ChrNameCache(2 + adv.Story().Chr().Shown(1)), "CHR\\chara_b2.png");
 
   // The scene ends with every slot emptied or hidden: A's slide out to
   // the left is the last effect.

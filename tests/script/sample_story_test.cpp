@@ -196,7 +196,7 @@ TEST_F(SampleStory, TheStartScriptShowsItsSpeakersPagesAndLeavesItsRecord) {
   // Each character buffer's alpha as the layer holds it (no character is
   // shown in the start script).
   for (int grid = 0; grid < CADV::kChrGrids; ++grid)
-    Put32(expected, 0x01D4 + 4 * grid, static_cast<uint32_t>(a.chr_cells[grid][0][0].GetAlpha(0)));
+    Put32(expected, 0x01D4 + 4 * grid, static_cast<uint32_t>(a.LayerPictures().ChrCell(grid, 0, 0).GetAlpha(0)));
   PutText(expected, 0x01FD + 64, "bg01.png");  // the background, loaded into channel 1
   Put32(expected, 0x02C0, 1);                  // and shown there
   expected[0x17A8] = 0;  // the narrator's page before the last had no name plate

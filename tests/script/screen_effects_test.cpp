@@ -343,7 +343,7 @@ TEST_F(Effects, ACharacterEmptiedByAWipeOrPageOutShowsWhenLoadedAgain) {
          "@effect_wipe3_in 0\n$[0] = 2\n");
     ASSERT_GT(FramesUntil([&] { return Local(adv(), 0) == 1; }, 20), 0);
     EXPECT_EQ(adv().Story().Chr().Shown(0), 1);
-    EXPECT_EQ(adv().chr_name_cache[1], "");
+    EXPECT_EQ(adv().LayerPictures().ChrNameCache(1), "");
     EXPECT_STREQ(adv().Story().History().Live().chr_names[1], "");
     ASSERT_GT(FramesUntil([&] { return Local(adv(), 0) == 2; }, 20), 0);
     EXPECT_STREQ(adv().Story().History().Live().chr_names[1], "b0.png");
@@ -479,7 +479,7 @@ TEST_F(Effects, TheAnimationCommandsLogWhatTheyDoAndRefuseBadArguments) {
       if (f.pattern != 0 || f.wait != 0) return false;
     }
     for (int g = 0; g < CADV::kChrGrids; ++g)
-      if (!a.chr_name_cache[g].empty()) return false;
+      if (!a.LayerPictures().ChrNameCache(g).empty()) return false;
     return !a.Story().Effects().QuakeRunning() && a.Story().State().Script() == CStoryState::kScriptRun &&
            !a.Story().State().EffectBusy();
   };
@@ -498,11 +498,13 @@ TEST_F(Effects, TheAnimationCommandsLogWhatTheyDoAndRefuseBadArguments) {
       {"@anime_set -1,0,100", SJIS("'@anime_set -1,0,100' :　コマンド引数に問題があります。"), untouched},
       {"@anime_load 2,c0.png", "@anime_load. ANIME_NO(2) [CHR(2) BUFFER(0)] : c0.png",
        [](CADV& a) {
-         return a.chr_name_cache[4] == "CHR\\c0.png" && RecordText(a.Story().History().Live().chr_names[4]) == "c0.png";
+         return a.LayerPictures().ChrNameCache(4) == "CHR\\c0.png" &&
+                RecordText(a.Story().History().Live().chr_names[4]) == "c0.png";
        }},
       {"@anime_load 1,missing.png", "@anime_load failed. ANIME_NO(1) [CHR(1) BUFFER(1)] : missing.png",
        [](CADV& a) {
-         return a.chr_name_cache[3].empty() && RecordText(a.Story().History().Live().chr_names[3]).empty();
+         return a.LayerPictures().ChrNameCache(3).empty() &&
+                RecordText(a.Story().History().Live().chr_names[3]).empty();
        }},
       {"@anime_load b0.png", SJIS("'@anime_load b0.png' :　コマンド引数に問題があります。"), untouched},
       {"@anime_load 4,b0.png", SJIS("'@anime_load 4,b0.png' :　コマンド引数に問題があります。"), untouched},
@@ -518,7 +520,7 @@ TEST_F(Effects, TheAnimationCommandsLogWhatTheyDoAndRefuseBadArguments) {
     for (int n = 0; n < CFrameAnimation::kFrames; ++n) clear_table += "@anime_set " + std::to_string(n) + ",0,0\n";
     Load(clear_table);
     Frame();
-    for (std::string& name : adv().chr_name_cache) name.clear();
+    adv().LayerPictures().ClearChrCaches();
     adv().Story().History().Live() = SaveRecord{};
     adv().Story().State().SetScript(CStoryState::kScriptRun);
     gLog.Clear();

@@ -607,7 +607,7 @@ TEST_F(Story, AnOutWipeLeavesABlankSceneUnderABlackOut) {
   EXPECT_GT(FramesUntilState(CStoryState::kScriptRun, 20), 0);
   EXPECT_EQ(adv().Story().Effects().FadeKind(), CScreenEffects::kFadeBlackOut);
   EXPECT_TRUE(adv().MessageWindow().HiddenByScript());
-  EXPECT_EQ(adv().bg_cache[adv().Story().Bg().Channel()], "SYSTEM\\blank.png");
+  EXPECT_EQ(adv().LayerPictures().BgCache(adv().Story().Bg().Channel()), "SYSTEM\\blank.png");
   // The black-out holds from now on, also over a picture shown under it.
   ASSERT_TRUE(adv().SubBGLoadFromPNG("BG\\a.png", adv().Story().Bg().Channel()));
   Frames(20);

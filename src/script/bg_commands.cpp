@@ -6,20 +6,22 @@
 // changes (or the wave stops) and the story does not wait.
 #include <vector>
 
-#include "app/adv.h"
 #include "base/log.h"
 #include "resources/sjis_text.h"
 #include "script/bg_layer.h"
+#include "script/gallery_record.h"
+#include "script/interpreter.h"
+#include "script/layer_pictures.h"
+#include "script/scene_history.h"
+#include "script/screen_effects.h"
 #include "script/script_number.h"
-#include "script/story.h"
 
-
-bool CADV::SetWaveFromArgument(const std::string& command, const std::string& argument) {
-  CScreenEffects& effects = Story().Effects();
+bool SetWaveFromArgument(CScreenEffects& effects, CInterpreter& interpreter, const std::string& command,
+                         const std::string& argument) {
   std::vector<std::string> fields;
   CSjisText().Split(argument, fields);
   if (fields.size() < 4) {
-    Story().Interpreter().LogScriptArgumentError(command, argument);
+    interpreter.LogScriptArgumentError(command, argument);
     return false;
   }
   effects.SetWaveRowStep(static_cast<float>(ScriptDecimal(fields[0])));
@@ -33,15 +35,15 @@ bool CADV::SetWaveFromArgument(const std::string& command, const std::string& ar
 // degrees between rows, the amplitude in pixels, the time in ms and a
 // fourth number that changes nothing.
 void CBgLayer::StartWave(const std::string& command, const std::string& argument, bool characters) {
-  if (!adv_.SetWaveFromArgument(command, argument)) return;
+  if (!SetWaveFromArgument(effects_, parts_.interpreter, command, argument)) return;
   if (effects_.EffectTimer() <= 0) {
     // A wave without time: whatever wave runs stops now.
-    adv_.Story().History().Live().bg_wave = 0;
-    adv_.Story().History().Live().chr_wave = 0;
+    parts_.history.Live().bg_wave = 0;
+    parts_.history.Live().chr_wave = 0;
     return;
   }
-  adv_.Story().History().Live().bg_wave = 1;
-  if (characters) adv_.Story().History().Live().chr_wave = 1;
+  parts_.history.Live().bg_wave = 1;
+  if (characters) parts_.history.Live().chr_wave = 1;
   state_.StartEffectWait();
 }
 
@@ -49,27 +51,28 @@ void CBgLayer::BgLoadCommand(const std::string& command, const std::string& file
   // A name the scene record cannot hold whole is refused: a cut name would
   // name another picture when the scene is restored.
   if (file.size() >= kRecordNameBytes) {
-    adv_.Story().Interpreter().LogScriptArgumentError(command, file);
+    parts_.interpreter.LogScriptArgumentError(command, file);
     return;
   }
   const int channel = bg_channel == 0 ? 1 : 0;
   const std::string channel_text = std::to_string(channel);
-  if (adv_.SubBGLoadFromPNG("BG\\" + file, channel)) {
+  if (parts_.pictures.SubBGLoadFromPNG("BG\\" + file, channel, parts_.host.LayerClock())) {
+    const CLayerPictures& pictures = parts_.pictures;
     LogWrite(0,
              "@bg_load. channel" + channel_text + " : " + file + " (DISK " +
-                 std::to_string(static_cast<int32_t>(adv_.load_stamps[1] - adv_.load_stamps[0])) + "ms/VRAM " +
-                 std::to_string(static_cast<int32_t>(adv_.load_stamps[3] - adv_.load_stamps[2])) + "ms)",
-             adv_.Story().Interpreter().Tokens().GetName(), adv_.Story().Interpreter().Tokens().line);
-    SetRecordName(adv_.Story().History().Live().bg_names[channel], file);
+                 std::to_string(static_cast<int32_t>(pictures.LoadStamp(1) - pictures.LoadStamp(0))) + "ms/VRAM " +
+                 std::to_string(static_cast<int32_t>(pictures.LoadStamp(3) - pictures.LoadStamp(2))) + "ms)",
+             parts_.interpreter.Tokens().GetName(), parts_.interpreter.Tokens().line);
+    SetRecordName(parts_.history.Live().bg_names[channel], file);
   } else {
-    LogWrite(2, "@bg_load failed. channel" + channel_text + " : " + file, adv_.Story().Interpreter().Tokens().GetName(),
-             adv_.Story().Interpreter().Tokens().line);
+    LogWrite(2, "@bg_load failed. channel" + channel_text + " : " + file, parts_.interpreter.Tokens().GetName(),
+             parts_.interpreter.Tokens().line);
   }
   // The CG is seen even when its picture could not be shown.
-  const int index = adv_.GalleryRecord().FindCGListIndex(file.substr(0, file.find('.')));
+  const int index = parts_.gallery.FindCGListIndex(file.substr(0, file.find('.')));
   if (index >= 0 && index < kCgFlagCount) {
-    adv_.GalleryRecord().SetCgFlag(index);
-    adv_.GalleryRecord().SaveGalleryData();
+    parts_.gallery.SetCgFlag(index);
+    parts_.gallery.SaveGalleryData();
   }
 }
 
@@ -77,7 +80,7 @@ void CBgLayer::BgChangeCommand(const std::string& command, const std::string& ar
   const int32_t duration = ScriptDecimal(argument);
   if (duration < 2) {
     SwitchBGChannel();
-    adv_.SetBGAlpha(255);
+    parts_.pictures.SetBGAlpha(255);
     return;
   }
   bg_fade_running = 1;
@@ -91,7 +94,7 @@ void CBgLayer::BgScrollCommand(const std::string& command, const std::string& ar
   CStoryState& state = state_;
   const size_t comma = argument.find(',');
   if (comma == std::string::npos) {
-    adv_.Story().Interpreter().LogScriptArgumentError(command, argument);
+    parts_.interpreter.LogScriptArgumentError(command, argument);
     return;
   }
   const std::string word = argument.substr(0, comma);
@@ -106,10 +109,10 @@ void CBgLayer::BgScrollCommand(const std::string& command, const std::string& ar
   } else if (word == "right") {
     direction = 3;
   } else {
-    adv_.Story().Interpreter().LogScriptArgumentError(command, argument);
+    parts_.interpreter.LogScriptArgumentError(command, argument);
     return;
   }
-  adv_.SetBGAlpha(255);
+  parts_.pictures.SetBGAlpha(255);
   if (duration <= 0) {
     bg_slide_running = 0;
     state.SetSlidePending(false);
@@ -117,7 +120,7 @@ void CBgLayer::BgScrollCommand(const std::string& command, const std::string& ar
     SwitchBGChannel();
     return;
   }
-  const float distance = direction < 2 ? CADV::kBgHeight : CADV::kBgWidth;
+  const float distance = direction < 2 ? CLayerPictures::kBgHeight : CLayerPictures::kBgWidth;
   bg_slide_direction = direction;
   bg_slide_speed = distance / static_cast<float>(duration);
   bg_slide_running = 1;
@@ -145,7 +148,7 @@ void CBgLayer::BgWipeCommand(const std::string& command, const std::string& argu
   if (duration <= 0) {
     bg_wipe_running = 0;
     SwitchBGChannel();
-    adv_.SetBGAlpha(255);
+    parts_.pictures.SetBGAlpha(255);
     return;
   }
   // The grid of the screen's three-band wipe-in: the top and bottom bands

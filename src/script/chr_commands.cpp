@@ -12,15 +12,19 @@
 #include <cstring>
 #include <string>
 
-#include "app/adv.h"
 #include "base/log.h"
 #include "platform/platform_clock.h"
 #include "platform/sjis_literal.h"
+#include "resources/sprite.h"
+#include "script/bg_layer.h"
 #include "script/chr_layer.h"
-#include "script/script_command.h"
+#include "script/frame_animation.h"
+#include "script/interpreter.h"
+#include "script/layer_pictures.h"
+#include "script/scene_history.h"
 #include "script/scene_record.h"
+#include "script/script_command.h"
 #include "script/script_number.h"
-#include "script/story.h"
 
 namespace {
 
@@ -101,40 +105,41 @@ void CChrLayer::StartChrMove(int slot, int32_t from_x, int32_t from_y, int32_t t
   chr_move_start[slot] = start;
   chr_move_running = 1;
   chr_visible[slot] = 1;
-  adv_.SetChrAlpha(slot, chr_shown[slot], 255);
+  parts_.pictures.SetChrAlpha(slot, chr_shown[slot], 255);
   StartChrEffectWait();
 }
 
 int CChrLayer::ReadChrSlotListArgument(const std::string& command, std::string* argument, int32_t* time) {
-  *argument = adv_.Story().Interpreter().Tokens().NextToken();
+  *argument = parts_.interpreter.Tokens().NextToken();
   std::string list_text, time_text;
   const int slots = SplitFirst(*argument, &list_text, &time_text) ? ParseSlotList(list_text) : 0;
-  if (slots == 0) adv_.Story().Interpreter().LogScriptArgumentError(command, *argument);
+  if (slots == 0) parts_.interpreter.LogScriptArgumentError(command, *argument);
   *time = ScriptDecimal(time_text);
   return slots;
 }
 
 ScriptNext CChrLayer::ChrLoadCommand(std::string& token) {
-  const std::string argument = adv_.Story().Interpreter().Tokens().NextToken();
+  const std::string argument = parts_.interpreter.Tokens().NextToken();
   std::string slot_text, file;
   const int slot = SplitFirst(argument, &slot_text, &file) ? ParseSlot(slot_text) : -1;
   // The record keeps 63 bytes of a name: a longer one cannot be recorded
   // and so is not loaded either.
   if (slot < 0 || file.size() >= kRecordNameBytes) {
-    adv_.Story().Interpreter().LogScriptArgumentError(token, argument);
+    parts_.interpreter.LogScriptArgumentError(token, argument);
     return ScriptNext::kReturn;
   }
   const int buffer = 1 - chr_shown[slot];
   char line[512];
-  if (adv_.SubChrLoadFromPNG(slot, buffer, "CHR\\" + file)) {
+  if (parts_.pictures.SubChrLoadFromPNG(slot, buffer, "CHR\\" + file, parts_.host.LayerClock())) {
+    const CLayerPictures& pictures = parts_.pictures;
     std::snprintf(line, sizeof line, "@chr_load. no(%d) channel(%d) : %s (DISK %dms/VRAM %dms)", slot, buffer,
-                  file.c_str(), static_cast<int>(adv_.load_stamps[1] - adv_.load_stamps[0]),
-                  static_cast<int>(adv_.load_stamps[3] - adv_.load_stamps[2]));
-    adv_.Story().Interpreter().LogScriptLine(line, 0);
-    SetRecordName(adv_.Story().History().Live().chr_names[2 * slot + buffer], file);
+                  file.c_str(), static_cast<int>(pictures.LoadStamp(1) - pictures.LoadStamp(0)),
+                  static_cast<int>(pictures.LoadStamp(3) - pictures.LoadStamp(2)));
+    parts_.interpreter.LogScriptLine(line, 0);
+    SetRecordName(parts_.history.Live().chr_names[2 * slot + buffer], file);
   } else {
     std::snprintf(line, sizeof line, "@chr_load failed. no(%d) channel(%d) : %s", slot, buffer, file.c_str());
-    adv_.Story().Interpreter().LogScriptLine(line, 2);
+    parts_.interpreter.LogScriptLine(line, 2);
   }
   return ScriptNext::kReturn;
 }
@@ -145,7 +150,7 @@ ScriptNext CChrLayer::ChrChangeCommand(std::string& token) {
   const int slots = ReadChrSlotListArgument(token, &argument, &t);
   if (slots != 0) {
     if (t < 0) {
-      adv_.Story().Interpreter().LogScriptArgumentError(token, argument, SJIS("数値が異常です"));
+      parts_.interpreter.LogScriptArgumentError(token, argument, SJIS("数値が異常です"));
       t = 0;
     }
     const int32_t half = t / 2;
@@ -160,7 +165,7 @@ ScriptNext CChrLayer::ChrChangeCommand(std::string& token) {
       chr_second_remaining[s] = half;
       chr_out_alpha[s] = 255;
       chr_second_step[s] = half > 0 ? 255.0f / static_cast<float>(half) : 255.0f;
-      adv_.SetChrAlpha(s, 1 - chr_shown[s], 0);
+      parts_.pictures.SetChrAlpha(s, 1 - chr_shown[s], 0);
     }
   }
   // Also after an error: the next update finds nothing to do and ends it.
@@ -185,13 +190,13 @@ ScriptNext CChrLayer::ChrFadeCommand(std::string& token, bool fade_in) {
       chr_fade_step[s] = fade_in ? step : -step;
       chr_fade_alpha[s] = 0;
       chr_visible[s] = 1;
-      adv_.SetChrAlpha(s, chr_shown[s], fade_in ? 0 : 255);
+      parts_.pictures.SetChrAlpha(s, chr_shown[s], fade_in ? 0 : 255);
     }
     // Slot B stands for the animation's pictures, which live in B and C;
     // the layer draws the pattern at slot B's and at slot C's fade alpha,
     // so C fades along with B.
-    if (slots == 2 && adv_.Story().Animation().Running()) {
-      for (int q = 0; q < 4; ++q) adv_.SetChrAlpha(q / 2 + 1, q % 2, 0);
+    if (slots == 2 && parts_.animation.Running()) {
+      for (int q = 0; q < 4; ++q) parts_.pictures.SetChrAlpha(q / 2 + 1, q % 2, 0);
       chr_visible[1] = 1;
       chr_visible[2] = 1;
       chr_fade_clock[2] = chr_fade_clock[1];
@@ -210,7 +215,7 @@ ScriptNext CChrLayer::ChrFadeInCommand(std::string& token) { return ChrFadeComma
 ScriptNext CChrLayer::ChrFadeOutCommand(std::string& token) { return ChrFadeCommand(token, false); }
 
 ScriptNext CChrLayer::ChrMoveCommand(std::string& token) {
-  const std::string argument = adv_.Story().Interpreter().Tokens().NextToken();
+  const std::string argument = parts_.interpreter.Tokens().NextToken();
   std::string slot_text, rest, code_text, speed_text;
   int slot = -1;
   int32_t code = -1;
@@ -219,19 +224,19 @@ ScriptNext CChrLayer::ChrMoveCommand(std::string& token) {
     code = ScriptDecimal(code_text);
   }
   if (slot < 0 || !IsChrPositionCode(code)) {
-    adv_.Story().Interpreter().LogScriptArgumentError(token, argument);
+    parts_.interpreter.LogScriptArgumentError(token, argument);
     return ScriptNext::kReturn;
   }
   const int32_t from = ChrPositionX(chr_position[slot]), to = ChrPositionX(code);
   chr_position[slot] = code;
   // The stamp of the previous frame: the interpreter runs before this
   // frame's stamp is taken.
-  StartChrMove(slot, from, 0, to, 0, MoveDuration(to - from, ScriptDecimal(speed_text)), adv_.frame_stamp);
+  StartChrMove(slot, from, 0, to, 0, MoveDuration(to - from, ScriptDecimal(speed_text)), parts_.host.LayerFrameStamp());
   return ScriptNext::kReturn;
 }
 
 ScriptNext CChrLayer::ChrSlideInCommand(std::string& token) {
-  const std::string argument = adv_.Story().Interpreter().Tokens().NextToken();
+  const std::string argument = parts_.interpreter.Tokens().NextToken();
   std::string slot_text, rest, direction, rest2, code_text, speed_text;
   int slot = -1;
   int32_t code = -1;
@@ -244,18 +249,19 @@ ScriptNext CChrLayer::ChrSlideInCommand(std::string& token) {
   const int32_t x = IsChrPositionCode(code) ? ChrPositionX(code) : 0;
   // A direction other than the four words is a bad argument too.
   if (slot < 0 || !IsChrPositionCode(code) || !SlideEdge(direction, x, false, &from_x, &from_y, &distance)) {
-    adv_.Story().Interpreter().LogScriptArgumentError(token, argument);
+    parts_.interpreter.LogScriptArgumentError(token, argument);
     return ScriptNext::kReturn;
   }
   chr_position[slot] = code;
   chr_empty_at_end[slot] = 0;
   chr_shown[slot] = 1 - chr_shown[slot];
-  StartChrMove(slot, from_x, from_y, x, 0, MoveDuration(distance, ScriptDecimal(speed_text)), GetClock()->NowMs());
+  StartChrMove(slot, from_x, from_y, x, 0, MoveDuration(distance, ScriptDecimal(speed_text)),
+               parts_.host.LayerClock().NowMs());
   return ScriptNext::kReturn;
 }
 
 ScriptNext CChrLayer::ChrSlideOutCommand(std::string& token) {
-  const std::string argument = adv_.Story().Interpreter().Tokens().NextToken();
+  const std::string argument = parts_.interpreter.Tokens().NextToken();
   std::string slot_text, rest, direction, speed_text;
   int slot = -1;
   if (SplitFirst(argument, &slot_text, &rest) && SplitFirst(rest, &direction, &speed_text))
@@ -263,13 +269,14 @@ ScriptNext CChrLayer::ChrSlideOutCommand(std::string& token) {
   int32_t to_x = 0, to_y = 0, distance = 0;
   const int32_t x = slot >= 0 ? ChrPositionX(chr_position[slot]) : 0;
   if (slot < 0 || !SlideEdge(direction, x, true, &to_x, &to_y, &distance)) {
-    adv_.Story().Interpreter().LogScriptArgumentError(token, argument);
+    parts_.interpreter.LogScriptArgumentError(token, argument);
     return ScriptNext::kReturn;
   }
   // The buffers are not swapped: at the end the layer empties the hidden
   // buffer and shows it.
   chr_empty_at_end[slot] = 1;
-  StartChrMove(slot, x, 0, to_x, to_y, MoveDuration(distance, ScriptDecimal(speed_text)), GetClock()->NowMs());
+  StartChrMove(slot, x, 0, to_x, to_y, MoveDuration(distance, ScriptDecimal(speed_text)),
+               parts_.host.LayerClock().NowMs());
   return ScriptNext::kReturn;
 }
 
@@ -281,8 +288,8 @@ ScriptNext CChrLayer::ChrTurnCommand(std::string& token) {
     for (int s = 0; s < kChrSlots; ++s) {
       if ((slots & (1 << s)) == 0) continue;
       const int g = 2 * s + 1 - chr_shown[s];
-      for (auto& column : adv_.chr_cells[g])
-        for (CSprite& cell : column) cell.SetAlpha(255);
+      for (int c = 0; c < kChrColumns; ++c)
+        for (int r = 0; r < kChrRows; ++r) parts_.pictures.ChrCell(g, c, r).SetAlpha(255);
       chr_turning[s] = 1;
       chr_turn_timer[s] = 0;
       chr_turn_duration[s] = static_cast<float>(t);
@@ -297,19 +304,20 @@ ScriptNext CChrLayer::ChrTurnCommand(std::string& token) {
 
 ScriptNext CChrLayer::ChrRasterCommand(std::string& token) {
   // The fourth number, the rate, is required but changes nothing.
-  if (!adv_.SetWaveFromArgument(token, adv_.Story().Interpreter().Tokens().NextToken())) return ScriptNext::kContinue;
-  adv_.Story().History().Live().chr_wave = 1;
+  if (!SetWaveFromArgument(parts_.effects, parts_.interpreter, token, parts_.interpreter.Tokens().NextToken()))
+    return ScriptNext::kContinue;
+  parts_.history.Live().chr_wave = 1;
   StartChrEffectWait();
   return ScriptNext::kReturn;
 }
 
 ScriptNext CChrLayer::ChrSetPosCommand(std::string& token) {
-  const std::string argument = adv_.Story().Interpreter().Tokens().NextToken();
+  const std::string argument = parts_.interpreter.Tokens().NextToken();
   std::string slot_text, code_text;
   const int slot = SplitFirst(argument, &slot_text, &code_text) ? ParseSlot(slot_text) : -1;
   const int32_t code = slot >= 0 ? ScriptDecimal(code_text) : -1;
   if (slot < 0 || !IsChrPositionCode(code)) {
-    adv_.Story().Interpreter().LogScriptArgumentError(token, argument);
+    parts_.interpreter.LogScriptArgumentError(token, argument);
     return ScriptNext::kContinue;
   }
   chr_position[slot] = code;
@@ -317,9 +325,9 @@ ScriptNext CChrLayer::ChrSetPosCommand(std::string& token) {
 }
 
 int CChrLayer::ReadChrSlotArgument(const std::string& command, std::string* argument) {
-  *argument = adv_.Story().Interpreter().Tokens().NextToken();
+  *argument = parts_.interpreter.Tokens().NextToken();
   const int slot = ParseSlot(*argument);
-  if (slot < 0) adv_.Story().Interpreter().LogScriptArgumentError(command, *argument);
+  if (slot < 0) parts_.interpreter.LogScriptArgumentError(command, *argument);
   return slot;
 }
 
@@ -341,7 +349,7 @@ ScriptNext CChrLayer::ChrSwapScreenCommand(std::string& token) {
   std::string argument;
   const int slot = ReadChrSlotArgument(token, &argument);
   if (slot < 0) {
-    adv_.Story().Interpreter().LogScriptArgumentError(token, argument, SJIS("引数に指定できる数値は、(0-2)の間です。"));
+    parts_.interpreter.LogScriptArgumentError(token, argument, SJIS("引数に指定できる数値は、(0-2)の間です。"));
   } else {
     chr_shown[slot] = 1 - chr_shown[slot];
   }
@@ -349,15 +357,15 @@ ScriptNext CChrLayer::ChrSwapScreenCommand(std::string& token) {
 }
 
 ScriptNext CChrLayer::ChrShadowCommand(std::string& token) {
-  const std::string argument = adv_.Story().Interpreter().Tokens().NextToken();
+  const std::string argument = parts_.interpreter.Tokens().NextToken();
   std::string slot_text, word;
   if (!SplitFirst(argument, &slot_text, &word)) {
-    adv_.Story().Interpreter().LogScriptArgumentError(token, argument);
+    parts_.interpreter.LogScriptArgumentError(token, argument);
     return ScriptNext::kReturn;
   }
   const int slot = ParseSlot(slot_text);
   if (slot < 0) {
-    adv_.Story().Interpreter().LogScriptArgumentError(token, argument);
+    parts_.interpreter.LogScriptArgumentError(token, argument);
   } else if (word == "on") {
     chr_silhouette[slot] = 1;
   } else if (word == "off") {
@@ -367,6 +375,6 @@ ScriptNext CChrLayer::ChrShadowCommand(std::string& token) {
 }
 
 ScriptNext CChrLayer::ShadowCommand(std::string& token) {
-  adv_.Story().Interpreter().Tokens().NextToken();
+  parts_.interpreter.Tokens().NextToken();
   return ScriptNext::kContinue;
 }

@@ -1,12 +1,18 @@
 // The character layer: set-up, slot reset, drawing one slot buffer, the
 // move interpolation and the per-frame update that runs the effects.
+#include "script/chr_layer.h"
+
 #include <cmath>
 #include <cstring>
 
-#include "app/adv.h"
-#include "script/chr_layer.h"
+#include "base/game_mode.h"
+#include "base/navigator.h"
+#include "resources/sprite.h"
+#include "script/frame_animation.h"
+#include "script/layer_pictures.h"
 #include "script/lerp_point.h"
-#include "script/story.h"
+#include "script/scene_history.h"
+#include "script/screen_effects.h"
 
 // How far the layer's effects go in this frame.
 struct CChrLayer::ChrPace {
@@ -20,13 +26,14 @@ struct CChrLayer::ChrPace {
 
 namespace {
 
-CChrLayer::ChrPace PaceOf(const CADV& adv, const CStoryState& state) {
+CChrLayer::ChrPace PaceOf(const LayerParts& parts, const CStoryState& state) {
+  const uint32_t frame_ms = parts.host.LayerFrameMs();
   CChrLayer::ChrPace p;
-  p.m = static_cast<int32_t>(adv.frame_ms);
-  p.e = static_cast<int32_t>(adv.LayerEffectStep());
-  p.speed1 = adv.Settings().Record().effect_speed == 1;
-  p.quick = state.SkipKey() || adv.Settings().Record().effect_speed == 2;
-  p.hurry = adv.LayerEffectsFinishNow();
+  p.m = static_cast<int32_t>(frame_ms);
+  p.e = static_cast<int32_t>(LayerEffectStep(state, parts.settings, frame_ms));
+  p.speed1 = parts.settings.effect_speed == 1;
+  p.quick = state.SkipKey() || parts.settings.effect_speed == 2;
+  p.hurry = LayerEffectsFinishNow(state, parts.settings);
   p.ending = state.Ending();
   return p;
 }
@@ -38,16 +45,12 @@ int AlphaArg(float a) {
   return static_cast<int>(a);
 }
 
-bool IsSlotBuffer(int slot, int buffer) {
-  return slot >= 0 && slot < CChrLayer::kChrSlots && buffer >= 0 && buffer < CChrLayer::kChrBuffers;
-}
-
 // Where a slot buffer's top-left corner goes for a draw at (x, y): the
 // quake's displacement added, and the x of the slot's position code unless
 // a move runs (then x is already the move's point). False when the slot
 // buffer does not exist or the slot is not visible.
 bool DrawOrigin(const CScreenEffects& effects, const CChrLayer& layer, int slot, int buffer, int* x, int* y) {
-  if (!IsSlotBuffer(slot, buffer)) return false;
+  if (!CChrLayer::IsSlotBuffer(slot, buffer)) return false;
   if (effects.QuakeRunning()) {
     *x += effects.QuakeDx();
     *y += effects.QuakeDy();
@@ -59,35 +62,7 @@ bool DrawOrigin(const CScreenEffects& effects, const CChrLayer& layer, int slot,
 
 }  // namespace
 
-void CADV::InitChr() {
-  work_picture.Create(256, 256);
-  // The cells of the pictures' transparent ground are known as the
-  // pictures are uploaded and are not drawn.
-  for (CDynamicTexture& texture : chr_textures) {
-    texture.Create(device, 256, 256, GfxFormat::A8R8G8B8);
-    texture.TrackEmptyCells(kLayerCell);
-  }
-  for (int g = 0; g < kChrGrids; ++g) {
-    for (int c = 0; c < kChrColumns; ++c) {
-      for (int r = 0; r < kChrRows; ++r) {
-        const int n = kChrColumns * r + c;
-        const int t = n % 256;
-        const float left = static_cast<float>(t % 16) / 16.0f;
-        const float top = static_cast<float>(t / 16) / 16.0f;
-        CDynamicTexture* texture = &chr_textures[kChrTexturesPerBuffer * g + n / 256];
-        const float x = 16.0f * c, y = 16.0f * r;
-        chr_cells[g][c][r].Init(x, y, 16, 16, left, top, left + 1.0f / 16, top + 1.0f / 16, texture);
-        CSprite& shadow = chr_shadow_cells[g][c][r];
-        shadow.Init(x, y, 16, 16, left, top, left + 1.0f / 16, top + 1.0f / 16, texture);
-        shadow.SetBlendMode(1);
-      }
-    }
-  }
-  for (int s = 0; s < kChrSlots; ++s) Story().Chr().ResetChrSlot(s);
-}
-
-CChrLayer::CChrLayer(CADV& adv, CStoryState& state, const CScreenEffects& effects)
-    : adv_(adv), state_(state), effects_(effects) {}
+CChrLayer::CChrLayer(const LayerParts& parts) : parts_(parts), state_(parts.state), effects_(parts.effects) {}
 
 void CChrLayer::ResetChrSlot(int slot) {
   if (slot < 0 || slot >= kChrSlots) return;
@@ -136,7 +111,7 @@ void CChrLayer::ClearChrEffects() {
 
 void CChrLayer::ResetChrForNewStory() {
   for (int s = 0; s < kChrSlots; ++s) ResetChrSlot(s);
-  for (std::string& name : adv_.chr_name_cache) name.clear();
+  parts_.pictures.ClearChrCaches();
   ClearChrEffects();
 }
 
@@ -174,17 +149,6 @@ CChrLayer::Move CChrLayer::MoveOf(int slot) const {
           chr_empty_at_end[slot] != 0};
 }
 
-void CADV::SetChrAlpha(int slot, int buffer, int alpha) {
-  if (!IsSlotBuffer(slot, buffer)) return;
-  const int g = 2 * slot + buffer;
-  for (int c = 0; c < kChrColumns; ++c) {
-    for (int r = 0; r < kChrRows; ++r) {
-      chr_cells[g][c][r].SetAlpha(alpha);
-      chr_shadow_cells[g][c][r].SetAlpha(alpha / 2);
-    }
-  }
-}
-
 void CChrLayer::DrawChrCells(int slot, int buffer, int x, int y, int alpha, float width) {
   if (!DrawOrigin(effects_, *this, slot, buffer, &x, &y)) return;
   if (width <= 0) return;
@@ -194,14 +158,14 @@ void CChrLayer::DrawChrCells(int slot, int buffer, int x, int y, int alpha, floa
   // The left edge of column c, narrowed toward the centre line.
   auto column_x = [&](int c) { return centre + (static_cast<float>(16 * c) - kChrPictureWidth / 2.0f) * width; };
 
-  if (adv_.Story().History().Live().chr_wave == 0) {
+  if (parts_.history.Live().chr_wave == 0) {
     // Row by row: one texture stays bound for 8 rows of cells.
     for (int r = 0; r < kChrRows; ++r) {
       const float top = static_cast<float>(16 * r + y);
       for (int c = 0; c < kChrColumns; ++c) {
-        CSprite& cell = adv_.chr_cells[g][c][r];
+        CSprite& cell = parts_.pictures.ChrCell(g, c, r);
         if (alpha != 0) cell.SetAlpha(alpha);
-        cell.Draw(adv_.device, column_x(c), top, cell_width, 16);
+        cell.Draw(parts_.host.LayerDevice(), column_x(c), top, cell_width, 16);
       }
     }
     return;
@@ -218,10 +182,10 @@ void CChrLayer::DrawChrCells(int slot, int buffer, int x, int y, int alpha, floa
     const float top = static_cast<float>(16 * r + y);
     const float upper = offset(r), lower = offset(r + 1);
     for (int c = 0; c < kChrColumns; ++c) {
-      CSprite& cell = adv_.chr_cells[g][c][r];
+      CSprite& cell = parts_.pictures.ChrCell(g, c, r);
       if (alpha != 0) cell.SetAlpha(alpha);
       const float cx = column_x(c);
-      cell.DrawQuad(adv_.device, cx + upper, top, cx + upper + cell_width, top, cx + lower, top + 16,
+      cell.DrawQuad(parts_.host.LayerDevice(), cx + upper, top, cx + upper + cell_width, top, cx + lower, top + 16,
                     cx + lower + cell_width, top + 16);
     }
   }
@@ -230,38 +194,33 @@ void CChrLayer::DrawChrCells(int slot, int buffer, int x, int y, int alpha, floa
 void CChrLayer::DrawChrShadow(int slot, int buffer, int x, int y, float width) {
   if (!DrawOrigin(effects_, *this, slot, buffer, &x, &y)) return;
   // The silhouettes belong to the memories gallery's mode only.
-  if (adv_.Mode() != kModeMemories) return;
+  if (parts_.navigator.Mode() != kModeMemories) return;
   if (width <= 0) return;
   const int g = 2 * slot + buffer;
   const float centre = static_cast<float>(x) + kChrPictureWidth / 2.0f;
   for (int r = 0; r < kChrRows; ++r) {
     for (int c = 0; c < kChrColumns; ++c) {
-      CSprite& shadow = adv_.chr_shadow_cells[g][c][r];
-      shadow.SetAlpha(adv_.chr_cells[g][c][r].GetAlpha(0) / 2);
+      CSprite& shadow = parts_.pictures.ChrShadowCell(g, c, r);
+      shadow.SetAlpha(parts_.pictures.ChrCell(g, c, r).GetAlpha(0) / 2);
       const float cx = centre + (static_cast<float>(16 * c) - kChrPictureWidth / 2.0f) * width;
-      shadow.Draw(adv_.device, cx + 8, static_cast<float>(16 * r + y + 8), 16.0f * width, 16);
+      shadow.Draw(parts_.host.LayerDevice(), cx + 8, static_cast<float>(16 * r + y + 8), 16.0f * width, 16);
     }
   }
 }
 
-void CADV::UploadChrImage(int slot, int buffer) {
-  if (!IsSlotBuffer(slot, buffer)) return;
-  const int g = 2 * slot + buffer;
-  work_picture.Create(256, 256);
-  for (int i = 0; i < kChrTexturesPerBuffer; ++i) chr_textures[kChrTexturesPerBuffer * g + i].Upload(work_picture);
-  // The buffer holds no picture now: the next load of the picture it had
-  // must load it again, and a scene saved from here on must not bring it
-  // back.
-  chr_name_cache[g].clear();
-  std::memset(Story().History().Live().chr_names[g], 0, sizeof Story().History().Live().chr_names[g]);
+void CChrLayer::EmptyBuffer(int slot, int buffer) {
+  // A scene saved from here on must not bring the buffer's picture back.
+  if (parts_.pictures.UploadChrImage(slot, buffer))
+    std::memset(parts_.history.Live().chr_names[2 * slot + buffer], 0,
+                sizeof parts_.history.Live().chr_names[2 * slot + buffer]);
 }
 
 void CChrLayer::UpdateChrLayer() {
-  const ChrPace pace = PaceOf(adv_, state_);
+  const ChrPace pace = PaceOf(parts_, state_);
   if (chr_move_running != 0) return StepMoves(pace);
   if (chr_turn_pending != 0) return StepTurn(pace);
   if (chr_crossfade_running != 0) return StepCrossFade(pace);
-  if (adv_.Story().Animation().Running()) return DrawAnimation(pace);
+  if (parts_.animation.Running()) return DrawAnimation(pace);
   DrawPlainAndFades(pace);
 }
 
@@ -276,7 +235,7 @@ void CChrLayer::StepMoves(const ChrPace& pace) {
       chr_move_to[s][1] = 0;
       continue;
     }
-    uint32_t elapsed = adv_.frame_stamp - chr_move_start[s];
+    uint32_t elapsed = parts_.host.LayerFrameStamp() - chr_move_start[s];
     if (!pace.ending) {
       if (pace.hurry) {
         elapsed = chr_move_duration[s];
@@ -296,7 +255,7 @@ void CChrLayer::StepMoves(const ChrPace& pace) {
     chr_move_duration[s] = 0;
     if (chr_empty_at_end[s] != 0) {
       const int hidden = 1 - chr_shown[s];
-      adv_.UploadChrImage(s, hidden);
+      EmptyBuffer(s, hidden);
       chr_shown[s] = hidden;
       chr_empty_at_end[s] = 0;
     }
@@ -387,7 +346,7 @@ void CChrLayer::StepCrossFade(const ChrPace& pace) {
 // 4. Animation: the current entry's pattern (B0, B1, C0, C1) over slot
 // A's shown picture.
 void CChrLayer::DrawAnimation(const ChrPace& pace) {
-  const int pattern = adv_.Story().Animation().Pattern();
+  const int pattern = parts_.animation.Pattern();
   const bool has_pattern = pattern >= 0 && pattern <= 3;
   const int ps = has_pattern ? pattern / 2 + 1 : 0, pb = has_pattern ? pattern % 2 : 0;
   DrawChrShadow(0, chr_shown[0], 0, 0);
@@ -419,7 +378,7 @@ void CChrLayer::DrawAnimation(const ChrPace& pace) {
         DrawChrCells(0, chr_shown[0], 0, 0, AlphaArg(a));
       } else if (has_pattern) {
         DrawChrCells(ps, pb, 0, 0, AlphaArg(a));
-        for (int q = 0; q < 4; ++q) adv_.SetChrAlpha(q / 2 + 1, q % 2, AlphaArg(a));
+        for (int q = 0; q < 4; ++q) parts_.pictures.SetChrAlpha(q / 2 + 1, q % 2, AlphaArg(a));
       }
       chr_fade_remaining[s] -= step;
       if (chr_fade_remaining[s] < 0) {

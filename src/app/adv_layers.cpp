@@ -1,0 +1,44 @@
+// The game object's side of the layers: the layer set-up, the picture
+// calls of the other areas on the process clock, and what the layers ask
+// of the frame.
+#include "app/adv.h"
+#include "platform/platform_clock.h"
+#include "script/layer_host.h"
+
+void CADV::BGCHR_Init() {
+  layer_pictures_.Init(device, *GetClock(), Story());
+
+  // The message window: its page cleared, placed across the bottom of the
+  // screen, its name plate off; shown by neither side.
+  MessageWindow().StartState();
+  Story().State().SetScript(CStoryState::kScriptTimedChoice);
+
+  // The movie quad covers the screen; the movie texture's rows run
+  // bottom-up, so the top of the screen takes its last row.
+  const float xs[4] = {0, kScreenWidth, 0, kScreenWidth};
+  const float ys[4] = {0, 0, kScreenHeight, kScreenHeight};
+  const float us[4] = {0, 1, 0, 1};
+  const float vs[4] = {1, 1, 0, 0};
+  for (int i = 0; i < 4; ++i)
+    MovieFrame().SetQuadCorner(i, SpriteVertex{xs[i], ys[i], gSpriteZ, 1.0f, 0xFFFFFFFFu, 0, us[i], vs[i]});
+
+  Story().History().SetRollbackEnabled(true);
+}
+
+bool CADV::SubBGLoadFromPNG(const std::string& member, int channel) {
+  return layer_pictures_.SubBGLoadFromPNG(member, channel, *GetClock());
+}
+
+void CADV::UploadChrImage(int slot, int buffer) { Story().Chr().EmptyBuffer(slot, buffer); }
+
+bool CADV::SubChrLoadFromPNG(int slot, int buffer, const std::string& member) {
+  return layer_pictures_.SubChrLoadFromPNG(slot, buffer, member, *GetClock());
+}
+
+uint32_t CADV::LayerEffectStep() const { return ::LayerEffectStep(Story().State(), Settings().Record(), frame_ms); }
+
+IClock& CADV::LayerClock() const { return *GetClock(); }
+
+bool CADV::LayerEffectsPaused() const {
+  return SystemMenu().MenuOpen() || MessageWindow().HiddenByPlayer() || frame_input.DialogOpen();
+}
