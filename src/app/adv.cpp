@@ -36,7 +36,10 @@ struct AdvMethodScreens {
 CADV::CADV()
     : frame_input(gInput),
       method_screens_(std::make_unique<AdvMethodScreens>(*this)),
-      story_(std::make_unique<CStory>(*this, *this, settings_.Record(), read_text_, gallery_record_)) {
+      story_(std::make_unique<CStory>(*this, *this, settings_, read_text_, gallery_record_)),
+      effect_commands_(std::make_unique<CEffectCommands>(*story_, kit_, message_window_, story_frame_, *this)),
+      text_commands_(
+          std::make_unique<CTextCommands>(*story_, message_window_, story_frame_, settings_, read_text_, *this)) {
   AdvMethodScreens& s = *method_screens_;
   SetScreen(kModeOpening, &s.opening);
   SetScreen(kModeStory, &story_frame_);
@@ -52,6 +55,10 @@ CADV::CADV()
 }
 
 CADV::~CADV() = default;
+
+ScriptCommandAreas CADV::ScriptAreas(const FrameContext& frame) {
+  return {Story(), *text_commands_, *effect_commands_, frame.input.Devices(), frame.start_ms};
+}
 
 void CADV::SetDefaultSettings() {
   settings_.SetDefaults();

@@ -85,12 +85,14 @@
 #include "script/gallery_record.h"
 #include "script/read_text.h"
 #include "script/scene_record.h"
+#include "script/effect_commands.h"
 #include "script/script_command.h"
 #include "script/script_tokens.h"
 #include "script/story.h"
 #include "script/message_window.h"
 #include "script/story_frame.h"
 #include "script/story_panel.h"
+#include "script/text_commands.h"
 #include "sound/script_sound.h"
 #include "sound/system_sound.h"
 
@@ -100,7 +102,11 @@ class IPlatformWindow;
 class IScreen;
 struct AdvMethodScreens;
 
-class CADV : public INavigator, public IStoryPanel, public IFrameClient {
+class CADV : public INavigator,
+             public IStoryPanel,
+             public IFrameClient,
+             public IEffectPictures,
+             public ISceneSnapshot {
  public:
   // ==== Object, frame and input: the frame state every screen reads ====
   // (adv.cpp; the frame's input: base/frame_input.h)
@@ -335,22 +341,6 @@ class CADV : public INavigator, public IStoryPanel, public IFrameClient {
   // three numbers, the amplitude back to 0. With fewer than four fields the
   // argument error line, nothing changed and false.
   bool SetWaveFromArgument(const std::string& command, const std::string& argument);
-  // The command-table handler of a command that reads the one token after
-  // it and returns to the frame.
-  template <void (CADV::*Command)(const std::string& command, const std::string& argument)>
-  ScriptNext RunTokenCommand(std::string& token) {
-    const std::string argument = Story().Interpreter().Tokens().NextToken();
-    (this->*Command)(token, argument);
-    return ScriptNext::kReturn;
-  }
-  // The same for a background command, and the handler of @bg_sync.
-  template <void (CBgLayer::*Command)(const std::string& command, const std::string& argument)>
-  ScriptNext RunBgTokenCommand(std::string& token) {
-    const std::string argument = Story().Interpreter().Tokens().NextToken();
-    (Story().Bg().*Command)(token, argument);
-    return ScriptNext::kReturn;
-  }
-  ScriptNext RunBgSyncCommand(std::string& token) { return Story().Bg().BgSyncCommand(token); }
 
   static constexpr int kBgTexturesPerChannel = 8;
   static constexpr int kBgWidth = 800;
@@ -390,11 +380,6 @@ class CADV : public INavigator, public IStoryPanel, public IFrameClient {
   // buffer and its cache entry as they were. Only the top-left 512x600
   // pixels are used; cells beyond a smaller picture stay transparent.
   bool SubChrLoadFromPNG(int slot, int buffer, const std::string& member);
-  // The command-table handler of a character command.
-  template <ScriptNext (CChrLayer::*Command)(std::string& token)>
-  ScriptNext RunChrCommand(std::string& token) {
-    return (Story().Chr().*Command)(token);
-  }
 
   CDynamicTexture chr_textures[kChrGrids * kChrTexturesPerBuffer];  // grid g: 5g .. 5g + 4
   CSprite chr_cells[kChrGrids][kChrColumns][kChrRows];
@@ -411,52 +396,27 @@ class CADV : public INavigator, public IStoryPanel, public IFrameClient {
   // ---- end of layers
 
   // ==== Screen effects and the frame animation ====
-  // (src/script/adv_effect_commands.cpp, src/script/adv_anime_commands.cpp)
-  //
-  // The effect commands set up the quake, the screen fade or the effect
-  // grid, start the effect wait (ScriptState 4 and the effect-busy flag)
-  // and return to the frame; the story frame's drawing step draws them over
-  // the whole scene and ends them, the background layer moves the quake. A
-  // duration of 0 or less ends its effect in the drawing step of the same
-  // frame.
-  //
-  // Screen fade kinds and their units per duration:
-  //   white in 0, white out 1 (255), black in 2, black out 3 (256),
-  //   wipe in 4, wipe out 5 (755 grid units), page in 6, page out 7 (1135).
-  // While a white-in, black-in or wipe-in runs the interpreter does not
-  // run at all. An out fade keeps the screen covered until an in fade.
-  //
-  // The animation commands drive the story's frame animation
-  // (Story().Animation(), frame_animation.h); the story frame's procedure
-  // steps it on the frame stamp, the character layer draws the current
-  // pattern over slot A.
+  // (script/effect_commands.h: the effect and animation commands of the
+  // command table, the screen fade's step of the story frame)
 
-  ScriptNext EffectQuakeCommand(std::string& token);     // @effect_quake ver or hor,duration
-  ScriptNext EffectWhiteOutCommand(std::string& token);  // @effect_white_out duration
-  ScriptNext EffectWhiteInCommand(std::string& token);   // @effect_white_in duration
-  ScriptNext EffectBlackOutCommand(std::string& token);  // @effect_black_out duration
-  ScriptNext EffectBlackInCommand(std::string& token);   // @effect_black_in duration
-  ScriptNext EffectWipeOutCommand(std::string& token);   // @effect_wipe3_out duration
-  ScriptNext EffectWipeInCommand(std::string& token);    // @effect_wipe3_in duration
-  ScriptNext EffectPageOutCommand(std::string& token);   // @effect_page_out duration
-  ScriptNext EffectPageInCommand(std::string& token);    // @effect_page_in duration
+  CEffectCommands& EffectCommands() { return *effect_commands_; }
+  // No screen fade, grid effect, quake or animation, and no effect wait
+  // (the title's set-up).
+  void ClearScreenEffects() { effect_commands_->ClearScreenEffects(); }
 
-  ScriptNext AnimeInitCommand(std::string& token);   // @anime_init
-  ScriptNext AnimeSetCommand(std::string& token);    // @anime_set number,pattern,wait
-  ScriptNext AnimeStartCommand(std::string& token);  // @anime_start
-  ScriptNext AnimePauseCommand(std::string& token);  // @anime_pause
-  ScriptNext AnimePlayCommand(std::string& token);   // @anime_play
-  ScriptNext AnimeStopCommand(std::string& token);   // @anime_stop
-  ScriptNext AnimeLoadCommand(std::string& token);   // @anime_load number,file
+  // The layers' pictures the effect commands show (IEffectPictures).
+  void SetBgAlpha(int alpha) override { SetBGAlpha(alpha); }
+  bool LoadBgPicture(const std::string& member, int channel) override { return SubBGLoadFromPNG(member, channel); }
+  void SetChrBufferAlpha(int slot, int buffer, int alpha) override { SetChrAlpha(slot, buffer, alpha); }
+  void BlankChrBuffer(int slot, int buffer) override { UploadChrImage(slot, buffer); }
+  bool LoadChrPicture(int slot, int buffer, const std::string& member) override {
+    return SubChrLoadFromPNG(slot, buffer, member);
+  }
+  uint32_t EffectStep() const override { return LayerEffectStep(); }
 
-  // The fades of kinds 0 to 3: value 0 rising by units / duration per ms.
-  ScriptNext StartScreenFade(int32_t kind, float units);
-  // The grid effects of kinds 4 to 7 (the argument is read here).
-  ScriptNext StartGridEffect(int32_t kind);
-  // No screen fade, grid effect, quake or animation, and no effect wait:
-  // the state a new story and a restored scene begin from. The frame
-  // table's entries stay (a script sets them before it starts one).
-  void ClearScreenEffects();
+  // What the commands of the table run on in this frame (its input and
+  // the clock when it began).
+  ScriptCommandAreas ScriptAreas(const FrameContext& frame);
 
   // ---- end of screen effects and the frame animation
 
@@ -524,7 +484,7 @@ class CADV : public INavigator, public IStoryPanel, public IFrameClient {
 
   // ==== Story frame: ScriptState's waits, typing, auto and skip ====
   // (script/story_frame.h, src/script/story_frame.cpp; the screen
-  // fade's end in src/script/adv_script_fade.cpp)
+  // fade's end in src/script/screen_fade.cpp)
   //
   // The screen of GameMode 2. The story's ScriptState and its values are
   // Story().State() (CStoryState::kScript*); the screen fade kinds are
@@ -532,10 +492,6 @@ class CADV : public INavigator, public IStoryPanel, public IFrameClient {
   // (IStoryPanel: the control panel and the system menu).
 
   CStoryFrame& StoryFrame() { return story_frame_; }
-  // The screen fade of the drawing step (while it is on; the story's
-  // screen effects draw it); an out wipe or page turn that has ended
-  // leaves a blank scene under its black-out.
-  void UpdateScreenFade();
 
   void Run(FrameContext& frame) override;
   bool MenuOpen() const override { return system_menu_.MenuOpen(); }
@@ -546,7 +502,7 @@ class CADV : public INavigator, public IStoryPanel, public IFrameClient {
   // ==== Text and history: scene record, backlog, rollback ====
   // (src/script/scene_history.cpp; the history itself: Story().History(),
   // script/scene_history.h; the text and window commands in
-  // src/script/adv_text_commands.cpp)
+  // src/script/text_commands.cpp)
 
   // Copies the live scene into the live record: layers, script name and
   // the position of the "@text," token just read, the character-name
@@ -560,41 +516,16 @@ class CADV : public INavigator, public IStoryPanel, public IFrameClient {
 
   CSprite rollback_icons[2];                    // 16x16 from systex1, drawn by the rollback screen
 
-  // The command-table handler of a command of the story's scene history.
-  template <ScriptNext (CSceneHistory::*Command)(std::string& token)>
-  ScriptNext HistoryCommand(std::string& token) {
-    return (Story().History().*Command)(token);
-  }
-
-  // The text and window commands (rows of the command table).
-  ScriptNext ScriptEndingStartCommand(std::string& token);     // @ending_start
-  ScriptNext ScriptExitCommand(std::string& token);            // @exit
-  ScriptNext ScriptTextWindowFastCommand(std::string& token);  // @textwindow_fast
-  ScriptNext ScriptTextWindowFx1Command(std::string& token);   // @textwindow_fx1
-  ScriptNext ScriptTextWindowFx2Command(std::string& token);   // @textwindow_fx2
-  ScriptNext ScriptTextWindowCommand(std::string& token);      // @textwindow
-  ScriptNext ScriptTextClsCommand(std::string& token);         // @text_cls
-  ScriptNext ScriptDefTextCommand(std::string& token);         // @def_text
-  ScriptNext ScriptFontLoadCommand(std::string& token);        // @font_load
-  ScriptNext ScriptTextCommand(std::string& token);            // a token containing "@text,"
-  ScriptNext ScriptCharNameWindowCommand(std::string& token);  // @charname_window
-  ScriptNext ScriptTextClearCommand(std::string& token);       // @text_clear
-  ScriptNext ScriptKeyWaitCommand(std::string& token);         // @keywait
-  ScriptNext ScriptWaitCommand(std::string& token);            // @wait
-  // The show and hide of both cell-effect commands.
-  ScriptNext ScriptWindowEffectCommand(int show_kind, int hide_kind, bool hide_clears_player);
+  // The text and window commands of the command table
+  // (script/text_commands.h); the text command's snapshot of the scene
+  // (ISceneSnapshot) is SnapshotScene.
+  CTextCommands& TextCommands() { return *text_commands_; }
+  void TakeSceneSnapshot() override { SnapshotScene(); }
 
   // ---- end of text and history
 
   // ==== Sound and voice ====
   // (the story's sound state: Story().Sound(), script/script_sound_state.h)
-
-  // The command-table handler of a sound command of the story's sound
-  // state.
-  template <ScriptNext (CScriptSoundState::*Command)(std::string& token)>
-  ScriptNext SoundCommand(std::string& token) {
-    return (Story().Sound().*Command)(token);
-  }
 
   // The players the sound commands drive (a test may point it at its own).
   IScriptSoundPlayers* script_sound = &GlobalScriptSoundPlayers();
@@ -609,11 +540,6 @@ class CADV : public INavigator, public IStoryPanel, public IFrameClient {
   // circled digits) and the gauge cells of the timed choice (Init, after
   // the dialog's set-up has made the interface texture).
   void SELECT_Init();
-  // The command-table handler of a command of the story's choices.
-  template <ScriptNext (CChoices::*Command)(std::string& token)>
-  ScriptNext ChoiceCommand(std::string& token) {
-    return (Story().Choices().*Command)(token);
-  }
 
   // One per row; also the timed choice's.
   CGlyphText choice_labels[CChoices::kChoiceMax];
@@ -1017,4 +943,6 @@ class CADV : public INavigator, public IStoryPanel, public IFrameClient {
   CMessageWindow message_window_;                     // lives beyond the stories
   CStoryFrame story_frame_{*this, message_window_, *this};  // the screen of GameMode 2
   std::unique_ptr<CStory> story_;                     // the running story
+  std::unique_ptr<CEffectCommands> effect_commands_;  // made after the story
+  std::unique_ptr<CTextCommands> text_commands_;
 };

@@ -1,7 +1,7 @@
 #include "script/story.h"
 
-CStory::CStory(CADV& adv, INavigator& navigator, SettingsBlock& settings, CReadText& read_text, CGalleryRecord& gallery)
-    : interpreter_(adv, {state_, effects_, navigator, settings, read_text, gallery}),
+CStory::CStory(CADV& adv, INavigator& navigator, CSettingsStore& settings, CReadText& read_text, CGalleryRecord& gallery)
+    : interpreter_({state_, effects_, history_, navigator, settings, read_text, gallery}),
       sound_(adv, state_, history_),
       choices_(adv, state_),
       bg_(adv, state_, effects_),

@@ -22,14 +22,14 @@
 class CADV;
 class CGalleryRecord;
 class CReadText;
+class CSettingsStore;
 class INavigator;
-struct SettingsBlock;
 
 class CStory {
  public:
   // adv: the game object, which the areas not yet of their own are still
   // part of.
-  CStory(CADV& adv, INavigator& navigator, SettingsBlock& settings, CReadText& read_text, CGalleryRecord& gallery);
+  CStory(CADV& adv, INavigator& navigator, CSettingsStore& settings, CReadText& read_text, CGalleryRecord& gallery);
   ~CStory();
   CStory(const CStory&) = delete;
   CStory& operator=(const CStory&) = delete;

@@ -245,7 +245,7 @@ void CStoryFrame::Proc(FrameContext& frame) {
   switch (state.Script()) {
     case CStoryState::kScriptRun:
       if (!state.TimedWaitActive() && !state.EffectBusy() && !(state.SlidePending() && adv_.Story().Bg().SlideSync()))
-        adv_.Story().Interpreter().RunScript();
+        adv_.Story().Interpreter().RunScript(adv_.ScriptAreas(frame));
       break;
     case CStoryState::kScriptTyping:
       StoryTyping(input, frame.ms);
@@ -280,7 +280,7 @@ void CStoryFrame::Flip(FrameContext& frame) {
   DrawByState(frame);
 
   // The screen fade over everything, then the wave.
-  if (effects.FadeOn()) adv_.UpdateScreenFade();
+  if (effects.FadeOn()) adv_.EffectCommands().UpdateScreenFade(frame.device);
   if (adv_.Story().History().Live().bg_wave != 0 || adv_.Story().History().Live().chr_wave != 0) adv_.UpdateWave();
 }
 
