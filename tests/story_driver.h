@@ -31,7 +31,7 @@
 // hands it to the interpreter: the game's frame input and the clock now
 // (which the fixed-step clock of the host reads all frame).
 inline ScriptCommandAreas ScriptAreasNow(CADV& game) {
-  const FrameContext frame{game.device,   game.frame_input,   game.Settings().Record(),
+  const FrameContext frame{game.device,   game.frame_input,    game.Settings().Record(),
                            game.frame_ms, GetClock()->NowMs(), game.frame_stamp};
   return game.ScriptAreas(frame);
 }

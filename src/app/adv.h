@@ -82,10 +82,10 @@
 #include "screens/save_slot.h"
 #include "screens/sound_gallery.h"
 #include "screens/system_menu.h"
+#include "script/effect_commands.h"
 #include "script/gallery_record.h"
 #include "script/read_text.h"
 #include "script/scene_record.h"
-#include "script/effect_commands.h"
 #include "script/script_command.h"
 #include "script/script_tokens.h"
 #include "script/story.h"
@@ -102,11 +102,7 @@ class IPlatformWindow;
 class IScreen;
 struct AdvMethodScreens;
 
-class CADV : public INavigator,
-             public IStoryPanel,
-             public IFrameClient,
-             public IEffectPictures,
-             public ISceneSnapshot {
+class CADV : public INavigator, public IStoryPanel, public IFrameClient, public IEffectPictures, public ISceneSnapshot {
  public:
   // ==== Object, frame and input: the frame state every screen reads ====
   // (adv.cpp; the frame's input: base/frame_input.h)

@@ -7,9 +7,9 @@
 // duration of 0 or less sets the effect up at its end, so that the drawing
 // step of the same frame finishes it: the story never waits on an effect
 // that cannot run out.
-#include <string>
-
 #include "script/effect_commands.h"
+
+#include <string>
 
 #include "resources/interface_kit.h"
 #include "script/script_command.h"
@@ -60,10 +60,18 @@ ScriptNext CEffectCommands::EffectQuakeCommand(std::string& token) {
   return ScriptNext::kReturn;
 }
 
-ScriptNext CEffectCommands::EffectWhiteOutCommand(std::string&) { return StartScreenFade(CScreenEffects::kFadeWhiteOut, 255.0f); }
-ScriptNext CEffectCommands::EffectWhiteInCommand(std::string&) { return StartScreenFade(CScreenEffects::kFadeWhiteIn, 255.0f); }
-ScriptNext CEffectCommands::EffectBlackOutCommand(std::string&) { return StartScreenFade(CScreenEffects::kFadeBlackOut, 256.0f); }
-ScriptNext CEffectCommands::EffectBlackInCommand(std::string&) { return StartScreenFade(CScreenEffects::kFadeBlackIn, 256.0f); }
+ScriptNext CEffectCommands::EffectWhiteOutCommand(std::string&) {
+  return StartScreenFade(CScreenEffects::kFadeWhiteOut, 255.0f);
+}
+ScriptNext CEffectCommands::EffectWhiteInCommand(std::string&) {
+  return StartScreenFade(CScreenEffects::kFadeWhiteIn, 255.0f);
+}
+ScriptNext CEffectCommands::EffectBlackOutCommand(std::string&) {
+  return StartScreenFade(CScreenEffects::kFadeBlackOut, 256.0f);
+}
+ScriptNext CEffectCommands::EffectBlackInCommand(std::string&) {
+  return StartScreenFade(CScreenEffects::kFadeBlackIn, 256.0f);
+}
 ScriptNext CEffectCommands::EffectWipeOutCommand(std::string&) { return StartGridEffect(CScreenEffects::kFadeWipeOut); }
 ScriptNext CEffectCommands::EffectWipeInCommand(std::string&) { return StartGridEffect(CScreenEffects::kFadeWipeIn); }
 ScriptNext CEffectCommands::EffectPageOutCommand(std::string&) { return StartGridEffect(CScreenEffects::kFadePageOut); }

@@ -1,6 +1,8 @@
 // The interpreter's statement loop: the end of a script, if( with its
 // branches, variable statements, the command table and tokens that are no
 // command.
+#include "script/interpreter.h"
+
 #include <cstdio>
 #include <deque>
 #include <string>
@@ -10,9 +12,8 @@
 #include "base/navigator.h"
 #include "base/settings_store.h"
 #include "platform/sjis_literal.h"
-#include "script/interpreter.h"
-#include "script/script_command.h"
 #include "script/screen_effects.h"
+#include "script/script_command.h"
 
 namespace {
 

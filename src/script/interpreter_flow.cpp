@@ -1,8 +1,8 @@
 // The flow commands of the interpreter: moving between scripts and labels,
 // leaving the story, the unlock test, the slot comment, and the forward
 // search of the block commands.
-#include "base/log.h"
 #include "base/game_mode.h"
+#include "base/log.h"
 #include "base/navigator.h"
 #include "platform/sjis_literal.h"
 #include "resources/sjis_text.h"

@@ -1,6 +1,7 @@
 #include "script/story.h"
 
-CStory::CStory(CADV& adv, INavigator& navigator, CSettingsStore& settings, CReadText& read_text, CGalleryRecord& gallery)
+CStory::CStory(CADV& adv, INavigator& navigator, CSettingsStore& settings, CReadText& read_text,
+               CGalleryRecord& gallery)
     : interpreter_({state_, effects_, history_, navigator, settings, read_text, gallery}),
       sound_(adv, state_, history_),
       choices_(adv, state_),

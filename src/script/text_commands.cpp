@@ -2,10 +2,10 @@
 // its speaker, voices and lines, the character-name table, the glyph table,
 // showing and hiding the window and the name plate, clearing the page, the
 // waits and the small flags.
+#include "script/text_commands.h"
+
 #include <cstdlib>
 #include <string>
-
-#include "script/text_commands.h"
 
 #include "base/input_devices.h"
 #include "base/log.h"

@@ -42,11 +42,11 @@ class CTextCommands {
   ScriptNext ScriptTextClsCommand(std::string& token);                               // @text_cls
   ScriptNext ScriptDefTextCommand(std::string& token);                               // @def_text
   ScriptNext ScriptFontLoadCommand(std::string& token);                              // @font_load
-  ScriptNext ScriptTextCommand(std::string& token);            // a token containing "@text,"
-  ScriptNext ScriptCharNameWindowCommand(std::string& token);  // @charname_window
-  ScriptNext ScriptTextClearCommand(std::string& token);       // @text_clear
-  ScriptNext ScriptKeyWaitCommand(std::string& token);         // @keywait
-  ScriptNext ScriptWaitCommand(std::string& token);            // @wait
+  ScriptNext ScriptTextCommand(std::string& token);                                  // a token containing "@text,"
+  ScriptNext ScriptCharNameWindowCommand(std::string& token);                        // @charname_window
+  ScriptNext ScriptTextClearCommand(std::string& token);                             // @text_clear
+  ScriptNext ScriptKeyWaitCommand(std::string& token);                               // @keywait
+  ScriptNext ScriptWaitCommand(std::string& token);                                  // @wait
 
  private:
   // The show and hide of both cell-effect commands.

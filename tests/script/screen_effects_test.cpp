@@ -473,14 +473,14 @@ TEST_F(Effects, TheAnimationStartsAndResumesAtTheFramesTime) {
   const ScriptCommandAreas now = ScriptAreasNow(adv());
   struct Case {
     const char* script;
-    uint32_t frame_ms;    // the frame's time handed to the run
-    uint32_t last_step;   // where the animation's wait counts from afterwards
+    uint32_t frame_ms;   // the frame's time handed to the run
+    uint32_t last_step;  // where the animation's wait counts from afterwards
   } cases[] = {
-      {"@anime_start\n", 12345, 12345},
+      {"@anime_start\n", 12345, 12345},  // from entry 0 at the frame's time
       {"@anime_pause\n", 20000, 12345},  // the pause keeps it
       {"@anime_play\n", 54321, 54321},   // the resume counts afresh
       {"@anime_play\n", 60000, 54321},   // a resume while it runs changes nothing
-      {"@anime_start\n", 7, 7},
+      {"@anime_start\n", 7, 7},          // a start again
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.script);

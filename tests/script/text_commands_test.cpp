@@ -343,8 +343,9 @@ TEST_F(TextCommandTest, ShowingTheWindowForgetsTheWheelOfTheFramesInput) {
     const char* command;
     int wheel;  // what the input reports afterwards (the wheel was turned forward)
   } cases[] = {
-      {"@textwindow_fast show", 0}, {"@textwindow_fx1 show", 0}, {"@textwindow_fx2 show", 0},
-      {"@textwindow_fast hide", 1}, {"@textwindow_fx1 hide", 1}, {"@textwindow_fx2 hide", 1},
+      {"@textwindow_fast show", 0}, {"@textwindow_fx1 show", 0},
+      {"@textwindow_fx2 show", 0},  {"@textwindow_fast hide", 1},
+      {"@textwindow_fx1 hide", 1},  {"@textwindow_fx2 hide", 1},
       {"@textwindow show", 1},      {"@text_cls", 1},
   };
   const ScriptCommandAreas game = ScriptAreasNow(adv());
