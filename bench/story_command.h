@@ -6,6 +6,8 @@
 #include <string>
 
 #include "app/adv.h"
+#include "base/frame_context.h"
+#include "platform/platform_clock.h"
 #include "script/script_command.h"
 
 namespace bench {
@@ -13,7 +15,12 @@ namespace bench {
 inline void StoryCommand(CADV& adv, const std::string& line) {
   adv.Story().Interpreter().Tokens().LoadText("SCP\\bench.scp", line);
   std::string token = adv.Story().Interpreter().Tokens().NextToken();
-  if (const ScriptCommandRow* row = FindScriptCommand(token)) (adv.*row->handler)(token);
+  const ScriptCommandRow* row = FindScriptCommand(token);
+  if (row == nullptr || row->handler == nullptr) return;
+  // What the story frame hands over: the frame's input and the clock.
+  const FrameContext frame{adv.device,   adv.frame_input,     adv.Settings().Record(),
+                           adv.frame_ms, GetClock()->NowMs(), adv.frame_stamp};
+  row->handler(adv.ScriptAreas(frame), token);
 }
 
 // The letter of a character slot, as the commands name it.

@@ -7,7 +7,9 @@
 #include <string>
 
 #include "app/adv.h"
+#include "base/frame_context.h"
 #include "fuzz_support.h"
+#include "platform/platform_clock.h"
 #include "resources/pack_file.h"
 
 namespace {
@@ -24,8 +26,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CInterpreter& interpreter = adv.Story().Interpreter();
     if (interpreter.Tokens().Load("SCP\\fuzz.scp")) {
       for (int frame = 0; frame < kFrames && interpreter.Tokens().GetIndex() <= interpreter.Tokens().GetCount();
-           ++frame)
-        interpreter.RunScript();
+           ++frame) {
+        // What the story frame hands over: the frame's input, the clock.
+        const FrameContext context{adv.device,   adv.frame_input,     adv.Settings().Record(),
+                                   adv.frame_ms, GetClock()->NowMs(), adv.frame_stamp};
+        interpreter.RunScript(adv.ScriptAreas(context));
+      }
     }
   }
   FuzzEndInput();

@@ -23,7 +23,21 @@
 
 #include "adv_test_host.h"
 #include "app/adv.h"
+#include "base/frame_context.h"
+#include "platform/platform_clock.h"
 #include "script/script_command.h"
+
+// What the commands of the table run on, as the story frame's procedure
+// hands it to the interpreter: the game's frame input and the clock now
+// (which the fixed-step clock of the host reads all frame).
+inline ScriptCommandAreas ScriptAreasNow(CADV& game) {
+  const FrameContext frame{game.device,   game.frame_input,    game.Settings().Record(),
+                           game.frame_ms, GetClock()->NowMs(), game.frame_stamp};
+  return game.ScriptAreas(frame);
+}
+
+// One call of the running story's interpreter on those areas.
+inline void RunStoryScript(CADV& game) { game.Story().Interpreter().RunScript(ScriptAreasNow(game)); }
 
 // What the message window shows: the speaker's name, the three lines and
 // whether the name plate is shown.
@@ -110,7 +124,7 @@ class StoryDriver {
       ADD_FAILURE() << line << ": no command";
       return ScriptNext::kContinue;
     }
-    return (game.*row->handler)(token);
+    return row->handler(ScriptAreasNow(game), token);
   }
 
   // The page the message window shows.

@@ -20,9 +20,12 @@
 
 CADV::CADV()
     : frame_input(gInput),
-      story_(std::make_unique<CStory>(StoryServices{*this, *this, settings_.Record(), read_text_, gallery_record_,
+      story_(std::make_unique<CStory>(StoryServices{*this, *this, settings_, read_text_, gallery_record_,
                                                     CChoices::Parts{kit_, message_window_, choice_pieces_, *this},
-                                                    movie_frame_, script_sound, *this, layer_pictures_})) {
+                                                    movie_frame_, script_sound, *this, layer_pictures_})),
+      effect_commands_(std::make_unique<CEffectCommands>(*story_, kit_, message_window_, story_frame_, *this)),
+      text_commands_(
+          std::make_unique<CTextCommands>(*story_, message_window_, story_frame_, settings_, read_text_, *this)) {
   SetScreen(kModeOpening, &movie_frame_);
   SetScreen(kModeStory, &story_frame_);
   SetScreen(kModeSaveLoad, &saveload_screen_);
@@ -42,6 +45,10 @@ void CADV::MOVIEPLAY_Flip() {
   // The movie frame reads only the device and the input of the frame.
   FrameContext frame{device, frame_input, settings_.Record(), frame_ms, frame_stamp, frame_stamp};
   movie_frame_.Flip(frame);
+}
+
+ScriptCommandAreas CADV::ScriptAreas(const FrameContext& frame) {
+  return {Story(), *text_commands_, *effect_commands_, frame.input.Devices(), frame.start_ms};
 }
 
 void CADV::SetDefaultSettings() {

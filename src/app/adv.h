@@ -90,6 +90,7 @@
 #include "screens/story_seams.h"
 #include "screens/system_menu.h"
 #include "screens/title_screen.h"
+#include "script/effect_commands.h"
 #include "script/gallery_record.h"
 #include "script/layer_pictures.h"
 #include "script/read_text.h"
@@ -101,6 +102,7 @@
 #include "script/story_frame.h"
 #include "script/story_frame_host.h"
 #include "script/story_panel.h"
+#include "script/text_commands.h"
 #include "sound/script_sound.h"
 #include "sound/system_sound.h"
 
@@ -119,7 +121,9 @@ class CADV : public INavigator,
              public IStorySeamHost,
              public ITitleHost,
              public IChoiceHost,
-             public ILayerHost {
+             public ILayerHost,
+             public IEffectPictures,
+             public ISceneSnapshot {
  public:
   // ==== Object, frame and input: the frame state every screen reads ====
   // (adv.cpp; the frame's input: base/frame_input.h)
@@ -340,22 +344,6 @@ class CADV : public INavigator,
   bool SubBGLoadFromPNG(const std::string& member, int channel);
   void BlankBGChannel(int channel) { layer_pictures_.BlankBGChannel(channel); }
 
-  // The command-table handler of a command that reads the one token after
-  // it and returns to the frame.
-  template <void (CADV::*Command)(const std::string& command, const std::string& argument)>
-  ScriptNext RunTokenCommand(std::string& token) {
-    const std::string argument = Story().Interpreter().Tokens().NextToken();
-    (this->*Command)(token, argument);
-    return ScriptNext::kReturn;
-  }
-  // The same for a background command, and the handler of @bg_sync.
-  template <void (CBgLayer::*Command)(const std::string& command, const std::string& argument)>
-  ScriptNext RunBgTokenCommand(std::string& token) {
-    const std::string argument = Story().Interpreter().Tokens().NextToken();
-    (Story().Bg().*Command)(token, argument);
-    return ScriptNext::kReturn;
-  }
-  ScriptNext RunBgSyncCommand(std::string& token) { return Story().Bg().BgSyncCommand(token); }
 
   // -- character layer
   //
@@ -371,11 +359,6 @@ class CADV : public INavigator,
   void SetChrAlpha(int slot, int buffer, int alpha) { layer_pictures_.SetChrAlpha(slot, buffer, alpha); }
   void UploadChrImage(int slot, int buffer);
   bool SubChrLoadFromPNG(int slot, int buffer, const std::string& member);
-  // The command-table handler of a character command.
-  template <ScriptNext (CChrLayer::*Command)(std::string& token)>
-  ScriptNext RunChrCommand(std::string& token) {
-    return (Story().Chr().*Command)(token);
-  }
 
   // The layer's fields of the scene record: the picture names of the six
   // slot buffers as @chr_load got them (without "CHR\\") are written into
@@ -391,52 +374,27 @@ class CADV : public INavigator,
   // ---- end of layers
 
   // ==== Screen effects and the frame animation ====
-  // (src/script/adv_effect_commands.cpp, src/script/adv_anime_commands.cpp)
-  //
-  // The effect commands set up the quake, the screen fade or the effect
-  // grid, start the effect wait (ScriptState 4 and the effect-busy flag)
-  // and return to the frame; the story frame's drawing step draws them over
-  // the whole scene and ends them, the background layer moves the quake. A
-  // duration of 0 or less ends its effect in the drawing step of the same
-  // frame.
-  //
-  // Screen fade kinds and their units per duration:
-  //   white in 0, white out 1 (255), black in 2, black out 3 (256),
-  //   wipe in 4, wipe out 5 (755 grid units), page in 6, page out 7 (1135).
-  // While a white-in, black-in or wipe-in runs the interpreter does not
-  // run at all. An out fade keeps the screen covered until an in fade.
-  //
-  // The animation commands drive the story's frame animation
-  // (Story().Animation(), frame_animation.h); the story frame's procedure
-  // steps it on the frame stamp, the character layer draws the current
-  // pattern over slot A.
+  // (script/effect_commands.h: the effect and animation commands of the
+  // command table, the screen fade's step of the story frame)
 
-  ScriptNext EffectQuakeCommand(std::string& token);     // @effect_quake ver or hor,duration
-  ScriptNext EffectWhiteOutCommand(std::string& token);  // @effect_white_out duration
-  ScriptNext EffectWhiteInCommand(std::string& token);   // @effect_white_in duration
-  ScriptNext EffectBlackOutCommand(std::string& token);  // @effect_black_out duration
-  ScriptNext EffectBlackInCommand(std::string& token);   // @effect_black_in duration
-  ScriptNext EffectWipeOutCommand(std::string& token);   // @effect_wipe3_out duration
-  ScriptNext EffectWipeInCommand(std::string& token);    // @effect_wipe3_in duration
-  ScriptNext EffectPageOutCommand(std::string& token);   // @effect_page_out duration
-  ScriptNext EffectPageInCommand(std::string& token);    // @effect_page_in duration
+  CEffectCommands& EffectCommands() { return *effect_commands_; }
+  // No screen fade, grid effect, quake or animation, and no effect wait
+  // (the title's set-up).
+  void ClearScreenEffects() { effect_commands_->ClearScreenEffects(); }
 
-  ScriptNext AnimeInitCommand(std::string& token);   // @anime_init
-  ScriptNext AnimeSetCommand(std::string& token);    // @anime_set number,pattern,wait
-  ScriptNext AnimeStartCommand(std::string& token);  // @anime_start
-  ScriptNext AnimePauseCommand(std::string& token);  // @anime_pause
-  ScriptNext AnimePlayCommand(std::string& token);   // @anime_play
-  ScriptNext AnimeStopCommand(std::string& token);   // @anime_stop
-  ScriptNext AnimeLoadCommand(std::string& token);   // @anime_load number,file
+  // The layers' pictures the effect commands show (IEffectPictures).
+  void SetBgAlpha(int alpha) override { SetBGAlpha(alpha); }
+  bool LoadBgPicture(const std::string& member, int channel) override { return SubBGLoadFromPNG(member, channel); }
+  void SetChrBufferAlpha(int slot, int buffer, int alpha) override { SetChrAlpha(slot, buffer, alpha); }
+  void BlankChrBuffer(int slot, int buffer) override { UploadChrImage(slot, buffer); }
+  bool LoadChrPicture(int slot, int buffer, const std::string& member) override {
+    return SubChrLoadFromPNG(slot, buffer, member);
+  }
+  uint32_t EffectStep() const override { return LayerEffectStep(); }
 
-  // The fades of kinds 0 to 3: value 0 rising by units / duration per ms.
-  ScriptNext StartScreenFade(int32_t kind, float units);
-  // The grid effects of kinds 4 to 7 (the argument is read here).
-  ScriptNext StartGridEffect(int32_t kind);
-  // No screen fade, grid effect, quake or animation, and no effect wait:
-  // the state a new story and a restored scene begin from. The frame
-  // table's entries stay (a script sets them before it starts one).
-  void ClearScreenEffects();
+  // What the commands of the table run on in this frame (its input and
+  // the clock when it began).
+  ScriptCommandAreas ScriptAreas(const FrameContext& frame) override;
 
   // ---- end of screen effects and the frame animation
 
@@ -486,7 +444,7 @@ class CADV : public INavigator,
 
   // ==== Story frame: ScriptState's waits, typing, auto and skip ====
   // (script/story_frame.h, src/script/story_frame.cpp; the screen
-  // fade's end in src/script/adv_script_fade.cpp)
+  // fade's end in src/script/screen_fade.cpp)
   //
   // The screen of GameMode 2. The story's ScriptState and its values are
   // Story().State() (CStoryState::kScript*); the screen fade kinds are
@@ -494,17 +452,13 @@ class CADV : public INavigator,
   // control panel, which runs the system menu.
 
   CStoryFrame& StoryFrame() { return story_frame_; }
-  // The screen fade of the drawing step (while it is on; the story's
-  // screen effects draw it); an out wipe or page turn that has ended
-  // leaves a blank scene under its black-out.
-  void UpdateScreenFade();
 
   // What the story frame asks of the game (IStoryFrameHost): the movie
   // frame's state and drawing, the screen fade, the wave.
   bool MovieHoldsStory() const override { return movie_frame_.Playing() && !movie_frame_.Finished(); }
   void ClearMovieFinished() override { movie_frame_.ClearFinished(); }
   void DrawMovieFrame() override { MOVIEPLAY_Flip(); }
-  void DrawScreenFade() override { UpdateScreenFade(); }
+  void DrawScreenFade() override { effect_commands_->UpdateScreenFade(device); }
   void DrawLayerWave() override { UpdateWave(); }
 
   // ---- end of story frame
@@ -512,48 +466,23 @@ class CADV : public INavigator,
   // ==== Text and history: scene record, backlog, rollback ====
   // (src/script/scene_history.cpp; the history itself: Story().History(),
   // script/scene_history.h; the text and window commands in
-  // src/script/adv_text_commands.cpp)
+  // src/script/text_commands.cpp)
 
   // The text command's snapshot of the scene (CStorySeams::SnapshotScene).
   void SnapshotScene() { story_seams_.SnapshotScene(); }
 
   CSprite rollback_icons[2];                    // 16x16 from systex1, drawn by the rollback screen
 
-  // The command-table handler of a command of the story's scene history.
-  template <ScriptNext (CSceneHistory::*Command)(std::string& token)>
-  ScriptNext HistoryCommand(std::string& token) {
-    return (Story().History().*Command)(token);
-  }
-
-  // The text and window commands (rows of the command table).
-  ScriptNext ScriptEndingStartCommand(std::string& token);     // @ending_start
-  ScriptNext ScriptExitCommand(std::string& token);            // @exit
-  ScriptNext ScriptTextWindowFastCommand(std::string& token);  // @textwindow_fast
-  ScriptNext ScriptTextWindowFx1Command(std::string& token);   // @textwindow_fx1
-  ScriptNext ScriptTextWindowFx2Command(std::string& token);   // @textwindow_fx2
-  ScriptNext ScriptTextWindowCommand(std::string& token);      // @textwindow
-  ScriptNext ScriptTextClsCommand(std::string& token);         // @text_cls
-  ScriptNext ScriptDefTextCommand(std::string& token);         // @def_text
-  ScriptNext ScriptFontLoadCommand(std::string& token);        // @font_load
-  ScriptNext ScriptTextCommand(std::string& token);            // a token containing "@text,"
-  ScriptNext ScriptCharNameWindowCommand(std::string& token);  // @charname_window
-  ScriptNext ScriptTextClearCommand(std::string& token);       // @text_clear
-  ScriptNext ScriptKeyWaitCommand(std::string& token);         // @keywait
-  ScriptNext ScriptWaitCommand(std::string& token);            // @wait
-  // The show and hide of both cell-effect commands.
-  ScriptNext ScriptWindowEffectCommand(int show_kind, int hide_kind, bool hide_clears_player);
+  // The text and window commands of the command table
+  // (script/text_commands.h); the text command's snapshot of the scene
+  // (ISceneSnapshot) is SnapshotScene.
+  CTextCommands& TextCommands() { return *text_commands_; }
+  void TakeSceneSnapshot() override { SnapshotScene(); }
 
   // ---- end of text and history
 
   // ==== Sound and voice ====
   // (the story's sound state: Story().Sound(), script/script_sound_state.h)
-
-  // The command-table handler of a sound command of the story's sound
-  // state.
-  template <ScriptNext (CScriptSoundState::*Command)(std::string& token)>
-  ScriptNext SoundCommand(std::string& token) {
-    return (Story().Sound().*Command)(token);
-  }
 
   // The players the sound commands drive (a test may point it at its own).
   IScriptSoundPlayers* script_sound = &GlobalScriptSoundPlayers();
@@ -567,11 +496,6 @@ class CADV : public INavigator,
   // Init after the dialog's set-up has made the interface texture.
   CChoicePieces& ChoicePieces() { return choice_pieces_; }
   const CChoicePieces& ChoicePieces() const { return choice_pieces_; }
-  // The command-table handler of a command of the story's choices.
-  template <ScriptNext (CChoices::*Command)(std::string& token)>
-  ScriptNext ChoiceCommand(std::string& token) {
-    return (Story().Choices().*Command)(token);
-  }
   // What the choices ask of the game (script/choices.h).
   void EndChoiceMovie() override {
     movie_frame_.DeletePlayer();
@@ -833,4 +757,6 @@ class CADV : public INavigator,
   // hold).
   CStoryFrame story_frame_{*story_, message_window_, control_panel_, kit_, *this, *this, frame_input};
   CControlPanel control_panel_{*story_, message_window_, kit_, system_menu_, story_frame_, *this};
+  std::unique_ptr<CEffectCommands> effect_commands_;  // made after the story
+  std::unique_ptr<CTextCommands> text_commands_;
 };

@@ -1,7 +1,7 @@
 // The story's frame animation: a table of 32 entries, each a pattern (the
 // picture of slot B or C, buffer 0 or 1) and a wait, played over slot A's
 // picture. The animation commands fill the table and start, pause, resume
-// and stop it (adv_anime_commands.cpp); the story frame's procedure steps
+// and stop it (anime_commands.cpp); the story frame's procedure steps
 // it on the frame stamp, the character layer draws the current pattern.
 //
 // Entry k shows its pattern for its wait in ms, then the next entry; an

@@ -1,14 +1,18 @@
 // The interpreter's statement loop: the end of a script, if( with its
 // branches, variable statements, the command table and tokens that are no
 // command.
+#include "script/interpreter.h"
+
 #include <cstdio>
 #include <deque>
 #include <string>
 
-#include "app/adv.h"
+#include "base/game_mode.h"
 #include "base/log.h"
+#include "base/navigator.h"
+#include "base/settings_store.h"
 #include "platform/sjis_literal.h"
-#include "script/interpreter.h"
+#include "script/screen_effects.h"
 #include "script/script_command.h"
 
 namespace {
@@ -22,12 +26,13 @@ bool ClosesBlock(const std::string& token) { return token == "}" || token.starts
 
 }  // namespace
 
-CInterpreter::CInterpreter(CADV& adv, const InterpreterParts& parts)
-    : adv_(adv),
-      state_(parts.state),
+CInterpreter::CInterpreter(const InterpreterParts& parts)
+    : state_(parts.state),
       effects_(parts.effects),
+      history_(parts.history),
       navigator_(parts.navigator),
-      settings_(parts.settings),
+      settings_store_(parts.settings),
+      settings_(parts.settings.Record()),
       read_text_(parts.read_text),
       gallery_(parts.gallery) {}
 
@@ -45,7 +50,7 @@ void CInterpreter::LogScriptArgumentError(const std::string& command, const std:
   LogWrite(2, message, script_.GetName(), script_.line);
 }
 
-void CInterpreter::RunScript() {
+void CInterpreter::RunScript(const ScriptCommandAreas& areas) {
   // Fading in, the story waits for the picture to appear.
   const CScreenEffects& effects = effects_;
   const int32_t fade_kind = effects.FadeKind();
@@ -69,7 +74,7 @@ void CInterpreter::RunScript() {
     } else if (token.starts_with("$")) {
       next = ScriptVariableStatement(token);
     } else if (const ScriptCommandRow* row = FindScriptCommand(token)) {
-      next = row->flow != nullptr ? (this->*row->flow)(token) : (adv_.*row->handler)(token);
+      next = row->flow != nullptr ? (this->*row->flow)(token) : row->handler(areas, token);
     } else if (IsBlankToken(token)) {
       continue;
     } else {

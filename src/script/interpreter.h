@@ -1,46 +1,46 @@
 // The interpreter of the running story: the script's tokens and where it
 // stands in them, the variables, the if( branches entered, and the flow
 // commands. RunScript runs statements until one returns to the frame; the
-// commands are the rows of kScriptCommands (adv_script_commands.cpp,
-// script/script_command.h).
+// commands are the rows of kScriptCommands (script_commands.cpp,
+// script/script_command.h), run on the areas handed to RunScript.
 //
-// It is given the story's wait state and screen effects, the screens to
-// return to, the settings record ($SYS and the skip setting) and the
-// game's read-text and gallery records. The game object's state it still
-// needs (the live scene record with $FAV and the local variables, the
-// writing of system.dat, the commands of the table that are the game
-// object's) it reaches through adv_.
+// It is given the story's wait state, screen effects and scene history
+// (the live scene record with $FAV and the local variables), the screens
+// to return to, the settings ($SYS, the skip setting and the writing of
+// system.dat) and the game's read-text and gallery records.
 #pragma once
 
 #include <cstdint>
 #include <deque>
 #include <string>
 
+#include "base/settings.h"
 #include "platform/sjis_literal.h"
 #include "script/script_command.h"
 #include "script/script_tokens.h"
 
-class CADV;
 class CGalleryRecord;
 class CReadText;
+class CSceneHistory;
 class CScreenEffects;
+class CSettingsStore;
 class CStoryState;
 class INavigator;
-struct SettingsBlock;
 
 // What the interpreter is given.
 struct InterpreterParts {
   CStoryState& state;
   const CScreenEffects& effects;
+  CSceneHistory& history;
   INavigator& navigator;
-  SettingsBlock& settings;
+  CSettingsStore& settings;
   CReadText& read_text;
   CGalleryRecord& gallery;
 };
 
 class CInterpreter {
  public:
-  CInterpreter(CADV& adv, const InterpreterParts& parts);
+  explicit CInterpreter(const InterpreterParts& parts);
   CInterpreter(const CInterpreter&) = delete;
   CInterpreter& operator=(const CInterpreter&) = delete;
 
@@ -49,8 +49,9 @@ class CInterpreter {
   CScriptTokens& Tokens() { return script_; }
   const CScriptTokens& Tokens() const { return script_; }
 
-  // Runs statements of the script until one returns to the frame (interpreter.cpp).
-  void RunScript();
+  // Runs statements of the script until one returns to the frame
+  // (interpreter.cpp); the commands of the table run on the areas given.
+  void RunScript(const ScriptCommandAreas& areas);
   // A condition: 0 when it holds, 1 when it fails, -1 on error; a bare
   // operand (op and right empty) gives its own value. Operators "==", "<"
   // and ">" on 32-bit signed values.
@@ -133,10 +134,11 @@ class CInterpreter {
   // up to its "}" or "},...") are passed whole. The ending token, or "EOF".
   std::string SkipScriptBranch(bool else_ends);
 
-  CADV& adv_;
   CStoryState& state_;
   const CScreenEffects& effects_;
+  CSceneHistory& history_;
   INavigator& navigator_;
+  CSettingsStore& settings_store_;
   SettingsBlock& settings_;
   CReadText& read_text_;
   CGalleryRecord& gallery_;

@@ -1,15 +1,18 @@
 // The flow commands of the interpreter: moving between scripts and labels,
 // leaving the story, the unlock test, the slot comment, and the forward
 // search of the block commands.
-#include "app/adv.h"
+#include "base/game_mode.h"
 #include "base/log.h"
+#include "base/navigator.h"
 #include "platform/sjis_literal.h"
 #include "resources/sjis_text.h"
 #include "script/gallery_record.h"
 #include "script/interpreter.h"
 #include "script/read_text.h"
+#include "script/scene_history.h"
 #include "script/scene_record.h"
 #include "script/script_number.h"
+#include "script/story_state.h"
 
 bool CInterpreter::LoadStoryScript(const std::string& member) {
   if (member.size() >= kRecordNameBytes) {
@@ -108,7 +111,7 @@ ScriptNext CInterpreter::ScriptSetCommentCommand(std::string& token) {
       comment[i] = '\n';
     }
   }
-  SetDisplayText(adv_.Story().History().Live().comment, comment);
+  SetDisplayText(history_.Live().comment, comment);
   return ScriptNext::kReturn;
 }
 

@@ -5,10 +5,11 @@
 #include <cstdint>
 #include <string>
 
-#include "app/adv.h"
 #include "base/log.h"
+#include "base/settings_store.h"
 #include "platform/sjis_literal.h"
 #include "script/interpreter.h"
+#include "script/scene_history.h"
 #include "script/script_command.h"
 
 namespace {
@@ -95,11 +96,11 @@ int32_t* CInterpreter::ScriptVariable(ScriptVarKind kind, int32_t index) {
     case ScriptVarKind::kSys:
       return &settings_.sys[index];
     case ScriptVarKind::kFav:
-      return &adv_.Story().History().Live().fav[index];
+      return &history_.Live().fav[index];
     case ScriptVarKind::kLocal:
       break;
   }
-  return &adv_.Story().History().Live().local_vars[index];
+  return &history_.Live().local_vars[index];
 }
 
 namespace {
@@ -146,7 +147,7 @@ ScriptNext CInterpreter::ScriptVariableStatement(const std::string& token) {
     LogScriptLine(Format(InfoOf(kind).change, index, *variable, value));
     *variable = value;
     // A failed write is retried by the next one; the value stays changed.
-    if (kind == ScriptVarKind::kSys) adv_.Settings().SaveSystemData();
+    if (kind == ScriptVarKind::kSys) settings_store_.SaveSystemData();
   };
 
   if (increment || decrement) {

@@ -1,7 +1,7 @@
 // The story's screen effects: the screen fade the story frame draws over
 // the scene, the effect grid of the wipes and page turns (the background
 // wipe uses it too), the wave and the quake. The effect commands set them
-// up (adv_effect_commands.cpp), the story frame advances and draws them
+// up (effect_commands.cpp), the story frame advances and draws them
 // (screen_effects.cpp), the layers draw the scene through the grid, the
 // wave and the quake's displacement (bg_layer.cpp). Each effect holds
 // the story's effect wait until it ends.

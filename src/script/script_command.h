@@ -1,10 +1,12 @@
 // The interpreter's command table: one row per "@" or "#" command, in the
 // order in which a token is tested against them (the first row that
-// matches runs). The rows are in src/script/adv_script_commands.cpp.
+// matches runs). The rows are in src/script/script_commands.cpp.
 //
-// A command is a method of the game object, or, for the flow commands,
-// of the interpreter:
-//   ScriptNext CADV::SomeCommand(std::string& token);
+// A command is a function of the table that runs it on its area (the
+// story's layers, history, sound and choices, the text commands, the
+// effect commands), or, for the flow commands, a method of the
+// interpreter:
+//   ScriptNext SomeCommand(const ScriptCommandAreas& areas, std::string& token);
 //   ScriptNext CInterpreter::SomeCommand(std::string& token);
 // It is called with the command token (which it may overwrite with tokens
 // it reads itself), reads its own argument token or block from the running
@@ -18,8 +20,11 @@
 #include <cstdint>
 #include <string>
 
-class CADV;
+class CEffectCommands;
+class CInputDevices;
 class CInterpreter;
+class CStory;
+class CTextCommands;
 
 // What the interpreter does after a statement.
 enum class ScriptNext : uint8_t { kContinue, kReturn };
@@ -37,7 +42,19 @@ enum class ScriptArgs : uint8_t {
   kBlock,     // tokens up to "{", then up to the "}" (or "},...") that closes it
 };
 
-using ScriptHandler = ScriptNext (CADV::*)(std::string& token);
+// What the commands of the table run on, handed to each run of the
+// interpreter: the running story (asked afresh by every command), the text
+// and window commands, the effect and animation commands, the frame's
+// input devices and the frame's time on the clock.
+struct ScriptCommandAreas {
+  CStory& story;
+  CTextCommands& text;
+  CEffectCommands& effects;
+  CInputDevices& input;
+  uint32_t now_ms;
+};
+
+using ScriptHandler = ScriptNext (*)(const ScriptCommandAreas& areas, std::string& token);
 using ScriptFlowHandler = ScriptNext (CInterpreter::*)(std::string& token);
 
 struct ScriptCommandRow {
@@ -45,7 +62,7 @@ struct ScriptCommandRow {
   ScriptMatch match;
   ScriptArgs args;
   ScriptNext after;       // what the command does once it has run
-  ScriptHandler handler;  // the game object's method, or nullptr for a flow command
+  ScriptHandler handler;  // the command of an area, or nullptr for a flow command
   ScriptFlowHandler flow = nullptr;  // the interpreter's method of a flow command
 };
 

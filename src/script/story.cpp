@@ -4,12 +4,14 @@
 #include <cstring>
 #include <iterator>
 
+#include "base/settings_store.h"
+
 CStory::Parts::Parts(CStory& story, const StoryServices& s)
-    : interpreter(s.adv, {state, effects, s.navigator, s.settings, s.read_text, s.gallery}),
-      sound({interpreter, s.settings, s.script_sound, s.movie, s.gallery}, state, history),
-      choices(story, state, s.settings, s.read_text, s.choice_parts),
+    : interpreter({state, effects, history, s.navigator, s.settings, s.read_text, s.gallery}),
+      sound({interpreter, s.settings.Record(), s.script_sound, s.movie, s.gallery}, state, history),
+      choices(story, state, s.settings.Record(), s.read_text, s.choice_parts),
       layer_parts{s.layer_host, s.pictures, s.navigator, state, effects, history, interpreter, animation, s.gallery,
-                  s.settings},
+                  s.settings.Record()},
       bg(layer_parts),
       chr(layer_parts) {}
 

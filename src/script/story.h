@@ -32,9 +32,10 @@ class CADV;
 class CGalleryRecord;
 class CMovieScreen;
 class CReadText;
+class CSettingsStore;
 class INavigator;
 class IScriptSoundPlayers;
-struct SettingsBlock;
+class CSettingsStore;
 
 // What passes from one story to the next. Carry() takes all of it from the
 // running story; Begin and Restore hand on the part their seam keeps.
@@ -77,7 +78,7 @@ struct StoryCarry {
 struct StoryServices {
   CADV& adv;
   INavigator& navigator;
-  SettingsBlock& settings;
+  CSettingsStore& settings;
   CReadText& read_text;
   CGalleryRecord& gallery;
   // What the choices draw with and ask of the game.

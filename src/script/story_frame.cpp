@@ -255,7 +255,7 @@ void CStoryFrame::Proc(FrameContext& frame) {
   switch (state.Script()) {
     case CStoryState::kScriptRun:
       if (!state.TimedWaitActive() && !state.EffectBusy() && !(state.SlidePending() && story_.Bg().SlideSync()))
-        story_.Interpreter().RunScript();
+        story_.Interpreter().RunScript(host_.ScriptAreas(frame));
       break;
     case CStoryState::kScriptTyping:
       StoryTyping(input, frame);

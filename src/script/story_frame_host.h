@@ -3,6 +3,10 @@
 // layers, the screen fade and the layers' wave.
 #pragma once
 
+#include "script/script_command.h"
+
+struct FrameContext;
+
 class IStoryFrameHost {
  public:
   virtual ~IStoryFrameHost() = default;
@@ -16,4 +20,6 @@ class IStoryFrameHost {
   virtual void DrawScreenFade() = 0;
   // The wave over the background and character layers (while one is on).
   virtual void DrawLayerWave() = 0;
+  // What the command table's rows run on in this frame.
+  virtual ScriptCommandAreas ScriptAreas(const FrameContext& frame) = 0;
 };

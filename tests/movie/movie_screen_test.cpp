@@ -18,6 +18,7 @@
 #include "pack_fixture.h"
 #include "platform/sjis_literal.h"
 #include "sample_movie.h"
+#include "story_driver.h"
 
 namespace {
 
@@ -240,7 +241,7 @@ TEST_F(MovieScreenTest, AScriptMovieHoldsTheStoryWhileItShowsUntilItEndsOrIsStop
   const Case cases[] = {
       {"to its end", [](AdvTestHost&) {}, true},
       {"skipped by Esc", [](AdvTestHost& h) { h.input().SetKey(kDikEscape, true); }, true},
-      {"stopped by the script", [](AdvTestHost& h) { h.adv().Story().Interpreter().RunScript(); }, false},
+      {"stopped by the script", [](AdvTestHost& h) { RunStoryScript(h.adv()); }, false},
   };
   game_.Encode("MOVIE/scene.mpg", RedOverBlueMovie(32, 24, 5));
   ASSERT_TRUE(OpenPack(game_.Path("system.pkd"),

@@ -29,7 +29,7 @@ class ChrCommandsTest : public ChrHost {
   // frame's procedure would; the frame's drawing does not run.
   void RunOnce(const std::string& text) {
     Script(text);
-    adv().Story().Interpreter().RunScript();
+    RunStoryScript(adv());
   }
 
   const CSprite& FirstCell(int slot, int buffer) { return adv().LayerPictures().ChrCell(2 * slot + buffer, 0, 0); }
@@ -463,7 +463,7 @@ TEST_F(ChrCommandsTest, AnimatedFadeInShowsThePattern) {
   // The animation runs on entry 0, slot B buffer 1, for longer than the
   // test.
   Script("@anime_set 0,1,1000000 @anime_start");
-  adv().Story().Interpreter().RunScript();
+  RunStoryScript(adv());
   for (bool skip : {false, true}) {
     SCOPED_TRACE(skip ? "skip key" : "plain");
     adv().Story().Chr().ResetChrForNewStory();
@@ -471,7 +471,7 @@ TEST_F(ChrCommandsTest, AnimatedFadeInShowsThePattern) {
     adv().Story().State().SetSkipKey(skip);
     adv().Story().State().SetScript(0);
     Script("@chr_fade_in B,5000");
-    adv().Story().Interpreter().RunScript();
+    RunStoryScript(adv());
     EXPECT_EQ(adv().Story().Chr().Visible(1), 1);
     EXPECT_EQ(adv().Story().Chr().Visible(2), 1);
     for (int q = 0; q < 4; ++q) EXPECT_EQ(FirstCell(q / 2 + 1, q % 2).GetAlpha(0), 0);
@@ -495,7 +495,7 @@ TEST_F(ChrCommandsTest, AnimatedFadeInShowsThePattern) {
 TEST_F(ChrCommandsTest, ImmediateCommands) {
   Script("@chr_setpos B,3 @chr_show B @chr_swap_screen B @chr_shadow B,off @chr_shadow C,ON @shadow anything "
          "@chr_show C @chr_hide C @marker");
-  adv().Story().Interpreter().RunScript();
+  RunStoryScript(adv());
   EXPECT_TRUE(Logged("(@marker)"));
   EXPECT_EQ(adv().Story().Chr().Position(1), 3);
   EXPECT_EQ(adv().Story().Chr().Visible(1), 1);
@@ -511,7 +511,7 @@ TEST_F(ChrCommandsTest, ImmediateCommands) {
 TEST_F(ChrCommandsTest, RasterSetsTheWave) {
   adv().Story().Effects().SetWaveAmplitude(500);
   Script("@chr_raster 20,4,3000,0");
-  adv().Story().Interpreter().RunScript();
+  RunStoryScript(adv());
   EXPECT_FLOAT_EQ(adv().Story().Effects().WaveRowStep(), 20);
   EXPECT_FLOAT_EQ(adv().Story().Effects().WaveTargetAmplitude(), 4);
   EXPECT_FLOAT_EQ(adv().Story().Effects().EffectTimer(), 3000);
@@ -525,7 +525,7 @@ TEST_F(ChrCommandsTest, RasterSetsTheWave) {
 TEST_F(ChrCommandsTest, NewStoryClearsTheEffects) {
   ASSERT_TRUE(adv().SubChrLoadFromPNG(0, 0, "CHR\\y.png"));
   Script("@chr_fade_in A,100000");
-  adv().Story().Interpreter().RunScript();
+  RunStoryScript(adv());
   // A move, a turn and a cross-fade besides.
   RunCommand(adv(), "@chr_move", "A,2,1");
   RunCommand(adv(), "@chr_turn", "A,100000");
@@ -546,9 +546,9 @@ TEST_F(ChrCommandsTest, NewStoryClearsTheEffects) {
 // command's snapshot takes from the layer, at the record's offsets.
 TEST_F(ChrCommandsTest, RecordFieldsAtTheirOffsets) {
   Script("@chr_load B,x.png");
-  adv().Story().Interpreter().RunScript();
+  RunStoryScript(adv());
   Script("@anime_start");
-  adv().Story().Interpreter().RunScript();
+  RunStoryScript(adv());
   StoryDriver(adv()).Command("@chr_setpos A,4");
   StoryDriver(adv()).Command("@chr_setpos C,2");
   StoryDriver(adv()).Command("@chr_swap_screen B");

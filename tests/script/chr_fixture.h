@@ -92,7 +92,7 @@ inline void DrawStory(CADV& adv) {
 }
 
 inline void RunStory(CADV& adv) {
-  if (adv.Story().State().Script() == 0 && !adv.Story().State().EffectBusy()) adv.Story().Interpreter().RunScript();
+  if (adv.Story().State().Script() == 0 && !adv.Story().State().EffectBusy()) RunStoryScript(adv);
 }
 
 inline CTestScreens StoryScreens() {

@@ -26,7 +26,7 @@ void RunStory(CADV& adv) {
   CStoryState& state = adv.Story().State();
   if ((state.Script() >= 1 && state.Script() <= 3) || (state.Script() >= 10 && state.Script() <= 15))
     state.SetScript(0);
-  if (state.Script() == 0 && !state.EffectBusy()) adv.Story().Interpreter().RunScript();
+  if (state.Script() == 0 && !state.EffectBusy()) RunStoryScript(adv);
 }
 
 void DrawStory(CADV& adv) { StoryLayersFlip(adv); }

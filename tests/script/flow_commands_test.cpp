@@ -63,7 +63,7 @@ TEST_F(FlowTest, LoadAddsTheExtensionUnlessTheNameHasIt) {
     adv().Story().State().SetScript(5);
     const std::string shown = std::string(c.member).substr(4);
     gLog.Clear();
-    adv().Story().Interpreter().RunScript();
+    RunStoryScript(adv());
     if (c.loads) {
       EXPECT_EQ(LineWith("Load"), "[" + std::string(c.member) + " : 2] Load Script [" + shown + "]\n");
       EXPECT_EQ(adv().Story().State().Script(), 0);

@@ -34,7 +34,7 @@ class InterpreterTest : public ::testing::Test {
   // One call of RunScript: the lines it logged, each without its line end.
   std::vector<std::string> Run() {
     gLog.Clear();
-    adv_->Story().Interpreter().RunScript();
+    RunStoryScript(*adv_);
     return TakeLog();
   }
 

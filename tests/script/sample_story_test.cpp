@@ -44,7 +44,7 @@ struct PagingStoryFrame {
     CStoryState& state = a.Story().State();
     switch (state.Script()) {
       case 0:
-        if (!state.TimedWaitActive() && !state.EffectBusy()) a.Story().Interpreter().RunScript();
+        if (!state.TimedWaitActive() && !state.EffectBusy()) RunStoryScript(a);
         break;
       case 1: {
         if (a.Story().Sound().Voices().IsPending()) a.Story().Sound().PlayQueuedVoice();

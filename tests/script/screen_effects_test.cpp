@@ -60,7 +60,7 @@ class Effects : public StoryFrameTest {
   // effect turns to shows it, with no effect left from a row before; the
   // script then stands at its end.
   void ShowBackground(const std::string& name) {
-    adv().ClearScreenEffects();
+    adv().EffectCommands().ClearScreenEffects();
     Load("@bg_load " + name + "\n@bg_change 0\n@bg_load " + name + "\n");
     Frames(6);
     ASSERT_EQ(adv().Story().State().Script(), CStoryState::kScriptRun);
@@ -203,7 +203,7 @@ TEST_F(Effects, OnlyAWhiteInABlackInOrAWipeInKeepTheInterpreterFromRunning) {
     Load("$[0] = 1\n");
     adv().Story().Effects().SetFadeOn(true);
     adv().Story().Effects().SetFadeKind(kind);
-    adv().Story().Interpreter().RunScript();
+    RunStoryScript(adv());
     const bool held = kind == CScreenEffects::kFadeWhiteIn || kind == CScreenEffects::kFadeBlackIn ||
                       kind == CScreenEffects::kFadeWipeIn;
     EXPECT_EQ(Local(adv(), 0), held ? 0 : 1);
@@ -465,6 +465,29 @@ TEST_F(Effects, TheAnimationPausesResumesWithAFreshWaitAndStartsAgainAtEntry0) {
   EXPECT_EQ(adv().Story().Chr().Position(2), 3);
   EXPECT_EQ(FramesUntil([&] { return adv().Story().Animation().Look().entry == 1; }, 20), 8);
   EXPECT_EQ(adv().Story().Animation().Look().last_step - started, 112u);
+}
+
+// The commands that start the animation take the time handed to the
+// interpreter with the frame, whatever the clock reads.
+TEST_F(Effects, TheAnimationStartsAndResumesAtTheFramesTime) {
+  const ScriptCommandAreas now = ScriptAreasNow(adv());
+  struct Case {
+    const char* script;
+    uint32_t frame_ms;   // the frame's time handed to the run
+    uint32_t last_step;  // where the animation's wait counts from afterwards
+  } cases[] = {
+      {"@anime_start\n", 12345, 12345},  // from entry 0 at the frame's time
+      {"@anime_pause\n", 20000, 12345},  // the pause keeps it
+      {"@anime_play\n", 54321, 54321},   // the resume counts afresh
+      {"@anime_play\n", 60000, 54321},   // a resume while it runs changes nothing
+      {"@anime_start\n", 7, 7},          // a start again
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    Load(c.script);
+    adv().Story().Interpreter().RunScript({now.story, now.text, now.effects, now.input, c.frame_ms});
+    EXPECT_EQ(adv().Story().Animation().Look().last_step, c.last_step);
+  }
 }
 
 TEST_F(Effects, TheAnimationCommandsLogWhatTheyDoAndRefuseBadArguments) {

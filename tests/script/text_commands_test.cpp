@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "base/input_devices.h"
 #include "interpreter_fixture.h"
 #include "pack_fixture.h"
 #include "platform/sjis_literal.h"
@@ -332,6 +333,38 @@ TEST_F(TextCommandTest, WindowCommands) {
   }
   // @text_clear types its empty page to the end.
   EXPECT_EQ(adv().MessageWindow().Box().GetCurrentLine(), -1);
+}
+
+// The window commands that show the window at once or by a cell effect
+// forget a wheel turn of the input handed to the run (so that it does not
+// open the rollback over the new window); the others leave it.
+TEST_F(TextCommandTest, ShowingTheWindowForgetsTheWheelOfTheFramesInput) {
+  struct Case {
+    const char* command;
+    int wheel;  // what the input reports afterwards (the wheel was turned forward)
+  } cases[] = {
+      {"@textwindow_fast show", 0}, {"@textwindow_fx1 show", 0},
+      {"@textwindow_fx2 show", 0},  {"@textwindow_fast hide", 1},
+      {"@textwindow_fx1 hide", 1},  {"@textwindow_fx2 hide", 1},
+      {"@textwindow show", 1},      {"@text_cls", 1},
+  };
+  const ScriptCommandAreas game = ScriptAreasNow(adv());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    adv().Story().State().SetScript(0);
+    // A wheel of its own, turned forward: the game's input is not the one
+    // the commands are handed.
+    CVirtualInputSource source;
+    CInputDevices input;
+    ASSERT_TRUE(input.Initialize(&source));
+    source.AddWheel(120);
+    input.UpdateMouse();
+    Load(std::string(c.command) + "\n");
+    adv().Story().Interpreter().RunScript({game.story, game.text, game.effects, input, game.now_ms});
+    EXPECT_EQ(input.GetWheel(), c.wheel);
+    for (int i = 0; i < 200 && adv().MessageWindow().Box().IsWindowEffectRunning(); ++i)
+      adv().MessageWindow().Box().Draw(16);
+  }
 }
 
 TEST_F(TextCommandTest, WaitsAndFlags) {

@@ -4,13 +4,13 @@
 #include <cstdio>
 #include <string>
 
-#include "app/adv.h"
 #include "base/log.h"
-#include "platform/platform_clock.h"
 #include "platform/sjis_literal.h"
+#include "script/effect_commands.h"
 #include "script/scene_record.h"
 #include "script/script_command.h"
 #include "script/script_number.h"
+#include "script/story.h"
 
 namespace {
 
@@ -24,19 +24,19 @@ int AnimeBuffer(int32_t number) { return number % 2; }
 
 }  // namespace
 
-ScriptNext CADV::AnimeInitCommand(std::string&) {
-  Story().Chr().Hide(1);
-  Story().Chr().Hide(2);
+ScriptNext CEffectCommands::AnimeInitCommand(std::string&) {
+  story_.Chr().Hide(1);
+  story_.Chr().Hide(2);
   for (int32_t picture = 0; picture < kAnimePictures; ++picture)
-    SetChrAlpha(AnimeSlot(picture), AnimeBuffer(picture), 0);
+    pictures_.SetChrBufferAlpha(AnimeSlot(picture), AnimeBuffer(picture), 0);
   return ScriptNext::kReturn;
 }
 
-ScriptNext CADV::AnimeSetCommand(std::string& token) {
-  const std::string argument = Story().Interpreter().Tokens().NextToken();
+ScriptNext CEffectCommands::AnimeSetCommand(std::string& token) {
+  const std::string argument = story_.Interpreter().Tokens().NextToken();
   const size_t comma = argument.find(',');
   if (comma == std::string::npos) {
-    Story().Interpreter().LogScriptLine(SJIS("@anim_set failed : [引数エラー] : ") + token + " " + argument + " ", 2);
+    story_.Interpreter().LogScriptLine(SJIS("@anim_set failed : [引数エラー] : ") + token + " " + argument + " ", 2);
     return ScriptNext::kContinue;
   }
   const int32_t number = ScriptDecimal(argument.substr(0, comma));
@@ -49,63 +49,63 @@ ScriptNext CADV::AnimeSetCommand(std::string& token) {
   // A pattern past the four pictures would name a slot the layer does not
   // have; a negative one ends the sequence.
   if (number < 0 || number >= CFrameAnimation::kFrames || pattern >= kAnimePictures) {
-    Story().Interpreter().LogScriptArgumentError(token, argument);
+    story_.Interpreter().LogScriptArgumentError(token, argument);
     return ScriptNext::kContinue;
   }
-  Story().Animation().SetFrame(number, pattern, wait);
+  story_.Animation().SetFrame(number, pattern, wait);
   char line[128];
   std::snprintf(line, sizeof line, "@anime_set : No[%d]Pat[%d]Wait[%d]", static_cast<int>(number),
                 static_cast<int>(pattern), static_cast<int>(wait));
-  Story().Interpreter().LogScriptLine(line, 0);
+  story_.Interpreter().LogScriptLine(line, 0);
   return ScriptNext::kContinue;
 }
 
-ScriptNext CADV::AnimeStartCommand(std::string&) {
-  Story().Animation().Start(GetClock()->NowMs());
-  Story().Chr().CopyPlace(2, 1);
+ScriptNext CEffectCommands::AnimeStartCommand(std::string&, uint32_t now_ms) {
+  story_.Animation().Start(now_ms);
+  story_.Chr().CopyPlace(2, 1);
   return ScriptNext::kReturn;
 }
 
-ScriptNext CADV::AnimePauseCommand(std::string&) {
-  Story().Animation().Pause();
+ScriptNext CEffectCommands::AnimePauseCommand(std::string&) {
+  story_.Animation().Pause();
   return ScriptNext::kReturn;
 }
 
-ScriptNext CADV::AnimePlayCommand(std::string&) {
-  Story().Animation().Play(GetClock()->NowMs());
+ScriptNext CEffectCommands::AnimePlayCommand(std::string&, uint32_t now_ms) {
+  story_.Animation().Play(now_ms);
   return ScriptNext::kReturn;
 }
 
-ScriptNext CADV::AnimeStopCommand(std::string&) {
-  Story().Animation().Stop();
-  Story().Chr().Hide(1);
-  Story().Chr().Hide(2);
+ScriptNext CEffectCommands::AnimeStopCommand(std::string&) {
+  story_.Animation().Stop();
+  story_.Chr().Hide(1);
+  story_.Chr().Hide(2);
   return ScriptNext::kReturn;
 }
 
-ScriptNext CADV::AnimeLoadCommand(std::string& token) {
-  const std::string argument = Story().Interpreter().Tokens().NextToken();
+ScriptNext CEffectCommands::AnimeLoadCommand(std::string& token) {
+  const std::string argument = story_.Interpreter().Tokens().NextToken();
   const size_t comma = argument.find(',');
   const int32_t number = comma == std::string::npos ? -1 : ScriptDecimal(argument.substr(0, comma));
   const std::string file = comma == std::string::npos ? std::string() : argument.substr(comma + 1);
   // Only the four pictures can be loaded, and only under a name the scene
   // record can hold whole (63 bytes), so that a restored scene finds it.
   if (!IsAnimePicture(number) || file.size() >= kRecordNameBytes) {
-    Story().Interpreter().LogScriptArgumentError(token, argument);
+    story_.Interpreter().LogScriptArgumentError(token, argument);
     return ScriptNext::kReturn;
   }
   const int slot = AnimeSlot(number);
   const int buffer = AnimeBuffer(number);
   char line[512];
-  if (SubChrLoadFromPNG(slot, buffer, "CHR\\" + file)) {
+  if (pictures_.LoadChrPicture(slot, buffer, "CHR\\" + file)) {
     std::snprintf(line, sizeof line, "@anime_load. ANIME_NO(%d) [CHR(%d) BUFFER(%d)] : %s", static_cast<int>(number),
                   slot, buffer, file.c_str());
-    Story().Interpreter().LogScriptLine(line, 0);
-    SetRecordName(Story().History().Live().chr_names[2 * slot + buffer], file);
+    story_.Interpreter().LogScriptLine(line, 0);
+    SetRecordName(story_.History().Live().chr_names[2 * slot + buffer], file);
   } else {
     std::snprintf(line, sizeof line, "@anime_load failed. ANIME_NO(%d) [CHR(%d) BUFFER(%d)] : %s",
                   static_cast<int>(number), slot, buffer, file.c_str());
-    Story().Interpreter().LogScriptLine(line, 2);
+    story_.Interpreter().LogScriptLine(line, 2);
   }
   return ScriptNext::kReturn;
 }
