@@ -20,7 +20,7 @@
 
 CADV::CADV()
     : frame_input(gInput),
-      story_(std::make_unique<CStory>(StoryServices{*this, *this, settings_, read_text_, gallery_record_,
+      story_(std::make_unique<CStory>(StoryServices{*this, settings_, read_text_, gallery_record_,
                                                     CChoices::Parts{kit_, message_window_, choice_pieces_, *this},
                                                     movie_frame_, script_sound, *this, layer_pictures_})),
       effect_commands_(std::make_unique<CEffectCommands>(*story_, kit_, message_window_, story_frame_, *this)),

@@ -42,3 +42,5 @@ IClock& CADV::LayerClock() const { return *GetClock(); }
 bool CADV::LayerEffectsPaused() const {
   return SystemMenu().MenuOpen() || MessageWindow().HiddenByPlayer() || frame_input.DialogOpen();
 }
+
+void CADV::ClearPictureCaches() { layer_pictures_.ClearCaches(); }

@@ -32,6 +32,7 @@
 #include <string>
 
 #include "script/scene_record.h"
+#include "script/script_sound_state.h"
 
 class CInterfaceKit;
 class CMessageWindow;
@@ -73,9 +74,8 @@ class IStorySeamHost {
 
 class CStorySeams {
  public:
-  // The voice players a restore fades and stops (the text commands use
-  // 0..7).
-  static constexpr int kRestoredVoices = 8;
+  // The voice players a restore fades and stops.
+  static constexpr int kRestoredVoices = CScriptSoundState::kRestoredVoices;
 
   // rollback_icons: the rollback screen's two icons, cut by ClearBacklog.
   CStorySeams(CStory& story, INavigator& navigator, CInterfaceKit& kit, CMessageWindow& window, CSystemMenu& menu,

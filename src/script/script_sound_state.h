@@ -96,6 +96,9 @@ class CScriptSoundState {
   // their voices, the recorded files loaded and the looping ones started
   // again.
   void RestoreFrom(const SaveRecord& r, RestoreVariant variant);
+  // The voice players a restore fades and stops (the text commands use
+  // 0..7).
+  static constexpr int kRestoredVoices = 8;
 
  private:
   // @se_play and @se_loop.

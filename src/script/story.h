@@ -28,7 +28,6 @@
 #include "script/story_state.h"
 #include "sound/voice_queue.h"
 
-class CADV;
 class CGalleryRecord;
 class CMovieScreen;
 class CReadText;
@@ -76,7 +75,6 @@ struct StoryCarry {
 
 // What the story's parts are built with: the areas that outlive a story.
 struct StoryServices {
-  CADV& adv;
   INavigator& navigator;
   CSettingsStore& settings;
   CReadText& read_text;
