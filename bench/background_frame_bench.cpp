@@ -27,7 +27,8 @@ void BM_StoryFrameCrossFadingBackground(benchmark::State& state) {
     state.SkipWithError(error.c_str());
     return;
   }
-  bench::ScreenArchive archive({"BG\\first.png", "BG\\second.png"}, &gBgPack);
+  GameArchives archives;
+  bench::ScreenArchive archive({"BG\\first.png", "BG\\second.png"}, &archives.bg);
   if (!archive.ok()) {
     state.SkipWithError("no archive");
     return;
@@ -36,7 +37,7 @@ void BM_StoryFrameCrossFadingBackground(benchmark::State& state) {
   gDrawDevice = device.get();
   gLastSpriteTexture = nullptr;
   gSpriteZ = 0.9f;
-  auto adv = std::make_unique<CADV>();
+  auto adv = std::make_unique<CADV>(archives);
   adv->device = device.get();
   adv->ShowMode(kModeStory);
   adv->LayerPictures().InitBG(adv->device);

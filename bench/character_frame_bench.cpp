@@ -24,6 +24,7 @@ namespace {
 // A game object on the offscreen device with both layers set up.
 struct LayerBench {
   std::unique_ptr<CGfxDevice> device;
+  GameArchives archives;  // the game object reads them
   std::unique_ptr<CADV> adv;
   std::string error;
 
@@ -34,7 +35,7 @@ struct LayerBench {
     gDrawDevice = device.get();
     gLastSpriteTexture = nullptr;
     gSpriteZ = 0.9f;
-    adv = std::make_unique<CADV>();
+    adv = std::make_unique<CADV>(archives);
     adv->device = device.get();
     adv->ShowMode(kModeStory);
     adv->LayerPictures().InitBG(adv->device);
@@ -55,8 +56,8 @@ void BM_StoryFrameCrossFadingCharacters(benchmark::State& state) {
     state.SkipWithError(bench.error.c_str());
     return;
   }
-  bench::ScreenArchive backgrounds({"BG\\first.png"}, &gBgPack);
-  bench::ScreenArchive characters({"CHR\\first.png", "CHR\\second.png"}, &gChrPack);
+  bench::ScreenArchive backgrounds({"BG\\first.png"}, &bench.archives.bg);
+  bench::ScreenArchive characters({"CHR\\first.png", "CHR\\second.png"}, &bench.archives.chr);
   CADV& adv = *bench.adv;
   if (!backgrounds.ok() || !characters.ok() || !adv.SubBGLoadFromPNG("BG\\first.png", 0)) {
     state.SkipWithError("no pictures");
@@ -110,7 +111,7 @@ void BM_CharacterLoad(benchmark::State& state) {
     state.SkipWithError(bench.error.c_str());
     return;
   }
-  bench::ScreenArchive characters({"CHR\\first.png", "CHR\\second.png"}, &gChrPack);
+  bench::ScreenArchive characters({"CHR\\first.png", "CHR\\second.png"}, &bench.archives.chr);
   if (!characters.ok()) {
     state.SkipWithError("no archive");
     return;

@@ -49,7 +49,8 @@ void BM_ScanFullSlots(benchmark::State& state) {
     state.SkipWithError(error.c_str());
     return;
   }
-  auto adv = std::make_unique<CADV>();
+  GameArchives archives;
+  auto adv = std::make_unique<CADV>(archives);
   adv->device = device.get();
   CSaveLoadScreen& screen_of_slots = adv->SaveLoadScreen();
   const std::vector<uint32_t> screen = Screen();
@@ -71,7 +72,8 @@ BENCHMARK(BM_ScanFullSlots)->Unit(benchmark::kMillisecond);
 
 void BM_SaveSlotFiles(benchmark::State& state) {
   BenchGameDir dir;
-  auto adv = std::make_unique<CADV>();
+  GameArchives archives;
+  auto adv = std::make_unique<CADV>(archives);
   const std::vector<uint32_t> screen = Screen();
   MakeSaveFolder();
   for (auto _ : state) {

@@ -56,7 +56,10 @@ class SampleStory {
     const struct {
       CPackFile* pack;
       const char* name;
-    } packs[] = {{&gSystemPack, "system.pkd"}, {&gBgPack, "bg.pkd"}, {&gChrPack, "chr.pkd"}, {&gThumbPack, "thumb.pkd"}};
+    } packs[] = {{&archives_.system, "system.pkd"},
+                 {&archives_.bg, "bg.pkd"},
+                 {&archives_.chr, "chr.pkd"},
+                 {&archives_.thumb, "thumb.pkd"}};
     for (const auto& p : packs) {
       if (!p.pack->Open(p.name)) return Fail(error, std::string(p.name) + " does not open");
     }
@@ -64,7 +67,7 @@ class SampleStory {
     gInput.Initialize(&input_);
     std::unique_ptr<CGfxDevice> device = CreateOffscreenGfxDevice(error);
     if (!device) return false;
-    program_ = std::make_unique<CProgram>();
+    program_ = std::make_unique<CProgram>(archives_);
     if (!program_->Loop().AdoptDevice(std::move(device), &window_, true)) return Fail(error, "the device was not taken");
     window_.Show();
     program_->Loop().Initialize();
@@ -76,7 +79,6 @@ class SampleStory {
     program_.reset();
     gInput.Shutdown();
     gInput.ResetState();
-    for (CPackFile* pack : {&gSystemPack, &gBgPack, &gChrPack, &gThumbPack}) pack->Open("");
     if (!old_dir_.empty() && chdir(old_dir_.c_str()) != 0) std::abort();
     std::error_code ec;
     if (!folder_.empty()) std::filesystem::remove_all(folder_, ec);
@@ -94,6 +96,7 @@ class SampleStory {
   std::string folder_, old_dir_;
   CVirtualInputSource input_;
   CHeadlessWindow window_{&input_};
+  GameArchives archives_;  // the program reads them
   std::unique_ptr<CProgram> program_;
 };
 

@@ -15,14 +15,15 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzSetUp();
   const std::string text(reinterpret_cast<const char*>(data), size);
-  if (FuzzOpenPack(&gSystemPack, "system.pkd",
+  GameArchives& archives = FuzzArchives();
+  if (FuzzOpenPack(&archives.system, "system.pkd",
                    {{"CONFIG\\CGMODE.TXT", text},
                     {"CONFIG\\OMOIDEMODE.TXT", text},
                     {"CONFIG\\SOUNDMODE.TXT", text},
                     {"CONFIG\\APPDATA.TXT", text}})) {
     CADV& adv = FuzzFreshGame();
     CGalleryRecord& record = adv.GalleryRecord();
-    record.LoadGalleryConfig();
+    record.LoadGalleryConfig(archives.system);
     if (record.CgCount() < 0 || record.CgCount() > kCgNameLimit ||
         record.CgCount() != static_cast<int>(record.CgList().size()))
       FuzzFail("the CG list is out of its flags");
@@ -36,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (record.CgCount() > 0 && record.FindCGListIndex(record.CgList().back().name) < 0)
       FuzzFail("a listed CG name is not found");
 
-    if (LoadAppData(gSystemPack) &&
+    if (LoadAppData(archives.system) &&
         (std::strlen(gAppTitle) >= kAppTextSize || std::strlen(gLogPrefix) >= kAppTextSize))
       FuzzFail("an application text overruns its buffer");
   }

@@ -12,7 +12,7 @@
 #include "app/adv.h"
 #include "base/log.h"
 #include "pack_writer.h"
-#include "resources/pack_file.h"
+#include "resources/game_archives.h"
 
 namespace {
 
@@ -54,13 +54,18 @@ std::string FuzzWriteFile(const std::string& relative, const uint8_t* data, size
   return path;
 }
 
+GameArchives& FuzzArchives() {
+  static GameArchives archives;
+  return archives;
+}
+
 CADV& FuzzFreshGame() {
   // The game object is large: one block of memory serves every input, so
   // that each input does not pay for fresh pages.
   alignas(CADV) static unsigned char storage[sizeof(CADV)];
   static CADV* game = nullptr;
   if (game != nullptr) game->~CADV();
-  game = new (storage) CADV();
+  game = new (storage) CADV(FuzzArchives());
   return *game;
 }
 

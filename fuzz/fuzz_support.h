@@ -13,6 +13,7 @@
 
 class CADV;
 class CPackFile;
+struct GameArchives;
 
 // Once per process: a private temporary game directory becomes the
 // current directory (removed again at exit), so that files the readers
@@ -28,6 +29,10 @@ std::string FuzzWriteFile(const std::string& relative, const uint8_t* data, size
 // format cannot hold).
 bool FuzzOpenPack(CPackFile* pack, const std::string& name,
                   const std::vector<std::pair<std::string, std::string>>& members);
+
+// The archives of the run, which the game objects of FuzzFreshGame read;
+// an input opens what it needs in them.
+GameArchives& FuzzArchives();
 
 // A new game object for this input (the one of the input before is
 // destroyed first). No drawing device is set up.

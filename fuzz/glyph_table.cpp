@@ -12,8 +12,9 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzSetUp();
   const std::string bytes(reinterpret_cast<const char*>(data), size);
-  if (FuzzOpenPack(&gSystemPack, "system.pkd", {{"textbox\\fuzz.bmp", bytes}})) {
-    CTEXTBOX textbox;
+  CPackFile pack;
+  if (FuzzOpenPack(&pack, "system.pkd", {{"textbox\\fuzz.bmp", bytes}})) {
+    CTEXTBOX textbox(pack);
     if (textbox.LoadGlyphTable("textbox\\fuzz.bmp")) {
       const uint8_t* table = textbox.GetGlyphTable();
       if (table == nullptr) FuzzFail("a loaded glyph table is missing");

@@ -21,10 +21,10 @@ constexpr int kFrames = 16;
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzSetUp();
   const std::string text(reinterpret_cast<const char*>(data), size);
-  if (FuzzOpenPack(&gSystemPack, "system.pkd", {{"SCP\\fuzz.scp", text}})) {
+  if (FuzzOpenPack(&FuzzArchives().system, "system.pkd", {{"SCP\\fuzz.scp", text}})) {
     CADV& adv = FuzzFreshGame();
     CInterpreter& interpreter = adv.Story().Interpreter();
-    if (interpreter.Tokens().Load("SCP\\fuzz.scp")) {
+    if (interpreter.LoadScript("SCP\\fuzz.scp")) {
       for (int frame = 0; frame < kFrames && interpreter.Tokens().GetIndex() <= interpreter.Tokens().GetCount();
            ++frame) {
         // What the story frame hands over: the frame's input, the clock.

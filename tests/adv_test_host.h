@@ -17,8 +17,11 @@
 //   options.script_sound = &recording_sound;
 //   AdvTestHost host(options);
 //
-// Archives the set-up reads (gSystemPack, ...) are opened by the test
-// before Start. One host at a time per process: it uses the process-wide
+// The archives the game object reads are the host's own, or the test's
+// given in HostOptions (for a test that starts more than one host on
+// them): the test opens them through archives() before Start
+// (tests/pack_fixture.h), and may open another in their place while the
+// game runs. One host at a time per process: it uses the process-wide
 // clock, gInput, gDrawDevice and the message-box settings.
 #pragma once
 
@@ -51,6 +54,9 @@ struct HostOptions {
   IMovieOpener* movie_opener = nullptr;         // how movies are opened
   // Makes the message window's glyph source (empty: the system's fonts).
   std::function<std::unique_ptr<IGlyphSource>()> glyph_source;
+  // The archives the game reads (null: the host's own); they outlive the
+  // host.
+  GameArchives* archives = nullptr;
 };
 
 class AdvTestHost {
@@ -74,7 +80,7 @@ class AdvTestHost {
     std::string error;
     if (!device) device = CreateOffscreenGfxDevice(&error);
     if (!device) return ::testing::AssertionFailure() << "no offscreen device: " << error;
-    program_ = std::make_unique<CProgram>();
+    program_ = std::make_unique<CProgram>(archives());
     CADV& game = program_->Game();
     if (options_.script_sound != nullptr) game.script_sound = options_.script_sound;
     if (options_.system_sound != nullptr) game.ChoicePieces().SetSound(options_.system_sound);
@@ -145,6 +151,8 @@ class AdvTestHost {
     return pixels;
   }
 
+  // The archives the game object reads, for the test to open.
+  GameArchives& archives() { return options_.archives != nullptr ? *options_.archives : own_archives_; }
   CFrameLoop& loop() { return program_->Loop(); }
   // The game object (adv() is the same).
   CADV& game() { return program_->Game(); }
@@ -156,6 +164,7 @@ class AdvTestHost {
 
  private:
   HostOptions options_;
+  GameArchives own_archives_;  // outlives the program
   CFixedStepClock clock_;
   CVirtualInputSource input_;
   CHeadlessWindow window_{&input_};

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/adv_process.h"
-#include "resources/pack_file.h"
+#include "resources/game_archives.h"
 #include "sample_build.h"
 
 // Builds the sample game with its generated assets into game_dir, without
@@ -29,11 +29,14 @@ inline AdvRun RunSampleGame(const std::string& game_dir, const std::vector<std::
 
 // Opens the four archives of a built sample game as the program does at
 // start-up.
-inline ::testing::AssertionResult OpenSamplePacks(const std::string& game_dir) {
+inline ::testing::AssertionResult OpenSamplePacks(GameArchives& archives, const std::string& game_dir) {
   const struct {
     CPackFile* pack;
     const char* name;
-  } packs[] = {{&gSystemPack, "system.pkd"}, {&gBgPack, "bg.pkd"}, {&gChrPack, "chr.pkd"}, {&gThumbPack, "thumb.pkd"}};
+  } packs[] = {{&archives.system, "system.pkd"},
+               {&archives.bg, "bg.pkd"},
+               {&archives.chr, "chr.pkd"},
+               {&archives.thumb, "thumb.pkd"}};
   for (const auto& p : packs) {
     if (!p.pack->Open(game_dir + "/" + p.name)) return ::testing::AssertionFailure() << p.name << " does not open";
   }

@@ -18,9 +18,10 @@
 #include "resources/pack_file.h"
 #include "resources/picture_prefetch.h"
 
-CADV::CADV()
-    : frame_input(gInput),
-      story_(std::make_unique<CStory>(StoryServices{*this, settings_, read_text_, gallery_record_,
+CADV::CADV(const GameArchives& archives)
+    : archives_(archives),
+      frame_input(gInput),
+      story_(std::make_unique<CStory>(StoryServices{*this, settings_, read_text_, gallery_record_, archives_.system,
                                                     CChoices::Parts{kit_, message_window_, choice_pieces_, *this},
                                                     movie_frame_, script_sound, *this, layer_pictures_})),
       effect_commands_(std::make_unique<CEffectCommands>(*story_, kit_, message_window_, story_frame_, *this)),
@@ -115,11 +116,9 @@ namespace {
 // title's items, the timed choice's panel and the title's two
 // backgrounds, the option screen's. A picture left out here is decoded
 // where it is loaded.
-std::vector<CPicturePrefetch::Request> SetupPictureRequests() {
+std::vector<CPicturePrefetch::Request> SetupPictureRequests(const CPackFile& system) {
   std::vector<CPicturePrefetch::Request> requests;
-  auto add = [&](const std::string& member, bool grey16 = false) {
-    requests.push_back({&gSystemPack, member, grey16});
-  };
+  auto add = [&](const std::string& member, bool grey16 = false) { requests.push_back({&system, member, grey16}); };
   add("textbox\\textbox_bg1.png");
   add("textbox\\textbox_bg2.png");
   add("textbox\\text_table1.png", true);
@@ -142,7 +141,8 @@ void CADV::BeginSetupPictures() {
   // A few workers: the set-up needs its pictures in order, and the drawing
   // device's own threads share the machine.
   const int cores = static_cast<int>(std::thread::hardware_concurrency());
-  setup_pictures = std::make_unique<CPicturePrefetch>(SetupPictureRequests(), std::clamp(cores - 1, 1, 4));
+  setup_pictures =
+      std::make_unique<CPicturePrefetch>(SetupPictureRequests(archives_.system), std::clamp(cores - 1, 1, 4));
   CPicturePrefetch::SetActive(setup_pictures.get());
 }
 
@@ -201,7 +201,7 @@ void CADV::Init(CGfxDevice* new_device) {
   gSpriteZ = 0.9f;
 
   movie_frame_.OpenOpening();
-  GalleryRecord().LoadGalleryConfig();
+  GalleryRecord().LoadGalleryConfig(archives_.system);
 }
 
 void CADV::UpdatePointer() {

@@ -38,9 +38,9 @@
 //   host.input().SetKey(kDikReturn, true);
 //   host.Frame();                      // one CFrameLoop::Frame, as the loop runs it
 //   auto pixels = host.Shot();         // the back buffer
-// Archives the set-up reads (gSystemPack, ...) are opened by the test
-// beforehand (tests/pack_fixture.h). A CADV may also be built alone with
-// new CADV: until SetProgram it has no window, its requests to the
+// The archives the set-up reads are the host's, opened by the test
+// beforehand (tests/pack_fixture.h). A CADV may also be built alone on
+// archives of the test's own: until SetProgram it has no window, its requests to the
 // program do nothing, and its methods that need no device (the settings)
 // work as they do in the game. A test may put screens of its own in place
 // of the game's (SetScreen, SetDialog) to watch the dispatch.
@@ -67,6 +67,7 @@
 #include "resources/dib.h"
 #include "resources/dynamic_texture.h"
 #include "resources/font_table.h"
+#include "resources/game_archives.h"
 #include "resources/glyph_text.h"
 #include "resources/image.h"
 #include "resources/interface_font.h"
@@ -128,11 +129,17 @@ class CADV : public INavigator,
   // ==== Object, frame and input: the frame state every screen reads ====
   // (adv.cpp; the frame's input: base/frame_input.h)
 
-  CADV();
+  // The archives are read, never opened, by the game object and its
+  // areas; they outlive it.
+  explicit CADV(const GameArchives& archives);
   ~CADV() override;
   CADV(const CADV&) = delete;
   CADV& operator=(const CADV&) = delete;
 
+ private:
+  const GameArchives& archives_;
+
+ public:
   // The one-time set-up, run by CFrameLoop::Initialize with the device.
   void Init(CGfxDevice* device) override;
   // One frame, between BeginScene and EndScene, begun on the clock at
@@ -244,7 +251,7 @@ class CADV : public INavigator,
   static constexpr int kTitleTextureCount = CInterfaceKit::kTitleTextureCount;
 
  private:
-  CInterfaceKit kit_{gSystemPack, work_picture};
+  CInterfaceKit kit_{archives_.system, work_picture};
 
  public:
   // ---- end of pictures, system textures and shared sprites
@@ -368,7 +375,7 @@ class CADV : public INavigator,
   // -- end of character layer
 
  private:
-  CLayerPictures layer_pictures_{*this, gSystemPack, gBgPack, gChrPack, work_picture};
+  CLayerPictures layer_pictures_{*this, archives_.system, archives_.bg, archives_.chr, work_picture};
 
  public:
   // ---- end of layers
@@ -725,7 +732,7 @@ class CADV : public INavigator,
   IScreen* dialog_ = nullptr;
   CReadText read_text_;                               // text.dat
   CGalleryRecord gallery_record_;                     // data.dat and the gallery configuration
-  CMessageWindow message_window_;                     // lives beyond the stories
+  CMessageWindow message_window_{archives_.system};   // lives beyond the stories
   // The program's requests as the screens hold them: Program() at each call.
   class CProgramForward final : public IProgramRequests {
    public:
@@ -739,19 +746,21 @@ class CADV : public INavigator,
     const CADV& adv_;
   };
   CProgramForward program_forward_{*this};
-  COptionScreen option_screen_{kit_, settings_, message_window_, *this, program_forward_, gSystemPack};  // GameMode 4
+  COptionScreen option_screen_{kit_,  settings_,        message_window_,
+                               *this, program_forward_, archives_.system};  // GameMode 4
   std::unique_ptr<CStory> story_;                     // the running story
   CStorySeams story_seams_{*story_, *this, kit_, message_window_, system_menu_, *this, rollback_icons};
   // The screens made from the areas above and the story (after them).
-  CSaveLoadScreen saveload_screen_{kit_, *story_, settings_, work_picture, *this, *this, *this, gSystemPack};
+  CSaveLoadScreen saveload_screen_{kit_, *story_, settings_, work_picture, *this, *this, *this, archives_.system};
   CRollbackScreen rollback_screen_{*story_, message_window_, kit_, rollback_icons, *this, *this, *this};
   CSystemMenu system_menu_{message_window_, story_frame_, kit_, *this};
-  CGalleryKit gallery_kit_{kit_, work_picture, gSystemPack, saveload_screen_.PageTabs(), *this};
-  CCgGallery cg_gallery_{gallery_kit_, kit_, gallery_record_, work_picture, gSystemPack, gThumbPack, *story_, *this};
-  CMemoriesGallery memories_gallery_{gallery_kit_, gallery_record_, work_picture, gSystemPack,
-                                     gThumbPack,   *story_,         *this};
+  CGalleryKit gallery_kit_{kit_, work_picture, archives_.system, saveload_screen_.PageTabs(), *this};
+  CCgGallery cg_gallery_{gallery_kit_, kit_, gallery_record_, work_picture, archives_.system, archives_.thumb,
+                         *story_,      *this};
+  CMemoriesGallery memories_gallery_{gallery_kit_,    gallery_record_, work_picture, archives_.system,
+                                     archives_.thumb, *story_,         *this};
   CSoundGallery sound_gallery_{gallery_kit_, kit_, gallery_record_, settings_, *this};
-  CTitleScreen title_{kit_, work_picture, gSystemPack, *story_, *this, *this};  // the screen of GameMode 6
+  CTitleScreen title_{kit_, work_picture, archives_.system, *story_, *this, *this};  // the screen of GameMode 6
   CMovieGallery movie_gallery_{gallery_kit_, title_, *this, movie_frame_, kit_, gallery_record_};
   // The screen of GameMode 2 and the panel it asks (after the story they
   // hold).

@@ -26,8 +26,6 @@ void CopyAppText(char (&dst)[kAppTextSize], const char* text) {
   std::memset(dst + len, 0, kAppTextSize - len);
 }
 
-bool LoadAppData() { return LoadAppData(gSystemPack); }
-
 bool LoadAppData(const CPackFile& pack) {
   CScriptTokens tokens;
   if (!tokens.Load("CONFIG\\APPDATA.TXT", pack)) {

@@ -13,12 +13,11 @@ extern char gAppTitle[kAppTextSize];
 extern char gWindowClassName[kAppTextSize];
 extern char gLogPrefix[kAppTextSize];
 
-// Reads the file from gSystemPack through the tokenizer: "APP_TITLE" and
+// Reads the file from the system archive through the tokenizer: "APP_TITLE" and
 // "LOG_PREFIX" each take the token after them (the later of two wins, a
 // missing key leaves its buffer as it was), "EOF" ends the file. Values are
 // cut to 99 bytes on a character boundary. False, with a log line, when the
 // member cannot be loaded.
-bool LoadAppData();
 bool LoadAppData(const CPackFile& pack);
 
 // Copies text into a 100-byte buffer, cut to 99 bytes without splitting a

@@ -26,7 +26,7 @@
 #include "platform/game_path.h"
 #include "platform/glyph_source.h"
 #include "platform/text_convert.h"
-#include "resources/pack_file.h"
+#include "resources/game_archives.h"
 #include "screens/save_slot.h"
 #include "sound/sound_device.h"
 #include "sound/sound_system.h"
@@ -170,18 +170,19 @@ struct RunContext {
   std::unique_ptr<IPlatformWindow> window;
   CFixedStepClock* fixed_clock = nullptr;
   CScriptedInput scripted;
+  GameArchives* archives = nullptr;  // opened here, read by the program
   CProgram* program = nullptr;
 };
 
 // The archives, steps 1 and 2: system.pkd and the application data it
 // holds. False with *exit_code when either is missing.
-bool OpenSystemArchive(int* exit_code) {
-  if (!gSystemPack.OpenInGameDir("system.pkd")) {
+bool OpenSystemArchive(CPackFile& system, int* exit_code) {
+  if (!system.OpenInGameDir("system.pkd")) {
     ShowMessageBox("", "system.pkd not found. Initialize failed.");
     *exit_code = -1;
     return false;
   }
-  if (!LoadAppData()) {
+  if (!LoadAppData(system)) {
     ShowMessageBox("", SJIS("アプリケーション初期化情報の取得に失敗しました。"));
     *exit_code = -1;
     return false;
@@ -254,18 +255,18 @@ void RemoveStoredFileLeftovers() {
 
 // The archives of the pictures. False with *exit_code when one is
 // missing.
-bool OpenPictureArchives(int* exit_code) {
-  if (!gThumbPack.OpenInGameDir("thumb.pkd")) {
+bool OpenPictureArchives(GameArchives& archives, int* exit_code) {
+  if (!archives.thumb.OpenInGameDir("thumb.pkd")) {
     ArchiveMissing("thumb.pkd");
     *exit_code = kExitStartupFailed;
     return false;
   }
-  if (!gBgPack.OpenInGameDir("bg.pkd")) {
+  if (!archives.bg.OpenInGameDir("bg.pkd")) {
     ArchiveMissing("bg.pkd");
     *exit_code = kExitStartupFailed;
     return false;
   }
-  if (!gChrPack.OpenInGameDir("chr.pkd")) {
+  if (!archives.chr.OpenInGameDir("chr.pkd")) {
     ArchiveMissing("chr.pkd");
     *exit_code = kExitStartupFailed;
     return false;
@@ -345,7 +346,7 @@ void SetUpGame(const RunOptions& options, CProgram& program) {
 bool StartUp(RunContext& run, int* exit_code) {
   CADV& adv = run.program->Game();
 
-  if (!OpenSystemArchive(exit_code)) return false;
+  if (!OpenSystemArchive(run.archives->system, exit_code)) return false;
   if (!TakeSingleInstance(run, exit_code)) return false;
 
   std::snprintf(adv.text_buffer, sizeof adv.text_buffer, SJIS("%s %sを起動しました。"), gAppTitle, kAdvVersionText);
@@ -357,7 +358,7 @@ bool StartUp(RunContext& run, int* exit_code) {
 
   LogMessage(0, SJIS("フルインストール"));
 
-  if (!OpenPictureArchives(exit_code)) return false;
+  if (!OpenPictureArchives(*run.archives, exit_code)) return false;
 
   // The set-up's pictures are read and decoded on worker threads from now
   // on, while the device is made.
@@ -563,10 +564,13 @@ int AdvMain(int argc, char** argv) {
   }
 
   // The program in static storage, as the game object always was: every
-  // member starts from zero before its constructor runs.
-  static CProgram program;
+  // member starts from zero before its constructor runs. The archives it
+  // reads are built before it and outlive it.
+  static GameArchives archives;
+  static CProgram program(archives);
   RunContext run;
   run.options = &options;
+  run.archives = &archives;
   run.program = &program;
   if (!options.input_file.empty()) {
     std::vector<uint8_t> bytes;

@@ -1,7 +1,8 @@
 // The four archives of the game directory, opened by the start-up in the
 // order system.pkd, thumb.pkd, bg.pkd, chr.pkd and read by the set-up, the
 // layers, the interpreter and the screens, each handed only the archive it
-// reads.
+// reads. Whoever builds the program owns them and opens them; the game
+// object and its areas only read them.
 #pragma once
 
 #include "resources/pack_file.h"
@@ -12,8 +13,3 @@ struct GameArchives {
   CPackFile chr;     // chr.pkd: the character pictures
   CPackFile thumb;   // thumb.pkd: the galleries' thumbnails
 };
-
-// The archives of the run (the members are built in the order above and
-// destroyed in the reverse order). gSystemPack, gBgPack, gChrPack and
-// gThumbPack (pack_file.h) are its members, bound before any code runs.
-GameArchives& GlobalGameArchives();

@@ -10,23 +10,6 @@
 #include "base/log.h"
 #include "platform/game_path.h"
 #include "base/scramble.h"
-#include "resources/game_archives.h"
-
-namespace {
-
-// Built with this file's objects, destroyed in the reverse order.
-GameArchives archives;
-
-}  // namespace
-
-GameArchives& GlobalGameArchives() { return archives; }
-
-// Bound before any code runs: the objects built before this file's (the
-// game object of the frame loop) may already keep their archive.
-constinit CPackFile& gSystemPack = archives.system;
-constinit CPackFile& gBgPack = archives.bg;
-constinit CPackFile& gChrPack = archives.chr;
-constinit CPackFile& gThumbPack = archives.thumb;
 
 namespace {
 

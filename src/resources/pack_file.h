@@ -68,10 +68,3 @@ class CPackFile {
   int32_t count_ = 0;
   std::function<void(uint32_t)> sleep_;
 };
-
-// The members of GlobalGameArchives() (resources/game_archives.h), for the
-// code that does not yet take the archive it reads.
-extern CPackFile& gSystemPack;
-extern CPackFile& gBgPack;
-extern CPackFile& gChrPack;
-extern CPackFile& gThumbPack;

@@ -38,7 +38,7 @@ bool CStorySeams::Begin(const std::string& script_member, StoryStart start) {
   story_.Begin(carry);
   navigator_.ShowMode(kModeStory);
   kit_.FadeQuad().SetAlpha(255);
-  const bool loaded = story_.Interpreter().Tokens().Load(script_member);
+  const bool loaded = story_.Interpreter().LoadScript(script_member);
   host_.ResetLayersForNewStory(start != StoryStart::kCgReplay);
   // The effect channels forget the files of the story before, so that its
   // records do not name them at the next text.
@@ -167,7 +167,7 @@ void CStorySeams::RestoreScene(const SaveRecord& record, RestoreVariant variant)
 
   // 7. The script, at the "@text," token of the text command that made the
   // record.
-  story_.Interpreter().Tokens().Load(RecordText(r.script_name));
+  story_.Interpreter().LoadScript(RecordText(r.script_name));
   story_.Interpreter().Tokens().SetIndex(r.token_position);
 
   // 8. A loaded scene shows the message window, whatever hid it when the

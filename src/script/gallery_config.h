@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+class CPackFile;
+
 constexpr int kCgNameLimit = 256;         // one CG flag each
 constexpr int kCgThumbnailLimit = 30;     // thumbnail pictures of the CG gallery
 constexpr int kCgThumbnailTableSize = 60; // rows of the per-thumbnail counts
@@ -40,11 +42,12 @@ struct SoundModeEntry {
   std::string file;   // music file name in the folder SOUND\BGM
 };
 
-// Reads a configuration member of system.pkd into its entries in file
+// Reads a configuration member of the system archive into its entries in file
 // order, each split into its fields. Line ends and empty tokens are no
 // entries; a stray CR or LF byte inside a token (a file without CR LF line
 // ends) separates entries too. False when the member cannot be loaded.
-bool ReadConfigEntries(const std::string& member, std::vector<std::vector<std::string>>* entries);
+bool ReadConfigEntries(const std::string& member, const CPackFile& pack,
+                       std::vector<std::vector<std::string>>* entries);
 
 // Lower-cases A-Z byte by byte; every other byte (Shift-JIS trail bytes
 // too) stays.

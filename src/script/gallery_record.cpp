@@ -35,9 +35,10 @@ std::string LowerAsciiBytes(std::string text) {
   return text;
 }
 
-bool ReadConfigEntries(const std::string& member, std::vector<std::vector<std::string>>* entries) {
+bool ReadConfigEntries(const std::string& member, const CPackFile& pack,
+                       std::vector<std::vector<std::string>>* entries) {
   CScriptTokens tokens;
-  if (!tokens.Load(member)) return false;
+  if (!tokens.Load(member, pack)) return false;
   entries->clear();
   const CSjisText sjis;
   for (std::string token = tokens.NextToken(); token != "EOF"; token = tokens.NextToken()) {
@@ -86,13 +87,13 @@ void CGalleryRecord::CountUnlockedCgs() {
   }
 }
 
-void CGalleryRecord::LoadGalleryConfig() {
+void CGalleryRecord::LoadGalleryConfig(const CPackFile& pack) {
   std::vector<std::vector<std::string>> entries;
 
   // The CG list: one thumbnail per entry. Names past the flags and
   // thumbnails past the gallery's pictures are left out from the end, so
   // the flags of the names before them keep their places.
-  if (!ReadConfigEntries(kCgModeFile, &entries)) {
+  if (!ReadConfigEntries(kCgModeFile, pack, &entries)) {
     LogLoadFailure(kCgModeFile);
   } else {
     cg_list.clear();
@@ -133,7 +134,7 @@ void CGalleryRecord::LoadGalleryConfig() {
 
   // The memories layout: the last entry wins; the total is kept to the
   // gallery's pictures and its five pages.
-  if (!ReadConfigEntries(kMemoriesFile, &entries)) {
+  if (!ReadConfigEntries(kMemoriesFile, pack, &entries)) {
     LogLoadFailure(kMemoriesFile);
   } else {
     for (const std::vector<std::string>& fields : entries) {
@@ -160,7 +161,7 @@ void CGalleryRecord::LoadGalleryConfig() {
   }
 
   // The music list.
-  if (!ReadConfigEntries(kSoundModeFile, &entries)) {
+  if (!ReadConfigEntries(kSoundModeFile, pack, &entries)) {
     LogLoadFailure(kSoundModeFile);
   } else {
     int dropped = 0;

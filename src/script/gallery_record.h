@@ -28,9 +28,9 @@ class CGalleryRecord {
   void SetMovie(int index) { gallery_unlock.movies[index] = 1; }
 
   // Reads CONFIG\CGMODE.TXT, CONFIG\OMOIDEMODE.TXT and CONFIG\SOUNDMODE.TXT
-  // of system.pkd (in that order); lists beyond their limits are cut,
-  // with a log line.
-  void LoadGalleryConfig();
+  // of the system archive (in that order); lists beyond their limits are
+  // cut, with a log line.
+  void LoadGalleryConfig(const CPackFile& pack);
   // The CG flag index of a picture name (letter case of A-Z ignored), or
   // -1 when the CG list does not name it. A name listed twice gives its
   // first place.

@@ -34,7 +34,8 @@ CInterpreter::CInterpreter(const InterpreterParts& parts)
       settings_store_(parts.settings),
       settings_(parts.settings.Record()),
       read_text_(parts.read_text),
-      gallery_(parts.gallery) {}
+      gallery_(parts.gallery),
+      scripts_(parts.scripts) {}
 
 void CInterpreter::LogScriptLine(const std::string& message, int level) {
   LogWrite(level, message, script_.GetName(), script_.line);

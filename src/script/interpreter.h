@@ -20,6 +20,7 @@
 #include "script/script_tokens.h"
 
 class CGalleryRecord;
+class CPackFile;
 class CReadText;
 class CSceneHistory;
 class CScreenEffects;
@@ -36,6 +37,7 @@ struct InterpreterParts {
   CSettingsStore& settings;
   CReadText& read_text;
   CGalleryRecord& gallery;
+  const CPackFile& scripts;  // the system archive, where the scripts are
 };
 
 class CInterpreter {
@@ -48,6 +50,10 @@ class CInterpreter {
   // it; loading a script, a restore and the choices move it.
   CScriptTokens& Tokens() { return script_; }
   const CScriptTokens& Tokens() const { return script_; }
+  // Reads the member of the system archive into the tokens (see
+  // CScriptTokens::Load); LoadStoryScript also turns away a name a save
+  // cannot hold.
+  bool LoadScript(const std::string& member) { return script_.Load(member, scripts_); }
 
   // Runs statements of the script until one returns to the frame
   // (interpreter.cpp); the commands of the table run on the areas given.
@@ -142,6 +148,7 @@ class CInterpreter {
   SettingsBlock& settings_;
   CReadText& read_text_;
   CGalleryRecord& gallery_;
+  const CPackFile& scripts_;
   CScriptTokens script_;  // the running script's tokens
   // One entry per if( branch entered: 1 its first branch runs, 0 its
   // "}else{" branch runs. Only the last entry is read; never cleared.

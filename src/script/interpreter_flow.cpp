@@ -22,7 +22,7 @@ bool CInterpreter::LoadStoryScript(const std::string& member) {
     script_.LoadText(member, std::string());
     return false;
   }
-  return script_.Load(member);
+  return LoadScript(member);
 }
 
 bool CInterpreter::IsTextRead() const {

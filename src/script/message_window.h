@@ -16,6 +16,9 @@ class CGfxDevice;
 
 class CMessageWindow {
  public:
+  // The window's pictures are read from pack (the system archive).
+  explicit CMessageWindow(const CPackFile& pack) : textbox_(pack) {}
+
   CTEXTBOX& Box() { return textbox_; }
   const CTEXTBOX& Box() const { return textbox_; }
 

@@ -32,8 +32,6 @@ void CScriptTokens::Clear() {
   index_ = 0;
 }
 
-bool CScriptTokens::Load(const std::string& member_name) { return Load(member_name, gSystemPack); }
-
 bool CScriptTokens::Load(const std::string& member_name, const CPackFile& pack) {
   Clear();
   name_ = member_name;

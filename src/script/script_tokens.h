@@ -23,11 +23,9 @@ class CScriptTokens {
   CScriptTokens() = default;
   ~CScriptTokens();
 
-  // Reads the member from gSystemPack and tokenizes it. False (and an empty
-  // stream that answers "EOF") when the name is empty or the member is
-  // missing, empty or unreadable. `line` is not changed.
-  bool Load(const std::string& member_name);
-  // The same from another archive.
+  // Reads the member from the archive and tokenizes it. False (and an
+  // empty stream that answers "EOF") when the name is empty or the member
+  // is missing, empty or unreadable. `line` is not changed.
   bool Load(const std::string& member_name, const CPackFile& pack);
   // Tokenizes text already in memory, stored under name.
   bool LoadText(const std::string& name, const std::string& text);

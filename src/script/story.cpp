@@ -7,7 +7,7 @@
 #include "base/settings_store.h"
 
 CStory::Parts::Parts(CStory& story, const StoryServices& s)
-    : interpreter({state, effects, history, s.navigator, s.settings, s.read_text, s.gallery}),
+    : interpreter({state, effects, history, s.navigator, s.settings, s.read_text, s.gallery, s.scripts}),
       sound({interpreter, s.settings.Record(), s.script_sound, s.movie, s.gallery}, state, history),
       choices(story, state, s.settings.Record(), s.read_text, s.choice_parts),
       layer_parts{s.layer_host, s.pictures, s.navigator, state, effects, history, interpreter, animation, s.gallery,

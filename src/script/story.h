@@ -30,6 +30,7 @@
 
 class CGalleryRecord;
 class CMovieScreen;
+class CPackFile;
 class CReadText;
 class CSettingsStore;
 class INavigator;
@@ -79,6 +80,7 @@ struct StoryServices {
   CSettingsStore& settings;
   CReadText& read_text;
   CGalleryRecord& gallery;
+  const CPackFile& scripts;  // the system archive
   // What the choices draw with and ask of the game.
   CChoices::Parts choice_parts;
   // The movie frame and the players of the sound state's commands (the

@@ -40,7 +40,7 @@ WindowTexel WindowSource(int x, int y) {
 
 }  // namespace
 
-CTEXTBOX::CTEXTBOX() = default;
+CTEXTBOX::CTEXTBOX(const CPackFile& pack) : pack_(pack) {}
 
 CTEXTBOX::~CTEXTBOX() { ReleaseGdi(); }
 
@@ -54,12 +54,12 @@ bool CTEXTBOX::Create(CGfxDevice* device) {
 
   // The window pictures.
   CImage32 picture;
-  const bool first = picture.LoadPngFromPack("textbox\\textbox_bg1.png", gSystemPack) == 0;
+  const bool first = picture.LoadPngFromPack("textbox\\textbox_bg1.png", pack_) == 0;
   if (!first) LogWrite(2, "textbox_bg1.png Load failed.", "CTEXTBOX::Create", 0);
   window_textures_[0].Create(device, 256, 256, GfxFormat::A8R8G8B8);
   if (first) window_textures_[0].Upload(picture);
 
-  const bool second = picture.LoadPngFromPack("textbox\\textbox_bg2.png", gSystemPack) == 0;
+  const bool second = picture.LoadPngFromPack("textbox\\textbox_bg2.png", pack_) == 0;
   if (!second) LogMessage(2, "textbox_bg2.png Load failed.");
   window_textures_[1].Create(device, 256, 256, GfxFormat::A8R8G8B8);
   if (second) window_textures_[1].Upload(picture);
@@ -86,8 +86,7 @@ bool CTEXTBOX::Create(CGfxDevice* device) {
   glyph_textures_[0].Create(device, 256, 256, GfxFormat::A4R4G4B4);
   glyph_textures_[0].Upload(glyphs);
 
-  if (glyphs.LoadPngFromPack("textbox\\text_table1.png", gSystemPack) != 0)
-    LogMessage(2, "text_table1.png Load failed.");
+  if (glyphs.LoadPngFromPack("textbox\\text_table1.png", pack_) != 0) LogMessage(2, "text_table1.png Load failed.");
   glyph_textures_[1].Create(device, 256, 256, GfxFormat::A4R4G4B4);
   glyph_textures_[1].Upload(glyphs);
 

@@ -57,6 +57,8 @@
 #include "resources/image.h"
 #include "resources/sprite.h"
 
+class CPackFile;
+
 // A glyph-table member: 14-byte file header, 40-byte information header
 // (height at 22, bits per pixel at 28), 16-entry palette, then 128 rows of
 // 64 bytes, bottom row first.
@@ -101,7 +103,9 @@ class CTEXTBOX {
     int y = 0;
   };
 
-  CTEXTBOX();
+  // The window pictures, the text table and the glyph tables are read
+  // from pack (the system archive).
+  explicit CTEXTBOX(const CPackFile& pack);
   // ReleaseGdi.
   ~CTEXTBOX();
   CTEXTBOX(const CTEXTBOX&) = delete;
@@ -110,7 +114,7 @@ class CTEXTBOX {
   // ==== Window (textbox.cpp) ====
 
   // The set-up: loads the window pictures and the text table from
-  // gSystemPack into the four textures on the device, sets up every
+  // the archive into the four textures on the device, sets up every
   // sprite, text style 1 and alpha 255. A missing picture is logged
   // ("textbox_bg1.png Load failed." and so on) and its texture stays as
   // far as it got; always true.
@@ -182,7 +186,7 @@ class CTEXTBOX {
   // top first), or null before the first successful load. The pointer
   // stays valid for the life of this object: later loads overwrite it.
   const uint8_t* GetGlyphTable() const { return glyph_table_.get(); }
-  // Loads the glyph table from the member of gSystemPack. False, keeping
+  // Loads the glyph table from the member of the archive. False, keeping
   // the previous table, when the member is missing, shorter than the 8,310
   // bytes of a table (logged), unreadable or not 4 bits per pixel. The rows
   // are turned top-down: row i is swapped with row 127 - i for i below
@@ -237,6 +241,7 @@ class CTEXTBOX {
   // came from the glyph table.
   bool RenderCell(const char* chr, CDynamicTexture& texture, int x, int y);
 
+  const CPackFile& pack_;
   CGfxDevice* device_ = nullptr;
   float x_ = 0;  // the layer set-up places the window at (0, 444)
   float y_ = 0;

@@ -129,7 +129,7 @@ int CTEXTBOX::PutText(int mode) {
 }
 
 bool CTEXTBOX::LoadGlyphTable(const std::string& member) {
-  const int size = gSystemPack.GetSize(member);
+  const int size = pack_.GetSize(member);
   if (size < 0) return false;
   if (size < kGlyphTableMemberBytes) {
     LogWrite(2,
@@ -139,7 +139,7 @@ bool CTEXTBOX::LoadGlyphTable(const std::string& member) {
     return false;
   }
   std::vector<uint8_t> data(static_cast<size_t>(size) + 1);
-  if (gSystemPack.Read(member, data.data()) != size) return false;
+  if (pack_.Read(member, data.data()) != size) return false;
   const int bpp = data[kGlyphTableBppOffset] | (data[kGlyphTableBppOffset + 1] << 8);
   if (bpp != 4) return false;
   const uint32_t raw_height = static_cast<uint32_t>(data[kGlyphTableHeightOffset]) |

@@ -459,17 +459,18 @@ class InitTest : public ::testing::Test {
     ASSERT_TRUE(OpenPack(dir_ / "system.pkd",
                          {{"SYSTEM\\systex1.png", std::string(systex1.begin(), systex1.end())},
                           {"SYSTEM\\systex3.png", std::string(systex3.begin(), systex3.end())}},
-                         &gSystemPack));
+                         &archives_.system));
     gLog.Clear();
   }
 
   TempDir dir_;
+  GameArchives archives_;  // the archives of the test's host
 };
 
 void DrawFirstRollbackButton(CADV& adv) { adv.Kit().RollbackButtonSmall(0).Draw(adv.device, 100, 100, 64, 16); }
 
 TEST_F(InitTest, SetsUpTheGameObject) {
-  AdvTestHost host;
+  AdvTestHost host(HostOptions{.archives = &archives_});
   ASSERT_TRUE(host.Start());
   CADV& adv = host.adv();
   EXPECT_EQ(adv.Mode(), kModeOpening);
@@ -501,7 +502,7 @@ TEST_F(InitTest, SetsUpTheGameObject) {
 }
 
 TEST_F(InitTest, ButtonsShowTheirTexelsOfTheSystemPicture) {
-  AdvTestHost host;
+  AdvTestHost host(HostOptions{.archives = &archives_});
   ASSERT_TRUE(host.Start());
   CTestScreens screens;
   screens.Set(kModeOpening, nullptr, DrawFirstRollbackButton);

@@ -210,12 +210,11 @@ class Soak : public SampleGameSuite {
   void SetUp() override {
     ASSERT_TRUE(built_);
     chdir_ = std::make_unique<ScopedChdir>(game_);
-    ASSERT_TRUE(OpenSamplePacks(game_));
+    ASSERT_TRUE(OpenSamplePacks(archives_, game_));
     ASSERT_NO_FATAL_FAILURE(StartGame());
   }
   void TearDown() override {
     StopGame();
-    for (CPackFile* pack : {&gSystemPack, &gBgPack, &gChrPack, &gThumbPack}) pack->Open("");
     chdir_.reset();
   }
 
@@ -224,7 +223,7 @@ class Soak : public SampleGameSuite {
   // game object's set-up.
   void StartGame() {
     StopGame();
-    host_ = std::make_unique<AdvTestHost>();
+    host_ = std::make_unique<AdvTestHost>(HostOptions{.archives = &archives_});
     ASSERT_TRUE(host_->Start(false));
     CADV& adv = host_->adv();
     if (!adv.Settings().LoadSystemData()) {
@@ -265,6 +264,7 @@ class Soak : public SampleGameSuite {
   }
 
   std::unique_ptr<ScopedChdir> chdir_;
+  GameArchives archives_;  // the archives of every game the test starts
   std::unique_ptr<AdvTestHost> host_;
   int starts_ = 0;
 };

@@ -625,13 +625,14 @@ class Player {
     if (!ParseScriptedInput(start.input, &events, &error)) return ::testing::AssertionFailure() << error;
     CScriptedInput scripted(events);
     ScopedChdir chdir(game_);
-    ::testing::AssertionResult packs = OpenSamplePacks(game_);
+    GameArchives archives;
+    ::testing::AssertionResult packs = OpenSamplePacks(archives, game_);
     if (!packs) return packs;
-    LoadAppData();
+    LoadAppData(archives.system);
     setenv("TZ", "UTC0", 1);
     tzset();
     {
-      AdvTestHost host(16);
+      AdvTestHost host(HostOptions{.step_ms = 16, .archives = &archives});
       if (!host.Start(false)) return ::testing::AssertionFailure() << "the game does not start";
       CADV& adv = host.adv();
       if (!adv.Settings().LoadSystemData()) {
@@ -658,7 +659,6 @@ class Player {
         host.PumpMessages();
       }
     }
-    for (CPackFile* pack : {&gSystemPack, &gBgPack, &gChrPack, &gThumbPack}) pack->Open("");
     return ::testing::AssertionSuccess();
   }
 

@@ -35,6 +35,7 @@ class MovieScreenTest : public ::testing::Test {
     host_.reset();
     HostOptions options;
     options.movie_opener = &opener_;
+    options.archives = &archives_;
     host_ = std::make_unique<AdvTestHost>(options);
     ASSERT_TRUE(host_->Start(false));
     host().adv().SetDefaultSettings();
@@ -57,6 +58,7 @@ class MovieScreenTest : public ::testing::Test {
 
   MovieGameDir game_;
   RecordingOpener opener_;
+  GameArchives archives_;  // the archives of every host the test starts
   std::unique_ptr<AdvTestHost> host_;
 };
 
@@ -246,7 +248,7 @@ TEST_F(MovieScreenTest, AScriptMovieHoldsTheStoryWhileItShowsUntilItEndsOrIsStop
   game_.Encode("MOVIE/scene.mpg", RedOverBlueMovie(32, 24, 5));
   ASSERT_TRUE(OpenPack(game_.Path("system.pkd"),
                        {{"SCP\\t.scp", "@movie_load scene.mpg\r\n@movie_play\r\n@movie_stop\r\nX\r\n"}},
-                       &gSystemPack));
+                       &archives_.system));
   const std::string after = SJIS("そのような命令はありません。(X)");
   const auto logged_after = [&] {
     for (const std::string& line : gLog.Lines())
@@ -280,7 +282,6 @@ TEST_F(MovieScreenTest, AScriptMovieHoldsTheStoryWhileItShowsUntilItEndsOrIsStop
     EXPECT_FALSE(adv.MovieFrame().Finished()) << "the story takes the finished flag";
     host().Stop();
   }
-  gSystemPack.Open("");
 }
 
 TEST_F(MovieScreenTest, TheSampleOpeningLeavesAScreenshot) {

@@ -272,7 +272,7 @@ class CarryCensusTest : public GalleryTest {
     ASSERT_TRUE(game_.Write("SOUND/SE/rain.wav", rain));
     ASSERT_TRUE(OpenPack(game_.Dir() + "/chr.pkd",
                          {{"CHR\\ca.png", Png(512, 600, kPictureA)}, {"CHR\\cb.png", Png(512, 600, kPictureB)}},
-                         &gChrPack));
+                         &archives_.chr));
     GalleryGameSetup setup;
     setup.memories = "1,6\n";
     setup.startup = Crlf(kStartup);
@@ -282,14 +282,10 @@ class CarryCensusTest : public GalleryTest {
                      {"SCP\\OMOIDE\\01.scp", Crlf(kAfterBody)}};
     for (const auto& member : SampleTextboxMembers()) setup.scripts.push_back(member);
     WriteGame(setup);
-    host_ = std::make_unique<AdvTestHost>();
+    host_ = NewHost();
     ASSERT_TRUE(host_->Start());
     input().SetPointer(400, 10);  // over nothing
     Frames(3);
-  }
-  void TearDown() override {
-    GalleryTest::TearDown();
-    gChrPack.Open("");
   }
 
   void ChooseTitleItem(int item) {

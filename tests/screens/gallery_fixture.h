@@ -64,10 +64,6 @@ class GalleryTest : public ::testing::Test {
   void TearDown() override {
     host_.reset();
     StopEveryPlayer();
-    gSystemPack.Open("");
-    gThumbPack.Open("");
-    gBgPack.Open("");
-    gChrPack.Open("");
     gLog.Clear();
   }
 
@@ -76,13 +72,16 @@ class GalleryTest : public ::testing::Test {
     return std::string(png.begin(), png.end());
   }
 
+  // A host of the game on the fixture's archives.
+  std::unique_ptr<AdvTestHost> NewHost() { return std::make_unique<AdvTestHost>(HostOptions{.archives = &archives_}); }
+
   // Writes the archives and starts the game at the title's menu (a game of
   // its own each time: a window is activated only once).
   void Start(const GalleryGameSetup& setup = GalleryGameSetup{}) {
     host_.reset();
     StopEveryPlayer();
     WriteGame(setup);
-    host_ = std::make_unique<AdvTestHost>();
+    host_ = NewHost();
     ASSERT_TRUE(host_->Start());
     adv().ShowMode(kModeTitle);
     input().SetPointer(400, 10);  // over nothing
@@ -111,18 +110,18 @@ class GalleryTest : public ::testing::Test {
     system.emplace_back("CONFIG\\OMOIDEMODE.TXT", Crlf(setup.memories));
     system.emplace_back("CONFIG\\SOUNDMODE.TXT", Crlf(setup.sounds));
     for (const auto& script : setup.scripts) system.push_back(script);
-    ASSERT_TRUE(OpenPack(game_.Dir() + "/system.pkd", system, &gSystemPack));
+    ASSERT_TRUE(OpenPack(game_.Dir() + "/system.pkd", system, &archives_.system));
 
     PackMembers thumb;
     for (auto& [name, bytes] : thumbs) thumb.emplace_back(name, std::string(bytes.begin(), bytes.end()));
-    ASSERT_TRUE(OpenPack(game_.Dir() + "/thumb.pkd", thumb, &gThumbPack));
+    ASSERT_TRUE(OpenPack(game_.Dir() + "/thumb.pkd", thumb, &archives_.thumb));
 
     PackMembers bg;
     for (int i = 0; i < 3; ++i)
       bg.emplace_back(std::string("BG\\") + kStoryNames[i] + ".png", Png(800, 600, kStoryColours[i]));
     // A picture of a scene before the replay.
     bg.emplace_back("BG\\old.png", Png(800, 600, 0x405060));
-    ASSERT_TRUE(OpenPack(game_.Dir() + "/bg.pkd", bg, &gBgPack));
+    ASSERT_TRUE(OpenPack(game_.Dir() + "/bg.pkd", bg, &archives_.bg));
   }
 
   // Writes and opens a chr.pkd with character pictures of a scene before a
@@ -130,7 +129,7 @@ class GalleryTest : public ::testing::Test {
   void OpenCharacterPictures() {
     PackMembers chr;
     for (const char* name : {"CHR\\kept.png", "CHR\\old.png"}) chr.emplace_back(name, Png(512, 600, 0x804020));
-    ASSERT_TRUE(OpenPack(game_.Dir() + "/chr.pkd", chr, &gChrPack));
+    ASSERT_TRUE(OpenPack(game_.Dir() + "/chr.pkd", chr, &archives_.chr));
   }
 
   // Enters a gallery the way the title's menu does (its sub-state 30, 40,
@@ -225,5 +224,6 @@ class GalleryTest : public ::testing::Test {
   }
 
   ScopedGameDir game_;
+  GameArchives archives_;  // the archives of every host the test starts
   std::unique_ptr<AdvTestHost> host_;
 };

@@ -120,7 +120,7 @@ class RollbackSceneTest : public ::testing::Test {
     ASSERT_TRUE(built_) << build_error_;
     for (const char* file : {"system.dat", "data.dat", "text.dat", "SAVE"}) std::filesystem::remove_all(game_ + "/" + file);
     chdir_ = std::make_unique<ScopedChdir>(game_);
-    ASSERT_TRUE(OpenSamplePacks(game_));
+    ASSERT_TRUE(OpenSamplePacks(host_.archives(), game_));
     ASSERT_TRUE(host_.Start());
     adv().script_sound = &sound_;
     // No opening here: the tests start the scene themselves.
@@ -130,7 +130,6 @@ class RollbackSceneTest : public ::testing::Test {
   }
   void TearDown() override {
     host_.Stop();
-    for (CPackFile* pack : {&gSystemPack, &gBgPack, &gChrPack, &gThumbPack}) pack->Open("");
     chdir_.reset();
     gLog.Clear();
   }

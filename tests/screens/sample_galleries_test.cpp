@@ -22,7 +22,7 @@ class SampleGalleries : public ::testing::Test {
     game_ = temp_ / "game";
     ASSERT_TRUE(BuildFreshSampleGame(game_));
     chdir_ = std::make_unique<ScopedChdir>(game_);
-    ASSERT_TRUE(OpenSamplePacks(game_));
+    ASSERT_TRUE(OpenSamplePacks(host_.archives(), game_));
     gLog.Clear();
     ASSERT_TRUE(host_.Start());
     // Esc skips the opening movie; the title's menu follows.
@@ -36,10 +36,6 @@ class SampleGalleries : public ::testing::Test {
   }
   void TearDown() override {
     host_.Stop();
-    gSystemPack.Open("");
-    gBgPack.Open("");
-    gChrPack.Open("");
-    gThumbPack.Open("");
     chdir_.reset();
     gLog.Clear();
   }

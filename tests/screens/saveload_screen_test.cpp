@@ -106,10 +106,11 @@ class SaveLoadScreen : public OffscreenScene {
     ASSERT_TRUE(BuildSampleSystemPictures(&built));
     ASSERT_TRUE(BuildSampleSaveLoadPictures(&built));
     for (auto& [name, data] : built) system.emplace_back(name, std::string(data.begin(), data.end()));
-    ASSERT_TRUE(OpenPack(dir_ / "system.pkd", system, &gSystemPack));
+    ASSERT_TRUE(OpenPack(dir_ / "system.pkd", system, &host_.archives().system));
     std::vector<uint8_t> png;
     ASSERT_TRUE(EncodePng(MakeRgbaPicture(800, 600, story_), &png));
-    ASSERT_TRUE(OpenPack(dir_ / "bg.pkd", {{"BG\\story.png", std::string(png.begin(), png.end())}}, &gBgPack));
+    ASSERT_TRUE(
+        OpenPack(dir_ / "bg.pkd", {{"BG\\story.png", std::string(png.begin(), png.end())}}, &host_.archives().bg));
     std::vector<uint8_t> girl(512 * 600 * 4);
     for (size_t i = 0; i < girl.size(); i += 4) {
       girl[i] = kGirl >> 16;
@@ -118,13 +119,11 @@ class SaveLoadScreen : public OffscreenScene {
       girl[i + 3] = 255;
     }
     ASSERT_TRUE(EncodePng(MakeRgbaPicture(512, 600, girl), &png));
-    ASSERT_TRUE(OpenPack(dir_ / "chr.pkd", {{"CHR\\girl.png", std::string(png.begin(), png.end())}}, &gChrPack));
+    ASSERT_TRUE(
+        OpenPack(dir_ / "chr.pkd", {{"CHR\\girl.png", std::string(png.begin(), png.end())}}, &host_.archives().chr));
   }
   void TearDown() override {
     host_.Stop();
-    gSystemPack.Open("");
-    gBgPack.Open("");
-    gChrPack.Open("");
     cd_.reset();
     gLog.Clear();
     OffscreenScene::TearDown();

@@ -334,9 +334,7 @@ class SampleGalleriesTest : public ::testing::Test {
     game_ = temp_.path() + "/game";
     ASSERT_TRUE(BuildFreshSampleGame(game_));
     chdir_ = std::make_unique<ScopedChdir>(game_);
-    for (auto [pack, name] : {std::pair{&gSystemPack, "system"}, std::pair{&gBgPack, "bg"},
-                              std::pair{&gChrPack, "chr"}, std::pair{&gThumbPack, "thumb"}})
-      ASSERT_TRUE(pack->Open(game_ + "/" + name + ".pkd"));
+    ASSERT_TRUE(OpenSamplePacks(host_.archives(), game_));
     ASSERT_TRUE(host_.Start());
     adv().ShowMode(kModeTitle);
     host_.input().SetPointer(400, 10);
@@ -346,7 +344,6 @@ class SampleGalleriesTest : public ::testing::Test {
   void TearDown() override {
     host_.Stop();
     StopEveryPlayer();
-    for (CPackFile* pack : {&gSystemPack, &gBgPack, &gChrPack, &gThumbPack}) pack->Open("");
     chdir_.reset();
   }
   void ClickAt(int x, int y) { host_.Click(x, y); }

@@ -79,7 +79,7 @@ class StorySeamsTest : public GalleryTest {
     ASSERT_TRUE(game_.Write("SOUND/SE/rain.wav", rain));
     const std::vector<uint8_t> figure = SolidPng(kCharacterColour, 512, 600);
     ASSERT_TRUE(OpenPack(game_.Dir() + "/chr.pkd", {{"CHR\\ca.png", std::string(figure.begin(), figure.end())}},
-                         &gChrPack));
+                         &archives_.chr));
     Restart();
   }
   // A game of its own at the title's menu, without saves or settings, the
@@ -98,10 +98,6 @@ class StorySeamsTest : public GalleryTest {
                      {"SCP\\OMOIDE\\01.scp", Crlf(kMemory)}};
     Start(setup);
     adv().GalleryRecord().SetMemory(0);
-  }
-  void TearDown() override {
-    GalleryTest::TearDown();
-    gChrPack.Open("");
   }
 
   // Plays on until `text` stands whole on the page, waiting for the

@@ -61,8 +61,8 @@ class SampleStoryMenu : public SampleGameSuite {
   void Restart() {
     Stop();
     chdir_ = std::make_unique<ScopedChdir>(game_);
-    ASSERT_TRUE(OpenSamplePacks(game_));
     host_ = std::make_unique<AdvTestHost>(kEffectStepMs);
+    ASSERT_TRUE(OpenSamplePacks(host_->archives(), game_));
     ASSERT_TRUE(host_->Start(true, true, std::make_unique<CBlindDevice>()));
     host_->input().SetPointer(400, 300);
     adv().Settings().Record().text_speed = 7;
@@ -72,7 +72,6 @@ class SampleStoryMenu : public SampleGameSuite {
   void Stop() {
     if (host_) host_->Stop();
     host_.reset();
-    for (CPackFile* pack : {&gSystemPack, &gBgPack, &gChrPack, &gThumbPack}) pack->Open("");
     chdir_.reset();
   }
 

@@ -60,7 +60,7 @@ class TitleScreenTest : public ::testing::Test {
     for (auto& [name, bytes] : pictures) members.emplace_back(name, std::string(bytes.begin(), bytes.end()));
     members.emplace_back("SCP\\startup.scp", "// the story begins\r\n");
     AddSystemMembers(&members);
-    ASSERT_TRUE(OpenPack(game_.Dir() + "/system.pkd", members, &gSystemPack));
+    ASSERT_TRUE(OpenPack(game_.Dir() + "/system.pkd", members, &host_.archives().system));
 
     ASSERT_TRUE(game_.Write("SOUND/BGM/title.ogg", EncodeTone(22050, 1, 22050)));
     ASSERT_TRUE(game_.Write("SOUND/BGM/other.ogg", EncodeTone(22050, 1, 22050)));

@@ -67,7 +67,7 @@ class BgLayerScreen : public ::testing::Test {
   void SetUp() override {
     ASSERT_FALSE(dir_.path().empty());
     chdir_ = std::make_unique<ScopedChdir>(dir_.path());
-    ASSERT_TRUE(OpenPack(dir_ / "bg.pkd", BackgroundMembers(), &gBgPack));
+    ASSERT_TRUE(OpenPack(dir_ / "bg.pkd", BackgroundMembers(), &host_.archives().bg));
     ASSERT_TRUE(host_.Start());
     screens_.Install(adv());
     adv().ShowMode(kModeStory);

@@ -22,7 +22,7 @@ class BgLayerState : public ::testing::Test {
  protected:
   void SetUp() override {
     SetClock(&clock_);
-    adv_ = std::make_unique<CADV>();
+    adv_ = std::make_unique<CADV>(archives_);
     adv_->LayerPictures().InitBG(adv_->device);
     adv_->Story().Bg().ResetBGFade();
     adv_->frame_ms = 16;
@@ -53,6 +53,7 @@ class BgLayerState : public ::testing::Test {
   }
 
   CFixedStepClock clock_{16, 5000};
+  GameArchives archives_;  // outlives the game object
   std::unique_ptr<CADV> adv_;
 };
 

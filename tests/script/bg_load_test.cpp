@@ -38,15 +38,15 @@ class BgLoad : public ::testing::Test {
                           {"BG\\" + std::string(59, 'y') + ".png", small},
                           {"BG\\grey.png", std::string("\x89PNG not really", 15)},
                           {"BG\\damaged.png", damaged}},
-                         &gBgPack));
+                         &archives_.bg));
     ASSERT_TRUE(OpenPack(dir_ / "system.pkd",
                          {{"SYSTEM\\blank.png", small}, {"CONFIG\\CGMODE.TXT", "a,B\r\nmissing\r\n"}},
-                         &gSystemPack));
-    adv_ = std::make_unique<CADV>();
+                         &archives_.system));
+    adv_ = std::make_unique<CADV>(archives_);
     adv_->LayerPictures().InitBG(adv_->device);
     adv_->Story().Bg().ResetBGFade();
     adv_->ShowMode(kModeStory);
-    adv_->GalleryRecord().LoadGalleryConfig();
+    adv_->GalleryRecord().LoadGalleryConfig(archives_.system);
     ASSERT_EQ(adv_->GalleryRecord().CgCount(), 3);
     ASSERT_TRUE(adv_->Story().Interpreter().Tokens().LoadText("SCP\\test.scp", "@bg_load a.png"));
     adv_->Story().Interpreter().Tokens().line = 3;
@@ -63,6 +63,7 @@ class BgLoad : public ::testing::Test {
   TempDir dir_;
   std::unique_ptr<ScopedChdir> chdir_;
   CFixedStepClock clock_{16, 5000};
+  GameArchives archives_;  // outlives the game object
   std::unique_ptr<CADV> adv_;
 };
 

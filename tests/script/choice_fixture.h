@@ -44,7 +44,6 @@ class ChoiceTest : public ::testing::Test {
   explicit ChoiceTest(uint32_t step_ms = 16) : host_(step_ms), cd_(dir_.path()) { gLog.Clear(); }
   ~ChoiceTest() override {
     host_.Stop();
-    gSystemPack.Open("");
     gLog.Clear();
   }
 
@@ -60,7 +59,7 @@ class ChoiceTest : public ::testing::Test {
       PackMembers members;
       for (auto& [name, bytes] : pictures) members.emplace_back(name, std::string(bytes.begin(), bytes.end()));
       for (const auto& [name, text] : scripts) members.emplace_back("SCP\\" + name, Crlf(text));
-      ASSERT_TRUE(OpenPack(dir_ / "system.pkd", members, &gSystemPack));
+      ASSERT_TRUE(OpenPack(dir_ / "system.pkd", members, &host_.archives().system));
       ASSERT_TRUE(host_.Start());
       started_ = true;
       adv().ChoicePieces().SetSound(&sounds_);
@@ -73,7 +72,7 @@ class ChoiceTest : public ::testing::Test {
       // archive of their own.
       PackMembers members;
       for (const auto& [name, text] : scripts) members.emplace_back("SCP\\" + name, Crlf(text));
-      ASSERT_TRUE(OpenPack(dir_ / ("system" + std::to_string(++packs_) + ".pkd"), members, &gSystemPack));
+      ASSERT_TRUE(OpenPack(dir_ / ("system" + std::to_string(++packs_) + ".pkd"), members, &host_.archives().system));
     }
     sounds_.calls.clear();
     ASSERT_TRUE(adv().StartNewStory("SCP\\" + scripts.front().first));

@@ -116,7 +116,7 @@ class ChrHost : public ::testing::Test {
   }
 
   void SetUp() override {
-    ASSERT_TRUE(OpenPack(dir_ / "chr.pkd", Members(), &gChrPack));
+    ASSERT_TRUE(OpenPack(dir_ / "chr.pkd", Members(), &host_.archives().chr));
     ASSERT_TRUE(host_.Start());
     screens_.Install(adv());
     adv().ShowMode(kModeStory);

@@ -218,7 +218,7 @@ void DrawLayers(CADV& adv) {
 // it belongs, blended by its own alpha, and slot C at code 4 lies on top
 // of it where they overlap.
 TEST_F(ChrLayerTest, CharacterOverACodedBackgroundToThePixel) {
-  ASSERT_TRUE(OpenPack(dir_ / "bg.pkd", {{"BG\\coded.png", AsString(CoordinatePng(3))}}, &gBgPack));
+  ASSERT_TRUE(OpenPack(dir_ / "bg.pkd", {{"BG\\coded.png", AsString(CoordinatePng(3))}}, &host_.archives().bg));
   CTestScreens screens;
   screens.Set(kModeStory, nullptr, DrawLayers);
   screens.Install(adv());

@@ -42,9 +42,9 @@ class ChrSampleSceneTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(BuildFreshSampleGame(dir_ / "game"));
-    ASSERT_TRUE(gSystemPack.Open(dir_ / "game/system.pkd"));
-    ASSERT_TRUE(gBgPack.Open(dir_ / "game/bg.pkd"));
-    ASSERT_TRUE(gChrPack.Open(dir_ / "game/chr.pkd"));
+    ASSERT_TRUE(host_.archives().system.Open(dir_ / "game/system.pkd"));
+    ASSERT_TRUE(host_.archives().bg.Open(dir_ / "game/bg.pkd"));
+    ASSERT_TRUE(host_.archives().chr.Open(dir_ / "game/chr.pkd"));
     ASSERT_TRUE(host_.Start());
     screens_.Set(kModeStory, RunStory, DrawStory);
     screens_.Install(host_.adv());

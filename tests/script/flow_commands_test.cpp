@@ -27,8 +27,8 @@ class FlowTest : public InterpreterTest {
   // first.
   void Scripts(const std::vector<std::pair<std::string, std::string>>& scripts, PackMembers members = {}) {
     for (const auto& [name, text] : scripts) members.emplace_back("SCP\\" + name, Crlf(text));
-    ASSERT_TRUE(OpenPack(dir() / "system.pkd", members, &gSystemPack));
-    ASSERT_TRUE(adv().Story().Interpreter().Tokens().Load("SCP\\" + scripts.front().first));
+    ASSERT_TRUE(OpenPack(dir() / "system.pkd", members, &archives().system));
+    ASSERT_TRUE(adv().Story().Interpreter().LoadScript("SCP\\" + scripts.front().first));
   }
 
   // One call of RunScript: the messages it logged.
@@ -122,7 +122,7 @@ TEST_F(FlowTest, QuitToTitleRecordsAndSavesTheReadTextAndShowsTheTitle) {
   EXPECT_EQ(adv().ReadText().ReadTextLine("SCP\\t.scp"), 2);
   // The game object is larger than a thread's stack: on the heap, as the
   // program holds it in a static object.
-  auto next_run = std::make_unique<CADV>();
+  auto next_run = std::make_unique<CADV>(archives());
   ASSERT_TRUE(next_run->ReadText().LoadTextDat());
   EXPECT_EQ(next_run->ReadText().Lines(), adv().ReadText().Lines());
 }
@@ -250,7 +250,7 @@ TEST_F(FlowTest, IfRunsItsBlockOnlyForAnUnlockedPicture) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Scripts({{"t.scp", c.script}}, config);
-    adv().GalleryRecord().LoadGalleryConfig();
+    adv().GalleryRecord().LoadGalleryConfig(archives().system);
     adv().GalleryRecord().Clear();
     if (c.unlocked >= 0) adv().GalleryRecord().SetCgFlag(c.unlocked);
     EXPECT_EQ(Run(), c.first_call);
@@ -275,9 +275,10 @@ TEST(SeekScriptLabel, FindsTheTargetOrReportsTheEnd) {
       {"at the end", "a {\r\n", 1000, false, ""},
       {"empty stream", "", 0, false, ""},
   };
+  GameArchives archives;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    auto adv = std::make_unique<CADV>();
+    auto adv = std::make_unique<CADV>(archives);
     if (*c.text != '\0') {
       ASSERT_TRUE(adv->Story().Interpreter().Tokens().LoadText("SCP\\t.scp", c.text));
     }

@@ -28,7 +28,7 @@ class GalleryConfig : public ::testing::Test {
   void SetUp() override {
     ASSERT_FALSE(dir_.path().empty());
     chdir_ = std::make_unique<ScopedChdir>(dir_.path());
-    adv_ = std::make_unique<CADV>();
+    adv_ = std::make_unique<CADV>(archives_);
     gLog.Clear();
   }
   void TearDown() override {
@@ -37,9 +37,9 @@ class GalleryConfig : public ::testing::Test {
   }
 
   void Load(const PackMembers& members) {
-    ASSERT_TRUE(OpenPack(dir_ / "system.pkd", members, &gSystemPack));
+    ASSERT_TRUE(OpenPack(dir_ / "system.pkd", members, &archives_.system));
     gLog.Clear();
-    adv_->GalleryRecord().LoadGalleryConfig();
+    adv_->GalleryRecord().LoadGalleryConfig(archives_.system);
   }
 
   std::vector<Name> Names() const {
@@ -56,6 +56,7 @@ class GalleryConfig : public ::testing::Test {
 
   TempDir dir_;
   std::unique_ptr<ScopedChdir> chdir_;
+  GameArchives archives_;  // outlives the game object
   std::unique_ptr<CADV> adv_;
 };
 

@@ -19,7 +19,7 @@ class InterpreterTest : public ::testing::Test {
  protected:
   static constexpr const char* kScriptName = "SCP\\t.scp";
 
-  InterpreterTest() : cd_(dir_.path()), adv_(std::make_unique<CADV>()) { gLog.Clear(); }
+  InterpreterTest() : cd_(dir_.path()), adv_(std::make_unique<CADV>(archives_)) { gLog.Clear(); }
   ~InterpreterTest() override { gLog.Clear(); }
 
   // Loads a script written with "\n" line ends (stored with CR LF, as the
@@ -77,13 +77,16 @@ class InterpreterTest : public ::testing::Test {
   static std::string NoCommand(const std::string& token) { return SJIS("そのような命令はありません。(") + token + ")"; }
 
   // A game object made afresh in place of the one before.
-  void NewGame() { adv_ = std::make_unique<CADV>(); }
+  void NewGame() { adv_ = std::make_unique<CADV>(archives_); }
 
   CADV& adv() { return *adv_; }
+  // The archives the game object reads, for the test to open.
+  GameArchives& archives() { return archives_; }
   const TempDir& dir() const { return dir_; }
 
  private:
   TempDir dir_;
   ScopedChdir cd_;
+  GameArchives archives_;
   std::unique_ptr<CADV> adv_;
 };

@@ -39,12 +39,11 @@ class SampleGameTest : public SampleGameSuite {
     ASSERT_TRUE(built_);
     for (const char* file : {"system.dat", "data.dat", "text.dat"}) std::filesystem::remove(game_ + "/" + file);
     chdir_ = std::make_unique<ScopedChdir>(game_);
-    ASSERT_TRUE(OpenSamplePacks(game_));
+    ASSERT_TRUE(OpenSamplePacks(host_.archives(), game_));
     ASSERT_TRUE(host_.Start());
   }
   void TearDown() override {
     host_.Stop();
-    for (CPackFile* pack : {&gSystemPack, &gBgPack, &gChrPack, &gThumbPack}) pack->Open("");
     chdir_.reset();
   }
 

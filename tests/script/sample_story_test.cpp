@@ -168,7 +168,7 @@ TEST_F(SampleStory, TheStartScriptShowsItsSpeakersPagesAndLeavesItsRecord) {
 
   // The live record after the last text, byte for byte at its offsets.
   CScriptTokens startup;
-  ASSERT_TRUE(startup.Load(kStartup));
+  ASSERT_TRUE(startup.Load(kStartup, host_.archives().system));
   const std::vector<std::string>& tokens = startup.Tokens();
   const int last_text = static_cast<int>(std::find(tokens.rbegin(), tokens.rend(), "@text,0") - tokens.rbegin());
   std::vector<uint8_t> expected(kSaveRecordSize, 0);

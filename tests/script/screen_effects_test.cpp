@@ -42,18 +42,14 @@ class Effects : public StoryFrameTest {
                          {{"BG\\a.png", AsString(CoordinatePng(1))},
                           {"BG\\b.png", AsString(CoordinatePng(2))},
                           {"BG\\w.png", AsString(SolidPng(0xFFFFFF))}},
-                         &gBgPack));
+                         &host().archives().bg));
     ASSERT_TRUE(OpenPack(packs_ / "chr.pkd",
                          {{"CHR\\b0.png", AsString(CoordinatePng(3, kChrWidth, kChrHeight))},
                           {"CHR\\b1.png", AsString(CoordinatePng(4, kChrWidth, kChrHeight))},
                           {"CHR\\c0.png", AsString(CoordinatePng(5, kChrWidth, kChrHeight))},
                           {"CHR\\c1.png", AsString(CoordinatePng(6, kChrWidth, kChrHeight))}},
-                         &gChrPack));
+                         &host().archives().chr));
     gLog.Clear();
-  }
-  void TearDown() override {
-    gChrPack.Open("");
-    StoryFrameTest::TearDown();
   }
 
   // Shows a background in both channels, so that whichever channel an

@@ -123,7 +123,8 @@ class StoryCarryTest : public ::testing::TestWithParam<Seam> {
  protected:
   TempDir dir_;
   ScopedChdir cd_{dir_.path()};
-  std::unique_ptr<CADV> adv_ = std::make_unique<CADV>();
+  GameArchives archives_;
+  std::unique_ptr<CADV> adv_ = std::make_unique<CADV>(archives_);
 };
 
 TEST_P(StoryCarryTest, TheStoryAfterHoldsOnlyWhatIsCarried) {
@@ -165,7 +166,8 @@ INSTANTIATE_TEST_SUITE_P(Seams, StoryCarryTest,
 TEST(StoryRestoreTest, AnEntryOfTheStorysOwnHistoryIsRestoredIntact) {
   TempDir dir;
   ScopedChdir cd(dir.path());
-  auto adv = std::make_unique<CADV>();
+  GameArchives archives;
+  auto adv = std::make_unique<CADV>(archives);
   CStory& story = adv->Story();
   story.History().Live().local_vars[7] = 77;
   story.History().PushRollback();

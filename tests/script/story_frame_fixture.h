@@ -53,8 +53,8 @@ class StoryFrameTest : public ::testing::Test {
 
   void SetUp() override {
     chdir_ = std::make_unique<ScopedChdir>(dir_.path());
-    ASSERT_TRUE(OpenPack(dir_ / "system.pkd", StoryFrameSystemMembers(), &gSystemPack));
-    ASSERT_TRUE(OpenPack(dir_ / "bg.pkd", {{"BG\\a.png", AsString(CoordinatePng(1))}}, &gBgPack));
+    ASSERT_TRUE(OpenPack(dir_ / "system.pkd", StoryFrameSystemMembers(), &host_.archives().system));
+    ASSERT_TRUE(OpenPack(dir_ / "bg.pkd", {{"BG\\a.png", AsString(CoordinatePng(1))}}, &host_.archives().bg));
     ASSERT_TRUE(host_.Start());
     adv().Settings().Record().text_speed = 7;
     adv().Settings().Record().auto_speed = 3;
@@ -64,8 +64,6 @@ class StoryFrameTest : public ::testing::Test {
 
   void TearDown() override {
     host_.Stop();
-    gSystemPack.Open("");
-    gBgPack.Open("");
     chdir_.reset();
   }
 

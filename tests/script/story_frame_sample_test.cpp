@@ -47,15 +47,13 @@ class SampleStoryFrame : public ::testing::Test {
     game_ = temp_ / "game";
     ASSERT_TRUE(BuildFreshSampleGame(game_));
     chdir_ = std::make_unique<ScopedChdir>(game_);
-    ASSERT_TRUE(gSystemPack.Open(game_ + "/system.pkd"));
-    ASSERT_TRUE(gBgPack.Open(game_ + "/bg.pkd"));
+    ASSERT_TRUE(host_.archives().system.Open(game_ + "/system.pkd"));
+    ASSERT_TRUE(host_.archives().bg.Open(game_ + "/bg.pkd"));
     ASSERT_TRUE(host_.Start());
     host_.input().SetPointer(400, 300);
   }
   void TearDown() override {
     host_.Stop();
-    gSystemPack.Open("");
-    gBgPack.Open("");
     chdir_.reset();
   }
 

@@ -403,7 +403,7 @@ TEST_F(TextCommandTest, FontLoadReadsTheGlyphTableOfTheSystemArchive) {
   ASSERT_TRUE(BuildSampleTextboxMembers(&members));
   PackMembers pack;
   for (const auto& [name, bytes] : members) pack.emplace_back(name, std::string(bytes.begin(), bytes.end()));
-  ASSERT_TRUE(OpenPack(dir() / "system.pkd", pack, &gSystemPack));
+  ASSERT_TRUE(OpenPack(dir() / "system.pkd", pack, &archives().system));
   const std::string file = std::string(kSampleGlyphTable).substr(std::string("textbox\\").size());
 
   Load("@font_load " + file + "\n@font_load missing.bmp\n");
@@ -412,7 +412,7 @@ TEST_F(TextCommandTest, FontLoadReadsTheGlyphTableOfTheSystemArchive) {
   EXPECT_NE(table, nullptr);
   EXPECT_EQ(Messages(Run()), Lines{"@font_load. failed. : missing.bmp"});
   EXPECT_EQ(adv().MessageWindow().Box().GetGlyphTable(), table) << "the table stays";
-  gSystemPack.Open("");
+  archives().system.Open("");
 }
 
 }  // namespace

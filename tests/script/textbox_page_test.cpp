@@ -37,11 +37,7 @@ class TextboxPage : public OffscreenScene {
  protected:
   void SetUp() override {
     OffscreenScene::SetUp();
-    ASSERT_TRUE(OpenPack(dir_ / "system.pkd", SampleTextboxMembers(), &gSystemPack));
-  }
-  void TearDown() override {
-    gSystemPack.Open("");
-    OffscreenScene::TearDown();
+    ASSERT_TRUE(OpenPack(dir_ / "system.pkd", SampleTextboxMembers(), &pack_));
   }
   // The picture's pixel drawn over dest by a sprite of sprite_alpha.
   static uint32_t PictureOver(uint32_t dest, const Rgba& src, int sprite_alpha) {
@@ -49,10 +45,11 @@ class TextboxPage : public OffscreenScene {
     return Over(static_cast<uint32_t>(src.r << 16 | src.g << 8 | src.b), alpha, dest);
   }
   TempDir dir_;
+  CPackFile pack_;  // the system archive the box reads
 };
 
 TEST_F(TextboxPage, ATypedPageShowsItsWindowGlyphsNameAndWaitIcon) {
-  auto box = std::make_unique<CTEXTBOX>();
+  auto box = std::make_unique<CTEXTBOX>(pack_);
   box->SetGlyphSource(std::make_unique<CFakeGlyphSource>());  // 22x22 solid boxes at (1, 0) of the cell
   ASSERT_TRUE(box->Create(device_.get()));
   box->SetPosition(0, 444);
@@ -142,8 +139,8 @@ TypingScene* TypingScene::current = nullptr;
 
 TEST(TextboxInGame, TheGameObjectTypesAPageWithASpeakerName) {
   TempDir dir;
-  ASSERT_TRUE(OpenPack(dir / "system.pkd", SampleTextboxMembers(), &gSystemPack));
   AdvTestHost host;
+  ASSERT_TRUE(OpenPack(dir / "system.pkd", SampleTextboxMembers(), &host.archives().system));
   ASSERT_TRUE(host.Start());
   CADV& adv = host.adv();
   CTEXTBOX& box = adv.MessageWindow().Box();
@@ -210,7 +207,6 @@ TEST(TextboxInGame, TheGameObjectTypesAPageWithASpeakerName) {
   screens.Restore();
   TypingScene::current = nullptr;
   host.Stop();
-  gSystemPack.Open("");
 }
 
 }  // namespace

@@ -78,7 +78,7 @@ void ExpectQuad(const Quad& q, const Expect& e, const std::string& what) {
   EXPECT_EQ(q.blend, e.blend) << what;
 }
 
-// The sample game's window pictures in gSystemPack, a fake glyph font, a
+// The sample game's window pictures in the system archive, a fake glyph font, a
 // recording device and a random source that always gives 0.
 class TextboxTest : public ::testing::Test {
  protected:
@@ -86,10 +86,10 @@ class TextboxTest : public ::testing::Test {
     PackMembers members = SampleTextboxMembers();
     ASSERT_FALSE(members.empty());
     for (auto& extra : ExtraMembers()) members.push_back(extra);
-    ASSERT_TRUE(OpenPack(dir_ / "system.pkd", members, &gSystemPack));
+    ASSERT_TRUE(OpenPack(dir_ / "system.pkd", members, &pack_));
     gLog.Clear();
     gLastSpriteTexture = nullptr;
-    box_ = std::make_unique<CTEXTBOX>();
+    box_ = std::make_unique<CTEXTBOX>(pack_);
     auto fake = std::make_unique<CFakeGlyphSource>();
     fake_ = fake.get();
     box_->SetGlyphSource(std::move(fake));
@@ -100,7 +100,6 @@ class TextboxTest : public ::testing::Test {
   }
   void TearDown() override {
     box_.reset();
-    gSystemPack.Open("");
     gLastSpriteTexture = nullptr;
   }
 
@@ -124,6 +123,7 @@ class TextboxTest : public ::testing::Test {
 
   TempDir dir_;
   CRecordingGfxDevice device_;
+  CPackFile pack_;  // the system archive the box reads
   std::unique_ptr<CTEXTBOX> box_;
   CFakeGlyphSource* fake_ = nullptr;
   uint32_t random_value_ = 0;
@@ -599,7 +599,7 @@ TEST_F(GlyphTableTest, RefusedMembersKeepThePreviousTable) {
     }
   }
   // A box without a table refuses a short member too and still has none.
-  CTEXTBOX fresh;
+  CTEXTBOX fresh(pack_);
   EXPECT_FALSE(fresh.LoadGlyphTable("textbox\\short.bmp"));
   EXPECT_EQ(fresh.GetGlyphTable(), nullptr);
 }
@@ -689,10 +689,11 @@ TEST_F(TextboxTest, GlyphsAreRasterisedOnceWhenTyped) {
 
 TEST(TextboxCreate, MissingPicturesAreLoggedAndTheWindowStillWorks) {
   TempDir dir;
-  ASSERT_TRUE(OpenPack(dir / "system.pkd", {}, &gSystemPack));
+  CPackFile pack;
+  ASSERT_TRUE(OpenPack(dir / "system.pkd", {}, &pack));
   gLog.Clear();
   CRecordingGfxDevice device;
-  auto box = std::make_unique<CTEXTBOX>();
+  auto box = std::make_unique<CTEXTBOX>(pack);
   box->SetGlyphSource(std::make_unique<CFakeGlyphSource>());
   EXPECT_TRUE(box->Create(&device));
   std::string log;
@@ -711,7 +712,6 @@ TEST(TextboxCreate, MissingPicturesAreLoggedAndTheWindowStillWorks) {
   box->SetLine(0, SJIS("あ"));
   EXPECT_EQ(box->PutText(1), 1);
   EXPECT_TRUE(box->Draw(16));
-  gSystemPack.Open("");
 }
 
 }  // namespace
