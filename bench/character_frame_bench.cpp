@@ -17,6 +17,7 @@
 #include "resources/pack_file.h"
 #include "resources/sprite.h"
 #include "screen_png.h"
+#include "sound/sound_system.h"
 #include "story_command.h"
 
 namespace {
@@ -24,6 +25,7 @@ namespace {
 // A game object on the offscreen device with both layers set up.
 struct LayerBench {
   std::unique_ptr<CGfxDevice> device;
+  CSoundSystem sound;  // silent: no device
   std::unique_ptr<CADV> adv;
   std::string error;
 
@@ -34,7 +36,7 @@ struct LayerBench {
     gDrawDevice = device.get();
     gLastSpriteTexture = nullptr;
     gSpriteZ = 0.9f;
-    adv = std::make_unique<CADV>();
+    adv = std::make_unique<CADV>(sound);
     adv->device = device.get();
     adv->ShowMode(kModeStory);
     adv->LayerPictures().InitBG(adv->device);

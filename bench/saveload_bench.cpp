@@ -13,6 +13,7 @@
 
 #include "app/adv.h"
 #include "platform/gfx_device.h"
+#include "sound/sound_system.h"
 
 namespace {
 
@@ -49,7 +50,8 @@ void BM_ScanFullSlots(benchmark::State& state) {
     state.SkipWithError(error.c_str());
     return;
   }
-  auto adv = std::make_unique<CADV>();
+  CSoundSystem sound;  // silent: no device
+  auto adv = std::make_unique<CADV>(sound);
   adv->device = device.get();
   CSaveLoadScreen& screen_of_slots = adv->SaveLoadScreen();
   const std::vector<uint32_t> screen = Screen();
@@ -71,7 +73,8 @@ BENCHMARK(BM_ScanFullSlots)->Unit(benchmark::kMillisecond);
 
 void BM_SaveSlotFiles(benchmark::State& state) {
   BenchGameDir dir;
-  auto adv = std::make_unique<CADV>();
+  CSoundSystem sound;  // silent: no device
+  auto adv = std::make_unique<CADV>(sound);
   const std::vector<uint32_t> screen = Screen();
   MakeSaveFolder();
   for (auto _ : state) {

@@ -18,11 +18,12 @@
 #include "resources/pack_file.h"
 #include "resources/picture_prefetch.h"
 
-CADV::CADV()
+CADV::CADV(CSoundSystem& sound)
     : frame_input(gInput),
-      story_(std::make_unique<CStory>(StoryServices{*this, settings_, read_text_, gallery_record_,
-                                                    CChoices::Parts{kit_, message_window_, choice_pieces_, *this},
-                                                    movie_frame_, script_sound, *this, layer_pictures_})),
+      sound_(sound),
+      story_(std::make_unique<CStory>(StoryServices{
+          *this, settings_, read_text_, gallery_record_, CChoices::Parts{kit_, message_window_, choice_pieces_, *this},
+          movie_frame_, script_sound, sound_.VoiceChannels(), *this, layer_pictures_})),
       effect_commands_(std::make_unique<CEffectCommands>(*story_, kit_, message_window_, story_frame_, *this)),
       text_commands_(
           std::make_unique<CTextCommands>(*story_, message_window_, story_frame_, settings_, read_text_, *this)) {

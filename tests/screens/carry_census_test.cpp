@@ -282,7 +282,7 @@ class CarryCensusTest : public GalleryTest {
                      {"SCP\\OMOIDE\\01.scp", Crlf(kAfterBody)}};
     for (const auto& member : SampleTextboxMembers()) setup.scripts.push_back(member);
     WriteGame(setup);
-    host_ = std::make_unique<AdvTestHost>();
+    host_ = std::make_unique<AdvTestHost>(TitleTestHostOptions());
     ASSERT_TRUE(host_->Start());
     input().SetPointer(400, 10);  // over nothing
     Frames(3);

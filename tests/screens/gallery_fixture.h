@@ -62,8 +62,7 @@ class GalleryTest : public ::testing::Test {
   }
 
   void TearDown() override {
-    host_.reset();
-    StopEveryPlayer();
+    host_.reset();  // the players stop with the program
     gSystemPack.Open("");
     gThumbPack.Open("");
     gBgPack.Open("");
@@ -79,10 +78,9 @@ class GalleryTest : public ::testing::Test {
   // Writes the archives and starts the game at the title's menu (a game of
   // its own each time: a window is activated only once).
   void Start(const GalleryGameSetup& setup = GalleryGameSetup{}) {
-    host_.reset();
-    StopEveryPlayer();
+    host_.reset();  // the players stop with the program
     WriteGame(setup);
-    host_ = std::make_unique<AdvTestHost>();
+    host_ = std::make_unique<AdvTestHost>(TitleTestHostOptions());
     ASSERT_TRUE(host_->Start());
     adv().ShowMode(kModeTitle);
     input().SetPointer(400, 10);  // over nothing
@@ -150,6 +148,7 @@ class GalleryTest : public ::testing::Test {
   }
 
   CADV& adv() { return host_->adv(); }
+  CSoundSystem& sound() { return host_->sound(); }
   CVirtualInputSource& input() { return host_->input(); }
   void Frame() { host_->Frame(); }
   void Frames(int n) { host_->Frames(n); }

@@ -12,6 +12,7 @@
 
 #include "app/adv.h"
 #include "temp_dir.h"
+#include "test_game.h"
 
 namespace {
 
@@ -123,7 +124,7 @@ class StoryCarryTest : public ::testing::TestWithParam<Seam> {
  protected:
   TempDir dir_;
   ScopedChdir cd_{dir_.path()};
-  std::unique_ptr<CADV> adv_ = std::make_unique<CADV>();
+  std::unique_ptr<CADV> adv_ = std::make_unique<CTestGame>();
 };
 
 TEST_P(StoryCarryTest, TheStoryAfterHoldsOnlyWhatIsCarried) {
@@ -165,7 +166,7 @@ INSTANTIATE_TEST_SUITE_P(Seams, StoryCarryTest,
 TEST(StoryRestoreTest, AnEntryOfTheStorysOwnHistoryIsRestoredIntact) {
   TempDir dir;
   ScopedChdir cd(dir.path());
-  auto adv = std::make_unique<CADV>();
+  auto adv = std::make_unique<CTestGame>();
   CStory& story = adv->Story();
   story.History().Live().local_vars[7] = 77;
   story.History().PushRollback();
