@@ -15,6 +15,7 @@
 #include "platform/gfx_device.h"
 #include "resources/pack_file.h"
 #include "resources/sprite.h"
+#include "sound/sound_system.h"
 #include "screen_png.h"
 #include "story_command.h"
 
@@ -37,7 +38,8 @@ void BM_StoryFrameCrossFadingBackground(benchmark::State& state) {
   gDrawDevice = device.get();
   gLastSpriteTexture = nullptr;
   gSpriteZ = 0.9f;
-  auto adv = std::make_unique<CADV>(archives);
+  CSoundSystem sound;  // silent: no device
+  auto adv = std::make_unique<CADV>(archives, sound);
   adv->device = device.get();
   adv->ShowMode(kModeStory);
   adv->LayerPictures().InitBG(adv->device);

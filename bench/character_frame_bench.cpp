@@ -17,6 +17,7 @@
 #include "resources/pack_file.h"
 #include "resources/sprite.h"
 #include "screen_png.h"
+#include "sound/sound_system.h"
 #include "story_command.h"
 
 namespace {
@@ -25,6 +26,7 @@ namespace {
 struct LayerBench {
   std::unique_ptr<CGfxDevice> device;
   GameArchives archives;  // the game object reads them
+  CSoundSystem sound;  // silent: no device
   std::unique_ptr<CADV> adv;
   std::string error;
 
@@ -35,7 +37,7 @@ struct LayerBench {
     gDrawDevice = device.get();
     gLastSpriteTexture = nullptr;
     gSpriteZ = 0.9f;
-    adv = std::make_unique<CADV>(archives);
+    adv = std::make_unique<CADV>(archives, sound);
     adv->device = device.get();
     adv->ShowMode(kModeStory);
     adv->LayerPictures().InitBG(adv->device);

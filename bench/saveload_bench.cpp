@@ -13,6 +13,7 @@
 
 #include "app/adv.h"
 #include "platform/gfx_device.h"
+#include "sound/sound_system.h"
 
 namespace {
 
@@ -49,8 +50,9 @@ void BM_ScanFullSlots(benchmark::State& state) {
     state.SkipWithError(error.c_str());
     return;
   }
+  CSoundSystem sound;  // silent: no device
   GameArchives archives;
-  auto adv = std::make_unique<CADV>(archives);
+  auto adv = std::make_unique<CADV>(archives, sound);
   adv->device = device.get();
   CSaveLoadScreen& screen_of_slots = adv->SaveLoadScreen();
   const std::vector<uint32_t> screen = Screen();
@@ -72,8 +74,9 @@ BENCHMARK(BM_ScanFullSlots)->Unit(benchmark::kMillisecond);
 
 void BM_SaveSlotFiles(benchmark::State& state) {
   BenchGameDir dir;
+  CSoundSystem sound;  // silent: no device
   GameArchives archives;
-  auto adv = std::make_unique<CADV>(archives);
+  auto adv = std::make_unique<CADV>(archives, sound);
   const std::vector<uint32_t> screen = Screen();
   MakeSaveFolder();
   for (auto _ : state) {

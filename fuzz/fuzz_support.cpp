@@ -64,8 +64,10 @@ CADV& FuzzFreshGame() {
   // that each input does not pay for fresh pages.
   alignas(CADV) static unsigned char storage[sizeof(CADV)];
   static CADV* game = nullptr;
+  // Silent (no device), and kept from one game to the next.
+  static CSoundSystem sound;
   if (game != nullptr) game->~CADV();
-  game = new (storage) CADV(FuzzArchives());
+  game = new (storage) CADV(FuzzArchives(), sound);
   return *game;
 }
 

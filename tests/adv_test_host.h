@@ -11,7 +11,8 @@
 //
 // What the game object works with instead of its own parts (the sound
 // players, the movie opener, the message window's glyphs) is given before
-// Start, in HostOptions; the game object has them from its set-up on:
+// Start, in HostOptions; the game object has them from its set-up on (the
+// players' sound device, too, for tests that play and look at sounds):
 //
 //   HostOptions options;
 //   options.script_sound = &recording_sound;
@@ -43,6 +44,7 @@
 #include "platform/platform_input.h"
 #include "platform/platform_window.h"
 #include "sound/script_sound.h"
+#include "sound/sound_system.h"
 #include "sound/system_sound.h"
 
 struct HostOptions {
@@ -52,6 +54,9 @@ struct HostOptions {
   IScriptSoundPlayers* script_sound = nullptr;  // the story's music, effects and voices
   ISystemSoundPlayers* system_sound = nullptr;  // the interface sounds
   IMovieOpener* movie_opener = nullptr;         // how movies are opened
+  // The device the program's players get with the start volumes before
+  // the set-up (null: none, the game is silent); the test keeps it.
+  CAudioDevice* sound_device = nullptr;
   // Makes the message window's glyph source (empty: the system's fonts).
   std::function<std::unique_ptr<IGlyphSource>()> glyph_source;
   // The archives the game reads (null: the host's own); they outlive the
@@ -81,6 +86,7 @@ class AdvTestHost {
     if (!device) device = CreateOffscreenGfxDevice(&error);
     if (!device) return ::testing::AssertionFailure() << "no offscreen device: " << error;
     program_ = std::make_unique<CProgram>(archives());
+    if (options_.sound_device != nullptr) program_->Sound().SetUp(options_.sound_device, SoundStartLevels{});
     CADV& game = program_->Game();
     if (options_.script_sound != nullptr) game.script_sound = options_.script_sound;
     if (options_.system_sound != nullptr) game.ChoicePieces().SetSound(options_.system_sound);
@@ -158,6 +164,8 @@ class AdvTestHost {
   CADV& game() { return program_->Game(); }
   CADV& adv() { return program_->Game(); }
   CGfxDevice* device() { return loop().GetDevice(); }
+  // The program's sound system: its players, as the screens left them.
+  CSoundSystem& sound() { return program_->Sound(); }
   CVirtualInputSource& input() { return input_; }
   CFixedStepClock& clock() { return clock_; }
   CHeadlessWindow& window() { return window_; }

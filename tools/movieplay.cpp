@@ -82,19 +82,20 @@ int main(int argc, char** argv) {
   std::unique_ptr<CSdlWindow> window;
   std::unique_ptr<CGfxDevice> device;
   CFixedStepClock fixed_clock(static_cast<uint32_t>(step_ms));
+  CDirectSoundDevice sound_device;
   MoviePlayerOptions options;
   if (headless) {
     SetMessageBoxHeadless(true);
     device = CreateOffscreenGfxDevice(&error);
-    if (sound && gDirectSound.Create(nullptr)) {
-      options.audio_device = gDirectSound.GetDevice();
+    if (sound && sound_device.Create(nullptr)) {
+      options.audio_device = sound_device.GetDevice();
     } else {
       options.clock = &fixed_clock;
     }
   } else {
     window = CSdlWindow::Create("movieplay", &error);
     if (window) device = CreateWindowGfxDevice(window.get(), &error);
-    if (gDirectSound.Create(nullptr)) options.audio_device = gDirectSound.GetDevice();
+    if (sound_device.Create(nullptr)) options.audio_device = sound_device.GetDevice();
   }
   if (!device) {
     std::fprintf(stderr, "movieplay: no drawing device: %s\n", error.c_str());
@@ -149,6 +150,6 @@ int main(int argc, char** argv) {
               with_sound ? "with sound" : "silent", static_cast<long long>(shown), frames, elapsed,
               ended ? ", played to its end" : ", stopped");
   player.Cleanup();
-  gDirectSound.Release();
+  sound_device.Release();
   return ended || closed ? 0 : 1;
 }

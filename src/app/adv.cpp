@@ -18,12 +18,14 @@
 #include "resources/pack_file.h"
 #include "resources/picture_prefetch.h"
 
-CADV::CADV(const GameArchives& archives)
+CADV::CADV(const GameArchives& archives, CSoundSystem& sound)
     : archives_(archives),
       frame_input(gInput),
+      sound_(sound),
       story_(std::make_unique<CStory>(StoryServices{*this, settings_, read_text_, gallery_record_, archives_.system,
                                                     CChoices::Parts{kit_, message_window_, choice_pieces_, *this},
-                                                    movie_frame_, script_sound, *this, layer_pictures_})),
+                                                    movie_frame_, script_sound, sound_.VoiceChannels(), *this,
+                                                    layer_pictures_})),
       effect_commands_(std::make_unique<CEffectCommands>(*story_, kit_, message_window_, story_frame_, *this)),
       text_commands_(
           std::make_unique<CTextCommands>(*story_, message_window_, story_frame_, settings_, read_text_, *this)) {

@@ -105,6 +105,7 @@
 #include "script/story_panel.h"
 #include "script/text_commands.h"
 #include "sound/script_sound.h"
+#include "sound/sound_system.h"
 #include "sound/system_sound.h"
 
 class CMoviePlayer;
@@ -130,8 +131,8 @@ class CADV : public INavigator,
   // (adv.cpp; the frame's input: base/frame_input.h)
 
   // The archives are read, never opened, by the game object and its
-  // areas; they outlive it.
-  explicit CADV(const GameArchives& archives);
+  // areas; sound: the program's sound system. Both outlive it.
+  CADV(const GameArchives& archives, CSoundSystem& sound);
   ~CADV() override;
   CADV(const CADV&) = delete;
   CADV& operator=(const CADV&) = delete;
@@ -491,8 +492,13 @@ class CADV : public INavigator,
   // ==== Sound and voice ====
   // (the story's sound state: Story().Sound(), script/script_sound_state.h)
 
-  // The players the sound commands drive (a test may point it at its own).
-  IScriptSoundPlayers* script_sound = &GlobalScriptSoundPlayers();
+  // The sound system's players the screens drive, and the ones the sound
+  // commands drive (a test may point script_sound at its own).
+ private:
+  CSoundSystem& sound_;
+
+ public:
+  IScriptSoundPlayers* script_sound = &sound_.ScriptPlayers();
 
   // ---- end of sound and voice
 
@@ -511,7 +517,7 @@ class CADV : public INavigator,
   bool MenuOpen() const override { return system_menu_.MenuOpen(); }
 
  private:
-  CChoicePieces choice_pieces_;
+  CChoicePieces choice_pieces_{sound_.SystemPlayers()};
 
  public:
   // ---- end of choices
@@ -694,7 +700,8 @@ class CADV : public INavigator,
   void MOVIEPLAY_Flip();
 
  private:
-  CMovieScreen movie_frame_{*this, settings_.Record()};
+  CMovieOpener movie_opener_{sound_.Device()};
+  CMovieScreen movie_frame_{*this, settings_.Record(), movie_opener_};
 
  public:
   // ---- end of movie
@@ -746,21 +753,23 @@ class CADV : public INavigator,
     const CADV& adv_;
   };
   CProgramForward program_forward_{*this};
-  COptionScreen option_screen_{kit_,  settings_,        message_window_,
-                               *this, program_forward_, archives_.system};  // GameMode 4
+  // GameMode 4
+  COptionScreen option_screen_{
+      kit_, settings_, message_window_, *this, program_forward_, archives_.system, sound_.SystemPlayers(), sound_};
   std::unique_ptr<CStory> story_;                     // the running story
   CStorySeams story_seams_{*story_, *this, kit_, message_window_, system_menu_, *this, rollback_icons};
   // The screens made from the areas above and the story (after them).
-  CSaveLoadScreen saveload_screen_{kit_, *story_, settings_, work_picture, *this, *this, *this, archives_.system};
+  CSaveLoadScreen saveload_screen_{kit_,  *story_, settings_,   work_picture,          *this,
+                                   *this, *this,   archives_.system, sound_.SystemPlayers()};
   CRollbackScreen rollback_screen_{*story_, message_window_, kit_, rollback_icons, *this, *this, *this};
   CSystemMenu system_menu_{message_window_, story_frame_, kit_, *this};
-  CGalleryKit gallery_kit_{kit_, work_picture, archives_.system, saveload_screen_.PageTabs(), *this};
-  CCgGallery cg_gallery_{gallery_kit_, kit_, gallery_record_, work_picture, archives_.system, archives_.thumb,
-                         *story_,      *this};
-  CMemoriesGallery memories_gallery_{gallery_kit_,    gallery_record_, work_picture, archives_.system,
-                                     archives_.thumb, *story_,         *this};
-  CSoundGallery sound_gallery_{gallery_kit_, kit_, gallery_record_, settings_, *this};
-  CTitleScreen title_{kit_, work_picture, archives_.system, *story_, *this, *this};  // the screen of GameMode 6
+  CGalleryKit gallery_kit_{kit_, work_picture, archives_.system, saveload_screen_.PageTabs(), *this, sound_.SystemPlayers()};
+  CCgGallery cg_gallery_{gallery_kit_, kit_, gallery_record_, work_picture, archives_.system, archives_.thumb, *story_, *this};
+  CMemoriesGallery memories_gallery_{gallery_kit_, gallery_record_, work_picture, archives_.system,
+                                     archives_.thumb,   *story_,         *this};
+  CSoundGallery sound_gallery_{gallery_kit_, kit_, gallery_record_, settings_, *this, sound_.ScriptPlayers()};
+  CTitleScreen title_{kit_,  work_picture,           archives_.system,           *story_, *this,
+                      *this, sound_.ScriptPlayers(), sound_.SystemPlayers()};  // the screen of GameMode 6
   CMovieGallery movie_gallery_{gallery_kit_, title_, *this, movie_frame_, kit_, gallery_record_};
   // The screen of GameMode 2 and the panel it asks (after the story they
   // hold).

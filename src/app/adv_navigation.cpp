@@ -3,7 +3,6 @@
 #include <cstring>
 
 #include "app/adv.h"
-#include "sound/sound_device.h"
 
 // The dialog's kinds are the ones the navigator's callers ask for.
 static_assert(CADV::kDialogQuit == kDialogQuit && CADV::kDialogReturnToTitle == kDialogReturnToTitle);
@@ -52,9 +51,9 @@ void CADV::LeaveGalleryForTitle(bool stop_music) {
   ShowMode(kModeTitle);
   // The title starts again at its music step.
   Title().EnterAtMusicStep();
-  gSystemSe[1].Play(false);
+  sound_.SystemPlayers().Play(1, false);
   ShowTitleBackground();
-  if (stop_music) gBgm.Stop();
+  if (stop_music) sound_.ScriptPlayers().MusicStop();
 }
 
 void CADV::ReturnToTitle(TitleReturn from) {
@@ -62,8 +61,9 @@ void CADV::ReturnToTitle(TitleReturn from) {
     // A fast fade of the music and the voices; a voice that fades already
     // keeps its pace, and the return's own slower voice fade does not
     // replace this one.
-    gBgm.FadeOut(0);
-    for (int i = 0; i < kVoicePlayChannels; ++i) gVoice[i].FadeOut(0);
+    IScriptSoundPlayers& players = sound_.ScriptPlayers();
+    players.MusicFadeOut(0);
+    for (int i = 0; i < kVoicePlayChannels; ++i) players.VoiceFadeOut(i, 0);
     SetBGAlpha(255);
     Story().Bg().StopCrossFade();
     Story().State().SetSlidePending(false);

@@ -2,7 +2,6 @@
 // a story starts from a menu and the return to the title from a running
 // story.
 #include "app/adv.h"
-#include "sound/sound_device.h"
 
 namespace {
 
@@ -45,11 +44,12 @@ void CADV::ResetNewStory(bool characters) {
 
 void CADV::ReturnToTitle() {
   LeaveStory();
-  gBgm.FadeOut(0);
+  IScriptSoundPlayers& players = sound_.ScriptPlayers();
+  players.MusicFadeOut(0);
   for (int i = 0; i < CTitleScreen::kTitleChannels; ++i) {
-    if (gSe[i].IsPlaying()) gSe[i].FadeOut(0);
+    if (players.EffectIsPlaying(i)) players.EffectFadeOut(i, 0);
   }
-  for (int i = 0; i < kVoicePlayChannels; ++i) gVoice[i].FadeOut(2);
+  for (int i = 0; i < kVoicePlayChannels; ++i) players.VoiceFadeOut(i, 2);
   ReadText().SaveReadTextData();
 
   // The set-up stops the music and the effects at once (only the voices
@@ -60,5 +60,5 @@ void CADV::ReturnToTitle() {
   CloseConfirmDialog();
   // Not playing any more, so this closes its file; sub-state 20 then starts
   // the title music.
-  gBgm.Stop();
+  players.MusicStop();
 }

@@ -1,6 +1,7 @@
 // The program's parts, built in the order they need each other and
-// destroyed in reverse: the game object on the archives of its builder,
-// then the frame loop that runs it,
+// destroyed in reverse: the sound system (the device and every player),
+// the game object (on the archives of its builder) that drives it, then
+// the frame loop that runs the game,
 // so that the loop's clean-up releases the game's device objects while
 // the game is still there. The game asks the loop for what only the
 // program can do (quit, the window mode, the window) through
@@ -14,17 +15,20 @@
 #include "app/adv.h"
 #include "app/frame_loop.h"
 #include "resources/game_archives.h"
+#include "sound/sound_system.h"
 
 class CProgram {
  public:
-  explicit CProgram(const GameArchives& archives) : game_(archives), loop_(game_) { game_.SetProgram(&loop_); }
+  explicit CProgram(const GameArchives& archives) : game_(archives, sound_), loop_(game_) { game_.SetProgram(&loop_); }
   CProgram(const CProgram&) = delete;
   CProgram& operator=(const CProgram&) = delete;
 
+  CSoundSystem& Sound() { return sound_; }
   CADV& Game() { return game_; }
   CFrameLoop& Loop() { return loop_; }
 
  private:
+  CSoundSystem sound_;
   CADV game_;
   CFrameLoop loop_;
 };

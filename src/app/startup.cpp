@@ -109,18 +109,18 @@ class ShotTaker {
 // the window shown (opening it holds its thread for a while); the players
 // get it before the game object's set-up, whose title loads its sounds.
 // Without a device (and in headless runs) the game is silent.
-void BeginSound(const RunOptions& options, IPlatformWindow* window) {
+void BeginSound(const RunOptions& options, CSoundSystem& sound, IPlatformWindow* window) {
   LogWrite(0, "DirectSound Create", "InitInstance", 0);
-  if (!options.headless) gDirectSound.BeginCreate(window);
+  if (!options.headless) sound.Device().BeginCreate(window);
 }
 
-void FinishSound(const RunOptions& options, CADV& adv) {
+void FinishSound(const RunOptions& options, CSoundSystem& sound, CADV& adv) {
   if (options.headless) return;
-  if (!gDirectSound.FinishCreate()) {
+  if (!sound.Device().FinishCreate()) {
     LogMessage(0, "sound: no audio device; the game is silent");
     return;
   }
-  GlobalSoundSystem().SetUp(gDirectSound.GetDevice(), SoundStartLevelsOf(adv.Settings().Record()));
+  sound.SetUp(sound.Device().GetDevice(), SoundStartLevelsOf(adv.Settings().Record()));
 }
 
 }  // namespace
@@ -303,7 +303,7 @@ void ConnectInput(RunContext& run, CSdlWindow* sdl_window) {
 // with *exit_code when there is no drawing device.
 bool CreateDevices(RunContext& run, CADV& adv, bool windowed, int* exit_code) {
   const RunOptions& options = *run.options;
-  BeginSound(options, run.window.get());
+  BeginSound(options, run.program->Sound(), run.window.get());
 
   if (!run.program->Loop().CreateDevice(run.window.get(), windowed)) {
     adv.EndSetupPictures();
@@ -321,7 +321,7 @@ bool CreateDevices(RunContext& run, CADV& adv, bool windowed, int* exit_code) {
   if (!CheckGlyphFonts(&font_messages))
     for (const std::string& message : font_messages) LogMessage(0, message);
 
-  FinishSound(options, adv);
+  FinishSound(options, run.program->Sound(), adv);
   return true;
 }
 

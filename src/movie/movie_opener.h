@@ -18,6 +18,15 @@ class IMovieOpener {
   virtual MovieResult Open(CMoviePlayer* player, CGfxDevice* device, const std::string& path, float percent) = 0;
 };
 
-// CMoviePlayer::Open as it stands: the sound device of gDirectSound and
-// the clock of GetClock().
-IMovieOpener& GlobalMovieOpener();
+class CDirectSoundDevice;
+
+// CMoviePlayer::Open with the sound of the sound device (silent while it
+// holds none, read at each open) and the clock of GetClock().
+class CMovieOpener final : public IMovieOpener {
+ public:
+  explicit CMovieOpener(const CDirectSoundDevice& sound) : sound_(sound) {}
+  MovieResult Open(CMoviePlayer* player, CGfxDevice* device, const std::string& path, float percent) override;
+
+ private:
+  const CDirectSoundDevice& sound_;
+};

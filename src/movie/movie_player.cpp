@@ -35,12 +35,6 @@ CMoviePlayer::~CMoviePlayer() {
   device_ = nullptr;
 }
 
-MovieResult CMoviePlayer::Open(CGfxDevice* device, const std::string& path, float volume) {
-  MoviePlayerOptions options;
-  options.audio_device = gDirectSound.GetDevice();
-  return Open(device, path, volume, options);
-}
-
 MovieResult CMoviePlayer::Open(CGfxDevice* device, const std::string& path, float volume,
                                const MoviePlayerOptions& options) {
   Cleanup();

@@ -5,7 +5,7 @@
 //
 // Use (main thread only):
 //   CMoviePlayer* player = new CMoviePlayer;
-//   if (player->Open(device, "DATA\\1\\opening", percent) != MovieResult::kOk) {
+//   if (player->Open(device, "DATA\\1\\opening", percent, options) != MovieResult::kOk) {
 //     delete player;  // its message box, if any, has been shown
 //   } else {
 //     player->GetTexCoordExtent(&u, &v);  // into the movie quad
@@ -61,12 +61,10 @@ class CMoviePlayer {
   CMoviePlayer& operator=(const CMoviePlayer&) = delete;
 
   // Opens the movie at a game path ("DATA\1\opening", Shift-JIS, opened
-  // through the game-path resolver) for the device, with its sound on the
-  // sound device of gDirectSound (silent when there is none) at the given
+  // through the game-path resolver) for the device, with the clock and the
+  // sound device of the options (silent when there is none) at the given
   // percentage. kOk when it is ready to run. A failure shows its message
   // box (none for a file without video) and leaves nothing open.
-  MovieResult Open(CGfxDevice* device, const std::string& path, float volume);
-  // The same with the clock and the sound device given.
   MovieResult Open(CGfxDevice* device, const std::string& path, float volume,
                    const MoviePlayerOptions& options);
   // Starts the movie. kNotReady when it is not open or already started, or

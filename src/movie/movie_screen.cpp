@@ -15,15 +15,9 @@
 #include "movie/movie_player.h"
 #include "platform/game_path.h"
 #include "resources/dynamic_texture.h"
+#include "sound/sound_device.h"
 
 namespace {
-
-class CGlobalMovieOpener : public IMovieOpener {
- public:
-  MovieResult Open(CMoviePlayer* player, CGfxDevice* device, const std::string& path, float percent) override {
-    return player->Open(device, path, percent);
-  }
-};
 
 // True when the loose game file can be opened for reading.
 bool GameFileReadable(const std::string& path) {
@@ -35,13 +29,14 @@ bool GameFileReadable(const std::string& path) {
 
 }  // namespace
 
-IMovieOpener& GlobalMovieOpener() {
-  static CGlobalMovieOpener opener;
-  return opener;
+MovieResult CMovieOpener::Open(CMoviePlayer* player, CGfxDevice* device, const std::string& path, float percent) {
+  MoviePlayerOptions options;
+  options.audio_device = sound_.GetDevice();
+  return player->Open(device, path, percent, options);
 }
 
-CMovieScreen::CMovieScreen(INavigator& navigator, const SettingsBlock& settings)
-    : navigator_(navigator), settings_(settings) {}
+CMovieScreen::CMovieScreen(INavigator& navigator, const SettingsBlock& settings, IMovieOpener& opener)
+    : navigator_(navigator), settings_(settings), opener_(&opener) {}
 
 CMovieScreen::~CMovieScreen() = default;
 

@@ -31,8 +31,8 @@ struct SettingsBlock;
 class CMovieScreen final : public IScreen {
  public:
   // navigator: the opening's way to the title; settings: the movie
-  // resolution and level.
-  CMovieScreen(INavigator& navigator, const SettingsBlock& settings);
+  // resolution and level; opener: how movies are opened.
+  CMovieScreen(INavigator& navigator, const SettingsBlock& settings, IMovieOpener& opener);
   ~CMovieScreen() override;
   CMovieScreen(const CMovieScreen&) = delete;
   CMovieScreen& operator=(const CMovieScreen&) = delete;
@@ -97,7 +97,7 @@ class CMovieScreen final : public IScreen {
   INavigator& navigator_;
   const SettingsBlock& settings_;
   CGfxDevice* device_ = nullptr;
-  IMovieOpener* opener_ = &GlobalMovieOpener();
+  IMovieOpener* opener_;
 
   uint8_t playing_ = 0;
   std::unique_ptr<CMoviePlayer> player_;

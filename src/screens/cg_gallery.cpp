@@ -17,7 +17,7 @@
 #include "screens/picture_tiles.h"
 #include "script/gallery_record.h"
 #include "script/story.h"
-#include "sound/sound_device.h"
+#include "sound/system_sound.h"
 
 namespace {
 
@@ -133,7 +133,7 @@ void CCgGallery::Proc(FrameContext& frame) {
   // after entry nothing is chosen, and a decide key then does nothing.
   const int32_t thumbnail = kCellsPerPage * cg_page + cg_selection - 1;
   if (cg_selection < 1 || cg_selection > kCellsPerPage || !CgThumbnailUnlocked(thumbnail)) return;
-  gSystemSe[0].Play(false);
+  gallery_.Sound().Play(0, false);
   StartCgScript();
 }
 

@@ -15,7 +15,7 @@
 #include "resources/interface_kit.h"
 #include "resources/pack_file.h"
 #include "screens/picture_tiles.h"
-#include "sound/sound_device.h"
+#include "sound/system_sound.h"
 
 namespace {
 
@@ -76,8 +76,13 @@ constexpr float kPulseHalf = 96.0f;
 }  // namespace
 
 CGalleryKit::CGalleryKit(CInterfaceKit& kit, CImage32& work_picture, const CPackFile& system_pack, CSprite* page_tabs,
-                         INavigator& navigator)
-    : kit_(kit), work_picture_(work_picture), system_pack_(system_pack), page_tabs_(page_tabs), navigator_(navigator) {}
+                         INavigator& navigator, ISystemSoundPlayers& sound)
+    : kit_(kit),
+      work_picture_(work_picture),
+      system_pack_(system_pack),
+      page_tabs_(page_tabs),
+      navigator_(navigator),
+      sound_(sound) {}
 
 void CGalleryKit::CutGalleryBackground(CGfxDevice* device, const char* member, CDynamicTexture* textures,
                                        CSprite (*cells)[kGridRows]) {
@@ -188,7 +193,7 @@ bool CGalleryKit::ThumbnailPageInput(CFrameInput& input, const bool* chooseable,
       return true;
     case kGalleryHoverTab:
       *page = *hovered_tab;
-      gSystemSe[0].Play(false);
+      sound_.Play(0, false);
       break;
     case kGalleryHoverBack:
       navigator_.LeaveGalleryForTitle(false);

@@ -21,6 +21,7 @@ class CImage32;
 class CInterfaceKit;
 class CPackFile;
 class INavigator;
+class ISystemSoundPlayers;
 struct FrameContext;
 
 // Where the CG and memories galleries start their replayed scenes: a new
@@ -60,9 +61,13 @@ class CGalleryKit {
   // kit: the back button, the line, the frame boxes and the highlight
   // quad; work_picture: where the backgrounds are decoded; system_pack:
   // where they are read from; page_tabs: the kPageTabs tab sprites (the
-  // save/load screen cuts them); navigator: the way back to the title.
+  // save/load screen cuts them); navigator: the way back to the title;
+  // sound: the interface sounds of the galleries.
   CGalleryKit(CInterfaceKit& kit, CImage32& work_picture, const CPackFile& system_pack, CSprite* page_tabs,
-              INavigator& navigator);
+              INavigator& navigator, ISystemSoundPlayers& sound);
+
+  // The interface sounds (the decide sound of a page tab or a replay).
+  ISystemSoundPlayers& Sound() const { return sound_; }
 
   // A picture of system.pkd (a blank 800x608 one when it cannot be read)
   // cut into the 50 x 38 cells over textures made on first use.
@@ -109,6 +114,7 @@ class CGalleryKit {
   const CPackFile& system_pack_;
   CSprite* page_tabs_;
   INavigator& navigator_;
+  ISystemSoundPlayers& sound_;
 
   CSprite gallery_buttons[kGalleryButtons];
 };

@@ -15,7 +15,7 @@
 #include "screens/picture_tiles.h"
 #include "script/gallery_record.h"
 #include "script/story.h"
-#include "sound/sound_device.h"
+#include "sound/system_sound.h"
 
 namespace {
 
@@ -98,7 +98,7 @@ void CMemoriesGallery::Proc(FrameContext& frame) {
   // before the pointer has chosen one (the selection is then 1).
   const int32_t n = first + memories_selection;
   if (memories_selection < 1 || memories_selection > record_.MemoriesPerPage() || !MemoryUnlocked(n)) return;
-  gSystemSe[0].Play(false);
+  gallery_.Sound().Play(0, false);
   char script[64];
   std::snprintf(script, sizeof script, "SCP\\OMOIDE\\%02d.scp", n);
   replay_.BeginMemoriesReplay(script);

@@ -25,7 +25,6 @@
 #include "resources/pack_file.h"
 #include "screens/picture_tiles.h"
 #include "script/message_window.h"
-#include "sound/sound_device.h"
 #include "sound/sound_system.h"
 
 namespace {
@@ -137,13 +136,16 @@ const char* ButtonText(const OptionRow& row, int column, char* buffer, size_t si
 }  // namespace
 
 COptionScreen::COptionScreen(CInterfaceKit& kit, CSettingsStore& settings, CMessageWindow& window,
-                             INavigator& navigator, IProgramRequests& program, const CPackFile& system_pack)
+                             INavigator& navigator, IProgramRequests& program, const CPackFile& system_pack,
+                             ISystemSoundPlayers& sound, ISoundLevels& levels)
     : kit_(kit),
       settings_(settings),
       window_(window),
       navigator_(navigator),
       program_(program),
-      system_pack_(system_pack) {}
+      system_pack_(system_pack),
+      sound_(sound),
+      levels_(levels) {}
 
 // Back to the screen the option screen came from, with the cancel sound;
 // the settings go to system.dat. The clicks of this frame are used up
@@ -151,7 +153,7 @@ COptionScreen::COptionScreen(CInterfaceKit& kit, CSettingsStore& settings, CMess
 // its drawing step of the same frame.
 void COptionScreen::Leave(CFrameInput& input) {
   navigator_.ShowMode(option_return_mode);
-  gSystemSe[1].Play(false);
+  sound_.Play(1, false);
   settings_.SaveSystemData();
   input.ClearClicks();
 }
@@ -237,7 +239,7 @@ void COptionScreen::Proc(FrameContext& frame) {
 
   const bool back = !tab_touched && option_hovered_row < 0 && option_hovered_column < 0;
   // The back button sounds only its cancel sound.
-  if (!back) gSystemSe[0].Play(false);
+  if (!back) sound_.Play(0, false);
 
   if (tab_touched) {
     option_page = option_hovered_tab;
@@ -297,15 +299,15 @@ void COptionScreen::DecidePageOne(SettingsBlock& settings, int column) {
   switch (option_hovered_row) {
     case kRowMusic:
       settings.bgm_level = column;
-      GlobalSoundSystem().ApplyMusicLevel(column);
+      levels_.ApplyMusicLevel(column);
       break;
     case kRowEffects:
       settings.se_level = column;
-      GlobalSoundSystem().ApplyEffectLevel(column);
+      levels_.ApplyEffectLevel(column);
       break;
     case kRowVoices:
       settings.voice_level = column;
-      GlobalSoundSystem().ApplyVoiceLevel(column);
+      levels_.ApplyVoiceLevel(column);
       break;
     default:
       break;

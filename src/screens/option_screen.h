@@ -20,14 +20,18 @@ class CPackFile;
 class CSettingsStore;
 class INavigator;
 class IProgramRequests;
+class ISoundLevels;
+class ISystemSoundPlayers;
 struct SettingsBlock;
 
 class COptionScreen final : public IScreen {
  public:
   // program: the live window mode and the switch at the end of the frame;
-  // system_pack: where the background picture is read from.
+  // system_pack: where the background picture is read from; sound: the
+  // decide and cancel sounds; levels: the volume changes of page one.
   COptionScreen(CInterfaceKit& kit, CSettingsStore& settings, CMessageWindow& window, INavigator& navigator,
-                IProgramRequests& program, const CPackFile& system_pack);
+                IProgramRequests& program, const CPackFile& system_pack, ISystemSoundPlayers& sound,
+                ISoundLevels& levels);
   COptionScreen(const COptionScreen&) = delete;
   COptionScreen& operator=(const COptionScreen&) = delete;
 
@@ -72,6 +76,8 @@ class COptionScreen final : public IScreen {
   INavigator& navigator_;
   IProgramRequests& program_;
   const CPackFile& system_pack_;
+  ISystemSoundPlayers& sound_;
+  ISoundLevels& levels_;
 
   int32_t option_return_mode = 0;   // GameMode to go back to
   int32_t option_page = 0;          // 0 or 1; kept between visits

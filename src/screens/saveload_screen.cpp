@@ -24,7 +24,7 @@
 #include "screens/saveload_screen.h"
 #include "screens/scene_restore.h"
 #include "script/story.h"
-#include "sound/sound_device.h"
+#include "sound/system_sound.h"
 
 namespace {
 
@@ -86,7 +86,7 @@ void DrawOutline(CDirectLine& line, const FrameContext& frame, float left, float
 
 CSaveLoadScreen::CSaveLoadScreen(CInterfaceKit& kit, CStory& story, CSettingsStore& settings, CImage32& work_picture,
                                  IQuestionBox& question, ISceneRestore& restore, INavigator& navigator,
-                                 const CPackFile& system_pack)
+                                 const CPackFile& system_pack, ISystemSoundPlayers& sound)
     : kit_(kit),
       story_(story),
       settings_(settings),
@@ -94,7 +94,8 @@ CSaveLoadScreen::CSaveLoadScreen(CInterfaceKit& kit, CStory& story, CSettingsSto
       question_(question),
       restore_(restore),
       navigator_(navigator),
-      system_pack_(system_pack) {}
+      system_pack_(system_pack),
+      sound_(sound) {}
 
 void CSaveLoadScreen::Init(CGfxDevice* device) {
   for (int k = 0; k < kSaveLoadPages; ++k)
@@ -213,7 +214,7 @@ void CSaveLoadScreen::Proc(FrameContext& frame) {
     } else if (saveload_selection == kSaveLoadTab) {
       if (saveload_hovered_tab >= 0) saveload_page = saveload_hovered_tab;
     } else if (saveload_selection == kSaveLoadBack) {
-      gSystemSe[1].Play(false);
+      sound_.Play(1, false);
       navigator_.ShowMode(saveload_return_mode);
     }
   }
@@ -222,7 +223,7 @@ void CSaveLoadScreen::Proc(FrameContext& frame) {
   // would leave the save pending until the next visit.
   if (saveload_capture_pending != 0 || saveload_question_open != 0) return;
   if (frame_input.CheckDecideCancel(kCancel, nullptr)) {
-    gSystemSe[1].Play(false);
+    sound_.Play(1, false);
     navigator_.ShowMode(saveload_return_mode);
     frame_input.ClearRightClick();
   }

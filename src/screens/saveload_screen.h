@@ -26,6 +26,7 @@ class CStory;
 class INavigator;
 class IQuestionBox;
 class ISceneRestore;
+class ISystemSoundPlayers;
 
 class CSaveLoadScreen final : public IScreen {
  public:
@@ -44,9 +45,10 @@ class CSaveLoadScreen final : public IScreen {
   // layers; settings: system.dat, written when the overwrite switch
   // turns; work_picture: where the thumbnails are put together; question:
   // the overwrite question; restore: the load; system_pack: where the two
-  // background pictures are read from.
+  // background pictures are read from; sound: the cancel sound.
   CSaveLoadScreen(CInterfaceKit& kit, CStory& story, CSettingsStore& settings, CImage32& work_picture,
-                  IQuestionBox& question, ISceneRestore& restore, INavigator& navigator, const CPackFile& system_pack);
+                  IQuestionBox& question, ISceneRestore& restore, INavigator& navigator, const CPackFile& system_pack,
+                  ISystemSoundPlayers& sound);
 
   // The set-up, once from the game's set-up after the confirm dialog's:
   // the page tabs, the overwrite switch, the slot panel, the live record
@@ -123,6 +125,7 @@ class CSaveLoadScreen final : public IScreen {
   ISceneRestore& restore_;
   INavigator& navigator_;
   const CPackFile& system_pack_;
+  ISystemSoundPlayers& sound_;
 
   uint8_t saveload_mode = 0;             // 1 save, 0 load (set on entry)
   int32_t saveload_return_mode = 0;      // GameMode to go back to (set on entry)

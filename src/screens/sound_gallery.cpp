@@ -15,7 +15,7 @@
 #include "resources/interface_kit.h"
 #include "resources/text_layout.h"
 #include "script/gallery_record.h"
-#include "sound/sound_device.h"
+#include "sound/script_sound.h"
 #include "sound/sound_volume.h"
 
 namespace {
@@ -36,8 +36,8 @@ constexpr int32_t kTitleHeight = 22;
 }  // namespace
 
 CSoundGallery::CSoundGallery(CGalleryKit& gallery, CInterfaceKit& kit, const CGalleryRecord& record,
-                             const CSettingsStore& settings, INavigator& navigator)
-    : gallery_(gallery), kit_(kit), record_(record), settings_(settings), navigator_(navigator) {}
+                             const CSettingsStore& settings, INavigator& navigator, IScriptSoundPlayers& music)
+    : gallery_(gallery), kit_(kit), record_(record), settings_(settings), navigator_(navigator), music_(music) {}
 
 void CSoundGallery::Open(CGfxDevice* device) {
   gallery_.SetupGalleryButtons();
@@ -47,14 +47,14 @@ void CSoundGallery::Open(CGfxDevice* device) {
   sound_selection = 0;
   // The volume of the settings' music level, whether the music is switched
   // on or not; the music playing now goes on.
-  gBgm.SetVolume(MusicLevelPercent(settings_.Record().bgm_level));
+  music_.MusicSetVolume(MusicLevelPercent(settings_.Record().bgm_level));
   gallery_.CutGalleryBackground(device, kBackground, sound_bg_textures, sound_bg_cells);
 }
 
 void CSoundGallery::PlaySoundModeTrack() {
   if (sound_selection < 0 || sound_selection >= record_.SoundCount()) return;
   // Refused while music plays: play does nothing until stop.
-  if (gBgm.Open("SOUND\\BGM\\" + record_.SoundEntry(sound_selection).file) == 0) gBgm.Play(true);
+  if (music_.MusicOpen("SOUND\\BGM\\" + record_.SoundEntry(sound_selection).file) == 0) music_.MusicPlay(true);
 }
 
 void CSoundGallery::Proc(FrameContext& frame) {
@@ -84,8 +84,8 @@ void CSoundGallery::Proc(FrameContext& frame) {
         sound_selection = sound_selection >= record_.SoundCount() - 1 ? 0 : sound_selection + 1;
       }
       // A track that plays gives way to the new selection.
-      if (gBgm.IsPlaying()) {
-        gBgm.Stop();
+      if (music_.MusicIsPlaying()) {
+        music_.MusicStop();
         PlaySoundModeTrack();
       }
       break;
@@ -93,7 +93,7 @@ void CSoundGallery::Proc(FrameContext& frame) {
       PlaySoundModeTrack();
       break;
     case CGalleryKit::kGalleryStop:
-      gBgm.Stop();
+      music_.MusicStop();
       break;
     default:
       break;

@@ -16,14 +16,15 @@ class CGalleryRecord;
 class CGfxDevice;
 class CInterfaceKit;
 class CSettingsStore;
+class IScriptSoundPlayers;
 
 class CSoundGallery final : public IScreen {
  public:
   // gallery: the shared drawing and buttons; kit: the list's frame and
   // font; record: the track list; settings: the music level; navigator:
-  // the way back to the title.
+  // the way back to the title; music: the music player the tracks play on.
   CSoundGallery(CGalleryKit& gallery, CInterfaceKit& kit, const CGalleryRecord& record, const CSettingsStore& settings,
-                INavigator& navigator);
+                INavigator& navigator, IScriptSoundPlayers& music);
 
   // Entering from the title: the control buttons, nothing chosen, the
   // music volume from the settings (the music playing goes on), the
@@ -46,7 +47,7 @@ class CSoundGallery final : public IScreen {
   static constexpr int kGridColumns = CScreenEffects::kGridColumns;
   static constexpr int kGridRows = CScreenEffects::kGridRows;
 
-  // Opens the selected track on gBgm and plays it looped (nothing while
+  // Opens the selected track on the music player and plays it looped (nothing while
   // music plays, or for an empty list).
   void PlaySoundModeTrack();
 
@@ -55,6 +56,7 @@ class CSoundGallery final : public IScreen {
   const CGalleryRecord& record_;
   const CSettingsStore& settings_;
   INavigator& navigator_;
+  IScriptSoundPlayers& music_;
 
   int32_t sound_hover_kind = 0;
   int32_t sound_action = 0;

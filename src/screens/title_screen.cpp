@@ -16,7 +16,8 @@
 #include "resources/pack_file.h"
 #include "screens/picture_tiles.h"
 #include "script/story.h"
-#include "sound/sound_device.h"
+#include "sound/script_sound.h"
+#include "sound/system_sound.h"
 
 namespace {
 
@@ -65,17 +66,20 @@ void LoadTitlePicture(CImage32* picture, const char* name, const CPackFile& pack
 }  // namespace
 
 CTitleScreen::CTitleScreen(CInterfaceKit& kit, CImage32& work_picture, const CPackFile& system_pack, CStory& story,
-                           INavigator& navigator, ITitleHost& host)
+                           INavigator& navigator, ITitleHost& host, IScriptSoundPlayers& sound,
+                           ISystemSoundPlayers& system_sound)
     : kit_(kit),
       work_picture_(work_picture),
       system_pack_(system_pack),
       story_(story),
       navigator_(navigator),
-      host_(host) {}
+      host_(host),
+      sound_(sound),
+      system_sound_(system_sound) {}
 
 void CTitleScreen::Init() {
-  gBgm.FadeOut(1);
-  for (int i = 0; i < kTitleChannels; ++i) gSe[i].FadeOut(0);
+  sound_.MusicFadeOut(1);
+  for (int i = 0; i < kTitleChannels; ++i) sound_.EffectFadeOut(i, 0);
 
   title_state = 0;
   kit_.SetTitleTileCount(0);
@@ -98,12 +102,12 @@ void CTitleScreen::Init() {
   }
 
   // Whatever played before ends now, fades included.
-  gBgm.Stop();
-  for (int i = 0; i < kTitleChannels; ++i) gSe[i].Stop();
+  sound_.MusicStop();
+  for (int i = 0; i < kTitleChannels; ++i) sound_.EffectStop(i);
 
   // A missing sound leaves its slot as it was.
   for (int i = 0; i < static_cast<int>(sizeof kInterfaceSounds / sizeof kInterfaceSounds[0]); ++i)
-    gSystemSe[i].Load(kInterfaceSounds[i]);
+    system_sound_.Load(i, kInterfaceSounds[i]);
 
   host_.ShowTitleBackground();
 }
@@ -126,11 +130,11 @@ void CTitleScreen::DrawTitleItems(CGfxDevice* device) {
 }
 
 void CTitleScreen::StartTitleMusic() {
-  if (gBgm.IsPlaying() && gBgm.GetFileName().find(kTitleMusic) != std::string::npos) return;
-  gBgm.Stop();
+  if (sound_.MusicIsPlaying() && sound_.MusicFileName().find(kTitleMusic) != std::string::npos) return;
+  sound_.MusicStop();
   // A title music that cannot be opened leaves the title silent; the next
   // entry tries again.
-  if (gBgm.Open(GetWorkDir() + "\\SOUND\\BGM\\" + kTitleMusic) == 0) gBgm.Play(true);
+  if (sound_.MusicOpen(GetWorkDir() + "\\SOUND\\BGM\\" + kTitleMusic) == 0) sound_.MusicPlay(true);
 }
 
 void CTitleScreen::TitleMenuFrame(FrameContext& frame) {
@@ -158,7 +162,7 @@ void CTitleScreen::TitleMenuFrame(FrameContext& frame) {
   frame.input.CheckDecideCancel(kCancel, nullptr);
   if (!decided) return;
 
-  gSystemSe[0].Play(false);
+  system_sound_.Play(0, false);
   switch (title_hover) {
     case kItemNewGame:
       title_fade_timer = 0;

@@ -21,6 +21,8 @@ class CImage32;
 class CPackFile;
 class CStory;
 class INavigator;
+class IScriptSoundPlayers;
+class ISystemSoundPlayers;
 
 // What the title asks of the game around it.
 class ITitleHost {
@@ -51,9 +53,11 @@ class CTitleScreen final : public IScreen {
 
   // kit: the title textures, the fade quad and the timed choice's panel
   // tiles; work_picture: the set-up decodes the item pictures into it from
-  // system_pack.
+  // system_pack; sound: the music and the effect channels the title
+  // starts and stops; system_sound: the interface sounds it loads and the
+  // decide sound.
   CTitleScreen(CInterfaceKit& kit, CImage32& work_picture, const CPackFile& system_pack, CStory& story,
-               INavigator& navigator, ITitleHost& host);
+               INavigator& navigator, ITitleHost& host, IScriptSoundPlayers& sound, ISystemSoundPlayers& system_sound);
   CTitleScreen(const CTitleScreen&) = delete;
   CTitleScreen& operator=(const CTitleScreen&) = delete;
 
@@ -103,6 +107,8 @@ class CTitleScreen final : public IScreen {
   CStory& story_;
   INavigator& navigator_;
   ITitleHost& host_;
+  IScriptSoundPlayers& sound_;
+  ISystemSoundPlayers& system_sound_;
 
   int32_t title_state = 0;     // the title screen's sub-state
   int32_t title_hover = 0;     // the item last under the pointer, 0..6; outlives visits elsewhere

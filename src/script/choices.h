@@ -138,6 +138,8 @@ class CChoices {
 // interface sounds.
 class CChoicePieces {
  public:
+  explicit CChoicePieces(ISystemSoundPlayers& sound) : system_sound(&sound) {}
+
   // Sets up the four labels (the message window's glyph table for the
   // circled digits) and the gauge cells of the timed choice (the game's
   // set-up, after the dialog's set-up has made the interface texture).
@@ -157,5 +159,5 @@ class CChoicePieces {
   // The timed choice's gauge cells from the interface texture: elapsed
   // (224, 208), remaining (240, 208, drawn additively), 16x16 each.
   CSprite gauge_cells[2];
-  ISystemSoundPlayers* system_sound = &GlobalSystemSoundPlayers();
+  ISystemSoundPlayers* system_sound;
 };

@@ -198,8 +198,11 @@ ScriptNext CScriptSoundState::ScriptBgmStopCommand(std::string&) {
   return ScriptNext::kContinue;
 }
 
+void CScriptSoundState::ResetVoices() { voice_queue_.Reset(services_.voices); }
+
 void CScriptSoundState::PlayQueuedVoice() {
-  voice_queue_.PlayQueuedVoice(VoicePlaySettingsOf(services_.settings, state_.SkipKey(), GetWorkDir()));
+  voice_queue_.PlayQueuedVoice(services_.voices,
+                               VoicePlaySettingsOf(services_.settings, state_.SkipKey(), GetWorkDir()));
 }
 
 void CScriptSoundState::CopyInto(SaveRecord& r) const {

@@ -39,6 +39,7 @@ class CScriptSoundState {
     // The players the commands drive, read at each command (a test may
     // point the game's at its own).
     IScriptSoundPlayers* const& players;
+    IVoiceChannels& voices;   // the voice queue's channels
     CMovieScreen& movie;      // the movie commands' player
     CGalleryRecord& gallery;  // @movie_load's unlock flags and data.dat
   };
@@ -67,6 +68,8 @@ class CScriptSoundState {
   // The voice names of the current text, played one per part as it types:
   // the text command resets and fills it, the story frame plays it.
   CVoiceQueue& Voices() { return voice_queue_; }
+  // The queue emptied and voice channels 0..7 cut off (CVoiceQueue::Reset).
+  void ResetVoices();
   const CVoiceQueue& Voices() const { return voice_queue_; }
   // The story frame, while a text types (ScriptState 1) and the queue is
   // pending: starts the next queued voice with the voice settings, the skip

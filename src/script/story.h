@@ -87,6 +87,7 @@ struct StoryServices {
   // pointer read at each command).
   CMovieScreen& movie;
   IScriptSoundPlayers* const& script_sound;
+  IVoiceChannels& voices;  // the voice queue's channels
   // The frame and the pictures of the layers.
   ILayerHost& layer_host;
   CLayerPictures& pictures;

@@ -189,7 +189,7 @@ ScriptNext CTextCommands::ScriptTextCommand(std::string& token) {
   snapshot_.TakeSceneSnapshot();
   story_.History().PushRollback();
 
-  story_.Sound().Voices().Reset();
+  story_.Sound().ResetVoices();
   window_.Box().PutText(-1);
 
   // "@text,<number>" or "@text,<number>,<voice>,<voice>...".

@@ -1,6 +1,7 @@
 #include "sound/script_sound.h"
 
-#include "sound/sound_system.h"
+#include "sound/ogg_stream.h"
+#include "sound/wave_sound.h"
 
 bool CScriptSoundPlayers::EffectIsPlaying(int channel) { return effects_[channel].IsPlaying(); }
 void CScriptSoundPlayers::EffectStop(int channel) { effects_[channel].Stop(); }
@@ -15,9 +16,10 @@ void CScriptSoundPlayers::MusicStop() { music_.Stop(); }
 int CScriptSoundPlayers::MusicOpen(const std::string& path) { return music_.Open(path); }
 bool CScriptSoundPlayers::MusicPlay(bool loop) { return music_.Play(loop); }
 void CScriptSoundPlayers::MusicFadeOut(int speed) { music_.FadeOut(speed); }
+bool CScriptSoundPlayers::MusicIsPlaying() { return music_.IsPlaying(); }
+std::string CScriptSoundPlayers::MusicFileName() { return music_.GetFileName(); }
+void CScriptSoundPlayers::MusicSetVolume(int percent) { music_.SetVolume(percent); }
 
 bool CScriptSoundPlayers::VoiceIsPlaying(int channel) { return voices_[channel].IsPlaying(); }
 void CScriptSoundPlayers::VoiceStop(int channel) { voices_[channel].Stop(); }
 void CScriptSoundPlayers::VoiceFadeOut(int channel, int speed) { voices_[channel].FadeOut(speed); }
-
-IScriptSoundPlayers& GlobalScriptSoundPlayers() { return GlobalSoundSystem().ScriptPlayers(); }

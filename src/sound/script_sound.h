@@ -31,6 +31,12 @@ class IScriptSoundPlayers {
   virtual int MusicOpen(const std::string& path) = 0;
   virtual bool MusicPlay(bool loop) = 0;
   virtual void MusicFadeOut(int speed) = 0;
+  // What the title and the sound gallery also ask of the music: whether it
+  // plays, the path it holds ("" when none) and its volume percentage. The
+  // defaults do nothing, for fakes that leave these alone.
+  virtual bool MusicIsPlaying() { return false; }
+  virtual std::string MusicFileName() { return std::string(); }
+  virtual void MusicSetVolume(int /*percent*/) {}
 
   // Voice player `channel` (the caller keeps it in range): a
   // restored scene fades and stops the voices of the scene it replaces.
@@ -60,6 +66,9 @@ class CScriptSoundPlayers final : public IScriptSoundPlayers {
   int MusicOpen(const std::string& path) override;
   bool MusicPlay(bool loop) override;
   void MusicFadeOut(int speed) override;
+  bool MusicIsPlaying() override;
+  std::string MusicFileName() override;
+  void MusicSetVolume(int percent) override;
 
   bool VoiceIsPlaying(int channel) override;
   void VoiceStop(int channel) override;
@@ -70,6 +79,3 @@ class CScriptSoundPlayers final : public IScriptSoundPlayers {
   COggStream& music_;
   COggStream* voices_;
 };
-
-// The script players of GlobalSoundSystem().
-IScriptSoundPlayers& GlobalScriptSoundPlayers();

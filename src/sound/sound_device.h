@@ -47,11 +47,3 @@ class CDirectSoundDevice {
 constexpr int kSoundChannels = 16;
 // Voices play on channels 0..7 in turn; 8..15 only receive the volume.
 constexpr int kVoicePlayChannels = 8;
-
-// The device and the players of GlobalSoundSystem() (sound/sound_system.h),
-// for the code that does not yet take the players it drives.
-extern CDirectSoundDevice& gDirectSound;
-extern CWaveSound (&gSystemSe)[kSoundChannels];
-extern CWaveSound (&gSe)[kSoundChannels];
-extern COggStream& gBgm;
-extern COggStream (&gVoice)[kSoundChannels];

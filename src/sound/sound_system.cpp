@@ -2,20 +2,6 @@
 
 #include "sound/sound_volume.h"
 
-CSoundSystem& GlobalSoundSystem() {
-  // Made on first use, so that the objects built before this file's (the
-  // game object of the frame loop, with its voice queue) may already take
-  // the players they drive; it then outlives them.
-  static CSoundSystem system;
-  return system;
-}
-
-CDirectSoundDevice& gDirectSound = GlobalSoundSystem().Device();
-CWaveSound (&gSystemSe)[kSoundChannels] = GlobalSoundSystem().SystemSe();
-CWaveSound (&gSe)[kSoundChannels] = GlobalSoundSystem().Se();
-COggStream& gBgm = GlobalSoundSystem().Bgm();
-COggStream (&gVoice)[kSoundChannels] = GlobalSoundSystem().Voice();
-
 CSoundSystem::CSoundSystem() = default;
 
 CSoundSystem::~CSoundSystem() = default;

@@ -1,12 +1,14 @@
 // The sound of the run: the one sound device and every player on it, and
 // the narrow interfaces through which the areas drive them.
 //
-//   CSoundSystem& sound = GlobalSoundSystem();
+//   CSoundSystem& sound = program.Sound();   // the program owns it
 //   sound.Device().BeginCreate(window);      // the start-up, steps 13 to 15
 //   if (sound.Device().FinishCreate())
 //     sound.SetUp(sound.Device().GetDevice(), SoundStartLevelsOf(settings));
-//   story sound:  sound.ScriptPlayers()       (IScriptSoundPlayers)
-//   timed choice: sound.SystemPlayers()       (ISystemSoundPlayers)
+//   story sound, the title's and the sound gallery's music:
+//                 sound.ScriptPlayers()       (IScriptSoundPlayers)
+//   interface sounds (the screens, the timed choice):
+//                 sound.SystemPlayers()       (ISystemSoundPlayers)
 //   voice queue:  sound.VoiceChannels()       (IVoiceChannels)
 //   options:      sound (ISoundLevels)
 //
@@ -77,8 +79,7 @@ class CSoundSystem final : public ISoundLevels {
   ISystemSoundPlayers& SystemPlayers() { return system_players_; }
   IVoiceChannels& VoiceChannels() { return voice_channels_; }
 
-  // The players themselves, for the screens that still drive them by hand
-  // (the title, the galleries, the return to the title).
+  // The players themselves, for the tests that look at them.
   WavePlayers& SystemSe() { return system_se_; }
   WavePlayers& Se() { return se_; }
   COggStream& Bgm() { return bgm_; }
@@ -94,7 +95,3 @@ class CSoundSystem final : public ISoundLevels {
   CSystemSoundPlayers system_players_{system_se_};
   CVoicePlayers voice_channels_{voice_};
 };
-
-// The sound of the run, made on first use: gDirectSound, gSystemSe, gSe,
-// gBgm and gVoice (sound_device.h) are its members.
-CSoundSystem& GlobalSoundSystem();

@@ -1,9 +1,9 @@
 #include "sound/system_sound.h"
 
-#include "sound/sound_system.h"
+#include "sound/wave_sound.h"
 
 void CSystemSoundPlayers::Play(int index, bool loop) { players_[index].Play(loop); }
 
 void CSystemSoundPlayers::Stop(int index) { players_[index].Stop(); }
 
-ISystemSoundPlayers& GlobalSystemSoundPlayers() { return GlobalSoundSystem().SystemPlayers(); }
+bool CSystemSoundPlayers::Load(int index, const std::string& path) { return players_[index].Load(path); }

@@ -4,6 +4,8 @@
 // forwards to its interface-sound players, tests record the calls instead.
 #pragma once
 
+#include <string>
+
 class CWaveSound;
 
 class ISystemSoundPlayers {
@@ -14,6 +16,10 @@ class ISystemSoundPlayers {
   // its start, once or looped; stopped.
   virtual void Play(int index, bool loop) = 0;
   virtual void Stop(int index) = 0;
+  // Loads the sound file into interface sound `index` (the title's set-up);
+  // false when it cannot be read, the slot then keeps what it had. The
+  // default loads nothing, for fakes that leave loading alone.
+  virtual bool Load(int /*index*/, const std::string& /*path*/) { return false; }
 };
 
 // The sound system's: its sixteen interface-sound players.
@@ -22,10 +28,8 @@ class CSystemSoundPlayers final : public ISystemSoundPlayers {
   explicit CSystemSoundPlayers(CWaveSound* players) : players_(players) {}
   void Play(int index, bool loop) override;
   void Stop(int index) override;
+  bool Load(int index, const std::string& path) override;
 
  private:
   CWaveSound* players_;
 };
-
-// The interface-sound players of GlobalSoundSystem().
-ISystemSoundPlayers& GlobalSystemSoundPlayers();

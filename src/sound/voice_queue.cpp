@@ -6,7 +6,7 @@
 #include "base/log.h"
 #include "base/settings.h"
 #include "resources/sjis_text.h"
-#include "sound/sound_system.h"
+#include "sound/ogg_stream.h"
 #include "sound/sound_volume.h"
 
 void CVoicePlayers::FadeOut(int channel, int speed) { voices_[channel].FadeOut(speed); }
@@ -15,8 +15,6 @@ int CVoicePlayers::Open(int channel, const std::string& path) { return voices_[c
 void CVoicePlayers::SetVolume(int channel, int percentage) { voices_[channel].SetVolume(percentage); }
 bool CVoicePlayers::Play(int channel, bool loop) { return voices_[channel].Play(loop); }
 void CVoicePlayers::Log(int level, const std::string& message) { LogMessage(level, message); }
-
-IVoiceChannels& GlobalVoiceChannels() { return GlobalSoundSystem().VoiceChannels(); }
 
 VoicePlaySettings VoicePlaySettingsOf(const SettingsBlock& settings, int skip_key, const std::string& work_dir) {
   VoicePlaySettings out;
@@ -27,13 +25,10 @@ VoicePlaySettings VoicePlaySettingsOf(const SettingsBlock& settings, int skip_ke
   return out;
 }
 
-CVoiceQueue::CVoiceQueue(IVoiceChannels* channels)
-    : channels_(channels != nullptr ? channels : &GlobalVoiceChannels()) {}
-
-void CVoiceQueue::Reset() {
+void CVoiceQueue::Reset(IVoiceChannels& channels) {
   cursor_ = 0;
   std::memset(names_, 0, sizeof(names_));
-  for (int channel = 0; channel < kChannels; ++channel) channels_->FadeOut(channel, 3);
+  for (int channel = 0; channel < kChannels; ++channel) channels.FadeOut(channel, 3);
 }
 
 void CVoiceQueue::FillVoices(const std::string& list) {
@@ -60,7 +55,7 @@ std::string CVoiceQueue::Name(int i) const {
   return std::string(names_[i]);
 }
 
-void CVoiceQueue::PlayQueuedVoice(const VoicePlaySettings& settings) {
+void CVoiceQueue::PlayQueuedVoice(IVoiceChannels& channels, const VoicePlaySettings& settings) {
   if (cursor_ >= kEntries) {
     // Every entry has been passed: nothing is left to play for this text.
     pending_ = 0;
@@ -68,17 +63,17 @@ void CVoiceQueue::PlayQueuedVoice(const VoicePlaySettings& settings) {
   }
   const char* name = names_[cursor_];
   if (name[0] != '\0' && settings.voice_on != 0) {
-    channels_->FadeOut((channel_ + kChannels - 1) % kChannels, 3);
+    channels.FadeOut((channel_ + kChannels - 1) % kChannels, 3);
     if (settings.skip_key == 0) {
       const int percentage = EffectLevelPercent(settings.voice_level);
-      channels_->Stop(channel_);
+      channels.Stop(channel_);
       const std::string path = settings.work_dir + "\\SOUND\\VOICE\\" + name + ".ogg";
-      if (channels_->Open(channel_, path) == 0) {
-        channels_->Log(0, "voice play : " + path);
-        channels_->SetVolume(channel_, percentage);
-        channels_->Play(channel_, false);
+      if (channels.Open(channel_, path) == 0) {
+        channels.Log(0, "voice play : " + path);
+        channels.SetVolume(channel_, percentage);
+        channels.Play(channel_, false);
       } else {
-        channels_->Log(2, "voice play failed. (HDD): " + path);
+        channels.Log(2, "voice play failed. (HDD): " + path);
       }
     }
     channel_ = (channel_ + 1) % kChannels;

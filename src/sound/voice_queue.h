@@ -2,11 +2,12 @@
 // command names for the parts of its text, played one per part on voice
 // channels 0..7 in turn as the text types out.
 //
-// The game object holds one CVoiceQueue and wires it like this:
-//   text command, before the page is cleared:   Reset()
+// The story's sound state holds one CVoiceQueue and wires it like this,
+// on the voice channels of the sound system:
+//   text command, before the page is cleared:   Reset(channels)
 //   text command with a voice list (the token after its second comma):
 //                                               FillVoices(list)
-//   story frame, state 1 (typing), IsPending(): PlayQueuedVoice(settings)
+//   story frame, state 1 (typing), IsPending(): PlayQueuedVoice(channels, settings)
 //   story frame, when the typing goes on after a pause or a page end by a
 //   decide or by auto mode (not by the skip key): SetPending()
 #pragma once
@@ -45,9 +46,6 @@ class CVoicePlayers final : public IVoiceChannels {
   COggStream* voices_;
 };
 
-// The voice players of GlobalSoundSystem() (sound/sound_system.h).
-IVoiceChannels& GlobalVoiceChannels();
-
 // The game object's state the queue reads when it plays.
 struct VoicePlaySettings {
   int voice_on = 1;            // voice switch of the settings record
@@ -66,11 +64,9 @@ class CVoiceQueue {
   static constexpr int kNameBytes = 64;  // 63 bytes and the terminating NUL
   static constexpr int kChannels = 8;
 
-  explicit CVoiceQueue(IVoiceChannels* channels = nullptr);
-
   // Cursor 0, every name empty, and voice channels 0..7 cut off (fade
   // speed 3). The pending flag is left as it is.
-  void Reset();
+  void Reset(IVoiceChannels& channels);
   // Empties the names again and writes the comma-separated fields of list
   // from entry 0 on, wrapping from 15 to 0 (a seventeenth field overwrites
   // entry 0). An empty field between two commas keeps its place as an empty
@@ -88,7 +84,7 @@ class CVoiceQueue {
   // off) is passed over with the flag left set. The cursor moves on by one
   // and stops at the end of the queue: once every entry has been passed the
   // flag is cleared and nothing more plays until the next text command.
-  void PlayQueuedVoice(const VoicePlaySettings& settings);
+  void PlayQueuedVoice(IVoiceChannels& channels, const VoicePlaySettings& settings);
 
   void SetPending() { pending_ = 1; }
   bool IsPending() const { return pending_ != 0; }
@@ -98,7 +94,6 @@ class CVoiceQueue {
   std::string Name(int i) const;
 
  private:
-  IVoiceChannels* channels_;
   int32_t cursor_ = 0;
   char names_[kEntries][kNameBytes] = {};
   uint8_t pending_ = 0;

@@ -26,6 +26,7 @@
 #include "base/scramble.h"
 #include "sample_game.h"
 #include "temp_dir.h"
+#include "test_game.h"
 
 namespace {
 
@@ -404,7 +405,7 @@ TEST(StartupTest, SwitchesSetTheirSettingsAndRewriteSystemDat) {
     TempDir dir;
     ScopedChdir in_game(dir.path());
     GameArchives archives;
-    auto adv = std::make_unique<CADV>(archives);
+    auto adv = std::make_unique<CTestGame>(archives);
     adv->SetDefaultSettings();
     adv->Settings().Record().window_mode = 1;
     if (c.stored_full_screen) ASSERT_TRUE(LoadWindowByte(adv->Settings(), 0));
@@ -427,7 +428,7 @@ TEST(StartupTest, SettingsLoadOrDefaultThroughTheGameObject) {
   TempDir dir;
   ScopedChdir in_game(dir.path());
   GameArchives archives;
-  auto adv = std::make_unique<CADV>(archives);
+  auto adv = std::make_unique<CTestGame>(archives);
   EXPECT_FALSE(adv->Settings().LoadSystemData());
   adv->GalleryRecord().SetCgFlag(5);
   adv->SetDefaultSettings();
@@ -441,7 +442,7 @@ TEST(StartupTest, SettingsLoadOrDefaultThroughTheGameObject) {
   bytes[0] = 0;
   bytes[0x04] = 2;
   dir.Write("system.dat", bytes);
-  auto loaded = std::make_unique<CADV>(archives);
+  auto loaded = std::make_unique<CTestGame>(archives);
   EXPECT_TRUE(loaded->Settings().LoadSystemData());
   EXPECT_EQ(loaded->Settings().LoadedWindowMode(), 0);
   EXPECT_EQ(loaded->Settings().Record().text_speed, 2);

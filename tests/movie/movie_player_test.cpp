@@ -8,12 +8,14 @@
 #include <vector>
 
 #include "base/settings.h"
+#include "movie/movie_opener.h"
 #include "movie/movie_player.h"
 #include "movie_test_util.h"
 #include "movie_timing.h"
 #include "platform/audio_device.h"
 #include "resources/offscreen_scene.h"
 #include "resources/sprite.h"
+#include "sound/sound_device.h"
 #include "sound/sound_volume.h"
 
 namespace {
@@ -325,6 +327,33 @@ TEST_F(MoviePlayerTest, TheSoundReachesTheDeviceAndItsPositionDrivesThePicture) 
   EXPECT_NEAR(crossings / 2.0 / seconds, 440.0, 440.0 * 0.03);
   EXPECT_NEAR(peak, 8000 * std::pow(10.0, -20 / 2000.0), 8000 * 0.06);
   EXPECT_LT(longest_quiet, 20u);  // no dropped or silenced stretch inside
+}
+
+// The game's opener takes the sound device the sound system holds at each
+// open: none before the device is made (the movie runs silent), the
+// device once it is there.
+TEST_F(MoviePlayerTest, TheOpenerPlaysTheSoundOnTheDeviceHeldAtTheOpen) {
+  MovieEncodeOptions o = NumberedMovie(160, 120, 10);
+  o.sample_rate = 48000;
+  o.channels = 2;
+  o.fill_sound = MovieTone(440.0, 48000, 2, 8000);
+  game_.Encode("MOVIE/tone.mpg", o);
+
+  CDirectSoundDevice sound;
+  CMovieOpener opener(sound);
+  {
+    CMoviePlayer player;
+    ASSERT_EQ(opener.Open(&player, device_.get(), "MOVIE\\tone.mpg", 50), MovieResult::kOk);
+    EXPECT_EQ(player.GetAudioSink(), nullptr) << "no device yet: silent";
+  }
+  auto made = std::make_unique<CNullAudioDevice>();
+  CNullAudioDevice* audio = made.get();
+  ASSERT_TRUE(sound.Adopt(std::move(made)));
+  CMoviePlayer player;
+  ASSERT_EQ(opener.Open(&player, device_.get(), "MOVIE\\tone.mpg", 50), MovieResult::kOk);
+  EXPECT_NE(player.GetAudioSink(), nullptr);
+  EXPECT_FALSE(audio->Mixer().Buffers().empty()) << "the movie's sound is on the held device";
+  player.Cleanup();
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "movie/movie_opener.h"
+#include "movie/movie_player.h"
 #include "platform/message_box.h"
 #include "platform/movie_encoder.h"
 #include "platform/platform_clock.h"
@@ -32,16 +33,23 @@ class CapturedBoxes {
   std::vector<Box> boxes;
 };
 
-// Forwards to the game's opener and keeps what was asked for.
+// Opens as the game's opener does, with the movie's sound on the given
+// sound device (none: silent), and keeps what was asked for.
 class RecordingOpener : public IMovieOpener {
  public:
+  explicit RecordingOpener(CAudioDevice* sound = nullptr) : sound_(sound) {}
   MovieResult Open(CMoviePlayer* player, CGfxDevice* device, const std::string& path, float percent) override {
     paths.push_back(path);
     percents.push_back(percent);
-    return GlobalMovieOpener().Open(player, device, path, percent);
+    MoviePlayerOptions options;
+    options.audio_device = sound_;
+    return player->Open(device, path, percent, options);
   }
   std::vector<std::string> paths;
   std::vector<float> percents;
+
+ private:
+  CAudioDevice* sound_;
 };
 
 // A fresh game directory, current for the life of the object.

@@ -199,7 +199,7 @@ TEST_F(CgGalleryTest, ThePointerChoosesUnlockedThumbnailsAndTheKeysActOnTheLastC
   EXPECT_EQ(adv().Mode(), kModeStory);
   EXPECT_EQ(adv().Story().Interpreter().Tokens().GetName(), "SCP\\CG\\02.scp");
   EXPECT_EQ(adv().Story().Interpreter().GalleryReturnMode(), kModeCgGallery);
-  EXPECT_TRUE(gSystemSe[0].IsPlaying()) << "the decide sound";
+  EXPECT_TRUE(sound().SystemSe()[0].IsPlaying()) << "the decide sound";
 }
 
 // The replay starts from a blank background with the characters hidden but
@@ -288,7 +288,7 @@ TEST_F(CgGalleryTest, TheBackButtonRightClickOrEscLeaveForTheTitle) {
     Enter(kModeCgGallery);
     PointAt(c.x, c.y);
     if (c.key == kDikReturn) PointAt(400, 40);
-    gBgm.Stop();
+    sound().Bgm().Stop();
     input().SetButton(0, c.left);
     input().SetButton(1, c.right);
     if (c.key != 0) input().SetKey(c.key, true);
@@ -299,8 +299,8 @@ TEST_F(CgGalleryTest, TheBackButtonRightClickOrEscLeaveForTheTitle) {
     // The title draws in the same frame, from its music step on.
     EXPECT_EQ(adv().Mode(), kModeTitle);
     EXPECT_EQ(adv().Title().State(), 21);
-    EXPECT_TRUE(gBgm.IsPlaying()) << "the title music starts again";
-    EXPECT_TRUE(gSystemSe[1].IsPlaying()) << "the cancel sound";
+    EXPECT_TRUE(sound().Bgm().IsPlaying()) << "the title music starts again";
+    EXPECT_TRUE(sound().SystemSe()[1].IsPlaying()) << "the cancel sound";
     EXPECT_EQ(adv().LayerPictures().BgCache(0), "SYSTEM\\TITLE\\title.png");
     EXPECT_EQ(adv().Story().Bg().Channel(), 0);
     EXPECT_EQ(adv().Kit().FadeQuad().GetAlpha(0), 255);

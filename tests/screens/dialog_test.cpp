@@ -11,6 +11,7 @@
 #include "app/screenshot.h"
 #include "screens/title_fixture.h"
 #include "story_driver.h"
+#include "test_game.h"
 
 namespace {
 
@@ -112,7 +113,7 @@ TEST_F(DialogTest, EachFramesInputActsOnTheChoice) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    AdvTestHost host;
+    AdvTestHost host(TitleTestHostOptions());
     ASSERT_TRUE(host.Start());
     CADV& a = host.adv();
     a.ShowMode(kModeTitle);
@@ -182,7 +183,7 @@ TEST_F(DialogTest, QuittingFromTheTitleEndsTheProgram) {
   EXPECT_TRUE(adv().ConfirmDialog().QuitConfirmed());
   // The game object is larger than a thread's stack: on the heap, as the
   // program holds it in a static object.
-  auto next_run = std::make_unique<CADV>(host_.archives());
+  auto next_run = std::make_unique<CTestGame>(host_.archives());
   ASSERT_TRUE(next_run->ReadText().LoadTextDat()) << "the read text was written";
   EXPECT_EQ(next_run->ReadText().ReadTextLine("SCP\\startup.scp"), 40);
   int exit_code = -1;
@@ -195,10 +196,10 @@ TEST_F(DialogTest, QuittingFromTheTitleEndsTheProgram) {
 TEST_F(DialogTest, YesToReturningShowsTheTitle) {
   ASSERT_TRUE(StartAtTitle());
   adv().ShowMode(kModeStory);
-  ASSERT_EQ(gBgm.Open("SOUND\\BGM\\other.ogg"), 0);
-  ASSERT_TRUE(gBgm.Play(true));
-  ASSERT_EQ(gVoice[0].Open("SOUND\\VOICE\\v001.ogg"), 0);
-  ASSERT_TRUE(gVoice[0].Play(false));
+  ASSERT_EQ(sound().Bgm().Open("SOUND\\BGM\\other.ogg"), 0);
+  ASSERT_TRUE(sound().Bgm().Play(true));
+  ASSERT_EQ(sound().Voice()[0].Open("SOUND\\VOICE\\v001.ogg"), 0);
+  ASSERT_TRUE(sound().Voice()[0].Play(false));
   StoryDriver(adv()).Command("@bg_change 100000");
   adv().Story().State().SetSlidePending(true);
   std::memcpy(adv().Story().History().Live().comment, "chapter one", 12);
@@ -212,8 +213,8 @@ TEST_F(DialogTest, YesToReturningShowsTheTitle) {
   EXPECT_EQ(adv().Title().State(), 20);
   EXPECT_FALSE(adv().frame_input.DialogOpen());
   EXPECT_EQ(adv().ConfirmDialog().Kind(), CADV::kDialogQuit);
-  EXPECT_FALSE(gBgm.IsPlaying()) << "the story's music stopped";
-  EXPECT_TRUE(gVoice[0].IsPlaying()) << "the voice fades out";
+  EXPECT_FALSE(sound().Bgm().IsPlaying()) << "the story's music stopped";
+  EXPECT_TRUE(sound().Voice()[0].IsPlaying()) << "the voice fades out";
   EXPECT_EQ(adv().Story().Bg().FadeRunning(), 0);
   EXPECT_FALSE(adv().Story().State().SlidePending());
   EXPECT_EQ(adv().LayerPictures().BgCell(1, 4, 4).GetAlpha(0), 255);
@@ -221,7 +222,7 @@ TEST_F(DialogTest, YesToReturningShowsTheTitle) {
   EXPECT_EQ(adv().LayerPictures().BgCache(0), "SYSTEM\\TITLE\\title.png");
   input().SetKey(kDikReturn, false);
   host_.Frame();
-  EXPECT_EQ(gBgm.GetFileName(), "title.ogg");
+  EXPECT_EQ(sound().Bgm().GetFileName(), "title.ogg");
   EXPECT_EQ(adv().Title().State(), 21);
 }
 

@@ -62,8 +62,7 @@ class GalleryTest : public ::testing::Test {
   }
 
   void TearDown() override {
-    host_.reset();
-    StopEveryPlayer();
+    host_.reset();  // the players stop with the program
     gLog.Clear();
   }
 
@@ -73,13 +72,16 @@ class GalleryTest : public ::testing::Test {
   }
 
   // A host of the game on the fixture's archives.
-  std::unique_ptr<AdvTestHost> NewHost() { return std::make_unique<AdvTestHost>(HostOptions{.archives = &archives_}); }
+  std::unique_ptr<AdvTestHost> NewHost() {
+    HostOptions options = TitleTestHostOptions();
+    options.archives = &archives_;
+    return std::make_unique<AdvTestHost>(options);
+  }
 
   // Writes the archives and starts the game at the title's menu (a game of
   // its own each time: a window is activated only once).
   void Start(const GalleryGameSetup& setup = GalleryGameSetup{}) {
-    host_.reset();
-    StopEveryPlayer();
+    host_.reset();  // the players stop with the program
     WriteGame(setup);
     host_ = NewHost();
     ASSERT_TRUE(host_->Start());
@@ -149,6 +151,7 @@ class GalleryTest : public ::testing::Test {
   }
 
   CADV& adv() { return host_->adv(); }
+  CSoundSystem& sound() { return host_->sound(); }
   CVirtualInputSource& input() { return host_->input(); }
   void Frame() { host_->Frame(); }
   void Frames(int n) { host_->Frames(n); }

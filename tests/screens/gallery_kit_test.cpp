@@ -15,6 +15,9 @@
 #include "resources/image.h"
 #include "resources/interface_kit.h"
 #include "resources/pack_file.h"
+#include "sound/sound_device.h"
+#include "sound/system_sound.h"
+#include "sound/wave_sound.h"
 
 namespace {
 
@@ -84,7 +87,10 @@ class GalleryKitTest : public ::testing::Test {
   CInterfaceKit kit_{pack_, picture_};
   CSprite tabs_[CGalleryKit::kPageTabs];
   RecordingNavigator navigator_;
-  CGalleryKit gallery_{kit_, picture_, pack_, tabs_, navigator_};
+  // The interface sounds, on no device (they sound nothing).
+  CWaveSound interface_sounds_[kSoundChannels];
+  CSystemSoundPlayers sound_{interface_sounds_};
+  CGalleryKit gallery_{kit_, picture_, pack_, tabs_, navigator_, sound_};
 };
 
 // Three cells, the middle one locked, and two page tabs.

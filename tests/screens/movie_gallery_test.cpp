@@ -61,7 +61,7 @@ class MovieGalleryTest : public GalleryTest {
     input().SetButton(1, false);
     Frame();
   }
-  static std::string Playing() { return gBgm.IsPlaying() ? gBgm.GetFileName() : std::string(); }
+  std::string Playing() { return sound().Bgm().IsPlaying() ? sound().Bgm().GetFileName() : std::string(); }
 
   // Bright pixels (a white title) in row k of the list.
   int TitlePixels(const std::vector<uint32_t>& p, int row) const {
@@ -71,7 +71,7 @@ class MovieGalleryTest : public GalleryTest {
     return n;
   }
 
-  RecordingOpener opener_;
+  RecordingOpener opener_{TitleTestSoundDevice()};
 };
 
 // The selection runs over all nine rows and wraps both ways, whether the
@@ -158,7 +158,7 @@ TEST_F(MovieGalleryTest, PlayShowsTheMovieAndARightClickComesBackToTheList) {
   WriteMovie("DATA/2/f3add", 50);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.path);
-    opener_ = RecordingOpener();
+    opener_ = RecordingOpener(TitleTestSoundDevice());
     StartGallery(c.full_res, c.level);
     adv().GalleryRecord().SetMovie(2);
     SelectMovie(2);
@@ -185,14 +185,14 @@ TEST_F(MovieGalleryTest, PlayShowsTheMovieAndARightClickComesBackToTheList) {
     EXPECT_FALSE(adv().MovieFrame().Playing());
     EXPECT_FALSE(adv().MovieFrame().Finished());
     EXPECT_EQ(adv().MovieFrame().Player(), nullptr);
-    EXPECT_FALSE(gSystemSe[1].IsPlaying()) << "skipping the movie makes no sound";
+    EXPECT_FALSE(sound().SystemSe()[1].IsPlaying()) << "skipping the movie makes no sound";
     EXPECT_EQ(adv().MovieGallery().Selection(), 2);
 
     input().SetButton(1, true);
     Frame();
     input().SetButton(1, false);
     EXPECT_EQ(adv().Mode(), kModeTitle);
-    EXPECT_TRUE(gSystemSe[1].IsPlaying()) << "the cancel sound";
+    EXPECT_TRUE(sound().SystemSe()[1].IsPlaying()) << "the cancel sound";
     EXPECT_EQ(adv().LayerPictures().BgCache(0), "SYSTEM\\TITLE\\title.png");
     EXPECT_EQ(adv().Title().State(), 21) << "the title drew from its music step";
     EXPECT_EQ(Playing(), "title.ogg");
@@ -266,9 +266,9 @@ TEST_F(MovieGalleryTest, TheBackButtonLeavesForTheTitleMusic) {
   for (bool by_key : {false, true}) {
     SCOPED_TRACE(by_key ? "Enter" : "click");
     StartGallery();
-    gBgm.Stop();
-    ASSERT_EQ(gBgm.Open("SOUND\\BGM\\other.ogg"), 0);
-    ASSERT_TRUE(gBgm.Play(true));
+    sound().Bgm().Stop();
+    ASSERT_EQ(sound().Bgm().Open("SOUND\\BGM\\other.ogg"), 0);
+    ASSERT_TRUE(sound().Bgm().Play(true));
     PointAt(kBackX, kBackY);
     EXPECT_EQ(adv().MovieGallery().HoverKind(), CADV::kGalleryHoverBack);
     if (by_key) {
@@ -283,7 +283,7 @@ TEST_F(MovieGalleryTest, TheBackButtonLeavesForTheTitleMusic) {
     // The title draws in the same frame from its music step.
     EXPECT_EQ(adv().Mode(), kModeTitle);
     EXPECT_EQ(adv().Title().State(), 21);
-    EXPECT_TRUE(gSystemSe[1].IsPlaying());
+    EXPECT_TRUE(sound().SystemSe()[1].IsPlaying());
     EXPECT_EQ(Playing(), "title.ogg") << "the gallery stopped the other music";
   }
 }

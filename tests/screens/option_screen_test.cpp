@@ -152,18 +152,18 @@ TEST_F(OptionScreenTest, ADecidedButtonStoresAndAppliesItsValue) {
     adv().Settings().Record().se_on = 0;
     adv().Settings().Record().voice_on = 0;
     adv().Settings().Record().skip_unread = 0;
-    gBgm.SetVolume(50);
+    sound().Bgm().SetVolume(50);
     for (int i = 0; i < kSoundChannels; ++i) {
-      gSe[i].SetVolume(50);
-      gSystemSe[i].SetVolume(50);
-      gVoice[i].SetVolume(50);
+      sound().Se()[i].SetVolume(50);
+      sound().SystemSe()[i].SetVolume(50);
+      sound().Voice()[i].SetVolume(50);
     }
     EnterFrom(kModeTitle);
     ChoosePage(c.page);
-    StopEveryPlayer();
+    StopEveryPlayer(sound());
     ClickAt(ButtonCentreX(c.layout, c.column), ButtonCentreY(c.row));
     EXPECT_EQ(adv().Mode(), kModeOptions);
-    EXPECT_TRUE(gSystemSe[0].IsPlaying()) << "the decide sound";
+    EXPECT_TRUE(sound().SystemSe()[0].IsPlaying()) << "the decide sound";
     const SettingsBlock& s = adv().Settings().Record();
     const int32_t values[2][8] = {{-1, s.text_speed, s.text_style, s.auto_speed, s.skip_unread, s.auto_at_choice,
                                    s.skip_at_choice, s.effect_speed},
@@ -173,16 +173,16 @@ TEST_F(OptionScreenTest, ADecidedButtonStoresAndAppliesItsValue) {
       EXPECT_EQ(adv().MessageWindow().Box().GetTextStyle(), c.want);
     }
     if (c.page == 1 && c.row == 0) {
-      EXPECT_FLOAT_EQ(gBgm.Volume(), MusicLevelPercent(c.want) + 1.0f);
+      EXPECT_FLOAT_EQ(sound().Bgm().Volume(), MusicLevelPercent(c.want) + 1.0f);
     }
     if (c.page == 1 && c.row == 1) {
-      EXPECT_FLOAT_EQ(gSe[15].Volume(), EffectLevelPercent(c.want) + 1.0f);
-      EXPECT_FLOAT_EQ(gSystemSe[0].Volume(), EffectLevelPercent(c.want) + 1.0f);
-      EXPECT_FLOAT_EQ(gVoice[0].Volume(), 51.0f) << "the voices keep theirs";
+      EXPECT_FLOAT_EQ(sound().Se()[15].Volume(), EffectLevelPercent(c.want) + 1.0f);
+      EXPECT_FLOAT_EQ(sound().SystemSe()[0].Volume(), EffectLevelPercent(c.want) + 1.0f);
+      EXPECT_FLOAT_EQ(sound().Voice()[0].Volume(), 51.0f) << "the voices keep theirs";
     }
     if (c.page == 1 && c.row == 2) {
-      EXPECT_FLOAT_EQ(gVoice[15].Volume(), EffectLevelPercent(c.want) + 1.0f);
-      EXPECT_FLOAT_EQ(gBgm.Volume(), 51.0f) << "the music keeps its";
+      EXPECT_FLOAT_EQ(sound().Voice()[15].Volume(), EffectLevelPercent(c.want) + 1.0f);
+      EXPECT_FLOAT_EQ(sound().Bgm().Volume(), 51.0f) << "the music keeps its";
     }
     EXPECT_FALSE(HasSystemDat()) << "written only when the screen is left";
     host_.Frame();
@@ -212,7 +212,7 @@ TEST_F(OptionScreenTest, TabsChooseThePageWhichIsKeptForTheNextVisit) {
   EXPECT_EQ(adv().Options().Page(), 0);
   ClickAt(740, 200);
   EXPECT_EQ(adv().Options().Page(), 1);
-  EXPECT_TRUE(gSystemSe[0].IsPlaying());
+  EXPECT_TRUE(sound().SystemSe()[0].IsPlaying());
   PointAt(740, 100);
   EXPECT_EQ(adv().Options().Page(), 1) << "touching a tab does not choose it";
   PressKey(kDikSpace);
@@ -256,14 +256,14 @@ TEST_F(OptionScreenTest, LeavingWritesSystemDatWithTheCancelSound) {
     adv().Settings().Record().auto_speed = 6;
     adv().Settings().Record().window_mode = 0;  // the live mode's byte; the file keeps the loaded one
     PointAt(c.x, c.y);
-    StopEveryPlayer();
+    StopEveryPlayer(sound());
     if (c.key != 0) input().SetKey(c.key, true);
     if (c.button >= 0) input().SetButton(c.button, true);
     host_.Frame();
     input().ReleaseAll();
     EXPECT_EQ(adv().Mode(), c.return_mode);
-    EXPECT_TRUE(gSystemSe[1].IsPlaying()) << "the cancel sound";
-    EXPECT_FALSE(gSystemSe[0].IsPlaying()) << "no decide sound";
+    EXPECT_TRUE(sound().SystemSe()[1].IsPlaying()) << "the cancel sound";
+    EXPECT_FALSE(sound().SystemSe()[0].IsPlaying()) << "no decide sound";
     const std::string file = SystemDat();
     ASSERT_EQ(file.size(), kSettingsSize);
     EXPECT_EQ(file[0], 1) << "the loaded window-mode byte";
@@ -317,11 +317,11 @@ TEST_F(OptionScreenTest, DecideKeysActOnTheItemLastTouched) {
 
   PointAt(760, 560);
   PointAt(600, 300);
-  StopEveryPlayer();
+  StopEveryPlayer(sound());
   PressKey(kDikSpace);
   EXPECT_EQ(adv().Mode(), kModeTitle);
-  EXPECT_TRUE(gSystemSe[1].IsPlaying());
-  EXPECT_FALSE(gSystemSe[0].IsPlaying());
+  EXPECT_TRUE(sound().SystemSe()[1].IsPlaying());
+  EXPECT_FALSE(sound().SystemSe()[0].IsPlaying());
   EXPECT_EQ(SystemDat().size(), kSettingsSize);
 }
 
@@ -372,10 +372,10 @@ TEST_F(OptionScreenTest, AnOpenDialogTakesTheInput) {
   EnterFrom(kModeTitle);
   host_.Frame();
   adv().OpenConfirmDialog();
-  StopEveryPlayer();
+  StopEveryPlayer(sound());
   ClickAt(ButtonCentreX(kEight, 0), ButtonCentreY(1));
   EXPECT_EQ(adv().Settings().Record().text_speed, 5);
-  EXPECT_FALSE(gSystemSe[0].IsPlaying());
+  EXPECT_FALSE(sound().SystemSe()[0].IsPlaying());
   PressKey(kDikEscape);
   EXPECT_FALSE(adv().frame_input.DialogOpen());
   EXPECT_EQ(adv().Mode(), kModeOptions);

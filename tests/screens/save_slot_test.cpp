@@ -18,6 +18,7 @@
 #include "resources/dib.h"
 #include "screens/save_slot.h"
 #include "temp_dir.h"
+#include "test_game.h"
 
 namespace {
 
@@ -233,7 +234,7 @@ std::vector<uint32_t> TellingScreen() {
 
 TEST_F(SaveSlotTest, TheThumbnailFileHoldsEveryFifthScreenPixelTopRowFirst) {
   GameArchives archives;
-  auto adv = std::make_unique<CADV>(archives);
+  auto adv = std::make_unique<CTestGame>(archives);
   const std::vector<uint32_t> screen = TellingScreen();
   ASSERT_TRUE(MakeSaveFolder());
   ASSERT_TRUE(adv->SaveLoadScreen().SaveThumbnail("SAVE\\2.bmp", false, &screen));
@@ -266,7 +267,7 @@ TEST_F(SaveSlotTest, TheThumbnailFileHoldsEveryFifthScreenPixelTopRowFirst) {
 
 TEST_F(SaveSlotTest, ABlankThumbnailIsBlackAndNoScreenWritesNoFile) {
   GameArchives archives;
-  auto adv = std::make_unique<CADV>(archives);
+  auto adv = std::make_unique<CTestGame>(archives);
   ASSERT_TRUE(MakeSaveFolder());
   ASSERT_TRUE(adv->SaveLoadScreen().SaveThumbnail("SAVE\\0.bmp", true));
   const std::string file = ReadFileBytes(dir_ / "SAVE/0.bmp");
@@ -283,7 +284,7 @@ TEST_F(SaveSlotTest, ABlankThumbnailIsBlackAndNoScreenWritesNoFile) {
 
 TEST_F(SaveSlotTest, AScanFillsTheSummariesAndKeepsWhatItCannotRead) {
   GameArchives archives;
-  auto adv = std::make_unique<CADV>(archives);
+  auto adv = std::make_unique<CTestGame>(archives);
   // What an earlier scan found stays where a file is refused or missing:
   // slots 1 and 2 held games then.
   dir_.Write("SAVE/1.dat", SlotBytes(1000, "earlier"));
@@ -328,7 +329,7 @@ TEST_F(SaveSlotTest, AScanFillsTheSummariesAndKeepsWhatItCannotRead) {
 
 TEST_F(SaveSlotTest, ASavedSlotGetsItsShortLabelOrTheStatLogLine) {
   GameArchives archives;
-  auto adv = std::make_unique<CADV>(archives);
+  auto adv = std::make_unique<CTestGame>(archives);
   SetDisplayText(adv->Story().History().Live().comment, "saved");
   ASSERT_TRUE(adv->SaveLoadScreen().WriteSlot(9));
   SetFileTime("SAVE/9.dat", kWednesday);

@@ -29,7 +29,7 @@ class SoundGalleryTest : public GalleryTest {
     ASSERT_EQ(adv().Mode(), kModeSoundGallery);
   }
   // The music now playing ("" when none).
-  static std::string Playing() { return gBgm.IsPlaying() ? gBgm.GetFileName() : std::string(); }
+  std::string Playing() { return sound().Bgm().IsPlaying() ? sound().Bgm().GetFileName() : std::string(); }
 
   // Bright pixels (the white titles) in row i of the list, left of the
   // highlight's reach of text.
@@ -52,7 +52,7 @@ TEST_F(SoundGalleryTest, TheButtonsDriveTheMusicPlayerAndLeavingBringsBackTheTit
   adv().Settings().Record().bgm_on = 0;
   EnterFromTitle();
   EXPECT_EQ(Playing(), "title.ogg") << "entering keeps the title music";
-  EXPECT_FLOAT_EQ(gBgm.Volume(), 42 + 1) << "the music level's percentage";
+  EXPECT_FLOAT_EQ(sound().Bgm().Volume(), 42 + 1) << "the music level's percentage";
   EXPECT_EQ(adv().SoundGallery().Selection(), 0);
 
   struct Step {
@@ -74,7 +74,7 @@ TEST_F(SoundGalleryTest, TheButtonsDriveTheMusicPlayerAndLeavingBringsBackTheTit
     EXPECT_EQ(adv().Mode(), kModeSoundGallery);
     EXPECT_EQ(adv().SoundGallery().Selection(), s.selection);
     EXPECT_EQ(Playing(), s.playing);
-    EXPECT_FALSE(gSystemSe[1].IsPlaying()) << "the control buttons make no interface sound";
+    EXPECT_FALSE(sound().SystemSe()[1].IsPlaying()) << "the control buttons make no interface sound";
   }
 
   // A right click anywhere leaves.
@@ -87,7 +87,7 @@ TEST_F(SoundGalleryTest, TheButtonsDriveTheMusicPlayerAndLeavingBringsBackTheTit
   EXPECT_EQ(adv().Mode(), kModeTitle);
   EXPECT_EQ(adv().Title().State(), 21);
   EXPECT_EQ(Playing(), "title.ogg");
-  EXPECT_TRUE(gSystemSe[1].IsPlaying()) << "the cancel sound";
+  EXPECT_TRUE(sound().SystemSe()[1].IsPlaying()) << "the cancel sound";
   EXPECT_EQ(adv().LayerPictures().BgCache(0), "SYSTEM\\TITLE\\title.png");
   EXPECT_EQ(adv().Story().Bg().Channel(), 0);
   Frame();
@@ -204,7 +204,7 @@ TEST_F(SoundGalleryTest, ThePointerChoosesByTheHitBoxesAndTheKeysRepeatTheLastCh
   input().SetKey(kDikReturn, false);
   EXPECT_EQ(adv().Mode(), kModeTitle);
   EXPECT_EQ(adv().Title().State(), 21);
-  EXPECT_TRUE(gSystemSe[1].IsPlaying());
+  EXPECT_TRUE(sound().SystemSe()[1].IsPlaying());
   EXPECT_EQ(Playing(), "title.ogg") << "one.ogg gave way to the title music";
 }
 
@@ -342,17 +342,17 @@ class SampleGalleriesTest : public ::testing::Test {
     ASSERT_EQ(adv().Title().State(), 21);
   }
   void TearDown() override {
-    host_.Stop();
-    StopEveryPlayer();
+    host_.Stop();  // the players stop with the program
     chdir_.reset();
   }
   void ClickAt(int x, int y) { host_.Click(x, y); }
   CADV& adv() { return host_.adv(); }
+  CSoundSystem& sound() { return host_.sound(); }
 
   TempDir temp_;
   std::string game_;
   std::unique_ptr<ScopedChdir> chdir_;
-  AdvTestHost host_;
+  AdvTestHost host_{TitleTestHostOptions()};
 };
 
 TEST_F(SampleGalleriesTest, EveryTrackPlaysAndTheMoviesPlayOnceUnlocked) {
@@ -363,8 +363,8 @@ TEST_F(SampleGalleriesTest, EveryTrackPlaysAndTheMoviesPlayOnceUnlocked) {
     ClickAt(kNextX, kButtonY);
     const int32_t entry = i % adv().GalleryRecord().SoundCount();
     EXPECT_EQ(adv().SoundGallery().Selection(), entry);
-    EXPECT_TRUE(gBgm.IsPlaying()) << adv().GalleryRecord().SoundEntry(entry).file;
-    EXPECT_EQ(gBgm.GetFileName(), adv().GalleryRecord().SoundEntry(entry).file);
+    EXPECT_TRUE(sound().Bgm().IsPlaying()) << adv().GalleryRecord().SoundEntry(entry).file;
+    EXPECT_EQ(sound().Bgm().GetFileName(), adv().GalleryRecord().SoundEntry(entry).file);
   }
   ClickAt(kNextX, kButtonY);
   std::string error;

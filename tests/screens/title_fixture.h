@@ -25,24 +25,25 @@
 #include "wav_writer.h"
 
 // The sound device of the whole test program: made once and kept, so the
-// global players never hold a device that is gone.
+// players never hold a device that is gone.
 inline CNullAudioDevice* TitleTestSoundDevice() {
-  static CNullAudioDevice* device = [] {
-    auto made = std::make_unique<CNullAudioDevice>();
-    CNullAudioDevice* raw = made.get();
-    gDirectSound.Adopt(std::move(made));
-    GlobalSoundSystem().SetUp(raw, SoundStartLevels{});
-    return raw;
-  }();
-  return device;
+  static CNullAudioDevice device;
+  return &device;
 }
 
-inline void StopEveryPlayer() {
-  gBgm.Stop();
+// A host whose players play on that device.
+inline HostOptions TitleTestHostOptions() {
+  HostOptions options;
+  options.sound_device = TitleTestSoundDevice();
+  return options;
+}
+
+inline void StopEveryPlayer(CSoundSystem& sound) {
+  sound.Bgm().Stop();
   for (int i = 0; i < kSoundChannels; ++i) {
-    gSe[i].Stop();
-    gVoice[i].Stop();
-    gSystemSe[i].Stop();
+    sound.Se()[i].Stop();
+    sound.Voice()[i].Stop();
+    sound.SystemSe()[i].Stop();
   }
 }
 
@@ -72,8 +73,7 @@ class TitleScreenTest : public ::testing::Test {
   }
 
   void TearDown() override {
-    host_.Stop();
-    StopEveryPlayer();
+    host_.Stop();  // the players stop with the program
   }
 
   // Further members of system.pkd for a fixture built on this one.
@@ -88,6 +88,7 @@ class TitleScreenTest : public ::testing::Test {
   }
 
   CADV& adv() { return host_.adv(); }
+  CSoundSystem& sound() { return host_.sound(); }
   CVirtualInputSource& input() { return host_.input(); }
 
   // A key pressed for one frame, then released for one frame (a press is
@@ -110,5 +111,5 @@ class TitleScreenTest : public ::testing::Test {
   static uint32_t MusicRingPosition() { return MusicRing().position; }
 
   ScopedGameDir game_;
-  AdvTestHost host_;
+  AdvTestHost host_{TitleTestHostOptions()};
 };

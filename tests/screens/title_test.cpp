@@ -30,8 +30,8 @@ TEST_F(TitleScreenTest, EnterOnTheFirstStartFadesIntoANewStory) {
   Tap(kDikReturn);
   EXPECT_EQ(adv().Mode(), kModeTitle);
   EXPECT_EQ(adv().Title().State(), 21) << "the entry frame passes the music step and uses the key up";
-  EXPECT_TRUE(gBgm.IsPlaying());
-  EXPECT_EQ(gBgm.GetFileName(), "title.ogg");
+  EXPECT_TRUE(sound().Bgm().IsPlaying());
+  EXPECT_EQ(sound().Bgm().GetFileName(), "title.ogg");
 
   // What the new story must not find: a cross-fade of the last scene.
   StoryDriver(adv()).Command("@bg_change 300");
@@ -45,7 +45,7 @@ TEST_F(TitleScreenTest, EnterOnTheFirstStartFadesIntoANewStory) {
   host_.Frame();
   EXPECT_EQ(adv().Title().Hover(), 0);
   EXPECT_EQ(adv().Title().State(), 22);
-  EXPECT_TRUE(gSystemSe[0].IsPlaying()) << "the decide sound";
+  EXPECT_TRUE(sound().SystemSe()[0].IsPlaying()) << "the decide sound";
   EXPECT_EQ(adv().Mode(), kModeTitle);
 
   // 0.512 alpha a millisecond at 16 ms a frame: past 256 in the 32nd frame.
@@ -169,7 +169,7 @@ TEST_F(TitleScreenTest, TheOpenDialogTakesTheMenusInput) {
 TEST_F(TitleScreenTest, TheMusicStepKeepsTheTitleMusicAndReplacesOtherMusic) {
   ASSERT_TRUE(StartAtTitle());
   host_.Frame();
-  ASSERT_TRUE(gBgm.IsPlaying());
+  ASSERT_TRUE(sound().Bgm().IsPlaying());
   // Once the worker has set the ring going, the device plays a little.
   ASSERT_TRUE(WaitUntil([] { return MusicRing().playing; }));
   TitleTestSoundDevice()->Advance(4800);
@@ -180,31 +180,31 @@ TEST_F(TitleScreenTest, TheMusicStepKeepsTheTitleMusicAndReplacesOtherMusic) {
   adv().Title().EnterAtMusicStep();
   host_.Frame();
   EXPECT_EQ(adv().Title().State(), 21);
-  EXPECT_TRUE(gBgm.IsPlaying());
+  EXPECT_TRUE(sound().Bgm().IsPlaying());
   EXPECT_EQ(MusicRingPosition(), played) << "not started again";
 
   // Back after a scene left other music playing: the title music starts
   // from its beginning.
-  gBgm.Stop();
-  ASSERT_EQ(gBgm.Open("SOUND\\BGM\\other.ogg"), 0);
-  ASSERT_TRUE(gBgm.Play(true));
+  sound().Bgm().Stop();
+  ASSERT_EQ(sound().Bgm().Open("SOUND\\BGM\\other.ogg"), 0);
+  ASSERT_TRUE(sound().Bgm().Play(true));
   adv().Title().EnterAtMusicStep();
   host_.Frame();
-  EXPECT_TRUE(gBgm.IsPlaying());
-  EXPECT_EQ(gBgm.GetFileName(), "title.ogg");
+  EXPECT_TRUE(sound().Bgm().IsPlaying());
+  EXPECT_EQ(sound().Bgm().GetFileName(), "title.ogg");
   EXPECT_EQ(MusicRingPosition(), 0u);
 
   // Without its file the title stays silent, and tries again next time.
-  gBgm.Stop();
+  sound().Bgm().Stop();
   ASSERT_EQ(std::remove((game_.Dir() + "/SOUND/BGM/title.ogg").c_str()), 0);
   adv().Title().EnterAtMusicStep();
   host_.Frame();
-  EXPECT_FALSE(gBgm.IsPlaying());
+  EXPECT_FALSE(sound().Bgm().IsPlaying());
   EXPECT_EQ(adv().Title().State(), 21);
   ASSERT_TRUE(game_.Write("SOUND/BGM/title.ogg", EncodeTone(22050, 1, 22050)));
   adv().Title().EnterAtMusicStep();
   host_.Frame();
-  EXPECT_TRUE(gBgm.IsPlaying());
+  EXPECT_TRUE(sound().Bgm().IsPlaying());
 }
 
 // The return to the title from a story: music and effects stop at once,
@@ -213,12 +213,12 @@ TEST_F(TitleScreenTest, TheMusicStepKeepsTheTitleMusicAndReplacesOtherMusic) {
 TEST_F(TitleScreenTest, ReturningToTheTitleStopsTheStorysSoundsButLetsVoicesFade) {
   ASSERT_TRUE(StartAtTitle());
   adv().ShowMode(kModeStory);
-  ASSERT_EQ(gBgm.Open("SOUND\\BGM\\other.ogg"), 0);
-  ASSERT_TRUE(gBgm.Play(true));
-  ASSERT_TRUE(gSe[0].Load("SOUND\\SE\\rain.wav"));
-  ASSERT_TRUE(gSe[0].Play(true));
-  ASSERT_EQ(gVoice[0].Open("SOUND\\VOICE\\v001.ogg"), 0);
-  ASSERT_TRUE(gVoice[0].Play(false));
+  ASSERT_EQ(sound().Bgm().Open("SOUND\\BGM\\other.ogg"), 0);
+  ASSERT_TRUE(sound().Bgm().Play(true));
+  ASSERT_TRUE(sound().Se()[0].Load("SOUND\\SE\\rain.wav"));
+  ASSERT_TRUE(sound().Se()[0].Play(true));
+  ASSERT_EQ(sound().Voice()[0].Open("SOUND\\VOICE\\v001.ogg"), 0);
+  ASSERT_TRUE(sound().Voice()[0].Play(false));
   adv().AskConfirm(CADV::kDialogReturnToTitle);
   adv().Kit().SetTitleTileCount(0);
   // A picture of the story on channel 0.
@@ -231,15 +231,15 @@ TEST_F(TitleScreenTest, ReturningToTheTitleStopsTheStorysSoundsButLetsVoicesFade
   EXPECT_FALSE(adv().frame_input.DialogOpen());
   EXPECT_EQ(adv().ConfirmDialog().Kind(), CADV::kDialogQuit);
   EXPECT_EQ(adv().Kit().TitleTileCount(), 864) << "the title is prepared again";
-  EXPECT_FALSE(gBgm.IsPlaying());
-  EXPECT_FALSE(gSe[0].IsPlaying());
-  EXPECT_TRUE(gVoice[0].IsPlaying()) << "the voice fades out";
+  EXPECT_FALSE(sound().Bgm().IsPlaying());
+  EXPECT_FALSE(sound().Se()[0].IsPlaying());
+  EXPECT_TRUE(sound().Voice()[0].IsPlaying()) << "the voice fades out";
 
   Tap(kDikReturn);
   EXPECT_EQ(adv().Title().State(), 21);
-  EXPECT_EQ(gBgm.GetFileName(), "title.ogg");
-  EXPECT_TRUE(gBgm.IsPlaying());
-  EXPECT_TRUE(gVoice[0].IsPlaying());
+  EXPECT_EQ(sound().Bgm().GetFileName(), "title.ogg");
+  EXPECT_TRUE(sound().Bgm().IsPlaying());
+  EXPECT_TRUE(sound().Voice()[0].IsPlaying());
 }
 
 // The menu as the player sees it: the item under the pointer in its own

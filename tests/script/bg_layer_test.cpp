@@ -15,6 +15,7 @@
 #include "platform/sjis_literal.h"
 #include "resources/pack_file.h"
 #include "temp_dir.h"
+#include "test_game.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ class BgLayerState : public ::testing::Test {
  protected:
   void SetUp() override {
     SetClock(&clock_);
-    adv_ = std::make_unique<CADV>(archives_);
+    adv_ = std::make_unique<CTestGame>(archives_);
     adv_->LayerPictures().InitBG(adv_->device);
     adv_->Story().Bg().ResetBGFade();
     adv_->frame_ms = 16;

@@ -16,6 +16,7 @@
 #include "platform/sjis_literal.h"
 #include "resources/pack_file.h"
 #include "temp_dir.h"
+#include "test_game.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ class BgLoad : public ::testing::Test {
     ASSERT_TRUE(OpenPack(dir_ / "system.pkd",
                          {{"SYSTEM\\blank.png", small}, {"CONFIG\\CGMODE.TXT", "a,B\r\nmissing\r\n"}},
                          &archives_.system));
-    adv_ = std::make_unique<CADV>(archives_);
+    adv_ = std::make_unique<CTestGame>(archives_);
     adv_->LayerPictures().InitBG(adv_->device);
     adv_->Story().Bg().ResetBGFade();
     adv_->ShowMode(kModeStory);

@@ -16,6 +16,7 @@
 #include "platform/sjis_literal.h"
 #include "script/scene_record.h"
 #include "temp_dir.h"
+#include "test_game.h"
 
 namespace {
 
@@ -122,7 +123,7 @@ TEST_F(FlowTest, QuitToTitleRecordsAndSavesTheReadTextAndShowsTheTitle) {
   EXPECT_EQ(adv().ReadText().ReadTextLine("SCP\\t.scp"), 2);
   // The game object is larger than a thread's stack: on the heap, as the
   // program holds it in a static object.
-  auto next_run = std::make_unique<CADV>(archives());
+  auto next_run = std::make_unique<CTestGame>(archives());
   ASSERT_TRUE(next_run->ReadText().LoadTextDat());
   EXPECT_EQ(next_run->ReadText().Lines(), adv().ReadText().Lines());
 }
@@ -278,7 +279,7 @@ TEST(SeekScriptLabel, FindsTheTargetOrReportsTheEnd) {
   GameArchives archives;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    auto adv = std::make_unique<CADV>(archives);
+    auto adv = std::make_unique<CTestGame>(archives);
     if (*c.text != '\0') {
       ASSERT_TRUE(adv->Story().Interpreter().Tokens().LoadText("SCP\\t.scp", c.text));
     }

@@ -13,6 +13,7 @@
 #include "platform/sjis_literal.h"
 #include "resources/pack_file.h"
 #include "temp_dir.h"
+#include "test_game.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ class GalleryConfig : public ::testing::Test {
   void SetUp() override {
     ASSERT_FALSE(dir_.path().empty());
     chdir_ = std::make_unique<ScopedChdir>(dir_.path());
-    adv_ = std::make_unique<CADV>(archives_);
+    adv_ = std::make_unique<CTestGame>(archives_);
     gLog.Clear();
   }
   void TearDown() override {

@@ -14,12 +14,13 @@
 #include "platform/sjis_literal.h"
 #include "story_driver.h"
 #include "temp_dir.h"
+#include "test_game.h"
 
 class InterpreterTest : public ::testing::Test {
  protected:
   static constexpr const char* kScriptName = "SCP\\t.scp";
 
-  InterpreterTest() : cd_(dir_.path()), adv_(std::make_unique<CADV>(archives_)) { gLog.Clear(); }
+  InterpreterTest() : cd_(dir_.path()), adv_(std::make_unique<CTestGame>(archives_)) { gLog.Clear(); }
   ~InterpreterTest() override { gLog.Clear(); }
 
   // Loads a script written with "\n" line ends (stored with CR LF, as the
@@ -77,7 +78,7 @@ class InterpreterTest : public ::testing::Test {
   static std::string NoCommand(const std::string& token) { return SJIS("そのような命令はありません。(") + token + ")"; }
 
   // A game object made afresh in place of the one before.
-  void NewGame() { adv_ = std::make_unique<CADV>(archives_); }
+  void NewGame() { adv_ = std::make_unique<CTestGame>(archives_); }
 
   CADV& adv() { return *adv_; }
   // The archives the game object reads, for the test to open.

@@ -18,6 +18,7 @@
 #include "base/scramble.h"
 #include "script/read_text.h"
 #include "temp_dir.h"
+#include "test_game.h"
 
 namespace {
 
@@ -152,7 +153,7 @@ TEST_F(ReadTextFileTest, MarkRaisesOnlyAndSurvivesARun) {
   ASSERT_TRUE(adv().ReadText().SaveReadTextData());
   // The game object is larger than a thread's stack: on the heap, as the
   // program holds it in a static object.
-  auto next_run = std::make_unique<CADV>(archives());
+  auto next_run = std::make_unique<CTestGame>(archives());
   ASSERT_TRUE(next_run->ReadText().LoadTextDat());
   EXPECT_EQ(next_run->ReadText().Lines(), before);
 }
@@ -184,7 +185,7 @@ TEST_F(ReadTextFileTest, LongScriptNamesKeepTheirProgressAcrossRuns) {
   EXPECT_EQ(ReadFileBytes(TextDat()).size(), kReadTextRecordSize);
   // The game object is larger than a thread's stack: on the heap, as the
   // program holds it in a static object.
-  auto next_run = std::make_unique<CADV>(archives());
+  auto next_run = std::make_unique<CTestGame>(archives());
   ASSERT_TRUE(next_run->ReadText().LoadTextDat());
   EXPECT_EQ(next_run->ReadText().ReadTextLine(long_name), 17);
 }

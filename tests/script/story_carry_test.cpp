@@ -12,6 +12,7 @@
 
 #include "app/adv.h"
 #include "temp_dir.h"
+#include "test_game.h"
 
 namespace {
 
@@ -124,7 +125,7 @@ class StoryCarryTest : public ::testing::TestWithParam<Seam> {
   TempDir dir_;
   ScopedChdir cd_{dir_.path()};
   GameArchives archives_;
-  std::unique_ptr<CADV> adv_ = std::make_unique<CADV>(archives_);
+  std::unique_ptr<CADV> adv_ = std::make_unique<CTestGame>(archives_);
 };
 
 TEST_P(StoryCarryTest, TheStoryAfterHoldsOnlyWhatIsCarried) {
@@ -167,7 +168,7 @@ TEST(StoryRestoreTest, AnEntryOfTheStorysOwnHistoryIsRestoredIntact) {
   TempDir dir;
   ScopedChdir cd(dir.path());
   GameArchives archives;
-  auto adv = std::make_unique<CADV>(archives);
+  auto adv = std::make_unique<CTestGame>(archives);
   CStory& story = adv->Story();
   story.History().Live().local_vars[7] = 77;
   story.History().PushRollback();

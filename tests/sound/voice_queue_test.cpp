@@ -136,13 +136,13 @@ TEST(VoiceQueueTest, PlaysOneQueuedVoicePerPartOfTheText) {
   for (const Story& story : stories) {
     CRecordingChannels channels;
     channels.missing.insert("/game\\SOUND\\VOICE\\gone.ogg");
-    CVoiceQueue queue(&channels);
+    CVoiceQueue queue;
     int n = 0;
     for (const Step& step : story.steps) {
       Lines expected = step.expected;
       switch (step.kind) {
         case Step::kText:
-          queue.Reset();
+          queue.Reset(channels);
           if (step.voices != "-") queue.FillVoices(step.voices);
           expected.insert(expected.begin(), kResetCalls.begin(), kResetCalls.end());
           break;
@@ -151,7 +151,7 @@ TEST(VoiceQueueTest, PlaysOneQueuedVoicePerPartOfTheText) {
           [[fallthrough]];
         case Step::kFrame:
           // The story frame calls the queue only while a voice is due.
-          if (queue.IsPending()) queue.PlayQueuedVoice(story.settings);
+          if (queue.IsPending()) queue.PlayQueuedVoice(channels, story.settings);
           break;
       }
       EXPECT_EQ(channels.Take(), expected) << story.what << ", step " << n;
@@ -163,7 +163,7 @@ TEST(VoiceQueueTest, PlaysOneQueuedVoicePerPartOfTheText) {
 
 TEST(VoiceQueueTest, FillingWrapsAtSixteenAndDropsOverlongNames) {
   CRecordingChannels channels;
-  CVoiceQueue queue(&channels);
+  CVoiceQueue queue;
   std::string list;
   for (int i = 1; i <= 17; ++i) list += (i > 1 ? "," : "") + std::string("v") + std::to_string(i);
   queue.FillVoices(list);
@@ -171,7 +171,7 @@ TEST(VoiceQueueTest, FillingWrapsAtSixteenAndDropsOverlongNames) {
   EXPECT_EQ(queue.Name(1), "v2");
   EXPECT_EQ(queue.Name(15), "v16");
   EXPECT_EQ(queue.Cursor(), 0);
-  queue.PlayQueuedVoice(Settings(1, 8, 0));
+  queue.PlayQueuedVoice(channels, Settings(1, 8, 0));
   EXPECT_EQ(channels.Take(), Started(0, "v17"));
 
   const std::string longest(63, 'n');
@@ -180,7 +180,7 @@ TEST(VoiceQueueTest, FillingWrapsAtSixteenAndDropsOverlongNames) {
   EXPECT_EQ(queue.Name(1), "") << "a name too long for its entry names nothing";
   EXPECT_EQ(queue.Name(2), "ok");
   EXPECT_EQ(queue.Name(3), "") << "filling empties the earlier names";
-  queue.Reset();
+  queue.Reset(channels);
   EXPECT_EQ(queue.Name(0), "");
 }
 
