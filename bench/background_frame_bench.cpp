@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "app/adv.h"
+#include "base/input_devices.h"
+#include "platform/platform_clock.h"
 #include "app/frame_loop.h"
 #include "base/frame_context.h"
 #include "platform/gfx_device.h"
@@ -36,7 +38,9 @@ void BM_StoryFrameCrossFadingBackground(benchmark::State& state) {
   gDrawDevice = device.get();
   gLastSpriteTexture = nullptr;
   gSpriteZ = 0.9f;
-  auto adv = std::make_unique<CADV>();
+  CInputDevices no_input;  // the game object is built alone: no input, the real clock
+  CRealClock clock;
+  auto adv = std::make_unique<CADV>(no_input, clock);
   adv->device = device.get();
   adv->ShowMode(kModeStory);
   adv->LayerPictures().InitBG(adv->device);

@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "app/adv.h"
+#include "base/input_devices.h"
+#include "platform/platform_clock.h"
 #include "app/frame_loop.h"
 #include "base/frame_context.h"
 #include "platform/gfx_device.h"
@@ -24,6 +26,8 @@ namespace {
 // A game object on the offscreen device with both layers set up.
 struct LayerBench {
   std::unique_ptr<CGfxDevice> device;
+  CInputDevices no_input;  // the game object is built alone: no input, the real clock
+  CRealClock clock;
   std::unique_ptr<CADV> adv;
   std::string error;
 
@@ -34,7 +38,7 @@ struct LayerBench {
     gDrawDevice = device.get();
     gLastSpriteTexture = nullptr;
     gSpriteZ = 0.9f;
-    adv = std::make_unique<CADV>();
+    adv = std::make_unique<CADV>(no_input, clock);
     adv->device = device.get();
     adv->ShowMode(kModeStory);
     adv->LayerPictures().InitBG(adv->device);

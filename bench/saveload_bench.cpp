@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "app/adv.h"
+#include "base/input_devices.h"
+#include "platform/platform_clock.h"
 #include "platform/gfx_device.h"
 
 namespace {
@@ -49,7 +51,9 @@ void BM_ScanFullSlots(benchmark::State& state) {
     state.SkipWithError(error.c_str());
     return;
   }
-  auto adv = std::make_unique<CADV>();
+  CInputDevices no_input;  // the game object is built alone: no input, the real clock
+  CRealClock clock;
+  auto adv = std::make_unique<CADV>(no_input, clock);
   adv->device = device.get();
   CSaveLoadScreen& screen_of_slots = adv->SaveLoadScreen();
   const std::vector<uint32_t> screen = Screen();
@@ -71,7 +75,9 @@ BENCHMARK(BM_ScanFullSlots)->Unit(benchmark::kMillisecond);
 
 void BM_SaveSlotFiles(benchmark::State& state) {
   BenchGameDir dir;
-  auto adv = std::make_unique<CADV>();
+  CInputDevices no_input;  // the game object is built alone: no input, the real clock
+  CRealClock clock;
+  auto adv = std::make_unique<CADV>(no_input, clock);
   const std::vector<uint32_t> screen = Screen();
   MakeSaveFolder();
   for (auto _ : state) {

@@ -60,11 +60,10 @@ class SampleStory {
     for (const auto& p : packs) {
       if (!p.pack->Open(p.name)) return Fail(error, std::string(p.name) + " does not open");
     }
-    gInput.ResetState();
-    gInput.Initialize(&input_);
     std::unique_ptr<CGfxDevice> device = CreateOffscreenGfxDevice(error);
     if (!device) return false;
-    program_ = std::make_unique<CProgram>();
+    program_ = std::make_unique<CProgram>(clock_);
+    program_->Input().Initialize(&input_);
     if (!program_->Loop().AdoptDevice(std::move(device), &window_, true)) return Fail(error, "the device was not taken");
     window_.Show();
     program_->Loop().Initialize();
@@ -74,8 +73,6 @@ class SampleStory {
   ~SampleStory() {
     if (program_) program_->Loop().Cleanup();
     program_.reset();
-    gInput.Shutdown();
-    gInput.ResetState();
     for (CPackFile* pack : {&gSystemPack, &gBgPack, &gChrPack, &gThumbPack}) pack->Open("");
     if (!old_dir_.empty() && chdir(old_dir_.c_str()) != 0) std::abort();
     std::error_code ec;
@@ -92,6 +89,7 @@ class SampleStory {
   }
 
   std::string folder_, old_dir_;
+  CRealClock clock_;
   CVirtualInputSource input_;
   CHeadlessWindow window_{&input_};
   std::unique_ptr<CProgram> program_;

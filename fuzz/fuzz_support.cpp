@@ -10,8 +10,10 @@
 #include <new>
 
 #include "app/adv.h"
+#include "base/input_devices.h"
 #include "base/log.h"
 #include "pack_writer.h"
+#include "platform/platform_clock.h"
 #include "resources/pack_file.h"
 
 namespace {
@@ -59,8 +61,11 @@ CADV& FuzzFreshGame() {
   // that each input does not pay for fresh pages.
   alignas(CADV) static unsigned char storage[sizeof(CADV)];
   static CADV* game = nullptr;
+  // Built alone: input devices without a source, the real clock.
+  static CInputDevices no_input;
+  static CRealClock clock;
   if (game != nullptr) game->~CADV();
-  game = new (storage) CADV();
+  game = new (storage) CADV(no_input, clock);
   return *game;
 }
 

@@ -1,7 +1,7 @@
 // The whole frame in-process, for tests of the game object and its
 // screens: a CProgram on the heap (its CADV and CFrameLoop) on the offscreen
-// drawing device, a headless window, the virtual input source behind
-// gInput and a fixed-step clock installed as the process clock.
+// drawing device, a headless window, the virtual input source behind the
+// program's input devices and a fixed-step clock as the program's clock.
 //
 //   AdvTestHost host;                  // 16 ms a frame
 //   ASSERT_TRUE(host.Start());         // device, activation, CADV::Init
@@ -18,8 +18,8 @@
 //   AdvTestHost host(options);
 //
 // Archives the set-up reads (gSystemPack, ...) are opened by the test
-// before Start. One host at a time per process: it uses the process-wide
-// clock, gInput, gDrawDevice and the message-box settings.
+// before Start. One host at a time per process: it uses gDrawDevice and
+// the message-box settings.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -69,12 +69,11 @@ class AdvTestHost {
   ::testing::AssertionResult Start(bool initialize = true, bool windowed = true,
                                    std::unique_ptr<CGfxDevice> device = nullptr) {
     SetClock(&clock_);
-    gInput.ResetState();
-    gInput.Initialize(&input_);
     std::string error;
     if (!device) device = CreateOffscreenGfxDevice(&error);
     if (!device) return ::testing::AssertionFailure() << "no offscreen device: " << error;
-    program_ = std::make_unique<CProgram>();
+    program_ = std::make_unique<CProgram>(clock_);
+    program_->Input().Initialize(&input_);
     CADV& game = program_->Game();
     if (options_.script_sound != nullptr) game.script_sound = options_.script_sound;
     if (options_.system_sound != nullptr) game.ChoicePieces().SetSound(options_.system_sound);
@@ -93,8 +92,6 @@ class AdvTestHost {
       program_->Loop().Cleanup();
       program_.reset();
     }
-    gInput.Shutdown();
-    gInput.ResetState();
     SetClock(nullptr);
   }
 
@@ -152,6 +149,8 @@ class AdvTestHost {
   CGfxDevice* device() { return loop().GetDevice(); }
   CVirtualInputSource& input() { return input_; }
   CFixedStepClock& clock() { return clock_; }
+  // The program's input devices (what the frame polls).
+  CInputDevices& devices() { return program_->Input(); }
   CHeadlessWindow& window() { return window_; }
 
  private:

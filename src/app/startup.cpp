@@ -153,8 +153,8 @@ void ArchiveMissing(const char* name) {
 }
 
 // The log file, when S and W are both held at the end.
-void WriteLogFileIfAsked() {
-  if (!gInput.IsKeyDown(kDikS) || !gInput.IsKeyDown(kDikW)) return;
+void WriteLogFileIfAsked(const CInputDevices& input) {
+  if (!input.IsKeyDown(kDikS) || !input.IsKeyDown(kDikW)) return;
   const std::time_t now = std::time(nullptr);
   std::tm local;
   localtime_r(&now, &local);
@@ -290,9 +290,9 @@ bool LoadRunSettings(CADV& adv) {
 void ConnectInput(RunContext& run, CSdlWindow* sdl_window) {
   if (sdl_window != nullptr && run.options->input_file.empty()) {
     run.sdl_input = std::make_unique<CSdlInputSource>(sdl_window);
-    gInput.Initialize(run.sdl_input.get());
+    run.program->Input().Initialize(run.sdl_input.get());
   } else {
-    gInput.Initialize(&run.virtual_input);
+    run.program->Input().Initialize(&run.virtual_input);
     if (sdl_window != nullptr) sdl_window->FollowPointerOf(&run.virtual_input);
   }
 }
@@ -395,7 +395,7 @@ int MainLoop(RunContext& run) {
     }
     if (run.fixed_clock != nullptr) run.fixed_clock->AdvanceFrame();
     run.scripted.Apply(loop.FrameCount() + 1, &run.virtual_input);
-    if (loop.Frame() != 0) GetClock()->SleepMs(1);  // no device: wait for the quit message
+    if (loop.Frame() != 0) run.program->Clock().SleepMs(1);  // no device: wait for the quit message
   }
 }
 
@@ -528,7 +528,7 @@ void WndProc(CFrameLoop& loop, CADV& game, const WindowMessage& message) {
   switch (message.type) {
     case WindowMessageType::kActivate:
       if (message.active) {
-        gInput.Reacquire();
+        game.frame_input.Devices().Reacquire();
         game.frame_input.SetWindowActive(true);
       } else {
         game.frame_input.SetWindowActive(false);
@@ -562,12 +562,8 @@ int AdvMain(int argc, char** argv) {
     return kExitUsage;
   }
 
-  // The program in static storage, as the game object always was: every
-  // member starts from zero before its constructor runs.
-  static CProgram program;
   RunContext run;
   run.options = &options;
-  run.program = &program;
   if (!options.input_file.empty()) {
     std::vector<uint8_t> bytes;
     std::vector<ScriptedInputEvent> events;
@@ -593,12 +589,18 @@ int AdvMain(int argc, char** argv) {
     SetMessageBoxHeadless(true);
     CatchCloseSignals();
   }
-  std::unique_ptr<CFixedStepClock> fixed_clock;
+  // The clocks and the program in static storage, as the game object
+  // always was: every member starts from zero before its constructor runs.
+  // The clocks are made first, so that they outlive the program.
+  static CRealClock real_clock;
+  static std::unique_ptr<CFixedStepClock> fixed_clock;
   if (options.step_ms.has_value()) {
     fixed_clock = std::make_unique<CFixedStepClock>(*options.step_ms);
-    SetClock(fixed_clock.get());
     run.fixed_clock = fixed_clock.get();
   }
+  static CProgram program(fixed_clock ? static_cast<IClock&>(*fixed_clock) : real_clock);
+  run.program = &program;
+  SetClock(&program.Clock());
   ShotTaker shots(options.shots);
   CFrameLoop& loop = program.Loop();
   loop.SetAfterSceneHook([&shots, &loop](uint64_t frame) { shots.AfterScene(loop.GetDevice(), frame); });
@@ -607,7 +609,7 @@ int AdvMain(int argc, char** argv) {
   if (StartUp(run, &exit_code)) {
     LogMessage(0, "Enter mainloop");
     exit_code = MainLoop(run);
-    WriteLogFileIfAsked();
+    WriteLogFileIfAsked(program.Input());
     run.guard.Release();
     if (!shots.Finish() && exit_code == 0) exit_code = kExitShotFailed;
   }
@@ -615,7 +617,7 @@ int AdvMain(int argc, char** argv) {
   // The device goes before the window that holds its context.
   loop.Cleanup();
   loop.SetAfterSceneHook(nullptr);
-  gInput.Shutdown();
+  program.Input().Shutdown();
   if (run.window) run.window->AttachRaiseSource(nullptr);
   run.window.reset();
   SetClock(nullptr);

@@ -1,5 +1,6 @@
 // Start-up as a whole, through the built program in temporary game
 // directories; the command-line switches in-process.
+#include "lone_game.h"
 #include "app/startup.h"
 
 #include <gtest/gtest.h>
@@ -403,7 +404,7 @@ TEST(StartupTest, SwitchesSetTheirSettingsAndRewriteSystemDat) {
     SCOPED_TRACE(c.command_line);
     TempDir dir;
     ScopedChdir in_game(dir.path());
-    auto adv = std::make_unique<CADV>();
+    auto adv = MakeLoneGame();
     adv->SetDefaultSettings();
     adv->Settings().Record().window_mode = 1;
     if (c.stored_full_screen) ASSERT_TRUE(LoadWindowByte(adv->Settings(), 0));
@@ -425,7 +426,7 @@ TEST(StartupTest, SwitchesSetTheirSettingsAndRewriteSystemDat) {
 TEST(StartupTest, SettingsLoadOrDefaultThroughTheGameObject) {
   TempDir dir;
   ScopedChdir in_game(dir.path());
-  auto adv = std::make_unique<CADV>();
+  auto adv = MakeLoneGame();
   EXPECT_FALSE(adv->Settings().LoadSystemData());
   adv->GalleryRecord().SetCgFlag(5);
   adv->SetDefaultSettings();
@@ -439,7 +440,7 @@ TEST(StartupTest, SettingsLoadOrDefaultThroughTheGameObject) {
   bytes[0] = 0;
   bytes[0x04] = 2;
   dir.Write("system.dat", bytes);
-  auto loaded = std::make_unique<CADV>();
+  auto loaded = MakeLoneGame();
   EXPECT_TRUE(loaded->Settings().LoadSystemData());
   EXPECT_EQ(loaded->Settings().LoadedWindowMode(), 0);
   EXPECT_EQ(loaded->Settings().Record().text_speed, 2);

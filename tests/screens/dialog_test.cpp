@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "lone_game.h"
 #include "app/screenshot.h"
 #include "screens/title_fixture.h"
 #include "story_driver.h"
@@ -182,7 +183,7 @@ TEST_F(DialogTest, QuittingFromTheTitleEndsTheProgram) {
   EXPECT_TRUE(adv().ConfirmDialog().QuitConfirmed());
   // The game object is larger than a thread's stack: on the heap, as the
   // program holds it in a static object.
-  auto next_run = std::make_unique<CADV>();
+  auto next_run = MakeLoneGame();
   ASSERT_TRUE(next_run->ReadText().LoadTextDat()) << "the read text was written";
   EXPECT_EQ(next_run->ReadText().ReadTextLine("SCP\\startup.scp"), 40);
   int exit_code = -1;

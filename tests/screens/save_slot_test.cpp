@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "lone_game.h"
 #include "app/adv.h"
 #include "base/log.h"
 #include "platform/sjis_literal.h"
@@ -232,7 +233,7 @@ std::vector<uint32_t> TellingScreen() {
 }
 
 TEST_F(SaveSlotTest, TheThumbnailFileHoldsEveryFifthScreenPixelTopRowFirst) {
-  auto adv = std::make_unique<CADV>();
+  auto adv = MakeLoneGame();
   const std::vector<uint32_t> screen = TellingScreen();
   ASSERT_TRUE(MakeSaveFolder());
   ASSERT_TRUE(adv->SaveLoadScreen().SaveThumbnail("SAVE\\2.bmp", false, &screen));
@@ -264,7 +265,7 @@ TEST_F(SaveSlotTest, TheThumbnailFileHoldsEveryFifthScreenPixelTopRowFirst) {
 }
 
 TEST_F(SaveSlotTest, ABlankThumbnailIsBlackAndNoScreenWritesNoFile) {
-  auto adv = std::make_unique<CADV>();
+  auto adv = MakeLoneGame();
   ASSERT_TRUE(MakeSaveFolder());
   ASSERT_TRUE(adv->SaveLoadScreen().SaveThumbnail("SAVE\\0.bmp", true));
   const std::string file = ReadFileBytes(dir_ / "SAVE/0.bmp");
@@ -280,7 +281,7 @@ TEST_F(SaveSlotTest, ABlankThumbnailIsBlackAndNoScreenWritesNoFile) {
 }
 
 TEST_F(SaveSlotTest, AScanFillsTheSummariesAndKeepsWhatItCannotRead) {
-  auto adv = std::make_unique<CADV>();
+  auto adv = MakeLoneGame();
   // What an earlier scan found stays where a file is refused or missing:
   // slots 1 and 2 held games then.
   dir_.Write("SAVE/1.dat", SlotBytes(1000, "earlier"));
@@ -324,7 +325,7 @@ TEST_F(SaveSlotTest, AScanFillsTheSummariesAndKeepsWhatItCannotRead) {
 }
 
 TEST_F(SaveSlotTest, ASavedSlotGetsItsShortLabelOrTheStatLogLine) {
-  auto adv = std::make_unique<CADV>();
+  auto adv = MakeLoneGame();
   SetDisplayText(adv->Story().History().Live().comment, "saved");
   ASSERT_TRUE(adv->SaveLoadScreen().WriteSlot(9));
   SetFileTime("SAVE/9.dat", kWednesday);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "lone_game.h"
 #include "app/adv.h"
 #include "base/log.h"
 #include "layer_fixture.h"
@@ -24,7 +25,6 @@ class BgLoad : public ::testing::Test {
   void SetUp() override {
     ASSERT_FALSE(dir_.path().empty());
     chdir_ = std::make_unique<ScopedChdir>(dir_.path());
-    SetClock(&clock_);
     const std::string small = AsString(SolidPng(0x102030));
     // A real picture whose image data is damaged: its chunk's CRC fails.
     std::string damaged = AsString(CoordinatePng(1));
@@ -42,7 +42,7 @@ class BgLoad : public ::testing::Test {
     ASSERT_TRUE(OpenPack(dir_ / "system.pkd",
                          {{"SYSTEM\\blank.png", small}, {"CONFIG\\CGMODE.TXT", "a,B\r\nmissing\r\n"}},
                          &gSystemPack));
-    adv_ = std::make_unique<CADV>();
+    adv_ = MakeLoneGame(&clock_);
     adv_->LayerPictures().InitBG(adv_->device);
     adv_->Story().Bg().ResetBGFade();
     adv_->ShowMode(kModeStory);
@@ -54,7 +54,6 @@ class BgLoad : public ::testing::Test {
   }
   void TearDown() override {
     adv_.reset();
-    SetClock(nullptr);
     chdir_.reset();
   }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "lone_game.h"
 #include "app/adv.h"
 #include "base/log.h"
 #include "pack_fixture.h"
@@ -122,7 +123,7 @@ TEST_F(FlowTest, QuitToTitleRecordsAndSavesTheReadTextAndShowsTheTitle) {
   EXPECT_EQ(adv().ReadText().ReadTextLine("SCP\\t.scp"), 2);
   // The game object is larger than a thread's stack: on the heap, as the
   // program holds it in a static object.
-  auto next_run = std::make_unique<CADV>();
+  auto next_run = MakeLoneGame();
   ASSERT_TRUE(next_run->ReadText().LoadTextDat());
   EXPECT_EQ(next_run->ReadText().Lines(), adv().ReadText().Lines());
 }
@@ -277,7 +278,7 @@ TEST(SeekScriptLabel, FindsTheTargetOrReportsTheEnd) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    auto adv = std::make_unique<CADV>();
+    auto adv = MakeLoneGame();
     if (*c.text != '\0') {
       ASSERT_TRUE(adv->Story().Interpreter().Tokens().LoadText("SCP\\t.scp", c.text));
     }

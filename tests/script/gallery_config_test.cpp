@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "lone_game.h"
 #include "app/adv.h"
 #include "base/log.h"
 #include "pack_fixture.h"
@@ -28,7 +29,7 @@ class GalleryConfig : public ::testing::Test {
   void SetUp() override {
     ASSERT_FALSE(dir_.path().empty());
     chdir_ = std::make_unique<ScopedChdir>(dir_.path());
-    adv_ = std::make_unique<CADV>();
+    adv_ = MakeLoneGame();
     gLog.Clear();
   }
   void TearDown() override {

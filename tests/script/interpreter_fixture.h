@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "lone_game.h"
 #include "app/adv.h"
 #include "base/log.h"
 #include "platform/sjis_literal.h"
@@ -19,7 +20,7 @@ class InterpreterTest : public ::testing::Test {
  protected:
   static constexpr const char* kScriptName = "SCP\\t.scp";
 
-  InterpreterTest() : cd_(dir_.path()), adv_(std::make_unique<CADV>()) { gLog.Clear(); }
+  InterpreterTest() : cd_(dir_.path()), adv_(MakeLoneGame()) { gLog.Clear(); }
   ~InterpreterTest() override { gLog.Clear(); }
 
   // Loads a script written with "\n" line ends (stored with CR LF, as the
@@ -77,7 +78,7 @@ class InterpreterTest : public ::testing::Test {
   static std::string NoCommand(const std::string& token) { return SJIS("そのような命令はありません。(") + token + ")"; }
 
   // A game object made afresh in place of the one before.
-  void NewGame() { adv_ = std::make_unique<CADV>(); }
+  void NewGame() { adv_ = MakeLoneGame(); }
 
   CADV& adv() { return *adv_; }
   const TempDir& dir() const { return dir_; }

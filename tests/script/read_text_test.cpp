@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "lone_game.h"
 #include "adv_test_host.h"
 #include "interpreter_fixture.h"
 #include "app/adv.h"
@@ -152,7 +153,7 @@ TEST_F(ReadTextFileTest, MarkRaisesOnlyAndSurvivesARun) {
   ASSERT_TRUE(adv().ReadText().SaveReadTextData());
   // The game object is larger than a thread's stack: on the heap, as the
   // program holds it in a static object.
-  auto next_run = std::make_unique<CADV>();
+  auto next_run = MakeLoneGame();
   ASSERT_TRUE(next_run->ReadText().LoadTextDat());
   EXPECT_EQ(next_run->ReadText().Lines(), before);
 }
@@ -184,7 +185,7 @@ TEST_F(ReadTextFileTest, LongScriptNamesKeepTheirProgressAcrossRuns) {
   EXPECT_EQ(ReadFileBytes(TextDat()).size(), kReadTextRecordSize);
   // The game object is larger than a thread's stack: on the heap, as the
   // program holds it in a static object.
-  auto next_run = std::make_unique<CADV>();
+  auto next_run = MakeLoneGame();
   ASSERT_TRUE(next_run->ReadText().LoadTextDat());
   EXPECT_EQ(next_run->ReadText().ReadTextLine(long_name), 17);
 }

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "lone_game.h"
 #include "app/adv.h"
 #include "temp_dir.h"
 
@@ -123,7 +124,7 @@ class StoryCarryTest : public ::testing::TestWithParam<Seam> {
  protected:
   TempDir dir_;
   ScopedChdir cd_{dir_.path()};
-  std::unique_ptr<CADV> adv_ = std::make_unique<CADV>();
+  std::unique_ptr<CADV> adv_ = MakeLoneGame();
 };
 
 TEST_P(StoryCarryTest, TheStoryAfterHoldsOnlyWhatIsCarried) {
@@ -165,7 +166,7 @@ INSTANTIATE_TEST_SUITE_P(Seams, StoryCarryTest,
 TEST(StoryRestoreTest, AnEntryOfTheStorysOwnHistoryIsRestoredIntact) {
   TempDir dir;
   ScopedChdir cd(dir.path());
-  auto adv = std::make_unique<CADV>();
+  auto adv = MakeLoneGame();
   CStory& story = adv->Story();
   story.History().Live().local_vars[7] = 77;
   story.History().PushRollback();
