@@ -40,6 +40,7 @@
 #include "platform/platform_input.h"
 #include "platform/platform_window.h"
 #include "sound/script_sound.h"
+#include "sound/sound_system.h"
 #include "sound/system_sound.h"
 
 struct HostOptions {
@@ -69,6 +70,9 @@ class AdvTestHost {
   ::testing::AssertionResult Start(bool initialize = true, bool windowed = true,
                                    std::unique_ptr<CGfxDevice> device = nullptr) {
     SetClock(&clock_);
+    // The sound players' fades step on the host's clock, as the runner's
+    // step on the program's.
+    GlobalSoundSystem().UseClock(clock_);
     std::string error;
     if (!device) device = CreateOffscreenGfxDevice(&error);
     if (!device) return ::testing::AssertionFailure() << "no offscreen device: " << error;

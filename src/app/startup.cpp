@@ -114,13 +114,13 @@ void BeginSound(const RunOptions& options, IPlatformWindow* window) {
   if (!options.headless) gDirectSound.BeginCreate(window);
 }
 
-void FinishSound(const RunOptions& options, CADV& adv) {
+void FinishSound(const RunOptions& options, CADV& adv, IClock& clock) {
   if (options.headless) return;
   if (!gDirectSound.FinishCreate()) {
     LogMessage(0, "sound: no audio device; the game is silent");
     return;
   }
-  GlobalSoundSystem().SetUp(gDirectSound.GetDevice(), SoundStartLevelsOf(adv.Settings().Record()));
+  GlobalSoundSystem().SetUp(gDirectSound.GetDevice(), SoundStartLevelsOf(adv.Settings().Record()), clock);
 }
 
 }  // namespace
@@ -320,7 +320,7 @@ bool CreateDevices(RunContext& run, CADV& adv, bool windowed, int* exit_code) {
   if (!CheckGlyphFonts(&font_messages))
     for (const std::string& message : font_messages) LogMessage(0, message);
 
-  FinishSound(options, adv);
+  FinishSound(options, adv, run.program->Clock());
   return true;
 }
 

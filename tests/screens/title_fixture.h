@@ -25,13 +25,16 @@
 #include "wav_writer.h"
 
 // The sound device of the whole test program: made once and kept, so the
-// global players never hold a device that is gone.
+// global players never hold a device that is gone. Their fades step on the
+// clock of the host that runs (AdvTestHost::Start hands it to them); until
+// then on the real clock.
 inline CNullAudioDevice* TitleTestSoundDevice() {
   static CNullAudioDevice* device = [] {
     auto made = std::make_unique<CNullAudioDevice>();
     CNullAudioDevice* raw = made.get();
     gDirectSound.Adopt(std::move(made));
-    GlobalSoundSystem().SetUp(raw, SoundStartLevels{});
+    static CRealClock real_clock;
+    GlobalSoundSystem().SetUp(raw, SoundStartLevels{}, real_clock);
     return raw;
   }();
   return device;
