@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "app/adv.h"
+#include "base/input_devices.h"
+#include "platform/platform_clock.h"
 #include "app/frame_loop.h"
 #include "base/frame_context.h"
 #include "platform/gfx_device.h"
@@ -39,7 +41,9 @@ void BM_StoryFrameCrossFadingBackground(benchmark::State& state) {
   gLastSpriteTexture = nullptr;
   gSpriteZ = 0.9f;
   CSoundSystem sound;  // silent: no device
-  auto adv = std::make_unique<CADV>(archives, sound);
+  CInputDevices no_input;  // the game object is built alone: no input, the real clock
+  CRealClock clock;
+  auto adv = std::make_unique<CADV>(archives, sound, no_input, clock);
   adv->device = device.get();
   adv->ShowMode(kModeStory);
   adv->LayerPictures().InitBG(adv->device);

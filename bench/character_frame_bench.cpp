@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "app/adv.h"
+#include "base/input_devices.h"
+#include "platform/platform_clock.h"
 #include "app/frame_loop.h"
 #include "base/frame_context.h"
 #include "platform/gfx_device.h"
@@ -27,6 +29,8 @@ struct LayerBench {
   std::unique_ptr<CGfxDevice> device;
   GameArchives archives;  // the game object reads them
   CSoundSystem sound;  // silent: no device
+  CInputDevices no_input;  // the game object is built alone: no input, the real clock
+  CRealClock clock;
   std::unique_ptr<CADV> adv;
   std::string error;
 
@@ -37,7 +41,7 @@ struct LayerBench {
     gDrawDevice = device.get();
     gLastSpriteTexture = nullptr;
     gSpriteZ = 0.9f;
-    adv = std::make_unique<CADV>(archives, sound);
+    adv = std::make_unique<CADV>(archives, sound, no_input, clock);
     adv->device = device.get();
     adv->ShowMode(kModeStory);
     adv->LayerPictures().InitBG(adv->device);

@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "app/adv.h"
+#include "base/input_devices.h"
+#include "platform/platform_clock.h"
 #include "platform/gfx_device.h"
 #include "sound/sound_system.h"
 
@@ -52,7 +54,9 @@ void BM_ScanFullSlots(benchmark::State& state) {
   }
   CSoundSystem sound;  // silent: no device
   GameArchives archives;
-  auto adv = std::make_unique<CADV>(archives, sound);
+  CInputDevices no_input;  // the game object is built alone: no input, the real clock
+  CRealClock clock;
+  auto adv = std::make_unique<CADV>(archives, sound, no_input, clock);
   adv->device = device.get();
   CSaveLoadScreen& screen_of_slots = adv->SaveLoadScreen();
   const std::vector<uint32_t> screen = Screen();
@@ -76,7 +80,9 @@ void BM_SaveSlotFiles(benchmark::State& state) {
   BenchGameDir dir;
   CSoundSystem sound;  // silent: no device
   GameArchives archives;
-  auto adv = std::make_unique<CADV>(archives, sound);
+  CInputDevices no_input;  // the game object is built alone: no input, the real clock
+  CRealClock clock;
+  auto adv = std::make_unique<CADV>(archives, sound, no_input, clock);
   const std::vector<uint32_t> screen = Screen();
   MakeSaveFolder();
   for (auto _ : state) {

@@ -63,11 +63,10 @@ class SampleStory {
     for (const auto& p : packs) {
       if (!p.pack->Open(p.name)) return Fail(error, std::string(p.name) + " does not open");
     }
-    gInput.ResetState();
-    gInput.Initialize(&input_);
     std::unique_ptr<CGfxDevice> device = CreateOffscreenGfxDevice(error);
     if (!device) return false;
-    program_ = std::make_unique<CProgram>(archives_);
+    program_ = std::make_unique<CProgram>(archives_, clock_);
+    program_->Input().Initialize(&input_);
     if (!program_->Loop().AdoptDevice(std::move(device), &window_, true)) return Fail(error, "the device was not taken");
     window_.Show();
     program_->Loop().Initialize();
@@ -77,8 +76,6 @@ class SampleStory {
   ~SampleStory() {
     if (program_) program_->Loop().Cleanup();
     program_.reset();
-    gInput.Shutdown();
-    gInput.ResetState();
     if (!old_dir_.empty() && chdir(old_dir_.c_str()) != 0) std::abort();
     std::error_code ec;
     if (!folder_.empty()) std::filesystem::remove_all(folder_, ec);
@@ -94,6 +91,7 @@ class SampleStory {
   }
 
   std::string folder_, old_dir_;
+  CRealClock clock_;
   CVirtualInputSource input_;
   CHeadlessWindow window_{&input_};
   GameArchives archives_;  // the program reads them

@@ -10,8 +10,10 @@
 #include <new>
 
 #include "app/adv.h"
+#include "base/input_devices.h"
 #include "base/log.h"
 #include "pack_writer.h"
+#include "platform/platform_clock.h"
 #include "resources/game_archives.h"
 
 namespace {
@@ -64,10 +66,13 @@ CADV& FuzzFreshGame() {
   // that each input does not pay for fresh pages.
   alignas(CADV) static unsigned char storage[sizeof(CADV)];
   static CADV* game = nullptr;
-  // Silent (no device), and kept from one game to the next.
+  // Silent (no device), input devices without a source, the real clock;
+  // kept from one game to the next.
   static CSoundSystem sound;
+  static CInputDevices no_input;
+  static CRealClock clock;
   if (game != nullptr) game->~CADV();
-  game = new (storage) CADV(FuzzArchives(), sound);
+  game = new (storage) CADV(FuzzArchives(), sound, no_input, clock);
   return *game;
 }
 

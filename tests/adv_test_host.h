@@ -1,7 +1,7 @@
 // The whole frame in-process, for tests of the game object and its
 // screens: a CProgram on the heap (its CADV and CFrameLoop) on the offscreen
-// drawing device, a headless window, the virtual input source behind
-// gInput and a fixed-step clock installed as the process clock.
+// drawing device, a headless window, the virtual input source behind the
+// program's input devices and a fixed-step clock as the program's clock.
 //
 //   AdvTestHost host;                  // 16 ms a frame
 //   ASSERT_TRUE(host.Start());         // device, activation, CADV::Init
@@ -22,8 +22,8 @@
 // given in HostOptions (for a test that starts more than one host on
 // them): the test opens them through archives() before Start
 // (tests/pack_fixture.h), and may open another in their place while the
-// game runs. One host at a time per process: it uses the process-wide
-// clock, gInput, gDrawDevice and the message-box settings.
+// game runs. One host at a time per process: it uses gDrawDevice and the
+// message-box settings.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -80,13 +80,15 @@ class AdvTestHost {
   ::testing::AssertionResult Start(bool initialize = true, bool windowed = true,
                                    std::unique_ptr<CGfxDevice> device = nullptr) {
     SetClock(&clock_);
-    gInput.ResetState();
-    gInput.Initialize(&input_);
+    // The sound players' fades step on the host's clock, as the runner's
+    // step on the program's.
+    GlobalSoundSystem().UseClock(clock_);
     std::string error;
     if (!device) device = CreateOffscreenGfxDevice(&error);
     if (!device) return ::testing::AssertionFailure() << "no offscreen device: " << error;
-    program_ = std::make_unique<CProgram>(archives());
-    if (options_.sound_device != nullptr) program_->Sound().SetUp(options_.sound_device, SoundStartLevels{});
+    program_ = std::make_unique<CProgram>(archives(), clock_);
+    program_->Input().Initialize(&input_);
+    if (options_.sound_device != nullptr) program_->Sound().SetUp(options_.sound_device, SoundStartLevels{}, clock_);
     CADV& game = program_->Game();
     if (options_.script_sound != nullptr) game.script_sound = options_.script_sound;
     if (options_.system_sound != nullptr) game.ChoicePieces().SetSound(options_.system_sound);
@@ -105,8 +107,6 @@ class AdvTestHost {
       program_->Loop().Cleanup();
       program_.reset();
     }
-    gInput.Shutdown();
-    gInput.ResetState();
     SetClock(nullptr);
   }
 
@@ -168,6 +168,8 @@ class AdvTestHost {
   CSoundSystem& sound() { return program_->Sound(); }
   CVirtualInputSource& input() { return input_; }
   CFixedStepClock& clock() { return clock_; }
+  // The program's input devices (what the frame polls).
+  CInputDevices& devices() { return program_->Input(); }
   CHeadlessWindow& window() { return window_; }
 
  private:

@@ -29,10 +29,10 @@
 
 // What the commands of the table run on, as the story frame's procedure
 // hands it to the interpreter: the game's frame input and the clock now
-// (which the fixed-step clock of the host reads all frame).
+// (the game's clock; the fixed-step clock of the host reads it all frame).
 inline ScriptCommandAreas ScriptAreasNow(CADV& game) {
   const FrameContext frame{game.device,   game.frame_input,    game.Settings().Record(),
-                           game.frame_ms, GetClock()->NowMs(), game.frame_stamp};
+                           game.frame_ms, game.LayerClock().NowMs(), game.frame_stamp};
   return game.ScriptAreas(frame);
 }
 

@@ -18,9 +18,10 @@
 #include "resources/pack_file.h"
 #include "resources/picture_prefetch.h"
 
-CADV::CADV(const GameArchives& archives, CSoundSystem& sound)
+CADV::CADV(const GameArchives& archives, CSoundSystem& sound, CInputDevices& input, IClock& clock)
     : archives_(archives),
-      frame_input(gInput),
+      frame_input(input),
+      clock_(clock),
       sound_(sound),
       story_(std::make_unique<CStory>(StoryServices{*this, settings_, read_text_, gallery_record_, archives_.system,
                                                     CChoices::Parts{kit_, message_window_, choice_pieces_, *this},
@@ -235,7 +236,7 @@ int CADV::MainProc(uint32_t elapsed_ms, uint32_t start_ms) {
   frame_input.TakeClicks();
 
   if (ready == 0) {
-    GetClock()->SleepMs(1);
+    clock_.SleepMs(1);
     frame_input.ClearClicks();
     return -1;
   }
@@ -246,7 +247,7 @@ int CADV::MainProc(uint32_t elapsed_ms, uint32_t start_ms) {
   FrameContext frame{device, frame_input, settings_.Record(), elapsed_ms, start_ms, frame_stamp};
   if (IScreen* screen = Screen(Mode())) screen->Proc(frame);
 
-  frame_stamp = GetClock()->NowMs();
+  frame_stamp = clock_.NowMs();
   frame.stamp = frame_stamp;
 
   // The drawing step of the mode as the procedure left it.

@@ -30,8 +30,8 @@
 // ------------------
 // tests/adv_test_host.h builds the whole frame without a process or a
 // window: a CProgram on the heap (its CADV and CFrameLoop) on the offscreen
-// drawing device, a CHeadlessWindow, the scripted input source behind
-// gInput and a fixed-step clock:
+// drawing device, a CHeadlessWindow, the scripted input source behind the
+// program's input devices and a fixed-step clock:
 //   AdvTestHost host;                  // 16 ms a frame
 //   ASSERT_TRUE(host.Start());         // device, then CADV::Init
 //   host.adv().GameMode = 2;           // any state a test needs
@@ -42,7 +42,8 @@
 // beforehand (tests/pack_fixture.h). A CADV may also be built alone on
 // archives of the test's own: until SetProgram it has no window, its requests to the
 // program do nothing, and its methods that need no device (the settings)
-// work as they do in the game. A test may put screens of its own in place
+// work as they do in the game; it is given input devices and a clock
+// of the test's own. A test may put screens of its own in place
 // of the game's (SetScreen, SetDialog) to watch the dispatch.
 #pragma once
 
@@ -108,8 +109,10 @@
 #include "sound/sound_system.h"
 #include "sound/system_sound.h"
 
+class CInputDevices;
 class CMoviePlayer;
 class CPicturePrefetch;
+class IClock;
 class IPlatformWindow;
 class IScreen;
 
@@ -131,8 +134,9 @@ class CADV : public INavigator,
   // (adv.cpp; the frame's input: base/frame_input.h)
 
   // The archives are read, never opened, by the game object and its
-  // areas; sound: the program's sound system. Both outlive it.
-  CADV(const GameArchives& archives, CSoundSystem& sound);
+  // areas; sound, input and clock are the program's (app/program.h). All
+  // of them outlive it.
+  CADV(const GameArchives& archives, CSoundSystem& sound, CInputDevices& input, IClock& clock);
   ~CADV() override;
   CADV(const CADV&) = delete;
   CADV& operator=(const CADV&) = delete;
@@ -187,6 +191,10 @@ class CADV : public INavigator,
   enum class Cursor { kSystem, kGame, kNone };
   Cursor current_cursor = Cursor::kSystem;
 
+ private:
+  IClock& clock_;  // the program's: the frame stamp, the layers' pictures and effects
+
+ public:
   // ---- end of object, frame and input
 
   // ==== Settings: system.dat (base/settings_store.h) ====
@@ -320,7 +328,7 @@ class CADV : public INavigator,
   void UpdateWave() { Story().Bg().UpdateWave(); }
 
   // What the layers ask of the frame (script/layer_host.h): this object's
-  // device, frame milliseconds and frame stamp, the process clock, the
+  // device, frame milliseconds and frame stamp, the program's clock, the
   // movie flag, and the pause of their effects while the system menu or
   // the confirm dialog is open or the player has hidden the message window.
   CGfxDevice* LayerDevice() const override { return device; }
@@ -346,7 +354,7 @@ class CADV : public INavigator,
   //
   // The current channel and the effects are the story's CBgLayer
   // (script/bg_layer.h, Story().Bg()); the pictures are LayerPictures().
-  // The picture calls of the other areas, on the process clock.
+  // The picture calls of the other areas, on the program's clock.
 
   void SetBGAlpha(int alpha) { layer_pictures_.SetBGAlpha(alpha); }
   bool SubBGLoadFromPNG(const std::string& member, int channel);
@@ -362,7 +370,7 @@ class CADV : public INavigator,
   static constexpr int kChrBuffers = CChrLayer::kChrBuffers;
   static constexpr int kChrGrids = CChrLayer::kChrGrids;
 
-  // The picture calls of the other areas, on the process clock; emptying a
+  // The picture calls of the other areas, on the program's clock; emptying a
   // slot buffer also clears its name in the live scene record.
   void SetChrAlpha(int slot, int buffer, int alpha) { layer_pictures_.SetChrAlpha(slot, buffer, alpha); }
   void UploadChrImage(int slot, int buffer);

@@ -1,12 +1,12 @@
 // The game object's side of the layers: the layer set-up, the picture
-// calls of the other areas on the process clock, and what the layers ask
+// calls of the other areas on the program's clock, and what the layers ask
 // of the frame.
 #include "app/adv.h"
 #include "platform/platform_clock.h"
 #include "script/layer_host.h"
 
 void CADV::BGCHR_Init() {
-  layer_pictures_.Init(device, *GetClock(), Story());
+  layer_pictures_.Init(device, clock_, Story());
 
   // The message window: its page cleared, placed across the bottom of the
   // screen, its name plate off; shown by neither side.
@@ -26,18 +26,18 @@ void CADV::BGCHR_Init() {
 }
 
 bool CADV::SubBGLoadFromPNG(const std::string& member, int channel) {
-  return layer_pictures_.SubBGLoadFromPNG(member, channel, *GetClock());
+  return layer_pictures_.SubBGLoadFromPNG(member, channel, clock_);
 }
 
 void CADV::UploadChrImage(int slot, int buffer) { Story().Chr().EmptyBuffer(slot, buffer); }
 
 bool CADV::SubChrLoadFromPNG(int slot, int buffer, const std::string& member) {
-  return layer_pictures_.SubChrLoadFromPNG(slot, buffer, member, *GetClock());
+  return layer_pictures_.SubChrLoadFromPNG(slot, buffer, member, clock_);
 }
 
 uint32_t CADV::LayerEffectStep() const { return ::LayerEffectStep(Story().State(), Settings().Record(), frame_ms); }
 
-IClock& CADV::LayerClock() const { return *GetClock(); }
+IClock& CADV::LayerClock() const { return clock_; }
 
 bool CADV::LayerEffectsPaused() const {
   return SystemMenu().MenuOpen() || MessageWindow().HiddenByPlayer() || frame_input.DialogOpen();

@@ -23,7 +23,8 @@ void SetFixedRenderState(CGfxDevice* device) {
   device->SetRenderState(GfxState::FogEnable, 0);
 }
 
-CFrameLoop::CFrameLoop(IFrameClient& client) : client_(client) {}
+CFrameLoop::CFrameLoop(IFrameClient& client, CInputDevices& input, IClock& clock)
+    : client_(client), input_(input), clock_(clock) {}
 
 CFrameLoop::~CFrameLoop() { Cleanup(); }
 
@@ -60,7 +61,7 @@ bool CFrameLoop::AdoptDevice(std::unique_ptr<CGfxDevice> new_device, IPlatformWi
   created_ = true;
   quit_request_ = false;
   frame_count_ = 0;
-  last_frame_time_ = GetClock()->NowMs();
+  last_frame_time_ = clock_.NowMs();
   client_.CreateDeviceObjects();
   return true;
 }
@@ -74,14 +75,13 @@ void CFrameLoop::Initialize() {
 int CFrameLoop::Frame() {
   if (!created_) return -1;
   ++frame_count_;
-  IClock* clock = GetClock();
-  const uint32_t now = clock->NowMs();
+  const uint32_t now = clock_.NowMs();
   const uint32_t elapsed = now - last_frame_time_;
   last_frame_time_ = now;
 
   // Input is polled also in frames that are skipped below.
-  gInput.UpdateKeyboard();
-  gInput.UpdateMouse();
+  input_.UpdateKeyboard();
+  input_.UpdateMouse();
 
   switch (device_->TestCooperativeLevel()) {
     case GfxCoopLevel::kLost:
@@ -107,7 +107,7 @@ int CFrameLoop::Frame() {
     Cleanup();
     if (window_ != nullptr) window_->PostQuit(0);
   }
-  clock->SleepMs(0);
+  clock_.SleepMs(0);
   return 0;
 }
 

@@ -12,7 +12,8 @@
 // hidden window) the platform holds the loop at the display's refresh rate,
 // 60 Hz when that is unknown. The offscreen device presents at once, so a
 // fixed-step run goes as fast as it can.
-// Time comes from GetClock() (platform/platform_clock.h).
+// Time comes from the program's clock and the input from the program's
+// input devices, both given at construction.
 //
 // Shutdown order: Cleanup releases the device objects of the game,
 // then shuts the device down (every texture still held elsewhere becomes
@@ -28,6 +29,8 @@
 #include "base/navigator.h"
 #include "platform/gfx_device.h"
 
+class CInputDevices;
+class IClock;
 class IPlatformWindow;
 
 // The render state the game relies on, set after creation, after every
@@ -38,7 +41,7 @@ void SetFixedRenderState(CGfxDevice* device);
 
 class CFrameLoop : public IProgramRequests {
  public:
-  explicit CFrameLoop(IFrameClient& client);
+  CFrameLoop(IFrameClient& client, CInputDevices& input, IClock& clock);
   ~CFrameLoop() override;
   CFrameLoop(const CFrameLoop&) = delete;
   CFrameLoop& operator=(const CFrameLoop&) = delete;
@@ -84,6 +87,8 @@ class CFrameLoop : public IProgramRequests {
 
  private:
   IFrameClient& client_;
+  CInputDevices& input_;
+  IClock& clock_;
   bool created_ = false;    // from device creation until clean-up
   bool windowed_ = true;    // the live mode (read by the game and the option screen)
   std::unique_ptr<CGfxDevice> device_;

@@ -114,13 +114,13 @@ void BeginSound(const RunOptions& options, CSoundSystem& sound, IPlatformWindow*
   if (!options.headless) sound.Device().BeginCreate(window);
 }
 
-void FinishSound(const RunOptions& options, CSoundSystem& sound, CADV& adv) {
+void FinishSound(const RunOptions& options, CSoundSystem& sound, CADV& adv, IClock& clock) {
   if (options.headless) return;
   if (!sound.Device().FinishCreate()) {
     LogMessage(0, "sound: no audio device; the game is silent");
     return;
   }
-  sound.SetUp(sound.Device().GetDevice(), SoundStartLevelsOf(adv.Settings().Record()));
+  sound.SetUp(sound.Device().GetDevice(), SoundStartLevelsOf(adv.Settings().Record()), clock);
 }
 
 }  // namespace
@@ -153,8 +153,8 @@ void ArchiveMissing(const char* name) {
 }
 
 // The log file, when S and W are both held at the end.
-void WriteLogFileIfAsked() {
-  if (!gInput.IsKeyDown(kDikS) || !gInput.IsKeyDown(kDikW)) return;
+void WriteLogFileIfAsked(const CInputDevices& input) {
+  if (!input.IsKeyDown(kDikS) || !input.IsKeyDown(kDikW)) return;
   const std::time_t now = std::time(nullptr);
   std::tm local;
   localtime_r(&now, &local);
@@ -291,9 +291,9 @@ bool LoadRunSettings(CADV& adv) {
 void ConnectInput(RunContext& run, CSdlWindow* sdl_window) {
   if (sdl_window != nullptr && run.options->input_file.empty()) {
     run.sdl_input = std::make_unique<CSdlInputSource>(sdl_window);
-    gInput.Initialize(run.sdl_input.get());
+    run.program->Input().Initialize(run.sdl_input.get());
   } else {
-    gInput.Initialize(&run.virtual_input);
+    run.program->Input().Initialize(&run.virtual_input);
     if (sdl_window != nullptr) sdl_window->FollowPointerOf(&run.virtual_input);
   }
 }
@@ -321,7 +321,7 @@ bool CreateDevices(RunContext& run, CADV& adv, bool windowed, int* exit_code) {
   if (!CheckGlyphFonts(&font_messages))
     for (const std::string& message : font_messages) LogMessage(0, message);
 
-  FinishSound(options, run.program->Sound(), adv);
+  FinishSound(options, run.program->Sound(), adv, run.program->Clock());
   return true;
 }
 
@@ -396,7 +396,7 @@ int MainLoop(RunContext& run) {
     }
     if (run.fixed_clock != nullptr) run.fixed_clock->AdvanceFrame();
     run.scripted.Apply(loop.FrameCount() + 1, &run.virtual_input);
-    if (loop.Frame() != 0) GetClock()->SleepMs(1);  // no device: wait for the quit message
+    if (loop.Frame() != 0) run.program->Clock().SleepMs(1);  // no device: wait for the quit message
   }
 }
 
@@ -529,7 +529,7 @@ void WndProc(CFrameLoop& loop, CADV& game, const WindowMessage& message) {
   switch (message.type) {
     case WindowMessageType::kActivate:
       if (message.active) {
-        gInput.Reacquire();
+        game.frame_input.Devices().Reacquire();
         game.frame_input.SetWindowActive(true);
       } else {
         game.frame_input.SetWindowActive(false);
@@ -563,15 +563,8 @@ int AdvMain(int argc, char** argv) {
     return kExitUsage;
   }
 
-  // The program in static storage, as the game object always was: every
-  // member starts from zero before its constructor runs. The archives it
-  // reads are built before it and outlive it.
-  static GameArchives archives;
-  static CProgram program(archives);
   RunContext run;
   run.options = &options;
-  run.archives = &archives;
-  run.program = &program;
   if (!options.input_file.empty()) {
     std::vector<uint8_t> bytes;
     std::vector<ScriptedInputEvent> events;
@@ -597,12 +590,21 @@ int AdvMain(int argc, char** argv) {
     SetMessageBoxHeadless(true);
     CatchCloseSignals();
   }
-  std::unique_ptr<CFixedStepClock> fixed_clock;
+  // The clocks, the archives and the program in static storage, as the
+  // game object always was: every member starts from zero before its
+  // constructor runs. The clocks and the archives are made first, so that
+  // they outlive the program.
+  static GameArchives archives;
+  run.archives = &archives;
+  static CRealClock real_clock;
+  static std::unique_ptr<CFixedStepClock> fixed_clock;
   if (options.step_ms.has_value()) {
     fixed_clock = std::make_unique<CFixedStepClock>(*options.step_ms);
-    SetClock(fixed_clock.get());
     run.fixed_clock = fixed_clock.get();
   }
+  static CProgram program(archives, fixed_clock ? static_cast<IClock&>(*fixed_clock) : real_clock);
+  run.program = &program;
+  SetClock(&program.Clock());
   ShotTaker shots(options.shots);
   CFrameLoop& loop = program.Loop();
   loop.SetAfterSceneHook([&shots, &loop](uint64_t frame) { shots.AfterScene(loop.GetDevice(), frame); });
@@ -611,7 +613,7 @@ int AdvMain(int argc, char** argv) {
   if (StartUp(run, &exit_code)) {
     LogMessage(0, "Enter mainloop");
     exit_code = MainLoop(run);
-    WriteLogFileIfAsked();
+    WriteLogFileIfAsked(program.Input());
     run.guard.Release();
     if (!shots.Finish() && exit_code == 0) exit_code = kExitShotFailed;
   }
@@ -619,7 +621,7 @@ int AdvMain(int argc, char** argv) {
   // The device goes before the window that holds its context.
   loop.Cleanup();
   loop.SetAfterSceneHook(nullptr);
-  gInput.Shutdown();
+  program.Input().Shutdown();
   if (run.window) run.window->AttachRaiseSource(nullptr);
   run.window.reset();
   SetClock(nullptr);

@@ -2,8 +2,6 @@
 
 #include <cstring>
 
-CInputDevices gInput;
-
 bool CInputDevices::Initialize(IInputSource* source) {
   source_ = source;
   return source_ != nullptr;

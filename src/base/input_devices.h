@@ -1,6 +1,7 @@
 // The keyboard and the mouse as the screens ask for them: held (as of the
-// last poll), newly pressed (reported once), and the wheel. Polled once a
-// frame by the frame loop, keyboard first; queried by every screen. The
+// last poll), newly pressed (reported once), and the wheel. Owned by the
+// program; polled once a frame by the frame loop, keyboard first; queried
+// by every screen. The
 // pointer position does not come from here (the frame reads the window's).
 //
 // Keys are the scan codes of platform/platform_input.h (kDik*). A key or
@@ -81,5 +82,3 @@ class CInputDevices {
   uint8_t key_pressed_[256] = {};
   uint8_t window_switch_ = 0;
 };
-
-extern CInputDevices gInput;

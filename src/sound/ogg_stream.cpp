@@ -46,6 +46,11 @@ int COggStream::Init(CAudioDevice* device) {
   return 0;
 }
 
+uint32_t COggStream::NowMs() const {
+  IClock* clock = clock_.load();
+  return clock != nullptr ? clock->NowMs() : 0;
+}
+
 void COggStream::CloseDecoder() {
   if (file_ != nullptr) {
     ov_clear(decoder_.get());  // closes the file too
@@ -163,7 +168,7 @@ void COggStream::FadeOut(int speed) {
     fade_interval_.store(kFadeSpeeds[speed].interval_ms);
   }
   fade_progress_.store(0.0f);
-  last_fade_step_time_.store(GetClock()->NowMs());
+  last_fade_step_time_.store(NowMs());
   fading_.store(true);
 }
 
@@ -237,7 +242,7 @@ void COggStream::ThreadProc() {
 
   int taken = -1;  // a notification the last idle wait took
   for (;;) {
-    const uint32_t round_time = GetClock()->NowMs();
+    const uint32_t round_time = NowMs();
     round_time_.store(round_time);
     if (stop_requested_.load()) {
       EndWorker(true, &work);

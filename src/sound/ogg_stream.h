@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/audio_device.h"
+#include "platform/platform_clock.h"
 #include "platform/sync_event.h"
 
 struct OggVorbis_File;
@@ -37,6 +38,9 @@ class COggStream {
   // -1 when device is null; otherwise keeps it (not owned), drops no
   // buffer, sets the volume to p = 99 and returns 0.
   int Init(CAudioDevice* device);
+  // The clock the fades step on (not owned; it must outlive its use).
+  // Without one a fade never steps.
+  void SetClock(IClock* clock) { clock_.store(clock); }
   // 0: the file is open and a buffer is ready. -1: the stream is playing,
   // or the file cannot be opened or is not Ogg Vorbis. -2: no buffer could
   // be made (no device, or a format the device refuses).
@@ -77,7 +81,11 @@ class COggStream {
   void CloseDecoder();
   bool MakeBuffer(const vorbis_info* info);
 
+  // Milliseconds on the clock, 0 without one.
+  uint32_t NowMs() const;
+
   CAudioDevice* device_ = nullptr;
+  std::atomic<IClock*> clock_{nullptr};
   PcmFormat format_;
   std::unique_ptr<CAudioBuffer> buffer_;
   std::thread worker_;

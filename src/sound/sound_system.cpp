@@ -17,7 +17,17 @@ SoundStartLevels SoundStartLevelsOf(const SettingsBlock& settings) {
   return levels;
 }
 
-void CSoundSystem::SetUp(CAudioDevice* device, const SoundStartLevels& levels) {
+void CSoundSystem::UseClock(IClock& clock) {
+  bgm_.SetClock(&clock);
+  for (int i = 0; i < kSoundChannels; ++i) {
+    se_[i].SetClock(&clock);
+    voice_[i].SetClock(&clock);
+    system_se_[i].SetClock(&clock);
+  }
+}
+
+void CSoundSystem::SetUp(CAudioDevice* device, const SoundStartLevels& levels, IClock& clock) {
+  UseClock(clock);
   bgm_.Init(device);
   bgm_.SetVolume(MusicLevelPercent(levels.music_level));
   if (levels.music_on == 0) bgm_.SetVolume(0);

@@ -4,7 +4,7 @@
 //   CSoundSystem& sound = program.Sound();   // the program owns it
 //   sound.Device().BeginCreate(window);      // the start-up, steps 13 to 15
 //   if (sound.Device().FinishCreate())
-//     sound.SetUp(sound.Device().GetDevice(), SoundStartLevelsOf(settings));
+//     sound.SetUp(sound.Device().GetDevice(), SoundStartLevelsOf(settings), clock);
 //   story sound, the title's and the sound gallery's music:
 //                 sound.ScriptPlayers()       (IScriptSoundPlayers)
 //   interface sounds (the screens, the timed choice):
@@ -68,7 +68,11 @@ class CSoundSystem final : public ISoundLevels {
   // each channel i, effect i, then voice i, then interface sound i get the
   // device and the effect table's percentage for their level (0 when
   // switched off). Percentage 0 is the lowest volume, not silence.
-  void SetUp(CAudioDevice* device, const SoundStartLevels& levels);
+  // Every player's fades step on clock from then on (UseClock).
+  void SetUp(CAudioDevice* device, const SoundStartLevels& levels, IClock& clock);
+  // Hands the clock the fades step on to every player (not owned; it must
+  // outlive its use).
+  void UseClock(IClock& clock);
 
   void ApplyMusicLevel(int level) override;
   void ApplyEffectLevel(int level) override;

@@ -208,10 +208,15 @@ void CWaveSound::FadeOut(int speed) {
   }
 }
 
+uint32_t CWaveSound::NowMs() const {
+  IClock* clock = clock_.load();
+  return clock != nullptr ? clock->NowMs() : 0;
+}
+
 void CWaveSound::FadeThreadProc() {
-  uint32_t last_step = GetClock()->NowMs();
+  uint32_t last_step = NowMs();
   while (fade_run_.load()) {
-    const uint32_t now = GetClock()->NowMs();
+    const uint32_t now = NowMs();
     if (static_cast<int32_t>(now - last_step) > kFadeStepMs) {
       const float progress = fade_progress_.load();
       if (fade_state_.load() == 1 && progress > 99.0f) {

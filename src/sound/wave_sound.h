@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/audio_device.h"
+#include "platform/platform_clock.h"
 #include "platform/sync_event.h"
 
 // The two chunks of a WAV file, found by scanning for their tags rather
@@ -37,6 +38,9 @@ class CWaveSound {
   CWaveSound& operator=(const CWaveSound&) = delete;
 
   void SetDevice(CAudioDevice* device) { device_ = device; }
+  // The clock the fades step on (not owned; it must outlive its use).
+  // Without one a fade never steps.
+  void SetClock(IClock* clock) { clock_.store(clock); }
   // True when the buffer holds the sound. A missing, unreadable or damaged
   // file keeps the previous sound; a buffer the device refuses leaves
   // nothing loaded.
@@ -68,6 +72,8 @@ class CWaveSound {
  private:
   void FadeThreadProc();
   void JoinFadeThread();
+  // Milliseconds on the clock, 0 without one.
+  uint32_t NowMs() const;
 
   std::unique_ptr<CAudioBuffer> buffer_;
   PcmFormat format_;
@@ -75,6 +81,7 @@ class CWaveSound {
   std::string file_name_;
   std::atomic<float> volume_{0.0f};
   CAudioDevice* device_ = nullptr;
+  std::atomic<IClock*> clock_{nullptr};
   std::atomic<bool> playing_{false};
   std::atomic<bool> loaded_{false};
   std::atomic<float> attenuation_{0.0f};

@@ -39,9 +39,7 @@ class CRecordingClient : public IFrameClient {
 class FrameClientTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    SetClock(&clock_);
-    gInput.ResetState();
-    gInput.Initialize(&input_);
+    devices_.Initialize(&input_);
     std::string error;
     std::unique_ptr<CGfxDevice> inner = CreateOffscreenGfxDevice(&error);
     ASSERT_NE(inner, nullptr) << error;
@@ -51,9 +49,7 @@ class FrameClientTest : public ::testing::Test {
   }
   void TearDown() override {
     loop_.Cleanup();
-    gInput.Shutdown();
-    gInput.ResetState();
-    SetClock(nullptr);
+    devices_.Shutdown();
   }
   FrameLog Take() {
     FrameLog taken = *log_;
@@ -64,9 +60,10 @@ class FrameClientTest : public ::testing::Test {
   std::shared_ptr<FrameLog> log_ = std::make_shared<FrameLog>();
   CFixedStepClock clock_{16};
   CVirtualInputSource input_;
+  CInputDevices devices_;
   CHeadlessWindow window_{&input_};
   CRecordingClient client_{log_};
-  CFrameLoop loop_{client_};
+  CFrameLoop loop_{client_, devices_, clock_};
   CFrameLogDevice* device_ = nullptr;
 };
 

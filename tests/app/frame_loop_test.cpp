@@ -299,7 +299,7 @@ TEST_F(FrameLoopTest, InputIsPolledInLostFrames) {
   device_->InjectCooperativeLevel(GfxCoopLevel::kLost);
   host_.input().SetKey(kDikSpace, true);
   RunFrame();
-  EXPECT_TRUE(gInput.IsKeyDown(kDikSpace));
+  EXPECT_TRUE(host_.devices().IsKeyDown(kDikSpace));
 }
 
 TEST_F(FrameLoopTest, ANotReadyFrameSleepsAMillisecondAndLeavesTheClicks) {
@@ -344,7 +344,7 @@ TEST_F(FrameLoopTest, AltEnterSwitchesTheModeOncePerPress) {
   EXPECT_TRUE(host_.window().IsFullscreen());
   EXPECT_NE(adv.Settings().Record().window_mode, byte0);
   EXPECT_EQ(adv.ready, 1);
-  EXPECT_FALSE(gInput.IsKeyPressed(kDikReturn)) << "the switch ate the Enter press";
+  EXPECT_FALSE(host_.devices().IsKeyPressed(kDikReturn)) << "the switch ate the Enter press";
   EXPECT_EQ(host_.device()->GetRenderState(GfxState::AlphaBlendEnable), 1u);
 
   // Held on: no more switches.
@@ -365,7 +365,7 @@ TEST_F(FrameLoopTest, ClicksAreTakenOnlyWhileTheWindowIsActive) {
   host_.adv().frame_input.SetWindowActive(false);
   host_.input().SetButton(0, true);
   EXPECT_EQ(RunFrame()[3], "proc 1 click 00");
-  EXPECT_TRUE(gInput.IsMouseButtonPressed(0)) << "the press was left for later";
+  EXPECT_TRUE(host_.devices().IsMouseButtonPressed(0)) << "the press was left for later";
 
   host_.input().SetButton(0, false);
   host_.input().SetButton(1, true);

@@ -1,5 +1,6 @@
 // Start-up as a whole, through the built program in temporary game
 // directories; the command-line switches in-process.
+#include "lone_game.h"
 #include "app/startup.h"
 
 #include <gtest/gtest.h>

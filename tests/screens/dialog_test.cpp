@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "lone_game.h"
 #include "app/screenshot.h"
 #include "screens/title_fixture.h"
 #include "story_driver.h"

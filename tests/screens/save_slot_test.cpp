@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "lone_game.h"
 #include "app/adv.h"
 #include "base/log.h"
 #include "platform/sjis_literal.h"

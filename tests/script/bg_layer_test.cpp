@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "lone_game.h"
 #include "app/adv.h"
 #include "base/log.h"
 #include "layer_fixture.h"
@@ -22,8 +23,7 @@ namespace {
 class BgLayerState : public ::testing::Test {
  protected:
   void SetUp() override {
-    SetClock(&clock_);
-    adv_ = std::make_unique<CTestGame>(archives_);
+    adv_ = std::make_unique<CTestGame>(archives_, &clock_);
     adv_->LayerPictures().InitBG(adv_->device);
     adv_->Story().Bg().ResetBGFade();
     adv_->frame_ms = 16;
@@ -34,7 +34,6 @@ class BgLayerState : public ::testing::Test {
   }
   void TearDown() override {
     adv_.reset();
-    SetClock(nullptr);
   }
 
   // Runs the layer as the story frame does until the effect-busy flag

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "lone_game.h"
 #include "app/adv.h"
 #include "base/log.h"
 #include "layer_fixture.h"
@@ -25,7 +26,6 @@ class BgLoad : public ::testing::Test {
   void SetUp() override {
     ASSERT_FALSE(dir_.path().empty());
     chdir_ = std::make_unique<ScopedChdir>(dir_.path());
-    SetClock(&clock_);
     const std::string small = AsString(SolidPng(0x102030));
     // A real picture whose image data is damaged: its chunk's CRC fails.
     std::string damaged = AsString(CoordinatePng(1));
@@ -43,7 +43,7 @@ class BgLoad : public ::testing::Test {
     ASSERT_TRUE(OpenPack(dir_ / "system.pkd",
                          {{"SYSTEM\\blank.png", small}, {"CONFIG\\CGMODE.TXT", "a,B\r\nmissing\r\n"}},
                          &archives_.system));
-    adv_ = std::make_unique<CTestGame>(archives_);
+    adv_ = std::make_unique<CTestGame>(archives_, &clock_);
     adv_->LayerPictures().InitBG(adv_->device);
     adv_->Story().Bg().ResetBGFade();
     adv_->ShowMode(kModeStory);
@@ -55,7 +55,6 @@ class BgLoad : public ::testing::Test {
   }
   void TearDown() override {
     adv_.reset();
-    SetClock(nullptr);
     chdir_.reset();
   }
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "lone_game.h"
 #include "adv_test_host.h"
 #include "interpreter_fixture.h"
 #include "app/adv.h"

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "lone_game.h"
 #include "app/adv.h"
 #include "temp_dir.h"
 #include "test_game.h"

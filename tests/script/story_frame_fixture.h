@@ -86,13 +86,13 @@ class StoryFrameTest : public ::testing::Test {
     host_.input().SetKey(key, true);
     Frame();
     host_.input().SetKey(key, false);
-    gInput.UpdateKeyboard();
+    host_.devices().UpdateKeyboard();
   }
   void Click(int button = 0) {
     host_.input().SetButton(button, true);
     Frame();
     host_.input().SetButton(button, false);
-    gInput.UpdateMouse();
+    host_.devices().UpdateMouse();
   }
   void Hold(uint8_t key, bool down) { host_.input().SetKey(key, down); }
 

@@ -15,6 +15,7 @@ class OggStreamTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_FALSE(game_.Dir().empty());
     ASSERT_EQ(stream_.Init(&device_), 0);
+    stream_.SetClock(&clock_);
     stream_.SetVolume(99);  // p = 100: the output is the decoded sound itself
   }
 
@@ -66,6 +67,7 @@ class OggStreamTest : public ::testing::Test {
 
   ScopedGameDir game_;
   CNullAudioDevice device_;
+  CManualClock clock_;  // the fades step only when a test moves it
   COggStream stream_;
   uint64_t signalled_base_ = 0;
   uint32_t halves_base_ = 0;
@@ -208,7 +210,6 @@ TEST_F(OggStreamTest, FadesStepOnTheClockAndEndInTheirTime) {
   };
   const Case cases[] = {{0, 34, 5, 20}, {1, 34, 2, 50}, {3, 7, 15, 7}};
   for (const Case& c : cases) {
-    ScopedManualClock clock;
     ASSERT_EQ(stream_.Open("SOUND\\BGM\\a.ogg"), 0);
     stream_.SetVolume(60);  // p = 61
     ASSERT_TRUE(PlayStream(true));
@@ -217,7 +218,7 @@ TEST_F(OggStreamTest, FadesStepOnTheClockAndEndInTheirTime) {
     ASSERT_TRUE(NextRound());
     EXPECT_EQ(BufferVolume(), ToBufferVolume(SoundAttenuation(61))) << "no step before the interval";
     for (int k = 0; k < c.steps; ++k) {
-      clock->Advance(c.interval_ms);
+      clock_.Advance(c.interval_ms);
       ASSERT_TRUE(NextRound());
       if (k + 1 < c.steps) {
         ASSERT_TRUE(stream_.IsPlaying()) << "speed " << c.speed << " step " << k;
@@ -250,7 +251,7 @@ TEST_F(OggStreamTest, VolumeChangeReachesAPlayingStreamAtItsNextRound) {
 
 TEST_F(OggStreamTest, StopWhilePlayingEndsTheWorkerAndSilencesTheOutput) {
   WriteTone("a.ogg", 48000, 2, 48000);
-  ScopedManualClock clock;  // the stop must not wait for the clock to move
+  // The stop must not wait for the clock to move (it stands still).
   ASSERT_EQ(stream_.Open("SOUND\\BGM\\a.ogg"), 0);
   ASSERT_TRUE(PlayStream(true));
   stream_.Stop();

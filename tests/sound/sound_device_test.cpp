@@ -5,6 +5,7 @@
 namespace {
 
 TEST(SoundDeviceTest, StartVolumesFollowTheSwitchesAndLevels) {
+  CFixedStepClock clock(16);
   CSoundSystem sound;
   ASSERT_TRUE(sound.Device().Adopt(std::make_unique<CNullAudioDevice>()));
   ASSERT_NE(sound.Device().GetDevice(), nullptr);
@@ -19,7 +20,7 @@ TEST(SoundDeviceTest, StartVolumesFollowTheSwitchesAndLevels) {
       {{1, 0, 1, 0, 1, 0}, 1, 1, 1},
   };
   for (const Case& c : cases) {
-    sound.SetUp(sound.Device().GetDevice(), c.levels);
+    sound.SetUp(sound.Device().GetDevice(), c.levels, clock);
     EXPECT_EQ(sound.Bgm().Volume(), c.music);
     for (int i = 0; i < kSoundChannels; ++i) {
       EXPECT_EQ(sound.Se()[i].Volume(), c.effect) << i;

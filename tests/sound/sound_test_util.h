@@ -33,17 +33,6 @@ class CManualClock : public IClock {
   std::atomic<uint32_t> now_{1000};
 };
 
-// Installs a manual clock for the life of the object.
-class ScopedManualClock {
- public:
-  ScopedManualClock() { SetClock(&clock_); }
-  ~ScopedManualClock() { SetClock(nullptr); }
-  CManualClock* operator->() { return &clock_; }
-
- private:
-  CManualClock clock_;
-};
-
 // A fresh directory made the current (game) directory; removed at the end.
 class ScopedGameDir {
  public:

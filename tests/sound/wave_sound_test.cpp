@@ -29,6 +29,7 @@ class WaveSoundTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_FALSE(game_.Dir().empty());
     sound_.SetDevice(&device_);
+    sound_.SetClock(&clock_);
     sound_.SetVolume(98);  // p = 99
   }
 
@@ -52,6 +53,7 @@ class WaveSoundTest : public ::testing::Test {
 
   ScopedGameDir game_;
   CNullAudioDevice device_;
+  CManualClock clock_;  // the fades step only when a test moves it
   CWaveSound sound_;
 };
 
@@ -237,12 +239,11 @@ TEST_F(WaveSoundTest, FadeStepsOnTheClockAndStopsTheSoundInItsTime) {
   EXPECT_EQ(sound_.FadeRounds(), 0u) << "no fade thread for a sound that does not play";
   const Case cases[] = {{0, 8, 13}, {1, 3, 34}, {7, 3, 34}};  // 7 keeps the last step
   for (const Case& c : cases) {
-    ScopedManualClock clock;
     ASSERT_TRUE(sound_.Play(true));
     ASSERT_TRUE(StartFade(c.speed));
     sound_.FadeOut(2);  // ignored while the first fade runs
     for (int k = 0; k <= c.steps; ++k) {
-      clock->Advance(33);
+      clock_.Advance(33);
       ASSERT_TRUE(NextFadeCheck());
       if (k < c.steps) {
         ASSERT_TRUE(sound_.IsPlaying()) << "speed " << c.speed << " step " << k;
@@ -260,7 +261,6 @@ TEST_F(WaveSoundTest, StopEndsARunningFadeAtOnce) {
   WavLayout layout;
   ASSERT_TRUE(game_.Write("SOUND/SE/a.wav", BuildWavFile(layout, Samples16(22050, 5))));
   ASSERT_TRUE(sound_.Load("SOUND\\SE\\a.wav"));
-  ScopedManualClock clock;  // the fade never steps by itself
   ASSERT_TRUE(sound_.Play(true));
   sound_.FadeOut(2);
   EXPECT_TRUE(sound_.Stop());
@@ -270,7 +270,7 @@ TEST_F(WaveSoundTest, StopEndsARunningFadeAtOnce) {
   ASSERT_TRUE(sound_.Play(true));
   ASSERT_TRUE(StartFade(0));
   for (int k = 0; k < 14; ++k) {
-    clock->Advance(33);
+    clock_.Advance(33);
     ASSERT_TRUE(NextFadeCheck());
   }
   EXPECT_FALSE(sound_.IsPlaying());
