@@ -500,12 +500,14 @@ class CADV : public INavigator,
   // ==== Sound and voice ====
   // (the story's sound state: Story().Sound(), script/script_sound_state.h)
 
-  // The sound system's players the screens drive, and the ones the sound
-  // commands drive (a test may point script_sound at its own).
+  // The program's sound system: the screens below get the players they
+  // drive from it.
  private:
   CSoundSystem& sound_;
 
  public:
+  // The players the sound commands drive: the sound system's (a test may
+  // point it at its own).
   IScriptSoundPlayers* script_sound = &sound_.ScriptPlayers();
 
   // ---- end of sound and voice
