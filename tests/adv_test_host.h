@@ -80,14 +80,14 @@ class AdvTestHost {
   ::testing::AssertionResult Start(bool initialize = true, bool windowed = true,
                                    std::unique_ptr<CGfxDevice> device = nullptr) {
     SetClock(&clock_);
-    // The sound players' fades step on the host's clock, as the runner's
-    // step on the program's.
-    GlobalSoundSystem().UseClock(clock_);
     std::string error;
     if (!device) device = CreateOffscreenGfxDevice(&error);
     if (!device) return ::testing::AssertionFailure() << "no offscreen device: " << error;
     program_ = std::make_unique<CProgram>(archives(), clock_);
     program_->Input().Initialize(&input_);
+    // The sound players' fades step on the host's clock, as the runner's
+    // step on the program's.
+    program_->Sound().UseClock(clock_);
     if (options_.sound_device != nullptr) program_->Sound().SetUp(options_.sound_device, SoundStartLevels{}, clock_);
     CADV& game = program_->Game();
     if (options_.script_sound != nullptr) game.script_sound = options_.script_sound;
