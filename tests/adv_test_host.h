@@ -19,7 +19,7 @@
 //
 // Archives the set-up reads (gSystemPack, ...) are opened by the test
 // before Start. One host at a time per process: it uses the process-wide
-// clock, gInput, gDrawDevice and the message-box settings.
+// clock, gInput and the message-box settings.
 #pragma once
 
 #include <gtest/gtest.h>
