@@ -37,9 +37,7 @@ void BM_StoryFrameCrossFadingBackground(benchmark::State& state) {
     return;
   }
   SetFixedRenderState(device.get());
-  gDrawDevice = device.get();
-  gLastSpriteTexture = nullptr;
-  gSpriteZ = 0.9f;
+  device->SetSpriteDepth(0.9f);
   CSoundSystem sound;  // silent: no device
   CInputDevices no_input;  // the game object is built alone: no input, the real clock
   CRealClock clock;
@@ -71,7 +69,6 @@ void BM_StoryFrameCrossFadingBackground(benchmark::State& state) {
   state.counters["batches/frame"] = static_cast<double>(stats.batches) / static_cast<double>(stats.presents);
   state.counters["quads/frame"] = static_cast<double>(stats.quads) / static_cast<double>(stats.presents);
   adv.reset();
-  gDrawDevice = nullptr;
 }
 BENCHMARK(BM_StoryFrameCrossFadingBackground)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 

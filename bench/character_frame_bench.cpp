@@ -38,9 +38,7 @@ struct LayerBench {
     device = CreateOffscreenGfxDevice(&error);
     if (!device) return false;
     SetFixedRenderState(device.get());
-    gDrawDevice = device.get();
-    gLastSpriteTexture = nullptr;
-    gSpriteZ = 0.9f;
+    device->SetSpriteDepth(0.9f);
     adv = std::make_unique<CADV>(archives, sound, no_input, clock);
     adv->device = device.get();
     adv->ShowMode(kModeStory);
@@ -50,10 +48,7 @@ struct LayerBench {
     for (int slot = 0; slot < CADV::kChrSlots; ++slot) adv->Story().Chr().ResetChrSlot(slot);
     return true;
   }
-  ~LayerBench() {
-    adv.reset();
-    gDrawDevice = nullptr;
-  }
+  ~LayerBench() { adv.reset(); }
 };
 
 void BM_StoryFrameCrossFadingCharacters(benchmark::State& state) {

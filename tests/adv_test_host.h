@@ -22,8 +22,8 @@
 // given in HostOptions (for a test that starts more than one host on
 // them): the test opens them through archives() before Start
 // (tests/pack_fixture.h), and may open another in their place while the
-// game runs. One host at a time per process: it uses gDrawDevice and the
-// message-box settings.
+// game runs. One host at a time per process: it uses the message-box
+// settings.
 #pragma once
 
 #include <gtest/gtest.h>

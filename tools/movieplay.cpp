@@ -103,7 +103,7 @@ int main(int argc, char** argv) {
   }
   if (window) window->Show();
   SetFrameState(device.get());
-  gSpriteZ = 0.9f;
+  device->SetSpriteDepth(0.9f);
 
   CMoviePlayer player;
   if (player.Open(device.get(), path, static_cast<float>(EffectLevelPercent(level)), options) != MovieResult::kOk) {

@@ -89,7 +89,7 @@ IProgramRequests& CADV::Program() const {
 
 IPlatformWindow* CADV::Window() const { return Program().Window(); }
 
-void CADV::CreateDeviceObjects() { CreateFonts(); }
+void CADV::CreateDeviceObjects(CGfxDevice* on) { CreateFonts(on); }
 
 void CADV::ReleaseDeviceObjects() { ReleaseDeviceFonts(); }
 
@@ -185,7 +185,7 @@ void CADV::Init(CGfxDevice* new_device) {
   kit_.LoadInterfaceTexture(device);
   saveload_screen_.Init(device);
   kit_.SetupSystemButtonUV();
-  choice_pieces_.Init(kit_, message_window_.Box().GetGlyphTable());
+  choice_pieces_.Init(device, kit_, message_window_.Box().GetGlyphTable());
   title_.Init();
   option_screen_.Init(device);
   EndSetupPictures();
@@ -201,7 +201,7 @@ void CADV::Init(CGfxDevice* new_device) {
   ReadText().LoadTextDat();
 
   ready = 1;
-  gSpriteZ = 0.9f;
+  device->SetSpriteDepth(0.9f);
 
   movie_frame_.OpenOpening();
   GalleryRecord().LoadGalleryConfig(archives_.system);

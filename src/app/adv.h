@@ -155,7 +155,7 @@ class CADV : public INavigator,
   // What the frame loop asks (app/frame_client.h): the frame is MainProc,
   // the device objects are the fonts.
   int Frame(uint32_t elapsed_ms, uint32_t start_ms) override { return MainProc(elapsed_ms, start_ms); }
-  void CreateDeviceObjects() override;
+  void CreateDeviceObjects(CGfxDevice* on) override;
   void ReleaseDeviceObjects() override;
   void SetReady(bool now_ready) override;
   void ReleaseBeforeShutdown() override;
@@ -268,9 +268,9 @@ class CADV : public INavigator,
   // ==== Fonts and lines (device objects, re-created after a reset) ====
   // (adv_device_objects.cpp)
 
-  // The kit's fonts and line object (CInterfaceKit::CreateFonts on this
-  // object's device) and their release, for the frame loop.
-  void CreateFonts();
+  // The kit's fonts and line object (CInterfaceKit::CreateFonts on the
+  // device) and their release, for the frame loop.
+  void CreateFonts(CGfxDevice* on);
   void ReleaseDeviceFonts();
 
   // ---- end of fonts and lines

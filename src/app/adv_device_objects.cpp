@@ -3,7 +3,7 @@
 // released at clean-up.
 #include "app/adv.h"
 
-void CADV::CreateFonts() { kit_.CreateFonts(device); }
+void CADV::CreateFonts(CGfxDevice* on) { kit_.CreateFonts(on); }
 
 void CADV::ReleaseDeviceFonts() { kit_.ReleaseDeviceFonts(); }
 

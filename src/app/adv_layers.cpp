@@ -19,8 +19,9 @@ void CADV::BGCHR_Init() {
   const float ys[4] = {0, 0, kScreenHeight, kScreenHeight};
   const float us[4] = {0, 1, 0, 1};
   const float vs[4] = {1, 1, 0, 0};
+  const float z = device->SpriteDepth();
   for (int i = 0; i < 4; ++i)
-    MovieFrame().SetQuadCorner(i, SpriteVertex{xs[i], ys[i], gSpriteZ, 1.0f, 0xFFFFFFFFu, 0, us[i], vs[i]});
+    MovieFrame().SetQuadCorner(i, SpriteVertex{xs[i], ys[i], z, 1.0f, 0xFFFFFFFFu, 0, us[i], vs[i]});
 
   Story().History().SetRollbackEnabled(true);
 }

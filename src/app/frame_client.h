@@ -17,9 +17,9 @@ class IFrameClient {
   // to be switched at the end of the frame, -1 when the frame did no game
   // work, 0 otherwise.
   virtual int Frame(uint32_t elapsed_ms, uint32_t start_ms) = 0;
-  // The game's objects that live in the device (the fonts): made after the
-  // device is taken, reset or switched, released before.
-  virtual void CreateDeviceObjects() = 0;
+  // The game's objects that live in the device (the fonts): made on the
+  // device after it is taken, reset or switched, released before.
+  virtual void CreateDeviceObjects(CGfxDevice* device) = 0;
   virtual void ReleaseDeviceObjects() = 0;
   // While not ready (a device reset, a window-mode switch) frames do no
   // game work.

@@ -56,13 +56,11 @@ bool CFrameLoop::AdoptDevice(std::unique_ptr<CGfxDevice> new_device, IPlatformWi
     windowed_ = true;
   }
   SetFixedRenderState(device_.get());
-  gDrawDevice = device_.get();
-  gLastSpriteTexture = nullptr;
   created_ = true;
   quit_request_ = false;
   frame_count_ = 0;
   last_frame_time_ = clock_.NowMs();
-  client_.CreateDeviceObjects();
+  client_.CreateDeviceObjects(device_.get());
   return true;
 }
 
@@ -116,9 +114,8 @@ void CFrameLoop::ResetDevice() {
   client_.SetReady(false);
   client_.ReleaseDeviceObjects();
   if (!device_->Reset()) return;  // retried by the next frame's level test; no game work meanwhile
-  client_.CreateDeviceObjects();
+  client_.CreateDeviceObjects(device_.get());
   SetFixedRenderState(device_.get());
-  gLastSpriteTexture = nullptr;
   client_.SetReady(true);
 }
 
@@ -130,7 +127,7 @@ bool CFrameLoop::ToggleWindowMode() {
   if (window_ != nullptr && !window_->SetFullscreen(!to_window)) {
     LogMessage(0, to_window ? "window mode: the window cannot be restored"
                             : "window mode: full screen cannot be entered");
-    client_.CreateDeviceObjects();
+    client_.CreateDeviceObjects(device_.get());
     client_.SetReady(true);
     return false;
   }
@@ -139,8 +136,7 @@ bool CFrameLoop::ToggleWindowMode() {
   // needing one, and the next frame retries it in the new mode.
   device_->Reset();
   SetFixedRenderState(device_.get());
-  client_.CreateDeviceObjects();
-  gLastSpriteTexture = nullptr;
+  client_.CreateDeviceObjects(device_.get());
   client_.SetReady(true);
   return true;
 }
@@ -148,8 +144,6 @@ bool CFrameLoop::ToggleWindowMode() {
 bool CFrameLoop::Cleanup() {
   if (!created_) return true;
   client_.ReleaseBeforeShutdown();
-  if (gDrawDevice == device_.get()) gDrawDevice = nullptr;
-  gLastSpriteTexture = nullptr;
   // Every texture still held (system textures, layers, ...) is released
   // with the device, while its context exists; their holders' own
   // releases later do nothing.

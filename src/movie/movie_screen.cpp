@@ -116,7 +116,6 @@ void CMovieScreen::Flip(FrameContext& frame) {
   // A draw that fails leaves the picture out of this frame; it is not
   // tried again.
   frame.device->SetTexture(texture_ != nullptr ? texture_->GetTexture() : nullptr);
-  gLastSpriteTexture = nullptr;
   frame.device->DrawQuad(quad_);
 
   // The end is asked for once per drawn frame, after the picture, so a

@@ -295,6 +295,16 @@ class CGfxDevice {
     uint64_t presents = 0;
   };
   virtual Stats GetStats() const = 0;
+
+  // --- the engine's drawing state -----------------------------------------
+  // The z every sprite, solid-rectangle and line vertex of the engine takes:
+  // 0.0 when the device is made; the game's set-up makes it 0.9. Kept
+  // across Reset and window-mode switches.
+  void SetSpriteDepth(float z) { sprite_depth_ = z; }
+  float SpriteDepth() const { return sprite_depth_; }
+
+ private:
+  float sprite_depth_ = 0.0f;
 };
 
 // The offscreen device: an EGL surfaceless context (Mesa's software

@@ -7,7 +7,6 @@
 #include "platform/message_box.h"
 #include "platform/sjis_literal.h"
 #include "resources/image.h"
-#include "resources/sprite.h"
 
 int DynamicTextureBytesPerTexel(GfxFormat format) {
   switch (static_cast<uint32_t>(format)) {
@@ -31,9 +30,7 @@ CDynamicTexture::CDynamicTexture() = default;
 CDynamicTexture::~CDynamicTexture() { Release(); }
 
 bool CDynamicTexture::Create(CGfxDevice* device, int width, int height, GfxFormat format) {
-  // The old texture goes first, and with it the sprite cache's claim on
-  // this holder: a sprite must never skip binding the new texture because
-  // the cache still names the holder.
+  // The old texture goes first; sprites of this holder bind the new one.
   Release();
   if (device == nullptr) return false;
   const int bytes_per_texel = DynamicTextureBytesPerTexel(format);
@@ -172,5 +169,4 @@ void CDynamicTexture::Release() {
   }
   created_ = 0;
   empty_cells_.clear();
-  if (gLastSpriteTexture == this) gLastSpriteTexture = nullptr;
 }

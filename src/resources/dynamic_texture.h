@@ -72,8 +72,7 @@ class CDynamicTexture {
   int UploadRect(const void* pixels, int x, int y, int w, int h);
 
   // Releases the texture now and clears the created flag; releasing an
-  // empty holder does nothing. When the sprite texture cache names this
-  // holder, it is cleared.
+  // empty holder does nothing.
   void Release();
 
   // From now on (and across Create) records which cell_size x cell_size

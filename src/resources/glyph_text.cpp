@@ -13,12 +13,12 @@ IGlyphSource* CGlyphText::GlyphSource() {
   return source_.get();
 }
 
-bool CGlyphText::Init() {
+bool CGlyphText::Init(CGfxDevice* device) {
   for (int i = 0; i < kMaxChars; ++i) {
     const TexelUv uv = GlyphCellUv(i);
     sprites_[i].Init(0, 0, kGlyphCellSize, kGlyphCellSize, uv.left, uv.top, uv.right, uv.bottom, &texture_);
   }
-  texture_.Create(gDrawDevice, 256, 256, GfxFormat::A4R4G4B4);
+  texture_.Create(device, 256, 256, GfxFormat::A4R4G4B4);
   cell_.Create(kGlyphCellSize, kGlyphCellSize);
   glyph_colour_ = kWhite;
   custom_table_ = nullptr;
@@ -61,12 +61,12 @@ bool CGlyphText::RenderGlyph(uint16_t* cell, const char* chr, int x, int y) {
                          custom_table_);
 }
 
-bool CGlyphText::Draw() {
+bool CGlyphText::Draw(CGfxDevice* device) {
   for (int i = 0; i < count_; ++i) {
     CSprite& sprite = sprites_[i];
     sprite.SetAlpha(sprite_alpha_);
     sprite.SetColor(sprite_colour_);
-    sprite.Draw(gDrawDevice, x_ + static_cast<float>(kCharPitch * i), y_, kGlyphCellSize, kGlyphCellSize);
+    sprite.Draw(device, x_ + static_cast<float>(kCharPitch * i), y_, kGlyphCellSize, kGlyphCellSize);
   }
   return true;
 }

@@ -16,7 +16,7 @@
 // object is built at static construction, before any font lookup is
 // wanted); a missing font draws empty cells.
 //
-// Main thread only; Init, Render and Draw need the device of gDrawDevice.
+// Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -39,10 +39,10 @@ class CGlyphText {
   CGlyphText(const CGlyphText&) = delete;
   CGlyphText& operator=(const CGlyphText&) = delete;
 
-  // Sets up the 64 sprites, creates the texture on gDrawDevice and the
+  // Sets up the 64 sprites, creates the texture on the device and the
   // cell picture, sets the glyph colour 0x0FFF and clears the custom
   // table. Always true (a texture failure is reported by the texture).
-  bool Init();
+  bool Init(CGfxDevice* device);
 
   // Fewer than 64 characters: stores the text and its count, 0. Otherwise
   // the count becomes -1 (nothing is drawn), the old text stays, -1.
@@ -51,8 +51,8 @@ class CGlyphText {
   // character whose first byte is below 0x14 ends the text.
   void Render();
   // Draws each character's sprite with the sprite alpha and colour at
-  // (x + 28 i, y), 32x32, on gDrawDevice. Always true.
-  bool Draw();
+  // (x + 28 i, y), 32x32, on the device. Always true.
+  bool Draw(CGfxDevice* device);
 
   void SetPosition(int x, int y) {
     x_ = static_cast<float>(x);

@@ -34,7 +34,7 @@ bool CD3DFont::CreateWithSource(CGfxDevice* device, std::unique_ptr<IGlyphSource
 }
 
 void CD3DFont::Release() {
-  // The textures first: each clears the sprite cache when it names it.
+  // The textures first.
   pages_.clear();
   atlas_.reset();
   source_.reset();

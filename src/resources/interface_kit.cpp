@@ -84,13 +84,12 @@ void CInterfaceKit::CutSharedSprites() {
 
 void CInterfaceKit::CreateFonts(CGfxDevice* device) {
   // Called right after the device is made (before Init keeps it) and after
-  // every reset: the device is the one the frame code draws with.
-  CGfxDevice* target = gDrawDevice != nullptr ? gDrawDevice : device;
+  // every reset, with the device the frame code draws with.
   for (int i = 0; i < kInterfaceFontCount; ++i) {
     const InterfaceFontDesc& desc = kInterfaceFonts[i];
-    fonts_[i].Create(target, desc.height, desc.italic, desc.bold, desc.face);
+    fonts_[i].Create(device, desc.height, desc.italic, desc.bold, desc.face);
   }
-  line_.Create(kInterfaceLineWidth, kInterfaceLinePatternScale, target);
+  line_.Create(kInterfaceLineWidth, kInterfaceLinePatternScale, device);
 }
 
 void CInterfaceKit::ReleaseDeviceFonts() {

@@ -15,7 +15,7 @@
 // The fonts and the line are device objects: CreateFonts after the device
 // is made and after every reset, ReleaseDeviceFonts before.
 //
-// All drawing is on the device given, at gSpriteZ, in screen pixels;
+// All drawing is on the device given, at its sprite depth, in screen pixels;
 // colours are 0xRRGGBB with a separate alpha 0..255.
 #pragma once
 
@@ -77,9 +77,8 @@ class CInterfaceKit {
   void CutSharedSprites();
 
   // Creates the seven interface fonts of kInterfaceFonts (font_table.h)
-  // and the line object (3 pixels wide, pattern scale 0.5) on gDrawDevice,
-  // or on `device` while there is none; a font or line that cannot be made
-  // is logged and draws nothing.
+  // and the line object (3 pixels wide, pattern scale 0.5) on the device;
+  // a font or line that cannot be made is logged and draws nothing.
   void CreateFonts(CGfxDevice* device);
   // Releases the seven fonts, then the line object.
   void ReleaseDeviceFonts();
@@ -87,8 +86,7 @@ class CInterfaceKit {
   // ---- drawing (interface_draw.cpp)
 
   // A solid rectangle. It sets no blend state: it draws with the blend
-  // states the previous draw left. Binds no texture (gLastSpriteTexture
-  // becomes null).
+  // states the previous draw left. Binds no texture.
   void FillRectColor(CGfxDevice* device, float x, float y, float w, float h, uint32_t rgb, int alpha);
   // A rounded box of alpha 192 around (x, y, w, h), 8 pixels wider on each
   // side: from (x - 8, y - 8) to (x + w + 8, y + h + 8). Drawn without the

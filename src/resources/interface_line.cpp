@@ -113,7 +113,6 @@ std::vector<LineQuad> CDirectLine::DashQuads(const LinePoint* points, int count,
 void CDirectLine::Draw(CGfxDevice* device, const LinePoint* points, int count, uint32_t colour, int phase_step) {
   if (!ramp_ || device == nullptr) return;
   device->SetTexture(ramp_);
-  gLastSpriteTexture = nullptr;
   phase_ = AdvanceDashPhase(phase_, phase_step);
   pattern_index_ = DashPatternIndex(phase_);
   const std::vector<LineQuad> quads = DashQuads(points, count, kDashPatterns[pattern_index_], width_, bit_length_);
@@ -127,7 +126,7 @@ void CDirectLine::Draw(CGfxDevice* device, const LinePoint* points, int count, u
   for (const LineQuad& q : quads) {
     GfxVertex v[4];
     for (int i = 0; i < 4; ++i) {
-      v[i] = {q.corner[i].x, q.corner[i].y, gSpriteZ, 1.0f, colour, 0, u, i < 2 ? 0.0f : kRampFarV};
+      v[i] = {q.corner[i].x, q.corner[i].y, device->SpriteDepth(), 1.0f, colour, 0, u, i < 2 ? 0.0f : kRampFarV};
     }
     device->DrawQuad(v);
   }

@@ -20,7 +20,7 @@
 //
 // Drawing state: normal alpha blending, no depth test; the blend and depth
 // states are put back afterwards. The ramp texture is bound to stage 0 and
-// gLastSpriteTexture becomes null.
+// stays bound.
 //
 // The line object belongs to the device: released before a device reset
 // or a window-mode switch and made again after it, when its phase starts

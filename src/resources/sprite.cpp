@@ -5,10 +5,6 @@
 #include <algorithm>
 #include <cmath>
 
-CGfxDevice* gDrawDevice = nullptr;
-float gSpriteZ = 0.0f;
-CDynamicTexture* gLastSpriteTexture = nullptr;
-
 namespace {
 
 // Degrees to radians as the rotated draw has always converted them.
@@ -74,12 +70,12 @@ bool CSprite::InitUntextured(float x, float y, float w, float h) {
   return true;
 }
 
-void CSprite::FillVertices(bool with_specular) {
+void CSprite::FillVertices(const CGfxDevice* device, bool with_specular) {
   const float us[4] = {left_u_, right_u_, left_u_, right_u_};
   const float vs[4] = {top_v_, top_v_, bottom_v_, bottom_v_};
   for (int i = 0; i < 4; ++i) {
     SpriteVertex& v = vertices_[i];
-    v.z = gSpriteZ;
+    v.z = device->SpriteDepth();
     v.rhw = 1.0f;
     v.diffuse = (static_cast<uint32_t>(alpha_[i]) << 24) | rgb_[i];
     v.specular = with_specular ? specular_[i] : 0;
@@ -122,13 +118,10 @@ bool CSprite::ShowsNothing(const CGfxDevice* device) const {
 
 void CSprite::Submit(CGfxDevice* device) {
   if (texture_ != nullptr) {
-    if (texture_ != gLastSpriteTexture) {
-      device->SetTexture(texture_->GetTexture());
-      gLastSpriteTexture = texture_;
-    }
+    const std::shared_ptr<CGfxTexture>& texture = texture_->GetTexture();
+    if (device->GetTexture() != texture.get()) device->SetTexture(texture);
   } else {
     device->SetTexture(nullptr);
-    gLastSpriteTexture = nullptr;
   }
   switch (blend_mode_) {
     case 0:
@@ -160,7 +153,7 @@ bool CSprite::Draw(CGfxDevice* device, float x, float y, float w, float h) {
   const float xs[4] = {left, right, left, right};
   const float ys[4] = {top, top, bottom, bottom};
   SetPositions(xs, ys);
-  FillVertices(true);
+  FillVertices(device, true);
   Submit(device);
   return true;
 }
@@ -181,7 +174,7 @@ bool CSprite::DrawRotated(CGfxDevice* device, float x, float y, float w, float h
     ys[i] = cy + dx[i] * s + dy[i] * c;
   }
   SetPositions(xs, ys);
-  FillVertices(false);
+  FillVertices(device, false);
   Submit(device);
   return true;
 }
@@ -192,7 +185,7 @@ bool CSprite::DrawQuad(CGfxDevice* device, float x0, float y0, float x1, float y
   const float xs[4] = {x0 - 0.5f, x1 - 0.5f, x2 - 0.5f, x3 - 0.5f};
   const float ys[4] = {y0 - 0.5f, y1 - 0.5f, y2 - 0.5f, y3 - 0.5f};
   SetPositions(xs, ys);
-  FillVertices(false);
+  FillVertices(device, false);
   Submit(device);
   return true;
 }

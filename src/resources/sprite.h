@@ -5,25 +5,22 @@
 // Device and frame rules the sprite relies on
 // -------------------------------------------
 // * Draws go to the device passed to Draw, DrawRotated and DrawQuad, or
-//   the stored device for DrawStored. The game object keeps the device
-//   pointer it draws with; it takes it from gDrawDevice below, which the
-//   frame code sets right after creating the device and clears (nullptr)
-//   before the device is destroyed. A draw with a null device draws
-//   nothing and returns false.
+//   the stored device for DrawStored. The frame code hands the device to
+//   the game's set-up and takes it back (nullptr) before the device is
+//   destroyed; the game's areas draw on the device their frame or set-up
+//   hands them. A draw with a null device draws nothing and returns false.
 // * The frame code sets the fixed render state after creating the device
 //   and after every reset or window-mode switch: alpha blending on, source
 //   SRCALPHA, destination INVSRCALPHA, culling NONE, texture stage 0 colour
 //   and alpha MODULATE. A sprite then shows texture x vertex colour and
 //   alpha; an untextured sprite shows its vertex colour and alpha.
-// * Depth: every vertex takes z from gSpriteZ; the depth test keeps the
-//   device default (on, LESSEQUAL, writes on) unless a caller switches it.
-// * gLastSpriteTexture names the holder bound to texture stage 0, or is
-//   null. Sprite draws keep it so and skip binding the same holder again.
-//   Every other binding of stage 0 (solid rectangles, lines, movie frames,
-//   directly drawn thumbnails) must set it to nullptr after binding, and so
-//   must the frame code after creating the device, after every reset and
-//   after every window-mode switch (a reset unbinds the texture). A holder
-//   clears it itself when it is created again or released.
+// * Depth: every vertex takes z from the device's SpriteDepth(); the
+//   depth test keeps the device default (on, LESSEQUAL, writes on) unless a
+//   caller switches it.
+// * A textured sprite binds its holder's texture to stage 0 unless the
+//   device has it bound already (CGfxDevice::GetTexture); an untextured
+//   sprite always unbinds. Whoever binds stage 0 otherwise (solid
+//   rectangles, lines, movie frames, thumbnails) needs to tell no one.
 //
 // Vertices are placed half a pixel up and to the left of their screen
 // positions, so a w x h sprite at (x, y) covers exactly the pixels x..x+w-1,
@@ -46,7 +43,7 @@
 // while blending adds and the stage takes its alpha from the texture:
 // drawing it would change no pixel. Its texture and blend states are set
 // all the same. Only the depth buffer misses its writes, which changes
-// nothing while every sprite of a frame has the same z (gSpriteZ) and the
+// nothing while every sprite of a frame has the same z (SpriteDepth) and the
 // depth test passes equal depths.
 //
 // Main thread only, between BeginScene and EndScene. A draw builds its
@@ -62,14 +59,6 @@
 // One pre-transformed sprite vertex (x, y, z, rhw, diffuse 0xAARRGGBB,
 // specular, u, v): the device's vertex layout, 32 bytes.
 using SpriteVertex = GfxVertex;
-
-// The device the game draws on (see above); null while there is none.
-extern CGfxDevice* gDrawDevice;
-// The z of every sprite and solid-rectangle vertex: 0.0 at start; the game
-// object's set-up makes it 0.9.
-extern float gSpriteZ;
-// The texture holder bound to texture stage 0, or null (see above).
-extern CDynamicTexture* gLastSpriteTexture;
 
 class CSprite {
  public:
@@ -135,8 +124,8 @@ class CSprite {
   const SpriteVertex* GetVertices() const { return vertices_; }
 
  private:
-  // Fills z, rhw, diffuse and (textured) the UVs of every vertex.
-  void FillVertices(bool with_specular);
+  // Fills z (the device's sprite depth), rhw, diffuse and (textured) the UVs of every vertex.
+  void FillVertices(const CGfxDevice* device, bool with_specular);
   // The four positions, in strip order.
   void SetPositions(const float xs[4], const float ys[4]);
   // Binds the texture (or none), sets the blend states and draws.

@@ -144,8 +144,6 @@ void CGalleryKit::DrawGallerySelectionFrame(const FrameContext& frame, int cell)
                                {x - 1, y + kThumbHeight + 1},
                                {x - 1, y - 1}};
   kit_.Line().Draw(frame.device, points, 5, kSelectionFrameColour, static_cast<int>(frame.ms));
-  // The line bound a texture of its own.
-  gLastSpriteTexture = nullptr;
 }
 
 void CGalleryKit::DrawGalleryPageTabs(CGfxDevice* device, int32_t count, int32_t page, int32_t hovered) {

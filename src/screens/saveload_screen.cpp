@@ -324,9 +324,9 @@ void CSaveLoadScreen::Flip(FrameContext& frame) {
 
   if (settings.confirm_overwrite != 0 && saveload_question_open != 0) {
     device->SetRenderState(GfxState::ZEnable, 0);
-    gSpriteZ = 0.0f;
+    device->SetSpriteDepth(0.0f);
     question_.DrawQuestionBox(SJIS("上書きセーブしますか？"), 0x000000, saveload_question_choice);
     device->SetRenderState(GfxState::ZEnable, 1);
-    gSpriteZ = 0.8f;
+    device->SetSpriteDepth(0.8f);
   }
 }

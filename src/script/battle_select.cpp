@@ -175,14 +175,13 @@ void CChoices::BATTLESELECT_Proc(FrameContext& frame) {
                            static_cast<int>(frame.ms));
   }
 
-  gLastSpriteTexture = nullptr;
   for (int32_t i = 0; i < count; ++i) {
     if (!available(i)) continue;
     CGlyphText& label = parts_.pieces.Label(i);
     label.SetPosition(kLabelCentre - label.GetWidth() / 2, kRowTop + kRowPitch * i);
     label.SetAlpha(255);
     label.SetColor(0xFFFFFF);
-    label.Draw();
+    label.Draw(frame.device);
   }
 
   bool beeped = false;

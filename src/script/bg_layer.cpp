@@ -170,7 +170,6 @@ void CBgLayer::ResetBGFade() {
 
 void CBgLayer::UpdateBGLayer() {
   if (parts_.host.LayerMoviePlaying()) return;
-  gLastSpriteTexture = nullptr;
   if (bg_fade_running != 0) {
     UpdateCrossFade();
     return;

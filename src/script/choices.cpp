@@ -38,9 +38,9 @@ int RowOffset(int count, int row) { return kRowOffsets[count - 1][row]; }
 
 }  // namespace
 
-void CChoicePieces::Init(CInterfaceKit& kit, const uint8_t* glyph_table) {
+void CChoicePieces::Init(CGfxDevice* device, CInterfaceKit& kit, const uint8_t* glyph_table) {
   for (CGlyphText& label : choice_labels) {
-    label.Init();
+    label.Init(device);
     label.SetCustomGlyphTable(glyph_table);
   }
   const char* const kPlaceholders[CChoices::kChoiceMax] = {SJIS("選択肢①"), SJIS("選択肢②"), SJIS("選択肢③"),
@@ -134,7 +134,7 @@ void CChoices::SELECT_Proc(FrameContext& frame) {
     label.SetPosition(choice_box_x_ + (kChoiceRowWidth - label.GetWidth()) / 2, y);
     label.SetAlpha(selected ? kSelectedLabelAlpha : kRowLabelAlpha);
     label.SetColor(0xFFFFFF);
-    label.Draw();
+    label.Draw(frame.device);
   }
 
   if (frame.input.DialogOpen()) return;

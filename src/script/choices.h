@@ -140,10 +140,10 @@ class CChoicePieces {
  public:
   explicit CChoicePieces(ISystemSoundPlayers& sound) : system_sound(&sound) {}
 
-  // Sets up the four labels (the message window's glyph table for the
-  // circled digits) and the gauge cells of the timed choice (the game's
+  // Sets up the four labels on the device (the message window's glyph
+  // table for the circled digits) and the gauge cells of the timed choice (the game's
   // set-up, after the dialog's set-up has made the interface texture).
-  void Init(CInterfaceKit& kit, const uint8_t* glyph_table);
+  void Init(CGfxDevice* device, CInterfaceKit& kit, const uint8_t* glyph_table);
 
   CGlyphText& Label(int row) { return choice_labels[row]; }
   const CGlyphText& Label(int row) const { return choice_labels[row]; }

@@ -24,7 +24,9 @@ class CRecordingClient : public IFrameClient {
     log_->push_back("frame");
     return frame_result;
   }
-  void CreateDeviceObjects() override { log_->push_back("objects made"); }
+  void CreateDeviceObjects(CGfxDevice* device) override {
+    log_->push_back(device != nullptr ? "objects made" : "objects made without device");
+  }
   void ReleaseDeviceObjects() override { log_->push_back("objects released"); }
   void SetReady(bool ready) override { log_->push_back(ready ? "ready" : "not ready"); }
   void ReleaseBeforeShutdown() override { log_->push_back("released for shutdown"); }

@@ -321,7 +321,7 @@ TEST_F(FrameLoopTest, QuitPresentsTheFrameThenReleasesTheDeviceAndPostsQuit) {
   EXPECT_EQ(RunFrame(), (FrameLog{"level", "clear", "begin", "proc 1 click 00", "flip 1", "dialog 0", "end",
                                   "present", "shutdown"}));
   EXPECT_FALSE(host_.loop().Created());
-  EXPECT_EQ(gDrawDevice, nullptr);
+  EXPECT_EQ(host_.adv().device, nullptr) << "the game forgets the device before it goes";
   EXPECT_EQ(host_.loop().Frame(), -1) << "frames after clean-up do nothing";
   EXPECT_TRUE(host_.loop().Cleanup()) << "a second clean-up does nothing";
   int code = -5;
@@ -475,7 +475,7 @@ TEST_F(InitTest, SetsUpTheGameObject) {
   CADV& adv = host.adv();
   EXPECT_EQ(adv.Mode(), kModeOpening);
   EXPECT_EQ(adv.ready, 1);
-  EXPECT_FLOAT_EQ(gSpriteZ, 0.9f);
+  EXPECT_FLOAT_EQ(adv.device->SpriteDepth(), 0.9f);
   EXPECT_TRUE(adv.MessageWindow().HiddenByScript());
   EXPECT_EQ(adv.Kit().FadeQuad().GetColor(0), 0x000000u);
   EXPECT_EQ(adv.Kit().WhiteQuad().GetColor(3), 0xFFFFFFu);

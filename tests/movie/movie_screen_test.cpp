@@ -110,7 +110,9 @@ TEST_F(MovieScreenTest, TheOpeningFillsTheScreenUprightAndTheTitleFollowsItsEnd)
     EXPECT_GT(Blue(At(shot, x, y)), 200) << x << "," << y << " shows the bottom of the picture";
     EXPECT_LT(Red(At(shot, x, y)), 60) << x << "," << y;
   }
-  EXPECT_EQ(gLastSpriteTexture, nullptr) << "the movie binds its texture itself";
+  ASSERT_NE(adv.MovieFrame().Texture(), nullptr);
+  EXPECT_EQ(adv.device->GetTexture(), adv.MovieFrame().Texture()->GetTexture().get())
+      << "the movie binds its texture itself";
 
   // Five pictures at 25 a second: the movie ends by itself and the title
   // follows in the frame after the one that finished it.

@@ -1,5 +1,5 @@
 // Managed textures: creation and its failures, what the uploads write
-// (read back by drawing the texture), and the sprite texture cache.
+// (read back by drawing the texture), and what sprites bind after a release.
 #include "resources/dynamic_texture.h"
 
 #include <gtest/gtest.h>
@@ -299,7 +299,7 @@ TEST_F(DynamicTextureTest, TrackedCellsAreEmptyWhileTheUploadsLeaveOnlyClearTexe
   EXPECT_FALSE(glyphs.IsTexelRectEmpty(0, 0, 16, 16));
 }
 
-TEST_F(DynamicTextureTest, CreatingAgainReleasesTheOldTextureAndTheSpriteCache) {
+TEST_F(DynamicTextureTest, CreatingAgainReleasesTheOldTextureAndSpritesBindTheNewOne) {
   const std::vector<uint32_t> red(16 * 16, 0xFFFF0000u), green(16 * 16, 0xFF00FF00u);
   CDynamicTexture holder;
   ASSERT_TRUE(holder.Create(device_.get(), 16, 16, GfxFormat::A8R8G8B8));
@@ -307,24 +307,24 @@ TEST_F(DynamicTextureTest, CreatingAgainReleasesTheOldTextureAndTheSpriteCache) 
   CSprite sprite;
   sprite.Init(0, 0, 16, 16, 0, 0, 1, 1, &holder);
   sprite.Draw(device_.get(), 0, 0, 16, 16);
-  ASSERT_EQ(gLastSpriteTexture, &holder);
+  ASSERT_EQ(device_->GetTexture(), holder.GetTexture().get());
 
-  // The holder gets a new texture: the next draw must bind it, not trust
-  // the cache that still named the holder.
+  // The holder gets a new texture: the next draw must bind it, not keep
+  // the old one the device still has bound.
   std::shared_ptr<CGfxTexture> old = holder.GetTexture();
   ASSERT_TRUE(holder.Create(device_.get(), 16, 16, GfxFormat::A8R8G8B8));
   EXPECT_TRUE(old->IsReleased());
   EXPECT_NE(holder.GetTexture(), old);
-  EXPECT_EQ(gLastSpriteTexture, nullptr);
+  EXPECT_NE(device_->GetTexture(), holder.GetTexture().get());
   ASSERT_EQ(holder.Upload(green.data(), 16, 16), 0);
   sprite.Draw(device_.get(), 20, 0, 16, 16);
 
   // Released: the sprite draws untextured (its vertex colour).
   sprite.SetColor(0x0080FF);
   sprite.Draw(device_.get(), 40, 0, 16, 16);
-  ASSERT_EQ(gLastSpriteTexture, &holder);
+  ASSERT_EQ(device_->GetTexture(), holder.GetTexture().get());
   holder.Release();
-  EXPECT_EQ(gLastSpriteTexture, nullptr);
+  EXPECT_EQ(holder.GetTexture(), nullptr);
   sprite.Draw(device_.get(), 60, 0, 16, 16);
 
   auto pixels = Read();
@@ -334,24 +334,39 @@ TEST_F(DynamicTextureTest, CreatingAgainReleasesTheOldTextureAndTheSpriteCache) 
   EXPECT_EQ(At(pixels, 68, 8), 0xFF0080FFu);
 }
 
-TEST(DynamicTextureCache, ReleaseClearsTheCacheOnlyWhenItNamesTheHolder) {
+TEST(DynamicTextureBinding, ReleasingAHolderChangesOnlyWhatItsOwnSpritesBind) {
+  using Call = CRecordingGfxDevice::Call;
   CRecordingGfxDevice device;
   CDynamicTexture a, b;
   ASSERT_TRUE(a.Create(&device, 256, 256, GfxFormat::A8R8G8B8));
   ASSERT_TRUE(b.Create(&device, 256, 256, GfxFormat::A8R8G8B8));
-  gLastSpriteTexture = &b;
+  CSprite of_b;
+  of_b.Init(0, 0, 16, 16, 0, 0, 1.0f / 16, 1.0f / 16, &b);
+  const auto binds = [&] {
+    return std::any_of(device.calls.begin(), device.calls.end(),
+                       [](const Call& call) { return call.kind == Call::kSetTexture; });
+  };
+  of_b.Draw(&device, 0, 0, 16, 16);
+  // Another holder released and made again: b stays bound.
   a.Release();
-  EXPECT_EQ(gLastSpriteTexture, &b);
   ASSERT_TRUE(a.Create(&device, 256, 256, GfxFormat::A8R8G8B8));
-  EXPECT_EQ(gLastSpriteTexture, &b);
+  device.calls.clear();
+  of_b.Draw(&device, 0, 0, 16, 16);
+  EXPECT_FALSE(binds());
+  // b itself made again: its sprite binds the new texture.
   b.Release();
-  EXPECT_EQ(gLastSpriteTexture, nullptr);
+  ASSERT_TRUE(b.Create(&device, 256, 256, GfxFormat::A8R8G8B8));
+  device.calls.clear();
+  of_b.Draw(&device, 0, 0, 16, 16);
+  ASSERT_FALSE(device.calls.empty());
+  EXPECT_EQ(device.calls.front(), CRecordingGfxDevice::Bind(b.GetTexture().get()));
+  std::shared_ptr<CGfxTexture> kept;
   {
     CDynamicTexture scoped;
     ASSERT_TRUE(scoped.Create(&device, 256, 256, GfxFormat::A8R8G8B8));
-    gLastSpriteTexture = &scoped;
+    kept = scoped.GetTexture();
   }
-  EXPECT_EQ(gLastSpriteTexture, nullptr);  // the destructor releases
+  EXPECT_TRUE(kept->IsReleased());  // the destructor releases
 }
 
 }  // namespace

@@ -20,17 +20,11 @@ namespace {
 class GlyphTextCells : public ::testing::Test {
  protected:
   void SetUp() override {
-    gDrawDevice = &device_;
-    gLastSpriteTexture = nullptr;
     line_.SetGlyphSource(std::make_unique<CFakeGlyphSource>());
-    line_.Init();
+    line_.Init(&device_);
     ASSERT_EQ(device_.textures.size(), 1u);
     texture_ = device_.textures[0].get();
     ASSERT_EQ(texture_->Format(), GfxFormat::A4R4G4B4);
-  }
-  void TearDown() override {
-    gDrawDevice = nullptr;
-    gLastSpriteTexture = nullptr;
   }
   // Texel (x, y) of cell i.
   uint16_t CellTexel(int i, int x, int y) const {
@@ -151,7 +145,7 @@ TEST_F(GlyphTextCells, DrawPlacesOneSpritePerCharacter) {
   line_.SetColor(0x123456);
   Show("0123456789");
   device_.drawn.clear();
-  EXPECT_TRUE(line_.Draw());
+  EXPECT_TRUE(line_.Draw(&device_));
   ASSERT_EQ(device_.drawn.size(), 40u);
   for (int i = 0; i < 10; ++i) {
     SCOPED_TRACE(i);
@@ -174,32 +168,22 @@ TEST_F(GlyphTextCells, DrawPlacesOneSpritePerCharacter) {
   // A refused text draws nothing until a valid one is set.
   EXPECT_EQ(line_.SetText(std::string(64, 'x')), -1);
   device_.drawn.clear();
-  line_.Draw();
+  line_.Draw(&device_);
   EXPECT_TRUE(device_.drawn.empty());
 }
 
 // The same on the offscreen device: what the player sees.
-class GlyphTextPixels : public OffscreenScene {
- protected:
-  void SetUp() override {
-    OffscreenScene::SetUp();
-    gDrawDevice = device_.get();
-  }
-  void TearDown() override {
-    gDrawDevice = nullptr;
-    OffscreenScene::TearDown();
-  }
-};
+class GlyphTextPixels : public OffscreenScene {};
 
 TEST_F(GlyphTextPixels, CellsShowTheirGlyphsInTheSpriteColour) {
   CGlyphText line;
   line.SetGlyphSource(std::make_unique<CFakeGlyphSource>());
-  line.Init();
+  line.Init(device_.get());
   line.SetPosition(200, 100);
   line.SetColor(0xFF0000);
   ASSERT_EQ(line.SetText("A B"), 0);
   line.Render();
-  line.Draw();
+  line.Draw(device_.get());
   const auto p = Read();
   struct Probe {
     int x, y;
@@ -214,12 +198,12 @@ TEST_F(GlyphTextPixels, CellsShowTheirGlyphsInTheSpriteColour) {
 
 TEST_F(GlyphTextPixels, KanjiInkStaysInsideItsCells) {
   CGlyphText line;  // the installed 24-pixel gothic
-  line.Init();
+  line.Init(device_.get());
   ASSERT_TRUE(line.GlyphSource()->IsOk()) << line.GlyphSource()->Error();
   line.SetPosition(300, 300);
   ASSERT_EQ(line.SetText(SJIS("漢字")), 0);
   line.Render();
-  line.Draw();
+  line.Draw(device_.get());
   const auto p = Read();
   int inside[2] = {0, 0}, outside = 0;
   for (int y = 280; y < 352; ++y)

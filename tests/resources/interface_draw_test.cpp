@@ -55,7 +55,6 @@ class AdvDrawTest : public OffscreenScene {
  protected:
   void SetUp() override {
     OffscreenScene::SetUp();
-    gDrawDevice = device_.get();
     ASSERT_TRUE(OpenPack(dir_ / "system.pkd", SampleSystemPictures(), &pack_));
     kit_ = std::make_unique<CInterfaceKit>(pack_, scratch_);
     for (int n = 1; n <= CInterfaceKit::kSystemTextureCount; ++n) kit_->LoadSystemTexture(device_.get(), n);
@@ -64,7 +63,6 @@ class AdvDrawTest : public OffscreenScene {
   }
   void TearDown() override {
     kit_.reset();
-    gDrawDevice = nullptr;
     OffscreenScene::TearDown();
   }
 
@@ -109,7 +107,7 @@ TEST_F(AdvDrawTest, FillRectColorMakesTheNextSpriteBindItsTexture) {
   cell.Init(0, 0, 16, 16, 0, 0, 1.0f / 16, 1.0f / 16, &green);
   cell.Draw(device_.get(), 10, 10, 16, 16);
   kit_->FillRectColor(device_.get(), 40, 10, 16, 16, 0x000000, 128);
-  EXPECT_EQ(gLastSpriteTexture, nullptr);
+  EXPECT_EQ(device_->GetTexture(), nullptr) << "the rectangle leaves no texture bound";
   cell.Draw(device_.get(), 70, 10, 16, 16);
   const auto p = Read();
   ExpectPixelNear(p, 75, 15, 0xFF00FF00u, 0, "the sprite after the rectangle shows its texture");
@@ -154,9 +152,9 @@ TEST_F(AdvDrawTest, DepthTestIsOnAfterAFrameBox) {
   CSprite quad;
   quad.InitUntextured(0, 0, 8, 8);
   quad.SetColor(0x000000);
-  gSpriteZ = 0.0f;
+  device_->SetSpriteDepth(0.0f);
   quad.Draw(device_.get(), 400, 300, 50, 50);
-  gSpriteZ = 0.9f;
+  device_->SetSpriteDepth(0.9f);
   kit_->DrawFrameBoxAlpha(device_.get(), 400, 300, 50, 50, 0xFFFFFF, 255);
   quad.SetColor(0xFF0000);
   quad.Draw(device_.get(), 380, 320, 100, 10);
@@ -273,11 +271,11 @@ TEST_F(AdvDrawTest, FontsScene) {
   // A choice row: the bordered box and its glyph line, centred.
   kit_->DrawFrameBoxBordered(device_.get(), 48, 380, 512, 28, 0x203060, 0xFFB060);
   CGlyphText label;
-  label.Init();
+  label.Init(device_.get());
   ASSERT_EQ(label.SetText(SJIS("選択肢①：北の森へ向かう▽")), 0);
   label.Render();
   label.SetPosition(48 + (512 - label.GetWidth()) / 2, 378);
-  label.Draw();
+  label.Draw(device_.get());
 
   // A dialog-style box, a half-transparent box, and dashed outlines, one of
   // them crawled on by 120 milliseconds and one translucent.
@@ -335,7 +333,6 @@ TEST(AdvDrawSetup, SystemButtonSpritesShowTheirTexels) {
     EXPECT_FLOAT_EQ(v[3].v * 256, c.ty + c.h);
     EXPECT_EQ(v[0].diffuse, 0xFFFFFFFFu);
   }
-  gLastSpriteTexture = nullptr;
 }
 
 }  // namespace

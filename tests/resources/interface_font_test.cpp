@@ -29,15 +29,10 @@ int LogLinesWith(const std::string& part) {
 class InterfaceFontCalls : public ::testing::Test {
  protected:
   void SetUp() override {
-    gLastSpriteTexture = nullptr;
-    gSpriteZ = 0.9f;
+    device_.SetSpriteDepth(0.9f);
     gLog.Clear();
   }
-  void TearDown() override {
-    gLastSpriteTexture = nullptr;
-    gSpriteZ = 0.0f;
-    SetMessageBoxSink(nullptr);
-  }
+  void TearDown() override { SetMessageBoxSink(nullptr); }
   bool CreateFake() { return font_.CreateWithSource(&device_, std::make_unique<CFakeGlyphSource>()); }
   int Draws() const {
     return static_cast<int>(
@@ -105,9 +100,9 @@ TEST_F(InterfaceFontCalls, GlyphSpritesComeFromTheAtlasPage) {
   EXPECT_EQ(device_.GetRenderState(GfxState::SrcBlend), kBlendOne);
   EXPECT_EQ(device_.GetRenderState(GfxState::DestBlend), kBlendOne);
   EXPECT_EQ(device_.GetRenderState(GfxState::ZEnable), 1u);
-  // The sprite cache names the holder of the bound page.
-  ASSERT_NE(gLastSpriteTexture, nullptr);
-  EXPECT_EQ(gLastSpriteTexture->GetTexture().get(), device_.GetTexture());
+  // The page the glyphs came from stays bound.
+  ASSERT_EQ(device_.textures.size(), 1u);
+  EXPECT_EQ(device_.GetTexture(), device_.textures[0].get());
 }
 
 TEST_F(InterfaceFontCalls, OnlyNewGlyphsAreUploaded) {
@@ -149,12 +144,11 @@ TEST_F(InterfaceFontCalls, CalcRectMeasuresWithoutDrawing) {
   EXPECT_EQ(Draws(), 0);
 }
 
-TEST_F(InterfaceFontCalls, ReleaseDropsTheTexturesAndTheCache) {
+TEST_F(InterfaceFontCalls, ReleaseDropsTheTexturesAndTheNextDrawBindsTheNewPage) {
   ASSERT_TRUE(CreateFake());
   font_.DrawText("AB", TextRect{0, 0, 100, 30}, 0xFFFFFFFF, DT_LEFT);
-  ASSERT_NE(gLastSpriteTexture, nullptr);
+  ASSERT_NE(device_.GetTexture(), nullptr);
   font_.Release();
-  EXPECT_EQ(gLastSpriteTexture, nullptr);
   EXPECT_TRUE(device_.textures[0]->IsReleased());
 
   // Made again (as after a device reset): a new texture with the glyphs.
@@ -163,6 +157,7 @@ TEST_F(InterfaceFontCalls, ReleaseDropsTheTexturesAndTheCache) {
   font_.DrawText("AB", TextRect{0, 0, 100, 30}, 0xFFFFFFFF, DT_LEFT);
   ASSERT_EQ(device_.textures.size(), 2u);
   EXPECT_EQ(device_.drawn.size(), 8u);
+  EXPECT_EQ(device_.GetTexture(), device_.textures[1].get());
   const GfxVertex& v = device_.drawn[0];
   EXPECT_EQ(device_.textures[1]->Texel32(static_cast<int>(v.u * 256 + 0.5f), static_cast<int>(v.v * 256 + 0.5f)),
             0xFFFFFFFFu);
@@ -221,9 +216,9 @@ TEST_F(InterfaceFontPixels, TextLiesOverNearerDrawsAndTakesItsAlpha) {
   CSprite black;
   black.InitUntextured(0, 0, 8, 8);
   black.SetColor(0x000000);
-  gSpriteZ = 0.0f;
+  device_->SetSpriteDepth(0.0f);
   black.Draw(device_.get(), 100, 100, 300, 60);
-  gSpriteZ = 0.9f;
+  device_->SetSpriteDepth(0.9f);
   CD3DFont font;
   ASSERT_TRUE(font.Create(device_.get(), 20, 0, 1, SJIS("ＭＳ Ｐゴシック")));
   font.DrawText(SJIS("■■■"), TextRect{110, 110, 390, 150}, 0xFFFFFFFF, DT_LEFT);

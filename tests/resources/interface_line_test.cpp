@@ -12,6 +12,7 @@
 #include "base/log.h"
 #include "offscreen_scene.h"
 #include "recording_gfx_device.h"
+#include "resources/sprite.h"
 
 namespace {
 
@@ -21,11 +22,7 @@ const LinePoint kBox[5] = {{100, 100}, {208, 100}, {208, 164}, {100, 164}, {100,
 
 class InterfaceLineCalls : public ::testing::Test {
  protected:
-  void SetUp() override {
-    gLog.Clear();
-    gLastSpriteTexture = nullptr;
-  }
-  void TearDown() override { gLastSpriteTexture = nullptr; }
+  void SetUp() override { gLog.Clear(); }
   CRecordingGfxDevice device_;
   CDirectLine line_;
 };
@@ -86,21 +83,26 @@ TEST_F(InterfaceLineCalls, CreateFailuresAreLogged) {
   }
 }
 
-TEST_F(InterfaceLineCalls, StatesAreLeftAsFoundAndTheCacheCleared) {
+TEST_F(InterfaceLineCalls, StatesAreLeftAsFoundAndTheNextSpriteBindsItsTexture) {
   ASSERT_TRUE(line_.Create(3.0f, 0.5f, &device_));
   device_.SetRenderState(GfxState::SrcBlend, kBlendSrcAlpha);
   device_.SetRenderState(GfxState::DestBlend, kBlendOne);
   device_.SetRenderState(GfxState::ZEnable, 1);
   CDynamicTexture held;
   ASSERT_TRUE(held.Create(&device_, 256, 256, GfxFormat::A8R8G8B8));
-  gLastSpriteTexture = &held;
+  CSprite sprite;
+  sprite.Init(0, 0, 16, 16, 0, 0, 1.0f / 16, 1.0f / 16, &held);
+  sprite.SetBlendMode(3);  // sets no blend state
+  sprite.Draw(&device_, 0, 0, 16, 16);
+  ASSERT_EQ(device_.GetTexture(), held.GetTexture().get());
   device_.calls.clear();
+  device_.drawn.clear();
   line_.Draw(&device_, kBox, 5, 0x80FF0000u, 0);
 
   ASSERT_FALSE(device_.calls.empty());
   EXPECT_EQ(device_.calls[0].kind, Call::kSetTexture);
   EXPECT_NE(device_.calls[0].texture, nullptr) << "the ramp is bound";
-  EXPECT_EQ(gLastSpriteTexture, nullptr);
+  EXPECT_NE(device_.calls[0].texture, held.GetTexture().get());
   // Normal blending and no depth test while drawing.
   const auto first_draw = std::find(device_.calls.begin(), device_.calls.end(), CRecordingGfxDevice::StripOfTwo());
   ASSERT_NE(first_draw, device_.calls.end());
@@ -113,6 +115,12 @@ TEST_F(InterfaceLineCalls, StatesAreLeftAsFoundAndTheCacheCleared) {
   EXPECT_EQ(device_.GetRenderState(GfxState::DestBlend), kBlendOne);
   EXPECT_EQ(device_.GetRenderState(GfxState::ZEnable), 1u);
   for (const GfxVertex& v : device_.drawn) EXPECT_EQ(v.diffuse, 0x80FF0000u);
+
+  // The sprite after the line binds its texture again.
+  device_.calls.clear();
+  sprite.Draw(&device_, 0, 0, 16, 16);
+  ASSERT_FALSE(device_.calls.empty());
+  EXPECT_EQ(device_.calls[0], CRecordingGfxDevice::Bind(held.GetTexture().get()));
 }
 
 // Dashed outlines on the offscreen device.

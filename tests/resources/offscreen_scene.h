@@ -28,15 +28,9 @@ class OffscreenScene : public ::testing::Test {
     device_->SetRenderState(GfxState::CullMode, kCullNone);
     device_->SetTextureStageState(GfxStageState::ColorOp, kTopModulate);
     device_->SetTextureStageState(GfxStageState::AlphaOp, kTopModulate);
-    gLastSpriteTexture = nullptr;
-    gSpriteZ = 0.9f;
+    device_->SetSpriteDepth(0.9f);
     ASSERT_TRUE(device_->Clear(true, kBackground, true, 1.0f));
     ASSERT_TRUE(device_->BeginScene());
-  }
-
-  void TearDown() override {
-    gLastSpriteTexture = nullptr;
-    gSpriteZ = 0.0f;
   }
 
   std::vector<uint32_t> Read() {

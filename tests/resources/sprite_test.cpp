@@ -21,14 +21,7 @@ using Call = CRecordingGfxDevice::Call;
 
 class SpriteRecordingTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    gLastSpriteTexture = nullptr;
-    gSpriteZ = 0.9f;
-  }
-  void TearDown() override {
-    gLastSpriteTexture = nullptr;
-    gSpriteZ = 0.0f;
-  }
+  void SetUp() override { device_.SetSpriteDepth(0.9f); }
   CRecordingGfxDevice device_;
 };
 
@@ -121,10 +114,11 @@ TEST_F(SpriteRecordingTest, BlendModesSetExactlyTheirTwoStates) {
   }
 }
 
-TEST_F(SpriteRecordingTest, TheTextureCacheSkipsOnlyRepeatedBindings) {
-  CDynamicTexture first, second;
+TEST_F(SpriteRecordingTest, OnlyATextureTheDeviceHasBoundIsNotBoundAgain) {
+  CDynamicTexture first, second, other;
   ASSERT_TRUE(first.Create(&device_, 256, 256, GfxFormat::A8R8G8B8));
   ASSERT_TRUE(second.Create(&device_, 256, 256, GfxFormat::A8R8G8B8));
+  ASSERT_TRUE(other.Create(&device_, 256, 256, GfxFormat::A8R8G8B8));
   CSprite a, b, c, solid;
   a.Init(0, 0, 16, 16, 0, 0, 0.0625f, 0.0625f, &first);
   b.Init(16, 0, 16, 16, 0.0625f, 0, 0.125f, 0.0625f, &first);
@@ -136,7 +130,7 @@ TEST_F(SpriteRecordingTest, TheTextureCacheSkipsOnlyRepeatedBindings) {
   }
   struct Step {
     const char* what;
-    CSprite* sprite;  // nullptr: another binding of stage 0 clears the cache
+    CSprite* sprite;     // nullptr: something else binds another texture to stage 0
     CGfxTexture* binds;  // expected binding before the draw; &kNoBinding for none
   };
   static CRecordingTexture kNoBinding(1, 1, GfxFormat::A8R8G8B8);
@@ -151,13 +145,13 @@ TEST_F(SpriteRecordingTest, TheTextureCacheSkipsOnlyRepeatedBindings) {
       {"an untextured sprite unbinds", &solid, nullptr},
       {"untextured again unbinds again", &solid, nullptr},
       {"after an untextured draw the texture binds", &a, t1},
-      {"cache cleared by another binding", nullptr, nullptr},
+      {"another texture bound by other drawing", nullptr, nullptr},
       {"so the same texture binds again", &b, t1},
   };
   for (const Step& s : steps) {
     SCOPED_TRACE(s.what);
     if (s.sprite == nullptr) {
-      gLastSpriteTexture = nullptr;
+      device_.SetTexture(other.GetTexture());
       continue;
     }
     device_.calls.clear();
@@ -166,7 +160,8 @@ TEST_F(SpriteRecordingTest, TheTextureCacheSkipsOnlyRepeatedBindings) {
     if (s.binds != &kNoBinding) want.push_back(CRecordingGfxDevice::Bind(s.binds));
     want.push_back(CRecordingGfxDevice::StripOfTwo());
     EXPECT_EQ(device_.calls, want);
-    EXPECT_EQ(gLastSpriteTexture, s.sprite->GetTexture());
+    const CDynamicTexture* holder = s.sprite->GetTexture();
+    EXPECT_EQ(device_.GetTexture(), holder != nullptr ? holder->GetTexture().get() : nullptr);
   }
 }
 
@@ -202,7 +197,7 @@ TEST_F(SpriteRecordingTest, SpritesOfClearCellsSetTheirStatesButAreNotSent) {
     sprite.Init(0, 0, 16, 16, c.tx / 256.0f, c.ty / 256.0f, (c.tx + c.tw) / 256.0f, (c.ty + c.th) / 256.0f,
                 &texture);
     sprite.SetBlendMode(c.mode);
-    gLastSpriteTexture = nullptr;
+    device_.SetTexture(nullptr);
     device_.calls.clear();
     sprite.Draw(&device_, 100, 100, 16, 16);
     // The binding and the mode's states always, then the draw or not.
@@ -210,7 +205,7 @@ TEST_F(SpriteRecordingTest, SpritesOfClearCellsSetTheirStatesButAreNotSent) {
     EXPECT_EQ(device_.calls.front(), CRecordingGfxDevice::Bind(texture.GetTexture().get()));
     EXPECT_EQ(device_.calls.size(), (c.mode == 3 ? 1u : 3u) + (c.sent ? 1u : 0u));
     EXPECT_EQ(device_.calls.back() == CRecordingGfxDevice::StripOfTwo(), c.sent);
-    EXPECT_EQ(gLastSpriteTexture, &texture);
+    EXPECT_EQ(device_.GetTexture(), texture.GetTexture().get());
   }
   // Without blending, or with another blend operation, a clear cell shows.
   for (const auto& [state, value] : {std::pair{GfxState::AlphaBlendEnable, 0u}, std::pair{GfxState::BlendOp, +kBlendOpMin}}) {
@@ -548,9 +543,9 @@ TEST_F(SpritePixelTest, DepthHidesALaterDrawAtALargerZ) {
   green.SetColor(0x00FF00);
   int i = 0;
   for (const Case& c : cases) {
-    gSpriteZ = c.first_z;
+    device_->SetSpriteDepth(c.first_z);
     red.Draw(device_.get(), static_cast<float>(10 * i), 0, 8, 8);
-    gSpriteZ = c.second_z;
+    device_->SetSpriteDepth(c.second_z);
     green.Draw(device_.get(), static_cast<float>(10 * i), 0, 8, 8);
     EXPECT_EQ(green.GetVertices()[0].z, c.second_z);
     ++i;

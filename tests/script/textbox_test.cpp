@@ -88,7 +88,6 @@ class TextboxTest : public ::testing::Test {
     for (auto& extra : ExtraMembers()) members.push_back(extra);
     ASSERT_TRUE(OpenPack(dir_ / "system.pkd", members, &pack_));
     gLog.Clear();
-    gLastSpriteTexture = nullptr;
     box_ = std::make_unique<CTEXTBOX>(pack_);
     auto fake = std::make_unique<CFakeGlyphSource>();
     fake_ = fake.get();
@@ -100,16 +99,16 @@ class TextboxTest : public ::testing::Test {
   }
   void TearDown() override {
     box_.reset();
-    gLastSpriteTexture = nullptr;
   }
 
   virtual PackMembers ExtraMembers() { return {}; }
 
   // The quads of one Draw.
   std::vector<Quad> DrawOnce(int elapsed_ms = 16) {
+    // Nothing bound: the first textured quad shows its binding.
+    device_.SetTexture(nullptr);
     device_.calls.clear();
     device_.drawn.clear();
-    gLastSpriteTexture = nullptr;
     box_->Draw(elapsed_ms);
     return Quads(device_);
   }
