@@ -42,6 +42,7 @@
 #include "platform/platform_clock.h"
 #include "platform/platform_input.h"
 #include "platform/platform_window.h"
+#include "resources/game_archives.h"
 #include "sound/script_sound.h"
 #include "sound/system_sound.h"
 

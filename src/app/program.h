@@ -1,10 +1,10 @@
 // The program's parts, built in the order they need each other and
 // destroyed in reverse: the game object on the archives of its builder,
-// then the frame loop that runs it,
-// so that the loop's clean-up releases the game's device objects while
-// the game is still there. The game asks the loop for what only the
-// program can do (quit, the window mode, the window) through
-// IProgramRequests; the loop runs the game's frames through IFrameClient.
+// then the frame loop that runs it, so that the loop's clean-up releases
+// the game's device objects while the game is still there. The game asks
+// the loop for what only the program can do (quit, the window mode, the
+// window) through IProgramRequests; the loop runs the game's frames
+// through IFrameClient.
 // The runner (app/startup.cpp) and the in-process test host
 // (tests/adv_test_host.h) build the program the same way: they own the
 // archives, built before the program and destroyed after it, and open
