@@ -43,6 +43,7 @@
 #include "platform/platform_clock.h"
 #include "platform/platform_input.h"
 #include "platform/platform_window.h"
+#include "resources/game_archives.h"
 #include "sound/script_sound.h"
 #include "sound/sound_system.h"
 #include "sound/system_sound.h"

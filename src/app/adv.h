@@ -40,11 +40,12 @@
 //   auto pixels = host.Shot();         // the back buffer
 // The archives the set-up reads are the host's, opened by the test
 // beforehand (tests/pack_fixture.h). A CADV may also be built alone on
-// archives of the test's own: until SetProgram it has no window, its requests to the
-// program do nothing, and its methods that need no device (the settings)
-// work as they do in the game; it is given input devices and a clock
-// of the test's own. A test may put screens of its own in place
-// of the game's (SetScreen, SetDialog) to watch the dispatch.
+// archives of the test's own: until SetProgram it has no window, its
+// requests to the program do nothing, and its methods that need no device
+// (the settings) work as they do in the game; it is given a sound system,
+// input devices and a clock of the test's own. A test may put screens of
+// its own in place of the game's (SetScreen, SetDialog) to watch the
+// dispatch.
 #pragma once
 
 #include <cstddef>
