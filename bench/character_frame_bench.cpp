@@ -35,11 +35,11 @@ struct LayerBench {
     gLastSpriteTexture = nullptr;
     gSpriteZ = 0.9f;
     adv = std::make_unique<CADV>();
-    adv->device = device.get();
+    adv->SetDevice(device.get());
     adv->ShowMode(kModeStory);
-    adv->LayerPictures().InitBG(adv->device);
+    adv->LayerPictures().InitBG(adv->Device());
     adv->Story().Bg().ResetBGFade();
-    adv->LayerPictures().InitChr(adv->device);
+    adv->LayerPictures().InitChr(adv->Device());
     for (int slot = 0; slot < CADV::kChrSlots; ++slot) adv->Story().Chr().ResetChrSlot(slot);
     return true;
   }
@@ -73,21 +73,21 @@ void BM_StoryFrameCrossFadingCharacters(benchmark::State& state) {
   // A cross-fade so long that the frames measured stay in its first phase,
   // half-way: one frame takes it there.
   bench::StoryCommand(adv, "@chr_change ABC,4000000");
-  adv.frame_ms = 1000;
-  adv.frame_ms = 2000000 / (adv.LayerEffectStep() / 1000);
+  bench::TakeFrameTime(adv, 1000);
+  bench::TakeFrameTime(adv, 2000000 / (adv.LayerEffectStep() / 1000));
   bench.device->BeginScene();
   {
-    FrameContext frame{adv.device, adv.frame_input, adv.Settings().Record(), adv.frame_ms, 0, adv.frame_stamp};
+    FrameContext frame{adv.Device(), adv.FrameInput(), adv.Settings().Record(), adv.FrameMs(), 0, adv.FrameStamp()};
     adv.StoryFrame().Flip(frame);
   }
   bench.device->EndScene();
-  adv.frame_ms = 16;
+  bench::TakeFrameTime(adv, 16);
   const CGfxDevice::Stats primed = bench.device->GetStats();
   std::vector<uint32_t> pixels;
   for (auto _ : state) {
     bench.device->Clear(true, 0xFF000000u, true, 1.0f);
     bench.device->BeginScene();
-    FrameContext frame{adv.device, adv.frame_input, adv.Settings().Record(), adv.frame_ms, 0, adv.frame_stamp};
+    FrameContext frame{adv.Device(), adv.FrameInput(), adv.Settings().Record(), adv.FrameMs(), 0, adv.FrameStamp()};
     adv.StoryFrame().Flip(frame);
     bench.device->EndScene();
     bench.device->Present();

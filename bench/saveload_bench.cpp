@@ -50,7 +50,7 @@ void BM_ScanFullSlots(benchmark::State& state) {
     return;
   }
   auto adv = std::make_unique<CADV>();
-  adv->device = device.get();
+  adv->SetDevice(device.get());
   CSaveLoadScreen& screen_of_slots = adv->SaveLoadScreen();
   const std::vector<uint32_t> screen = Screen();
   for (int slot = 0; slot < kSaveSlotCount; ++slot) {

@@ -124,7 +124,7 @@ void BM_StoryFrame(benchmark::State& state) {
   adv.MovieFrame().DeletePlayer();
   adv.MovieFrame().StopShowing();
   adv.ShowMode(kModeStory);
-  adv.frame_ms = 16;
+  bench::TakeFrameTime(adv, 16);
   // A cross-fade so long that it runs through every frame measured.
   bench::StoryCommand(adv, "@bg_change 2000000000");
   // The page: three full lines typed, the speaker's name on its plate.
@@ -148,7 +148,7 @@ void BM_StoryFrame(benchmark::State& state) {
     adv.Story().State().SetScript(CStoryState::kScriptPageDone);
     device->Clear(true, 0xFF000000u, true, 1.0f);
     device->BeginScene();
-    FrameContext frame{adv.device, adv.frame_input, adv.Settings().Record(), adv.frame_ms, 0, adv.frame_stamp};
+    FrameContext frame{adv.Device(), adv.FrameInput(), adv.Settings().Record(), adv.FrameMs(), 0, adv.FrameStamp()};
     adv.StoryFrame().Flip(frame);
     device->EndScene();
     device->Present();

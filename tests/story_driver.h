@@ -31,8 +31,8 @@
 // hands it to the interpreter: the game's frame input and the clock now
 // (which the fixed-step clock of the host reads all frame).
 inline ScriptCommandAreas ScriptAreasNow(CADV& game) {
-  const FrameContext frame{game.device,   game.frame_input,    game.Settings().Record(),
-                           game.frame_ms, GetClock()->NowMs(), game.frame_stamp};
+  const FrameContext frame{game.Device(),   game.FrameInput(),    game.Settings().Record(),
+                           game.FrameMs(), GetClock()->NowMs(), game.FrameStamp()};
   return game.ScriptAreas(frame);
 }
 

@@ -151,9 +151,13 @@ void CADV::EndSetupPictures() {
   setup_pictures.reset();
 }
 
-void CADV::Init(CGfxDevice* new_device) {
+void CADV::SetDevice(CGfxDevice* new_device) {
   device = new_device;
   movie_frame_.SetDevice(device);
+}
+
+void CADV::Init(CGfxDevice* new_device) {
+  SetDevice(new_device);
   BeginSetupPictures();
 
   // The game's pointer picture, shown from now on.

@@ -165,13 +165,29 @@ class CADV : public INavigator,
   IPlatformWindow* Window() const;
 
   // The pointer, the clicks, the active window, the open dialog and the
-  // devices, as this frame's screens read them.
+  // devices, as this frame's screens read them (the window procedure sets
+  // the active window on it).
+  CFrameInput& FrameInput() { return frame_input; }
+  const CFrameInput& FrameInput() const { return frame_input; }
+  // The device all drawing goes through (null before Init and after the
+  // release at shutdown).
+  CGfxDevice* Device() const { return device; }
+  // Hands the device over without the set-up (Init's first step; for a
+  // game object whose parts are driven without it).
+  void SetDevice(CGfxDevice* new_device);
+  // The elapsed milliseconds of this frame, the clock time taken between
+  // its procedure and its drawing step, and whether frames do game work
+  // (not before Init nor during a device reset).
+  uint32_t FrameMs() const { return frame_ms; }
+  uint32_t FrameStamp() const { return frame_stamp; }
+  bool Ready() const { return ready != 0; }
+
+ private:
   CFrameInput frame_input;
 
   uint32_t frame_ms = 1;              // elapsed milliseconds of this frame; all animation scales by it
   uint8_t window_switch_request = 0;  // Alt+Enter or the option screen: switch at the end of the frame
   uint8_t ready = 0;                  // 0 before Init and during a device reset: no game work
-  char text_buffer[256] = {};         // for formatting log and error lines (any area)
   CGfxDevice* device = nullptr;       // all drawing goes through it
   uint32_t frame_stamp = 0;           // clock time taken between procedure and drawing step
 
@@ -179,6 +195,7 @@ class CADV : public INavigator,
   enum class Cursor { kSystem, kGame, kNone };
   Cursor current_cursor = Cursor::kSystem;
 
+ public:
   // ---- end of object, frame and input
 
   // ==== Settings: system.dat (base/settings_store.h) ====
@@ -238,7 +255,6 @@ class CADV : public INavigator,
   std::unique_ptr<CPicturePrefetch> setup_pictures;
 
   CImage32 work_picture;            // set-up steps and screens decode pictures into it
-  char file_name[256] = {};         // for formatting member and file names (any area)
 
   static constexpr int kSystemTextureCount = CInterfaceKit::kSystemTextureCount;
   static constexpr int kTitleTextureCount = CInterfaceKit::kTitleTextureCount;

@@ -348,8 +348,9 @@ bool StartUp(RunContext& run, int* exit_code) {
   if (!OpenSystemArchive(exit_code)) return false;
   if (!TakeSingleInstance(run, exit_code)) return false;
 
-  std::snprintf(adv.text_buffer, sizeof adv.text_buffer, SJIS("%s %sを起動しました。"), gAppTitle, kAdvVersionText);
-  LogMessage(0, adv.text_buffer);
+  char started[256];
+  std::snprintf(started, sizeof started, SJIS("%s %sを起動しました。"), gAppTitle, kAdvVersionText);
+  LogMessage(0, started);
   gCommandLine = run.options->command_line;
 
   CSdlWindow* sdl_window = nullptr;
@@ -529,9 +530,9 @@ void WndProc(CFrameLoop& loop, CADV& game, const WindowMessage& message) {
     case WindowMessageType::kActivate:
       if (message.active) {
         gInput.Reacquire();
-        game.frame_input.SetWindowActive(true);
+        game.FrameInput().SetWindowActive(true);
       } else {
-        game.frame_input.SetWindowActive(false);
+        game.FrameInput().SetWindowActive(false);
       }
       break;
     case WindowMessageType::kClose:

@@ -24,7 +24,7 @@ TEST_F(DialogTest, OpeningChoosesNoOnceAndKeepsItsKind) {
   ASSERT_TRUE(StartAtTitle());
   host_.Frame();
   adv().AskConfirm(CADV::kDialogReturnToTitle);
-  EXPECT_TRUE(adv().frame_input.DialogOpen());
+  EXPECT_TRUE(adv().FrameInput().DialogOpen());
   EXPECT_EQ(adv().ConfirmDialog().Choice(), 1);
   EXPECT_EQ(adv().ConfirmDialog().Kind(), CADV::kDialogReturnToTitle);
 
@@ -67,7 +67,7 @@ TEST_F(DialogTest, SetUpCutsTheSharedInterfaceSprites) {
     EXPECT_FLOAT_EQ(c.sprite->GetHeight(), c.h);
     EXPECT_EQ(c.sprite->GetAlpha(0), c.alpha);
     CSprite sprite = *c.sprite;
-    ASSERT_TRUE(sprite.Draw(a.device, 0, 0, c.w, c.h));
+    ASSERT_TRUE(sprite.Draw(a.Device(), 0, 0, c.w, c.h));
     const SpriteVertex* v = sprite.GetVertices();
     EXPECT_FLOAT_EQ(v[0].u, c.u0 / 256);
     EXPECT_FLOAT_EQ(v[0].v, c.v0 / 256);
@@ -136,7 +136,7 @@ TEST_F(DialogTest, EachFramesInputActsOnTheChoice) {
     host.input().SetButton(1, c.right_held);
     host.Frame();
     EXPECT_EQ(a.ConfirmDialog().Choice(), c.choice_after);
-    EXPECT_EQ(a.frame_input.DialogOpen(), c.open_after);
+    EXPECT_EQ(a.FrameInput().DialogOpen(), c.open_after);
     if (!c.open_after) {
       EXPECT_EQ(a.ConfirmDialog().Kind(), CADV::kDialogQuit);
     }
@@ -171,7 +171,7 @@ TEST_F(DialogTest, QuittingFromTheTitleEndsTheProgram) {
   host_.Frame();
   input().SetPointer(700, 100);
   Tap(kDikReturn);
-  ASSERT_TRUE(adv().frame_input.DialogOpen());
+  ASSERT_TRUE(adv().FrameInput().DialogOpen());
   EXPECT_EQ(adv().ConfirmDialog().Choice(), 1);
   Tap(kDikLeft);
   EXPECT_EQ(adv().ConfirmDialog().Choice(), 0);
@@ -210,7 +210,7 @@ TEST_F(DialogTest, YesToReturningShowsTheTitle) {
   host_.Frame();
   EXPECT_EQ(adv().Mode(), kModeTitle);
   EXPECT_EQ(adv().Title().State(), 20);
-  EXPECT_FALSE(adv().frame_input.DialogOpen());
+  EXPECT_FALSE(adv().FrameInput().DialogOpen());
   EXPECT_EQ(adv().ConfirmDialog().Kind(), CADV::kDialogQuit);
   EXPECT_FALSE(gBgm.IsPlaying()) << "the story's music stopped";
   EXPECT_TRUE(gVoice[0].IsPlaying()) << "the voice fades out";

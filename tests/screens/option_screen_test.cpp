@@ -377,7 +377,7 @@ TEST_F(OptionScreenTest, AnOpenDialogTakesTheInput) {
   EXPECT_EQ(adv().Settings().Record().text_speed, 5);
   EXPECT_FALSE(gSystemSe[0].IsPlaying());
   PressKey(kDikEscape);
-  EXPECT_FALSE(adv().frame_input.DialogOpen());
+  EXPECT_FALSE(adv().FrameInput().DialogOpen());
   EXPECT_EQ(adv().Mode(), kModeOptions);
   EXPECT_FALSE(HasSystemDat());
 }

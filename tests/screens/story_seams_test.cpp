@@ -157,7 +157,7 @@ class StorySeamsTest : public GalleryTest {
   void ReturnToTitleByMenu() {
     OpenSystemMenu();
     ClickAt(680, 428);
-    ASSERT_TRUE(adv().frame_input.DialogOpen());
+    ASSERT_TRUE(adv().FrameInput().DialogOpen());
     ClickAt(300, 348);
     ASSERT_EQ(adv().Mode(), kModeTitle);
   }

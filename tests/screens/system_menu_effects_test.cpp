@@ -125,7 +125,7 @@ TEST_F(SampleStoryMenu, ANewStoryAfterTheMenuOpenedOnAPanelButtonStarts) {
   host_->input().SetButton(0, true);
   Frame(kEffectStepMs, false);
   host_->input().SetButton(0, false);
-  ASSERT_TRUE(adv().frame_input.DialogOpen());
+  ASSERT_TRUE(adv().FrameInput().DialogOpen());
   Tap(kDikLeft, kEffectStepMs);
   Tap(kDikReturn, kEffectStepMs);
   ASSERT_EQ(adv().Mode(), kModeTitle);

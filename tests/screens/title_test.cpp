@@ -108,7 +108,7 @@ TEST_F(TitleScreenTest, ThePointerChoosesItemsByTheirHitBoxes) {
     }
     EXPECT_EQ(adv().Title().Hover(), s.hover);
     EXPECT_EQ(adv().Title().State(), s.state);
-    EXPECT_EQ(adv().frame_input.DialogOpen(), s.dialog);
+    EXPECT_EQ(adv().FrameInput().DialogOpen(), s.dialog);
   }
   EXPECT_EQ(adv().ConfirmDialog().Choice(), 1) << "the dialog opens with no chosen";
   EXPECT_EQ(adv().ConfirmDialog().Kind(), CADV::kDialogQuit);
@@ -154,14 +154,14 @@ TEST_F(TitleScreenTest, TheOpenDialogTakesTheMenusInput) {
   // new game with it.
   input().SetPointer(600, 500);
   Tap(kDikReturn);
-  EXPECT_FALSE(adv().frame_input.DialogOpen());
+  EXPECT_FALSE(adv().FrameInput().DialogOpen());
   EXPECT_EQ(adv().Title().State(), 21);
   // A click on an item while the dialog is open does nothing to the menu.
   adv().OpenConfirmDialog();
   Click(100, ItemY(5, 10));
   EXPECT_EQ(adv().Title().State(), 21);
   EXPECT_EQ(adv().Title().Hover(), 0);
-  EXPECT_TRUE(adv().frame_input.DialogOpen());
+  EXPECT_TRUE(adv().FrameInput().DialogOpen());
 }
 
 // The music step keeps the title music that plays, replaces any other,
@@ -228,7 +228,7 @@ TEST_F(TitleScreenTest, ReturningToTheTitleStopsTheStorysSoundsButLetsVoicesFade
   EXPECT_EQ(adv().LayerPictures().BgCache(0), "SYSTEM\\TITLE\\title.png") << "the title's background on channel 0";
   EXPECT_EQ(adv().Mode(), kModeTitle);
   EXPECT_EQ(adv().Title().State(), 20);
-  EXPECT_FALSE(adv().frame_input.DialogOpen());
+  EXPECT_FALSE(adv().FrameInput().DialogOpen());
   EXPECT_EQ(adv().ConfirmDialog().Kind(), CADV::kDialogQuit);
   EXPECT_EQ(adv().Kit().TitleTileCount(), 864) << "the title is prepared again";
   EXPECT_FALSE(gBgm.IsPlaying());

@@ -43,7 +43,7 @@ class BgLoad : public ::testing::Test {
                          {{"SYSTEM\\blank.png", small}, {"CONFIG\\CGMODE.TXT", "a,B\r\nmissing\r\n"}},
                          &gSystemPack));
     adv_ = std::make_unique<CADV>();
-    adv_->LayerPictures().InitBG(adv_->device);
+    adv_->LayerPictures().InitBG(adv_->Device());
     adv_->Story().Bg().ResetBGFade();
     adv_->ShowMode(kModeStory);
     adv_->GalleryRecord().LoadGalleryConfig();

@@ -90,7 +90,7 @@ inline int Blue(uint32_t pixel) { return static_cast<int>(pixel & 0xFF); }
 inline void StoryLayersFlip(CADV& adv) {
   CStoryState& state = adv.Story().State();
   adv.Story().Effects().SetQuakeOffset(0, 0);
-  if (state.Script() == 4 && adv.Story().Effects().QuakeRunning()) adv.Story().Effects().UpdateQuake(adv.frame_ms);
+  if (state.Script() == 4 && adv.Story().Effects().QuakeRunning()) adv.Story().Effects().UpdateQuake(adv.FrameMs());
   adv.Story().Bg().UpdateBGLayer();
   adv.MOVIEPLAY_Flip();
   adv.Story().Chr().UpdateChrLayer();

@@ -64,7 +64,7 @@ struct PagingStoryFrame {
         state.SetScript(state.Script() == 2 ? 1 : 0);
         break;
       case 15:  // the window fades in at one alpha unit per millisecond
-        window_alpha += static_cast<float>(a.frame_ms);
+        window_alpha += static_cast<float>(a.FrameMs());
         a.MessageWindow().Box().SetAlpha(static_cast<int>(window_alpha));
         if (window_alpha > 256.0f) {
           window_alpha = 0.0f;  // for the next fade-in
@@ -78,9 +78,9 @@ struct PagingStoryFrame {
   }
 
   static void Flip(CADV& a) {
-    a.Story().State().CountTimedWait(a.frame_ms);
+    a.Story().State().CountTimedWait(a.FrameMs());
     StoryLayersFlip(a);
-    if (!a.MessageWindow().HiddenByScript()) a.MessageWindow().Box().Draw(static_cast<int>(a.frame_ms));
+    if (!a.MessageWindow().HiddenByScript()) a.MessageWindow().Box().Draw(static_cast<int>(a.FrameMs()));
   }
 };
 

@@ -440,7 +440,7 @@ TEST_F(Effects, TheAnimationPausesResumesWithAFreshWaitAndStartsAgainAtEntry0) {
   Load("@anime_play\n");
   Frame();
   const uint32_t resumed = adv().Story().Animation().Look().last_step;
-  EXPECT_EQ(resumed, adv().frame_stamp);
+  EXPECT_EQ(resumed, adv().FrameStamp());
   // The procedure steps on the stamp of the frame before: the stamp 112 ms
   // on is seen in the eighth frame.
   EXPECT_EQ(FramesUntil([&] { return adv().Story().Animation().Look().entry == 0; }, 20), 8);

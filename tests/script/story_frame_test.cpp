@@ -128,7 +128,7 @@ TEST_F(Story, AnOpenConfirmDialogTakesTheClicksAndKeys) {
   Load(kPausedPage);
   Frames(2);
   ASSERT_EQ(adv().Story().State().Script(), CStoryState::kScriptPaused);
-  adv().frame_input.SetDialogOpen(true);
+  adv().FrameInput().SetDialogOpen(true);
   Click();
   Press(kDikSpace);
   EXPECT_EQ(adv().Story().State().Script(), CStoryState::kScriptPaused);
@@ -364,7 +364,7 @@ TEST_F(Story, EnterWithThePointerOffTheScreenShowsTheWindowOnlyAtAPause) {
 
     MoveTo(-40, 300);
     Press(kDikReturn);
-    ASSERT_FALSE(adv().frame_input.PointerInside());
+    ASSERT_FALSE(adv().FrameInput().PointerInside());
     if (row.shows_when_outside) {
       EXPECT_EQ(adv().Story().State().Script(), CStoryState::kScriptPlayerShow);
       continue;
@@ -509,7 +509,7 @@ TEST_F(Story, TheSkipKeyFlagFollowsCtrlAlsoWhileSomethingHoldsTheStory) {
     Load(kOnePage);
     Frames(2);
     switch (row.hold) {
-      case kDialog: adv().frame_input.SetDialogOpen(true); break;
+      case kDialog: adv().FrameInput().SetDialogOpen(true); break;
       case kMenu: adv().SystemMenu().OpenSystemMenu(); break;
       case kPanelButton: MoveTo(700, 432); break;
       case kMovie: PlayBlankMovie(adv(), dir(), movies); break;
@@ -526,7 +526,7 @@ TEST_F(Story, TheSkipKeyFlagFollowsCtrlAlsoWhileSomethingHoldsTheStory) {
     if (row.hold == kPanelButton) {
       EXPECT_TRUE(adv().ControlPanel().PointerOnButton());
     }
-    adv().frame_input.SetDialogOpen(false);
+    adv().FrameInput().SetDialogOpen(false);
     adv().SystemMenu().Close();
     adv().MovieFrame().End();
     adv().Story().State().ClearEnding();
