@@ -41,7 +41,7 @@ void BM_StoryFrameCrossFadingBackground(benchmark::State& state) {
   adv->ShowMode(kModeStory);
   adv->LayerPictures().InitBG(adv->Device());
   adv->Story().Bg().ResetBGFade();
-  if (!adv->SubBGLoadFromPNG("BG\\first.png", 0) || !adv->SubBGLoadFromPNG("BG\\second.png", 1)) {
+  if (!adv->Links().LoadBgPicture("BG\\first.png", 0) || !adv->Links().LoadBgPicture("BG\\second.png", 1)) {
     state.SkipWithError("load failed");
     return;
   }

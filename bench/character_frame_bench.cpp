@@ -40,7 +40,7 @@ struct LayerBench {
     adv->LayerPictures().InitBG(adv->Device());
     adv->Story().Bg().ResetBGFade();
     adv->LayerPictures().InitChr(adv->Device());
-    for (int slot = 0; slot < CADV::kChrSlots; ++slot) adv->Story().Chr().ResetChrSlot(slot);
+    for (int slot = 0; slot < CChrLayer::kChrSlots; ++slot) adv->Story().Chr().ResetChrSlot(slot);
     return true;
   }
   ~LayerBench() {
@@ -58,12 +58,12 @@ void BM_StoryFrameCrossFadingCharacters(benchmark::State& state) {
   bench::ScreenArchive backgrounds({"BG\\first.png"}, &gBgPack);
   bench::ScreenArchive characters({"CHR\\first.png", "CHR\\second.png"}, &gChrPack);
   CADV& adv = *bench.adv;
-  if (!backgrounds.ok() || !characters.ok() || !adv.SubBGLoadFromPNG("BG\\first.png", 0)) {
+  if (!backgrounds.ok() || !characters.ok() || !adv.Links().LoadBgPicture("BG\\first.png", 0)) {
     state.SkipWithError("no pictures");
     return;
   }
-  for (int s = 0; s < CADV::kChrSlots; ++s) {
-    if (!adv.SubChrLoadFromPNG(s, 0, "CHR\\first.png") || !adv.SubChrLoadFromPNG(s, 1, "CHR\\second.png")) {
+  for (int s = 0; s < CChrLayer::kChrSlots; ++s) {
+    if (!adv.Links().LoadChrPicture(s, 0, "CHR\\first.png") || !adv.Links().LoadChrPicture(s, 1, "CHR\\second.png")) {
       state.SkipWithError("load failed");
       return;
     }
@@ -74,7 +74,7 @@ void BM_StoryFrameCrossFadingCharacters(benchmark::State& state) {
   // half-way: one frame takes it there.
   bench::StoryCommand(adv, "@chr_change ABC,4000000");
   bench::TakeFrameTime(adv, 1000);
-  bench::TakeFrameTime(adv, 2000000 / (adv.LayerEffectStep() / 1000));
+  bench::TakeFrameTime(adv, 2000000 / (adv.Links().EffectStep() / 1000));
   bench.device->BeginScene();
   {
     FrameContext frame{adv.Device(), adv.FrameInput(), adv.Settings().Record(), adv.FrameMs(), 0, adv.FrameStamp()};
@@ -118,7 +118,7 @@ void BM_CharacterLoad(benchmark::State& state) {
   int i = 0;
   for (auto _ : state) {
     // Two names by turns, so the name cache never answers.
-    if (!bench.adv->SubChrLoadFromPNG(0, 0, (i++ % 2) != 0 ? "CHR\\first.png" : "CHR\\second.png")) {
+    if (!bench.adv->Links().LoadChrPicture(0, 0, (i++ % 2) != 0 ? "CHR\\first.png" : "CHR\\second.png")) {
       state.SkipWithError("load failed");
       return;
     }

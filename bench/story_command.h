@@ -29,7 +29,7 @@ inline void StoryCommand(CADV& adv, const std::string& line) {
   // What the story frame hands over: the frame's input and the clock.
   const FrameContext frame{adv.Device(),   adv.FrameInput(),     adv.Settings().Record(),
                            adv.FrameMs(), GetClock()->NowMs(), adv.FrameStamp()};
-  row->handler(adv.ScriptAreas(frame), token);
+  row->handler(adv.Links().ScriptAreas(frame), token);
 }
 
 // The letter of a character slot, as the commands name it.

@@ -107,13 +107,13 @@ void BM_StoryFrame(benchmark::State& state) {
   CADV& adv = story.adv();
   CGfxDevice* device = story.device();
   const int characters = static_cast<int>(state.range(0));
-  if (!adv.SubBGLoadFromPNG("BG\\bg01.png", 0) || !adv.SubBGLoadFromPNG("BG\\bg02.png", 1)) {
+  if (!adv.Links().LoadBgPicture("BG\\bg01.png", 0) || !adv.Links().LoadBgPicture("BG\\bg02.png", 1)) {
     state.SkipWithError("background load failed");
     return;
   }
   const char* const kPictures[] = {"CHR\\chara_a1.png", "CHR\\chara_b1.png", "CHR\\chara_c1.png"};
   for (int s = 0; s < characters; ++s) {
-    if (!adv.SubChrLoadFromPNG(s, 0, kPictures[s])) {
+    if (!adv.Links().LoadChrPicture(s, 0, kPictures[s])) {
       state.SkipWithError("character load failed");
       return;
     }

@@ -33,7 +33,7 @@
 inline ScriptCommandAreas ScriptAreasNow(CADV& game) {
   const FrameContext frame{game.Device(),   game.FrameInput(),    game.Settings().Record(),
                            game.FrameMs(), GetClock()->NowMs(), game.FrameStamp()};
-  return game.ScriptAreas(frame);
+  return game.Links().ScriptAreas(frame);
 }
 
 // One call of the running story's interpreter on those areas.

@@ -21,11 +21,8 @@
 CADV::CADV()
     : frame_input(gInput),
       story_(std::make_unique<CStory>(StoryServices{*this, settings_, read_text_, gallery_record_,
-                                                    CChoices::Parts{kit_, message_window_, choice_pieces_, *this},
-                                                    movie_frame_, script_sound, *this, layer_pictures_})),
-      effect_commands_(std::make_unique<CEffectCommands>(*story_, kit_, message_window_, story_frame_, *this)),
-      text_commands_(
-          std::make_unique<CTextCommands>(*story_, message_window_, story_frame_, settings_, read_text_, *this)) {
+                                                    CChoices::Parts{kit_, message_window_, choice_pieces_, links_},
+                                                    movie_frame_, script_sound, links_, layer_pictures_})) {
   SetScreen(kModeOpening, &movie_frame_);
   SetScreen(kModeStory, &story_frame_);
   SetScreen(kModeSaveLoad, &saveload_screen_);
@@ -40,16 +37,6 @@ CADV::CADV()
 }
 
 CADV::~CADV() = default;
-
-void CADV::MOVIEPLAY_Flip() {
-  // The movie frame reads only the device and the input of the frame.
-  FrameContext frame{device, frame_input, settings_.Record(), frame_ms, frame_stamp, frame_stamp};
-  movie_frame_.Flip(frame);
-}
-
-ScriptCommandAreas CADV::ScriptAreas(const FrameContext& frame) {
-  return {Story(), *text_commands_, *effect_commands_, frame.input.Devices(), frame.start_ms};
-}
 
 void CADV::SetDefaultSettings() {
   settings_.SetDefaults();
@@ -85,14 +72,14 @@ IProgramRequests& CADV::Program() const {
 
 IPlatformWindow* CADV::Window() const { return Program().Window(); }
 
-void CADV::CreateDeviceObjects() { CreateFonts(); }
+void CADV::CreateDeviceObjects() { kit_.CreateFonts(device); }
 
-void CADV::ReleaseDeviceObjects() { ReleaseDeviceFonts(); }
+void CADV::ReleaseDeviceObjects() { kit_.ReleaseDeviceFonts(); }
 
 void CADV::SetReady(bool now_ready) { ready = now_ready ? 1 : 0; }
 
 void CADV::ReleaseBeforeShutdown() {
-  ReleaseDeviceFonts();
+  kit_.ReleaseDeviceFonts();
   ReleaseGalleryTextures();
   // A movie still playing stops with its decoding thread and sound, and
   // its textures go while the device can release them.
@@ -123,11 +110,11 @@ std::vector<CPicturePrefetch::Request> SetupPictureRequests() {
   add("textbox\\textbox_bg1.png");
   add("textbox\\textbox_bg2.png");
   add("textbox\\text_table1.png", true);
-  for (int n = 1; n <= CADV::kSystemTextureCount; ++n) add("SYSTEM\\systex" + std::to_string(n) + ".png");
+  for (int n = 1; n <= CInterfaceKit::kSystemTextureCount; ++n) add("SYSTEM\\systex" + std::to_string(n) + ".png");
   add("SYSTEM\\dialog_base1.png");
   add("CONFIG\\load.png");
   add("CONFIG\\save.png");
-  for (int i = 0; i < CADV::kTitleItems; ++i) add("SYSTEM\\TITLE\\" + std::to_string(i) + ".png");
+  for (int i = 0; i < CTitleScreen::kTitleItems; ++i) add("SYSTEM\\TITLE\\" + std::to_string(i) + ".png");
   add("SYSTEM\\battle_select.png");
   add("SYSTEM\\blank.png");
   add("SYSTEM\\TITLE\\title.png");
@@ -173,7 +160,7 @@ void CADV::Init(CGfxDevice* new_device) {
 
   message_window_.Create(device, settings_.Record().text_style);
 
-  for (int n = 1; n <= kSystemTextureCount; ++n) kit_.LoadSystemTexture(device, n);
+  for (int n = 1; n <= CInterfaceKit::kSystemTextureCount; ++n) kit_.LoadSystemTexture(device, n);
   kit_.CreateTitleTextures(device, CTitleScreen::kTitleTexturesInUse);
 
   // The set-up of the other areas, in this order: BGCHR_Init (layers),

@@ -6,7 +6,7 @@
 #include "sound/sound_device.h"
 
 // The dialog's kinds are the ones the navigator's callers ask for.
-static_assert(CADV::kDialogQuit == kDialogQuit && CADV::kDialogReturnToTitle == kDialogReturnToTitle);
+static_assert(CConfirmDialog::kDialogQuit == kDialogQuit && CConfirmDialog::kDialogReturnToTitle == kDialogReturnToTitle);
 
 void CADV::EnterSaveLoad(bool save, int32_t return_mode) { saveload_screen_.Enter(device, save ? 1 : 0, return_mode); }
 
@@ -35,7 +35,7 @@ void CADV::EnterGallery(int32_t gallery_mode) {
 }
 
 void CADV::ReturnToGallery(int32_t gallery_mode, bool title_music_step) {
-  LeaveStory();
+  story_seams_.Leave();
   if (gallery_mode == kModeMemories) {
     memories_gallery_.Init(device);
   } else {
@@ -53,7 +53,7 @@ void CADV::LeaveGalleryForTitle(bool stop_music) {
   // The title starts again at its music step.
   Title().EnterAtMusicStep();
   gSystemSe[1].Play(false);
-  ShowTitleBackground();
+  links_.ShowTitleBackground();
   if (stop_music) gBgm.Stop();
 }
 
@@ -64,7 +64,7 @@ void CADV::ReturnToTitle(TitleReturn from) {
     // replace this one.
     gBgm.FadeOut(0);
     for (int i = 0; i < kVoicePlayChannels; ++i) gVoice[i].FadeOut(0);
-    SetBGAlpha(255);
+    layer_pictures_.SetBGAlpha(255);
     Story().Bg().StopCrossFade();
     Story().State().SetSlidePending(false);
     // A game started afterwards saves without the old comment.

@@ -335,7 +335,7 @@ void SetUpGame(const RunOptions& options, CProgram& program) {
     // is cut off.
     adv.MovieFrame().End();
     const std::string member = "SCP\\" + Utf8ToSjis(options.start) + ".scp";
-    if (!adv.StartNewStory(member))
+    if (!adv.Seams().Begin(member, StoryStart::kNewGame))
       std::fprintf(stderr, "adv: --start: %s is not in system.pkd; the story starts without it\n",
                    SjisToUtf8(member).c_str());
   }

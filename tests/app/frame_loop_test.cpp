@@ -151,7 +151,7 @@ TEST_F(FrameLoopTest, Sequences) {
        {"level", "clear", "begin", "proc 1 click 00", "flip 3", "end", "present"}},
       {"an open dialog runs after the screen, its flag cleared first",
        [](AdvTestHost& h, CFrameLogDevice&) {
-         h.adv().AskConfirm(CADV::kDialogQuit);
+         h.adv().AskConfirm(CConfirmDialog::kDialogQuit);
          ConfirmQuitBeforeTheFrame(h);
        },
        {"level", "clear", "begin", "proc 1 click 00", "flip 1", "dialog 0", "end", "present"}},
@@ -314,7 +314,7 @@ TEST_F(FrameLoopTest, ANotReadyFrameSleepsAMillisecondAndLeavesTheClicks) {
 TEST_F(FrameLoopTest, QuitPresentsTheFrameThenReleasesTheDeviceAndPostsQuit) {
   TempDir dir;  // the dialog's yes writes text.dat
   ScopedChdir in_dir(dir.path());
-  host_.adv().AskConfirm(CADV::kDialogQuit);
+  host_.adv().AskConfirm(CConfirmDialog::kDialogQuit);
   host_.input().SetKey(kDikLeft, true);
   host_.input().SetKey(kDikReturn, true);
   gDialogQuits = true;
@@ -479,9 +479,9 @@ TEST_F(InitTest, SetsUpTheGameObject) {
   EXPECT_EQ(adv.Kit().FadeQuad().GetColor(0), 0x000000u);
   EXPECT_EQ(adv.Kit().WhiteQuad().GetColor(3), 0xFFFFFFu);
   EXPECT_EQ(adv.Kit().FadeQuad().GetTexture(), nullptr);
-  for (int i = 0; i < CADV::kSystemTextureCount; ++i) EXPECT_TRUE(adv.Kit().SystemTexture(i).IsCreated()) << i;
+  for (int i = 0; i < CInterfaceKit::kSystemTextureCount; ++i) EXPECT_TRUE(adv.Kit().SystemTexture(i).IsCreated()) << i;
   // Only the title textures that its tiles fill are made.
-  for (int i = 0; i < CADV::kTitleTextureCount; ++i)
+  for (int i = 0; i < CInterfaceKit::kTitleTextureCount; ++i)
     EXPECT_EQ(adv.Kit().TitleTexture(i).IsCreated(), i < 4) << "title texture " << i;
   EXPECT_EQ(adv.Kit().PanelPiece(3).GetTexture(), &adv.Kit().SystemTexture(0));
   EXPECT_EQ(adv.Kit().WideButtonSecond(1).GetTexture(), &adv.Kit().SystemTexture(2));

@@ -258,7 +258,7 @@ TEST_F(MovieScreenTest, AScriptMovieHoldsTheStoryWhileItShowsUntilItEndsOrIsStop
     opener_ = RecordingOpener();
     Start();
     CADV& adv = host().adv();
-    ASSERT_TRUE(adv.StartNewStory("SCP\\t.scp"));
+    ASSERT_TRUE(adv.Seams().Begin("SCP\\t.scp", StoryStart::kNewGame));
     host().Frame();  // @movie_load
     EXPECT_EQ(opener_.paths.back(), "MOVIE\\scene.mpg");
     EXPECT_FALSE(adv.MovieFrame().Playing()) << "loaded, not played";

@@ -371,7 +371,7 @@ TEST_F(OptionScreenTest, AnOpenDialogTakesTheInput) {
   ASSERT_TRUE(StartGame());
   EnterFrom(kModeTitle);
   host_.Frame();
-  adv().OpenConfirmDialog();
+  adv().ConfirmDialog().Open(adv().FrameInput());
   StopEveryPlayer();
   ClickAt(ButtonCentreX(kEight, 0), ButtonCentreY(1));
   EXPECT_EQ(adv().Settings().Record().text_speed, 5);

@@ -122,7 +122,7 @@ class StorySeamsTest : public GalleryTest {
            << adv().Story().State().Script() << ", line \"" << adv().MessageWindow().Box().GetLine(0) << "\"";
   }
 
-  void Begin(const char* script) { ASSERT_TRUE(adv().StartNewStory(std::string("SCP\\") + script + ".scp")); }
+  void Begin(const char* script) { ASSERT_TRUE(adv().Seams().Begin(std::string("SCP\\") + script + ".scp", StoryStart::kNewGame)); }
 
   // The title's menu: item i under the pointer and clicked.
   void ChooseTitleItem(int item) {

@@ -274,7 +274,7 @@ TEST_F(SystemMenu, TheTitleIconAsksFirst) {
   ASSERT_GT(OpenAndRest(), 0);
   ClickAt(624 + 60, 420);
   EXPECT_TRUE(adv().FrameInput().DialogOpen());
-  EXPECT_EQ(adv().ConfirmDialog().Kind(), CADV::kDialogReturnToTitle);
+  EXPECT_EQ(adv().ConfirmDialog().Kind(), CConfirmDialog::kDialogReturnToTitle);
   EXPECT_EQ(adv().ConfirmDialog().Choice(), 1);
   EXPECT_EQ(adv().Mode(), kModeStory);
 
@@ -286,7 +286,7 @@ TEST_F(SystemMenu, TheTitleIconAsksFirst) {
   ASSERT_FALSE(adv().FrameInput().DialogOpen());
   Press(kDikRight);
   ASSERT_EQ(adv().SystemMenu().Selection(), CSystemMenu::kMenuClose);
-  adv().OpenConfirmDialog();
+  adv().ConfirmDialog().Open(adv().FrameInput());
   const float angle = adv().Kit().MenuIconAngle();
   Frames(3);
   EXPECT_EQ(adv().Kit().MenuIconAngle(), angle);

@@ -289,7 +289,7 @@ TEST_F(ChoiceTest, NothingHappensWhileTheSystemMenuOrTheDialogIsOpen) {
   EXPECT_EQ(adv().Story().Choices().Selection(), 0) << "the pointer is not followed";
   adv().SystemMenu().Close();
 
-  adv().OpenConfirmDialog();
+  adv().ConfirmDialog().Open(adv().FrameInput());
   input().SetPointer(400, 300);
   host_.Frame();
   Tap(kDikDown);

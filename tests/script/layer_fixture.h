@@ -92,9 +92,9 @@ inline void StoryLayersFlip(CADV& adv) {
   adv.Story().Effects().SetQuakeOffset(0, 0);
   if (state.Script() == 4 && adv.Story().Effects().QuakeRunning()) adv.Story().Effects().UpdateQuake(adv.FrameMs());
   adv.Story().Bg().UpdateBGLayer();
-  adv.MOVIEPLAY_Flip();
+  adv.Links().DrawMovieFrame();
   adv.Story().Chr().UpdateChrLayer();
-  if (adv.Story().History().Live().bg_wave != 0 || adv.Story().History().Live().chr_wave != 0) adv.UpdateWave();
+  if (adv.Story().History().Live().bg_wave != 0 || adv.Story().History().Live().chr_wave != 0) adv.Story().Bg().UpdateWave();
   if (state.Script() == 4 && !state.EffectBusy()) state.SetScript(0);
 }
 

@@ -106,7 +106,7 @@ class SampleStory : public SampleGameTest {
   std::string PlayStartup() {
     pages_.clear();
     gLog.Clear();
-    EXPECT_TRUE(host_.adv().StartNewStory(kStartup));
+    EXPECT_TRUE(host_.adv().Seams().Begin(kStartup, StoryStart::kNewGame));
     for (int frame = 0; frame < 2000 && host_.adv().Story().Interpreter().Tokens().GetName() == kStartup; ++frame)
       host_.Frame();
     EXPECT_NE(host_.adv().Story().Interpreter().Tokens().GetName(), kStartup) << "the script did not reach its end";
@@ -195,7 +195,7 @@ TEST_F(SampleStory, TheStartScriptShowsItsSpeakersPagesAndLeavesItsRecord) {
   }
   // Each character buffer's alpha as the layer holds it (no character is
   // shown in the start script).
-  for (int grid = 0; grid < CADV::kChrGrids; ++grid)
+  for (int grid = 0; grid < CChrLayer::kChrGrids; ++grid)
     Put32(expected, 0x01D4 + 4 * grid, static_cast<uint32_t>(a.LayerPictures().ChrCell(grid, 0, 0).GetAlpha(0)));
   PutText(expected, 0x01FD + 64, "bg01.png");  // the background, loaded into channel 1
   Put32(expected, 0x02C0, 1);                  // and shown there

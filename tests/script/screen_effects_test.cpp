@@ -363,7 +363,7 @@ TEST_F(Effects, ANewStoryStartsWithoutTheEffectsOfTheOneBefore) {
   ASSERT_TRUE(adv().Story().Animation().Running());
   story().Command("@effect_quake ver,5000");
 
-  adv().ResetNewStory();
+  adv().Links().ResetNewStory();
   EXPECT_FALSE(adv().Story().Effects().FadeOn());
   EXPECT_FALSE(adv().Story().State().EffectBusy());
   EXPECT_FALSE(adv().Story().Effects().QuakeRunning());
@@ -501,7 +501,7 @@ TEST_F(Effects, TheAnimationCommandsLogWhatTheyDoAndRefuseBadArguments) {
       const CFrameAnimation::Frame& f = a.Story().Animation().FrameAt(n);
       if (f.pattern != 0 || f.wait != 0) return false;
     }
-    for (int g = 0; g < CADV::kChrGrids; ++g)
+    for (int g = 0; g < CChrLayer::kChrGrids; ++g)
       if (!a.LayerPictures().ChrNameCache(g).empty()) return false;
     return !a.Story().Effects().QuakeRunning() && a.Story().State().Script() == CStoryState::kScriptRun &&
            !a.Story().State().EffectBusy();

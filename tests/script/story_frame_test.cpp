@@ -593,8 +593,8 @@ TEST_F(Story, AnOutWipeLeavesABlankSceneUnderABlackOut) {
   adv().Story().Effects().SetFadeKind(CScreenEffects::kFadeWipeOut);
   adv().Story().Effects().SetEffectRate(755.0f / 160.0f);
   adv().Story().Effects().SetEffectTimer(160);
-  for (int c = 0; c < CADV::kGridColumns; ++c)
-    for (int r = 0; r < CADV::kGridRows; ++r) adv().Story().Effects().Grid()[c][r] = -10.0f * (49 - c);
+  for (int c = 0; c < CScreenEffects::kGridColumns; ++c)
+    for (int r = 0; r < CScreenEffects::kGridRows; ++r) adv().Story().Effects().Grid()[c][r] = -10.0f * (49 - c);
   adv().Story().Effects().SetFadeValue(0);  // no fade ran before
   adv().Story().State().StartEffectWait();
 
@@ -609,7 +609,7 @@ TEST_F(Story, AnOutWipeLeavesABlankSceneUnderABlackOut) {
   EXPECT_TRUE(adv().MessageWindow().HiddenByScript());
   EXPECT_EQ(adv().LayerPictures().BgCache(adv().Story().Bg().Channel()), "SYSTEM\\blank.png");
   // The black-out holds from now on, also over a picture shown under it.
-  ASSERT_TRUE(adv().SubBGLoadFromPNG("BG\\a.png", adv().Story().Bg().Channel()));
+  ASSERT_TRUE(adv().Links().LoadBgPicture("BG\\a.png", adv().Story().Bg().Channel()));
   Frames(20);
   shot = host().Shot();
   for (int x : {20, 400, 780}) EXPECT_EQ(PixelAt(shot, x, 200) & 0xFFFFFF, 0u) << x;
