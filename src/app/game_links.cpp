@@ -52,14 +52,9 @@ bool CGameLinks::MovieHoldsStory() const { return p_.movie.Playing() && !p_.movi
 
 void CGameLinks::ClearMovieFinished() { p_.movie.ClearFinished(); }
 
-void CGameLinks::DrawMovieFrame() {
-  // The movie frame reads only the device and the input of the frame.
-  FrameContext frame{p_.device, p_.input, p_.settings.Record(), p_.frame_ms,
-                     p_.frame_stamp, p_.frame_stamp};
-  p_.movie.Flip(frame);
-}
+void CGameLinks::DrawMovieFrame(FrameContext& frame) { p_.movie.Flip(frame); }
 
-void CGameLinks::DrawScreenFade() { p_.effects.UpdateScreenFade(p_.device); }
+void CGameLinks::DrawScreenFade(CGfxDevice* device) { p_.effects.UpdateScreenFade(device); }
 
 void CGameLinks::DrawLayerWave() { p_.story.Bg().UpdateWave(); }
 

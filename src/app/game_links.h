@@ -73,8 +73,8 @@ class CGameLinks final : public IStoryFrameHost,
   // IStoryFrameHost
   bool MovieHoldsStory() const override;
   void ClearMovieFinished() override;
-  void DrawMovieFrame() override;
-  void DrawScreenFade() override;
+  void DrawMovieFrame(FrameContext& frame) override;
+  void DrawScreenFade(CGfxDevice* device) override;
   void DrawLayerWave() override;
   ScriptCommandAreas ScriptAreas(const FrameContext& frame) override;
 

@@ -92,7 +92,9 @@ inline void StoryLayersFlip(CADV& adv) {
   adv.Story().Effects().SetQuakeOffset(0, 0);
   if (state.Script() == 4 && adv.Story().Effects().QuakeRunning()) adv.Story().Effects().UpdateQuake(adv.FrameMs());
   adv.Story().Bg().UpdateBGLayer();
-  adv.Links().DrawMovieFrame();
+  FrameContext frame{adv.Device(),    adv.FrameInput(),  adv.Settings().Record(),
+                     adv.FrameMs(), adv.FrameStamp(), adv.FrameStamp()};
+  adv.MovieFrame().Flip(frame);
   adv.Story().Chr().UpdateChrLayer();
   if (adv.Story().History().Live().bg_wave != 0 || adv.Story().History().Live().chr_wave != 0) adv.Story().Bg().UpdateWave();
   if (state.Script() == 4 && !state.EffectBusy()) state.SetScript(0);
