@@ -12,10 +12,8 @@
 // tests/adv_test_host.h; a CADV built alone has no window until SetProgram.
 #pragma once
 
-#include <cstddef>
 #include <array>
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -50,9 +48,9 @@
 #include "screens/option_screen.h"
 #include "screens/question_box.h"
 #include "screens/rollback_screen.h"
+#include "screens/save_slot.h"
 #include "screens/saveload_screen.h"
 #include "screens/scene_restore.h"
-#include "screens/save_slot.h"
 #include "screens/sound_gallery.h"
 #include "screens/story_seams.h"
 #include "screens/system_menu.h"
@@ -60,12 +58,12 @@
 #include "script/effect_commands.h"
 #include "script/gallery_record.h"
 #include "script/layer_pictures.h"
+#include "script/message_window.h"
 #include "script/read_text.h"
 #include "script/scene_record.h"
 #include "script/script_command.h"
 #include "script/script_tokens.h"
 #include "script/story.h"
-#include "script/message_window.h"
 #include "script/story_frame.h"
 #include "script/story_frame_host.h"
 #include "script/story_panel.h"
@@ -222,7 +220,7 @@ class CADV : public INavigator, public IFrameClient {
   // The players the sound commands drive (a test may point it at its own).
   IScriptSoundPlayers* script_sound = &GlobalScriptSoundPlayers();
 
-  CImage32 work_picture;  // set-up steps and screens decode pictures into it
+  CImage32 work_picture;      // set-up steps and screens decode pictures into it
   CSprite rollback_icons[2];  // 16x16 from systex1, drawn by the rollback screen
 
  private:
@@ -237,11 +235,11 @@ class CADV : public INavigator, public IFrameClient {
 
   CFrameInput frame_input;
 
-  uint32_t frame_ms = 1;              // elapsed milliseconds of this frame; all animation scales by it
-  uint8_t window_switch_request = 0;  // Alt+Enter or the option screen: switch at the end of the frame
-  uint8_t ready = 0;                  // 0 before Init and during a device reset: no game work
-  CGfxDevice* device = nullptr;       // all drawing goes through it
-  uint32_t frame_stamp = 0;           // clock time taken between procedure and drawing step
+  uint32_t frame_ms = 1;                    // elapsed milliseconds of this frame; all animation scales by it
+  uint8_t window_switch_request = 0;        // Alt+Enter or the option screen: switch at the end of the frame
+  uint8_t ready = 0;                        // 0 before Init and during a device reset: no game work
+  CGfxDevice* device = nullptr;             // all drawing goes through it
+  uint32_t frame_stamp = 0;                 // clock time taken between procedure and drawing step
   Cursor current_cursor = Cursor::kSystem;  // the pointer picture shown over the window
 
   CSettingsStore settings_;
@@ -253,9 +251,9 @@ class CADV : public INavigator, public IFrameClient {
   int32_t game_mode_ = kModeNone;
   std::array<IScreen*, kGameModeCount> screens_{};
   IScreen* dialog_ = nullptr;
-  CReadText read_text_;                               // text.dat
-  CGalleryRecord gallery_record_;                     // data.dat and the gallery configuration
-  CMessageWindow message_window_;                     // lives beyond the stories
+  CReadText read_text_;            // text.dat
+  CGalleryRecord gallery_record_;  // data.dat and the gallery configuration
+  CMessageWindow message_window_;  // lives beyond the stories
   CConfirmDialog confirm_dialog_{*this, kit_, read_text_};
   // The program's requests as the screens hold them: Program() at each call.
   class CProgramForward final : public IProgramRequests {
@@ -271,18 +269,19 @@ class CADV : public INavigator, public IFrameClient {
   };
   CProgramForward program_forward_{*this};
   COptionScreen option_screen_{kit_, settings_, message_window_, *this, program_forward_, gSystemPack};  // GameMode 4
-  std::unique_ptr<CStory> story_;                     // the running story
+  std::unique_ptr<CStory> story_;  // the running story
   CGameLinks links_{{*story_, layer_pictures_, movie_frame_, system_menu_, message_window_, kit_, confirm_dialog_,
                      story_seams_, effect_commands_, text_commands_, settings_, script_sound, frame_input, device,
                      frame_ms, frame_stamp}};
   CStorySeams story_seams_{*story_, *this, kit_, message_window_, system_menu_, links_, rollback_icons};
   // The screens made from the areas above and the story (after them).
-  CSaveLoadScreen saveload_screen_{kit_,         *story_, settings_, work_picture, confirm_dialog_.QuestionBox(),
+  CSaveLoadScreen saveload_screen_{kit_,         *story_, settings_,  work_picture, confirm_dialog_.QuestionBox(),
                                    story_seams_, *this,   gSystemPack};
   CRollbackScreen rollback_screen_{*story_, message_window_, kit_, rollback_icons, links_, story_seams_, *this};
   CSystemMenu system_menu_{message_window_, story_frame_, kit_, *this};
   CGalleryKit gallery_kit_{kit_, work_picture, gSystemPack, saveload_screen_.PageTabs(), *this};
-  CCgGallery cg_gallery_{gallery_kit_, kit_, gallery_record_, work_picture, gSystemPack, gThumbPack, *story_, story_seams_};
+  CCgGallery cg_gallery_{gallery_kit_, kit_,       gallery_record_, work_picture,
+                         gSystemPack,  gThumbPack, *story_,         story_seams_};
   CMemoriesGallery memories_gallery_{gallery_kit_, gallery_record_, work_picture, gSystemPack,
                                      gThumbPack,   *story_,         story_seams_};
   CSoundGallery sound_gallery_{gallery_kit_, kit_, gallery_record_, settings_, *this};
