@@ -165,7 +165,7 @@ TEST_F(FrameLoopTest, Sequences) {
     host_.input().ReleaseAll();
     host_.Frame();  // the buttons' release is seen
     host_.adv().ShowMode(kModeOpening);
-    host_.adv().FrameInput().SetDialogOpen(false);
+    host_.adv().ConfirmDialog().Close(host_.adv().FrameInput());
     c.before(host_, *device_);
     EXPECT_EQ(RunFrame(), c.want);
     if (c.stays_lost) {
@@ -176,7 +176,7 @@ TEST_F(FrameLoopTest, Sequences) {
     // Whatever happened, the next frame is a normal one.
     gSwitchModeTo = -1;
     host_.adv().ShowMode(kModeOpening);
-    host_.adv().FrameInput().SetDialogOpen(false);
+    host_.adv().ConfirmDialog().Close(host_.adv().FrameInput());
     host_.adv().SetReady(true);
     host_.input().ReleaseAll();
     EXPECT_EQ(RunFrame(), kNormalFrame) << "after: " << c.name;
@@ -362,7 +362,7 @@ TEST_F(FrameLoopTest, AltEnterSwitchesTheModeOncePerPress) {
 }
 
 TEST_F(FrameLoopTest, ClicksAreTakenOnlyWhileTheWindowIsActive) {
-  host_.adv().FrameInput().SetWindowActive(false);
+  host_.Activate(false);
   host_.input().SetButton(0, true);
   EXPECT_EQ(RunFrame()[3], "proc 1 click 00");
   EXPECT_TRUE(gInput.IsMouseButtonPressed(0)) << "the press was left for later";
@@ -370,7 +370,7 @@ TEST_F(FrameLoopTest, ClicksAreTakenOnlyWhileTheWindowIsActive) {
   host_.input().SetButton(0, false);
   host_.input().SetButton(1, true);
   RunFrame();
-  host_.adv().FrameInput().SetWindowActive(true);
+  host_.Activate(true);
   EXPECT_EQ(RunFrame()[3], "proc 1 click 01") << "the press is still there once active";
   EXPECT_EQ(RunFrame()[3], "proc 1 click 00") << "and reported once";
   EXPECT_FALSE(host_.adv().FrameInput().RightClick()) << "the clicks last one frame";

@@ -200,13 +200,13 @@ TEST_F(MovieScreenTest, RightClickInsideTheWindowOrEscSkipsTheOpening) {
        false},
       {"Esc with the confirm dialog open",
        [](AdvTestHost& h) {
-         h.adv().FrameInput().SetDialogOpen(true);
+         h.adv().ConfirmDialog().Open(h.adv().FrameInput());
          h.input().SetKey(kDikEscape, true);
        },
        false},
       {"right click with the confirm dialog open",
        [](AdvTestHost& h) {
-         h.adv().FrameInput().SetDialogOpen(true);
+         h.adv().ConfirmDialog().Open(h.adv().FrameInput());
          h.input().SetPointer(400, 300);
          h.input().SetButton(1, true);
        },

@@ -139,7 +139,7 @@ TEST_F(BgLayerState, PausesHoldCrossFadeAndSlideOnly) {
            adv.SystemMenu().Close();
          }
        }},
-      {"confirm dialog", [](CADV& adv, bool on) { adv.FrameInput().SetDialogOpen(on); }},
+      {"confirm dialog", [](CADV& adv, bool on) { on ? adv.ConfirmDialog().Open(adv.FrameInput()) : adv.ConfirmDialog().Close(adv.FrameInput()); }},
       {"window hidden by the player", [](CADV& adv, bool on) {
          if (on) {
            adv.MessageWindow().HideByPlayer();

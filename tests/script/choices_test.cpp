@@ -295,7 +295,7 @@ TEST_F(ChoiceTest, NothingHappensWhileTheSystemMenuOrTheDialogIsOpen) {
   Tap(kDikDown);
   EXPECT_EQ(adv().Story().State().Script(), 5);
   EXPECT_EQ(adv().Story().Choices().Selection(), 0);
-  adv().FrameInput().SetDialogOpen(false);
+  adv().ConfirmDialog().Close(adv().FrameInput());
 }
 
 TEST_F(ChoiceTest, Screenshot) {

@@ -128,7 +128,7 @@ TEST_F(Story, AnOpenConfirmDialogTakesTheClicksAndKeys) {
   Load(kPausedPage);
   Frames(2);
   ASSERT_EQ(adv().Story().State().Script(), CStoryState::kScriptPaused);
-  adv().FrameInput().SetDialogOpen(true);
+  adv().ConfirmDialog().Open(adv().FrameInput());
   Click();
   Press(kDikSpace);
   EXPECT_EQ(adv().Story().State().Script(), CStoryState::kScriptPaused);
@@ -509,7 +509,7 @@ TEST_F(Story, TheSkipKeyFlagFollowsCtrlAlsoWhileSomethingHoldsTheStory) {
     Load(kOnePage);
     Frames(2);
     switch (row.hold) {
-      case kDialog: adv().FrameInput().SetDialogOpen(true); break;
+      case kDialog: adv().ConfirmDialog().Open(adv().FrameInput()); break;
       case kMenu: adv().SystemMenu().OpenSystemMenu(); break;
       case kPanelButton: MoveTo(700, 432); break;
       case kMovie: PlayBlankMovie(adv(), dir(), movies); break;
@@ -526,7 +526,7 @@ TEST_F(Story, TheSkipKeyFlagFollowsCtrlAlsoWhileSomethingHoldsTheStory) {
     if (row.hold == kPanelButton) {
       EXPECT_TRUE(adv().ControlPanel().PointerOnButton());
     }
-    adv().FrameInput().SetDialogOpen(false);
+    adv().ConfirmDialog().Close(adv().FrameInput());
     adv().SystemMenu().Close();
     adv().MovieFrame().End();
     adv().Story().State().ClearEnding();
