@@ -42,15 +42,15 @@ void BM_StoryFrameCrossFadingBackground(benchmark::State& state) {
   CInputDevices no_input;  // the game object is built alone: no input, the real clock
   CRealClock clock;
   auto adv = std::make_unique<CADV>(archives, sound, no_input, clock);
-  adv->device = device.get();
+  adv->SetDevice(device.get());
   adv->ShowMode(kModeStory);
-  adv->LayerPictures().InitBG(adv->device);
+  adv->LayerPictures().InitBG(adv->Device());
   adv->Story().Bg().ResetBGFade();
-  if (!adv->SubBGLoadFromPNG("BG\\first.png", 0) || !adv->SubBGLoadFromPNG("BG\\second.png", 1)) {
+  if (!adv->Links().LoadBgPicture("BG\\first.png", 0) || !adv->Links().LoadBgPicture("BG\\second.png", 1)) {
     state.SkipWithError("load failed");
     return;
   }
-  adv->frame_ms = 16;
+  bench::TakeFrameTime(*adv, 16);
   // A cross-fade so long that it runs through every frame measured.
   bench::StoryCommand(*adv, "@bg_change 2000000000");
   std::vector<uint32_t> pixels;
@@ -58,7 +58,7 @@ void BM_StoryFrameCrossFadingBackground(benchmark::State& state) {
     adv->Story().State().StartEffectWait();
     device->Clear(true, 0xFF000000u, true, 1.0f);
     device->BeginScene();
-    FrameContext frame{adv->device, adv->frame_input, adv->Settings().Record(), adv->frame_ms, 0, adv->frame_stamp};
+    FrameContext frame{adv->Device(), adv->FrameInput(), adv->Settings().Record(), adv->FrameMs(), 0, adv->FrameStamp()};
     adv->StoryFrame().Flip(frame);
     device->EndScene();
     device->Present();

@@ -40,12 +40,12 @@ struct LayerBench {
     SetFixedRenderState(device.get());
     device->SetSpriteDepth(0.9f);
     adv = std::make_unique<CADV>(archives, sound, no_input, clock);
-    adv->device = device.get();
+    adv->SetDevice(device.get());
     adv->ShowMode(kModeStory);
-    adv->LayerPictures().InitBG(adv->device);
+    adv->LayerPictures().InitBG(adv->Device());
     adv->Story().Bg().ResetBGFade();
-    adv->LayerPictures().InitChr(adv->device);
-    for (int slot = 0; slot < CADV::kChrSlots; ++slot) adv->Story().Chr().ResetChrSlot(slot);
+    adv->LayerPictures().InitChr(adv->Device());
+    for (int slot = 0; slot < CChrLayer::kChrSlots; ++slot) adv->Story().Chr().ResetChrSlot(slot);
     return true;
   }
   ~LayerBench() { adv.reset(); }
@@ -60,12 +60,12 @@ void BM_StoryFrameCrossFadingCharacters(benchmark::State& state) {
   bench::ScreenArchive backgrounds({"BG\\first.png"}, &bench.archives.bg);
   bench::ScreenArchive characters({"CHR\\first.png", "CHR\\second.png"}, &bench.archives.chr);
   CADV& adv = *bench.adv;
-  if (!backgrounds.ok() || !characters.ok() || !adv.SubBGLoadFromPNG("BG\\first.png", 0)) {
+  if (!backgrounds.ok() || !characters.ok() || !adv.Links().LoadBgPicture("BG\\first.png", 0)) {
     state.SkipWithError("no pictures");
     return;
   }
-  for (int s = 0; s < CADV::kChrSlots; ++s) {
-    if (!adv.SubChrLoadFromPNG(s, 0, "CHR\\first.png") || !adv.SubChrLoadFromPNG(s, 1, "CHR\\second.png")) {
+  for (int s = 0; s < CChrLayer::kChrSlots; ++s) {
+    if (!adv.Links().LoadChrPicture(s, 0, "CHR\\first.png") || !adv.Links().LoadChrPicture(s, 1, "CHR\\second.png")) {
       state.SkipWithError("load failed");
       return;
     }
@@ -75,21 +75,21 @@ void BM_StoryFrameCrossFadingCharacters(benchmark::State& state) {
   // A cross-fade so long that the frames measured stay in its first phase,
   // half-way: one frame takes it there.
   bench::StoryCommand(adv, "@chr_change ABC,4000000");
-  adv.frame_ms = 1000;
-  adv.frame_ms = 2000000 / (adv.LayerEffectStep() / 1000);
+  bench::TakeFrameTime(adv, 1000);
+  bench::TakeFrameTime(adv, 2000000 / (adv.Links().EffectStep() / 1000));
   bench.device->BeginScene();
   {
-    FrameContext frame{adv.device, adv.frame_input, adv.Settings().Record(), adv.frame_ms, 0, adv.frame_stamp};
+    FrameContext frame{adv.Device(), adv.FrameInput(), adv.Settings().Record(), adv.FrameMs(), 0, adv.FrameStamp()};
     adv.StoryFrame().Flip(frame);
   }
   bench.device->EndScene();
-  adv.frame_ms = 16;
+  bench::TakeFrameTime(adv, 16);
   const CGfxDevice::Stats primed = bench.device->GetStats();
   std::vector<uint32_t> pixels;
   for (auto _ : state) {
     bench.device->Clear(true, 0xFF000000u, true, 1.0f);
     bench.device->BeginScene();
-    FrameContext frame{adv.device, adv.frame_input, adv.Settings().Record(), adv.frame_ms, 0, adv.frame_stamp};
+    FrameContext frame{adv.Device(), adv.FrameInput(), adv.Settings().Record(), adv.FrameMs(), 0, adv.FrameStamp()};
     adv.StoryFrame().Flip(frame);
     bench.device->EndScene();
     bench.device->Present();
@@ -120,7 +120,7 @@ void BM_CharacterLoad(benchmark::State& state) {
   int i = 0;
   for (auto _ : state) {
     // Two names by turns, so the name cache never answers.
-    if (!bench.adv->SubChrLoadFromPNG(0, 0, (i++ % 2) != 0 ? "CHR\\first.png" : "CHR\\second.png")) {
+    if (!bench.adv->Links().LoadChrPicture(0, 0, (i++ % 2) != 0 ? "CHR\\first.png" : "CHR\\second.png")) {
       state.SkipWithError("load failed");
       return;
     }

@@ -57,7 +57,7 @@ void BM_ScanFullSlots(benchmark::State& state) {
   CInputDevices no_input;  // the game object is built alone: no input, the real clock
   CRealClock clock;
   auto adv = std::make_unique<CADV>(archives, sound, no_input, clock);
-  adv->device = device.get();
+  adv->SetDevice(device.get());
   CSaveLoadScreen& screen_of_slots = adv->SaveLoadScreen();
   const std::vector<uint32_t> screen = Screen();
   for (int slot = 0; slot < kSaveSlotCount; ++slot) {

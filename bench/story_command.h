@@ -12,15 +12,24 @@
 
 namespace bench {
 
+// A frame of ms milliseconds that does no game work, as during a device
+// reset: the frame time that the parts driven directly step by.
+inline void TakeFrameTime(CADV& adv, uint32_t ms) {
+  const bool ready = adv.Ready();
+  adv.SetReady(false);
+  adv.Frame(ms, GetClock()->NowMs());
+  adv.SetReady(ready);
+}
+
 inline void StoryCommand(CADV& adv, const std::string& line) {
   adv.Story().Interpreter().Tokens().LoadText("SCP\\bench.scp", line);
   std::string token = adv.Story().Interpreter().Tokens().NextToken();
   const ScriptCommandRow* row = FindScriptCommand(token);
   if (row == nullptr || row->handler == nullptr) return;
   // What the story frame hands over: the frame's input and the clock.
-  const FrameContext frame{adv.device,   adv.frame_input,     adv.Settings().Record(),
-                           adv.frame_ms, adv.LayerClock().NowMs(), adv.frame_stamp};
-  row->handler(adv.ScriptAreas(frame), token);
+  const FrameContext frame{adv.Device(),  adv.FrameInput(),           adv.Settings().Record(),
+                           adv.FrameMs(), adv.Links().LayerClock().NowMs(), adv.FrameStamp()};
+  row->handler(adv.Links().ScriptAreas(frame), token);
 }
 
 // The letter of a character slot, as the commands name it.

@@ -108,13 +108,13 @@ void BM_StoryFrame(benchmark::State& state) {
   CADV& adv = story.adv();
   CGfxDevice* device = story.device();
   const int characters = static_cast<int>(state.range(0));
-  if (!adv.SubBGLoadFromPNG("BG\\bg01.png", 0) || !adv.SubBGLoadFromPNG("BG\\bg02.png", 1)) {
+  if (!adv.Links().LoadBgPicture("BG\\bg01.png", 0) || !adv.Links().LoadBgPicture("BG\\bg02.png", 1)) {
     state.SkipWithError("background load failed");
     return;
   }
   const char* const kPictures[] = {"CHR\\chara_a1.png", "CHR\\chara_b1.png", "CHR\\chara_c1.png"};
   for (int s = 0; s < characters; ++s) {
-    if (!adv.SubChrLoadFromPNG(s, 0, kPictures[s])) {
+    if (!adv.Links().LoadChrPicture(s, 0, kPictures[s])) {
       state.SkipWithError("character load failed");
       return;
     }
@@ -125,7 +125,7 @@ void BM_StoryFrame(benchmark::State& state) {
   adv.MovieFrame().DeletePlayer();
   adv.MovieFrame().StopShowing();
   adv.ShowMode(kModeStory);
-  adv.frame_ms = 16;
+  bench::TakeFrameTime(adv, 16);
   // A cross-fade so long that it runs through every frame measured.
   bench::StoryCommand(adv, "@bg_change 2000000000");
   // The page: three full lines typed, the speaker's name on its plate.
@@ -149,7 +149,7 @@ void BM_StoryFrame(benchmark::State& state) {
     adv.Story().State().SetScript(CStoryState::kScriptPageDone);
     device->Clear(true, 0xFF000000u, true, 1.0f);
     device->BeginScene();
-    FrameContext frame{adv.device, adv.frame_input, adv.Settings().Record(), adv.frame_ms, 0, adv.frame_stamp};
+    FrameContext frame{adv.Device(), adv.FrameInput(), adv.Settings().Record(), adv.FrameMs(), 0, adv.FrameStamp()};
     adv.StoryFrame().Flip(frame);
     device->EndScene();
     device->Present();

@@ -28,9 +28,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       for (int frame = 0; frame < kFrames && interpreter.Tokens().GetIndex() <= interpreter.Tokens().GetCount();
            ++frame) {
         // What the story frame hands over: the frame's input, the clock.
-        const FrameContext context{adv.device,   adv.frame_input,     adv.Settings().Record(),
-                                   adv.frame_ms, GetClock()->NowMs(), adv.frame_stamp};
-        interpreter.RunScript(adv.ScriptAreas(context));
+        const FrameContext context{adv.Device(),   adv.FrameInput(),     adv.Settings().Record(),
+                                   adv.FrameMs(), GetClock()->NowMs(), adv.FrameStamp()};
+        interpreter.RunScript(adv.Links().ScriptAreas(context));
       }
     }
   }

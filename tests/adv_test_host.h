@@ -151,6 +151,15 @@ class AdvTestHost {
     return false;
   }
 
+  // The window's activation (or its loss) handed to the window procedure,
+  // as the window's message would be.
+  void Activate(bool active) {
+    WindowMessage message;
+    message.type = WindowMessageType::kActivate;
+    message.active = active;
+    WndProc(loop(), adv(), message);
+  }
+
   // The back buffer (800 x 600 words, B, G, R, X in memory).
   std::vector<uint32_t> Shot() {
     std::vector<uint32_t> pixels;

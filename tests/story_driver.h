@@ -31,9 +31,9 @@
 // hands it to the interpreter: the game's frame input and the clock now
 // (the game's clock; the fixed-step clock of the host reads it all frame).
 inline ScriptCommandAreas ScriptAreasNow(CADV& game) {
-  const FrameContext frame{game.device,   game.frame_input,    game.Settings().Record(),
-                           game.frame_ms, game.LayerClock().NowMs(), game.frame_stamp};
-  return game.ScriptAreas(frame);
+  const FrameContext frame{game.Device(),  game.FrameInput(),           game.Settings().Record(),
+                           game.FrameMs(), game.Links().LayerClock().NowMs(), game.FrameStamp()};
+  return game.Links().ScriptAreas(frame);
 }
 
 // One call of the running story's interpreter on those areas.

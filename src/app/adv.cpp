@@ -20,16 +20,13 @@
 
 CADV::CADV(const GameArchives& archives, CSoundSystem& sound, CInputDevices& input, IClock& clock)
     : archives_(archives),
-      frame_input(input),
-      clock_(clock),
       sound_(sound),
+      clock_(clock),
+      frame_input(input),
       story_(std::make_unique<CStory>(StoryServices{*this, settings_, read_text_, gallery_record_, archives_.system,
-                                                    CChoices::Parts{kit_, message_window_, choice_pieces_, *this},
-                                                    movie_frame_, script_sound, sound_.VoiceChannels(), *this,
-                                                    layer_pictures_})),
-      effect_commands_(std::make_unique<CEffectCommands>(*story_, kit_, message_window_, story_frame_, *this)),
-      text_commands_(
-          std::make_unique<CTextCommands>(*story_, message_window_, story_frame_, settings_, read_text_, *this)) {
+                                                    CChoices::Parts{kit_, message_window_, choice_pieces_, links_},
+                                                    movie_frame_, script_sound, sound_.VoiceChannels(), links_,
+                                                    layer_pictures_})) {
   SetScreen(kModeOpening, &movie_frame_);
   SetScreen(kModeStory, &story_frame_);
   SetScreen(kModeSaveLoad, &saveload_screen_);
@@ -44,16 +41,6 @@ CADV::CADV(const GameArchives& archives, CSoundSystem& sound, CInputDevices& inp
 }
 
 CADV::~CADV() = default;
-
-void CADV::MOVIEPLAY_Flip() {
-  // The movie frame reads only the device and the input of the frame.
-  FrameContext frame{device, frame_input, settings_.Record(), frame_ms, frame_stamp, frame_stamp};
-  movie_frame_.Flip(frame);
-}
-
-ScriptCommandAreas CADV::ScriptAreas(const FrameContext& frame) {
-  return {Story(), *text_commands_, *effect_commands_, frame.input.Devices(), frame.start_ms};
-}
 
 void CADV::SetDefaultSettings() {
   settings_.SetDefaults();
@@ -89,14 +76,14 @@ IProgramRequests& CADV::Program() const {
 
 IPlatformWindow* CADV::Window() const { return Program().Window(); }
 
-void CADV::CreateDeviceObjects(CGfxDevice* on) { CreateFonts(on); }
+void CADV::CreateDeviceObjects(CGfxDevice* on) { kit_.CreateFonts(on); }
 
-void CADV::ReleaseDeviceObjects() { ReleaseDeviceFonts(); }
+void CADV::ReleaseDeviceObjects() { kit_.ReleaseDeviceFonts(); }
 
 void CADV::SetReady(bool now_ready) { ready = now_ready ? 1 : 0; }
 
 void CADV::ReleaseBeforeShutdown() {
-  ReleaseDeviceFonts();
+  kit_.ReleaseDeviceFonts();
   ReleaseGalleryTextures();
   // A movie still playing stops with its decoding thread and sound, and
   // its textures go while the device can release them.
@@ -125,11 +112,11 @@ std::vector<CPicturePrefetch::Request> SetupPictureRequests(const CPackFile& sys
   add("textbox\\textbox_bg1.png");
   add("textbox\\textbox_bg2.png");
   add("textbox\\text_table1.png", true);
-  for (int n = 1; n <= CADV::kSystemTextureCount; ++n) add("SYSTEM\\systex" + std::to_string(n) + ".png");
+  for (int n = 1; n <= CInterfaceKit::kSystemTextureCount; ++n) add("SYSTEM\\systex" + std::to_string(n) + ".png");
   add("SYSTEM\\dialog_base1.png");
   add("CONFIG\\load.png");
   add("CONFIG\\save.png");
-  for (int i = 0; i < CADV::kTitleItems; ++i) add("SYSTEM\\TITLE\\" + std::to_string(i) + ".png");
+  for (int i = 0; i < CTitleScreen::kTitleItems; ++i) add("SYSTEM\\TITLE\\" + std::to_string(i) + ".png");
   add("SYSTEM\\battle_select.png");
   add("SYSTEM\\blank.png");
   add("SYSTEM\\TITLE\\title.png");
@@ -154,9 +141,13 @@ void CADV::EndSetupPictures() {
   setup_pictures.reset();
 }
 
-void CADV::Init(CGfxDevice* new_device) {
+void CADV::SetDevice(CGfxDevice* new_device) {
   device = new_device;
   movie_frame_.SetDevice(device);
+}
+
+void CADV::Init(CGfxDevice* new_device) {
+  SetDevice(new_device);
   BeginSetupPictures();
 
   // The game's pointer picture, shown from now on.
@@ -172,7 +163,7 @@ void CADV::Init(CGfxDevice* new_device) {
 
   message_window_.Create(device, settings_.Record().text_style);
 
-  for (int n = 1; n <= kSystemTextureCount; ++n) kit_.LoadSystemTexture(device, n);
+  for (int n = 1; n <= CInterfaceKit::kSystemTextureCount; ++n) kit_.LoadSystemTexture(device, n);
   kit_.CreateTitleTextures(device, CTitleScreen::kTitleTexturesInUse);
 
   // The set-up of the other areas, in this order: BGCHR_Init (layers),

@@ -1,11 +1,5 @@
-// The game object's device objects that do not survive a device reset
-// (the interface kit's fonts and line object) and the gallery textures
-// released at clean-up.
+// The gallery textures released at clean-up.
 #include "app/adv.h"
-
-void CADV::CreateFonts(CGfxDevice* on) { kit_.CreateFonts(on); }
-
-void CADV::ReleaseDeviceFonts() { kit_.ReleaseDeviceFonts(); }
 
 void CADV::ReleaseGalleryTextures() {
   cg_gallery_.ReleaseTextures();

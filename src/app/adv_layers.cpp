@@ -1,9 +1,6 @@
-// The game object's side of the layers: the layer set-up, the picture
-// calls of the other areas on the program's clock, and what the layers ask
-// of the frame.
+// The game object's layer set-up.
 #include "app/adv.h"
 #include "platform/platform_clock.h"
-#include "script/layer_host.h"
 
 void CADV::BGCHR_Init() {
   layer_pictures_.Init(device, clock_, Story());
@@ -25,23 +22,3 @@ void CADV::BGCHR_Init() {
 
   Story().History().SetRollbackEnabled(true);
 }
-
-bool CADV::SubBGLoadFromPNG(const std::string& member, int channel) {
-  return layer_pictures_.SubBGLoadFromPNG(member, channel, clock_);
-}
-
-void CADV::UploadChrImage(int slot, int buffer) { Story().Chr().EmptyBuffer(slot, buffer); }
-
-bool CADV::SubChrLoadFromPNG(int slot, int buffer, const std::string& member) {
-  return layer_pictures_.SubChrLoadFromPNG(slot, buffer, member, clock_);
-}
-
-uint32_t CADV::LayerEffectStep() const { return ::LayerEffectStep(Story().State(), Settings().Record(), frame_ms); }
-
-IClock& CADV::LayerClock() const { return clock_; }
-
-bool CADV::LayerEffectsPaused() const {
-  return SystemMenu().MenuOpen() || MessageWindow().HiddenByPlayer() || frame_input.DialogOpen();
-}
-
-void CADV::ClearPictureCaches() { layer_pictures_.ClearCaches(); }

@@ -5,7 +5,7 @@
 #include "app/adv.h"
 
 // The dialog's kinds are the ones the navigator's callers ask for.
-static_assert(CADV::kDialogQuit == kDialogQuit && CADV::kDialogReturnToTitle == kDialogReturnToTitle);
+static_assert(CConfirmDialog::kDialogQuit == kDialogQuit && CConfirmDialog::kDialogReturnToTitle == kDialogReturnToTitle);
 
 void CADV::EnterSaveLoad(bool save, int32_t return_mode) { saveload_screen_.Enter(device, save ? 1 : 0, return_mode); }
 
@@ -34,7 +34,7 @@ void CADV::EnterGallery(int32_t gallery_mode) {
 }
 
 void CADV::ReturnToGallery(int32_t gallery_mode, bool title_music_step) {
-  LeaveStory();
+  story_seams_.Leave();
   if (gallery_mode == kModeMemories) {
     memories_gallery_.Init(device);
   } else {
@@ -52,7 +52,7 @@ void CADV::LeaveGalleryForTitle(bool stop_music) {
   // The title starts again at its music step.
   Title().EnterAtMusicStep();
   sound_.SystemPlayers().Play(1, false);
-  ShowTitleBackground();
+  links_.ShowTitleBackground();
   if (stop_music) sound_.ScriptPlayers().MusicStop();
 }
 
@@ -64,7 +64,7 @@ void CADV::ReturnToTitle(TitleReturn from) {
     IScriptSoundPlayers& players = sound_.ScriptPlayers();
     players.MusicFadeOut(0);
     for (int i = 0; i < kVoicePlayChannels; ++i) players.VoiceFadeOut(i, 0);
-    SetBGAlpha(255);
+    layer_pictures_.SetBGAlpha(255);
     Story().Bg().StopCrossFade();
     Story().State().SetSlidePending(false);
     // A game started afterwards saves without the old comment.

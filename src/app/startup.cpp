@@ -336,7 +336,7 @@ void SetUpGame(const RunOptions& options, CProgram& program) {
     // is cut off.
     adv.MovieFrame().End();
     const std::string member = "SCP\\" + Utf8ToSjis(options.start) + ".scp";
-    if (!adv.StartNewStory(member))
+    if (!adv.Seams().Begin(member, StoryStart::kNewGame))
       std::fprintf(stderr, "adv: --start: %s is not in system.pkd; the story starts without it\n",
                    SjisToUtf8(member).c_str());
   }
@@ -349,8 +349,9 @@ bool StartUp(RunContext& run, int* exit_code) {
   if (!OpenSystemArchive(run.archives->system, exit_code)) return false;
   if (!TakeSingleInstance(run, exit_code)) return false;
 
-  std::snprintf(adv.text_buffer, sizeof adv.text_buffer, SJIS("%s %sを起動しました。"), gAppTitle, kAdvVersionText);
-  LogMessage(0, adv.text_buffer);
+  char started[256];
+  std::snprintf(started, sizeof started, SJIS("%s %sを起動しました。"), gAppTitle, kAdvVersionText);
+  LogMessage(0, started);
   gCommandLine = run.options->command_line;
 
   CSdlWindow* sdl_window = nullptr;
@@ -529,10 +530,10 @@ void WndProc(CFrameLoop& loop, CADV& game, const WindowMessage& message) {
   switch (message.type) {
     case WindowMessageType::kActivate:
       if (message.active) {
-        game.frame_input.Devices().Reacquire();
-        game.frame_input.SetWindowActive(true);
+        game.FrameInput().Devices().Reacquire();
+        game.FrameInput().SetWindowActive(true);
       } else {
-        game.frame_input.SetWindowActive(false);
+        game.FrameInput().SetWindowActive(false);
       }
       break;
     case WindowMessageType::kClose:

@@ -1,5 +1,5 @@
 // The interface fonts of the game object: faces, heights and styles, as
-// CADV::CreateFonts makes them (width 0, Shift-JIS character set, default
+// CInterfaceKit::CreateFonts makes them (width 0, Shift-JIS character set, default
 // precision, quality and pitch), and the line object's settings.
 #pragma once
 

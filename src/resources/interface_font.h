@@ -11,7 +11,7 @@
 // glyphs take the text colour and its alpha times their coverage.
 //
 // A font belongs to the device: it is released before a device reset or a
-// window-mode switch and made again after it (CADV::CreateFonts). Drawing
+// window-mode switch and made again after it (CInterfaceKit::CreateFonts). Drawing
 // with a font that is not created does nothing.
 //
 // Main thread only, inside the scene.

@@ -3,6 +3,12 @@
 // the page tabs, the back button, and the control buttons and pulsing
 // highlight of the sound and movie galleries. One for the whole run, held
 // by the game object; the galleries take it by reference.
+//
+// Every gallery leaves for the title (GameMode 6 at its music step) by the
+// back button, a right click or Esc; entering is the caller's (the
+// gallery's Enter, Init or Open, then the GameMode). A replay's end comes
+// back to its gallery through the interpreter's gallery return mode
+// (the end of the script, #cg_quit).
 #pragma once
 
 #include <cstdint>

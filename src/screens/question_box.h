@@ -9,31 +9,26 @@ class CFrameInput;
 class CGfxDevice;
 class CInterfaceKit;
 
-class CQuestionBox {
- public:
-  explicit CQuestionBox(CInterfaceKit& kit) : kit_(kit) {}
-
-  // The button the pointer box overlaps into *choice (0 yes, 1 no; a later
-  // match wins); true when it is over one.
-  bool HitButtons(const CFrameInput& input, int32_t* choice) const;
-  // The box in colour, the two buttons with the chosen one lit (neither
-  // drawn for another choice), the question centred above.
-  void Draw(CGfxDevice* device, const char* question, uint32_t colour, int32_t choice) const;
-
- private:
-  CInterfaceKit& kit_;
-};
-
 // The question box as the save/load screen asks it for its overwrite
-// question (the game object answers with its dialog's box, on this frame's
-// input and device).
+// question, on the frame's input and device.
 class IQuestionBox {
  public:
   virtual ~IQuestionBox() = default;
   // The button the pointer box overlaps into *choice (0 yes, 1 no; a later
   // match wins); true when it is over one.
-  virtual bool HitQuestionButtons(int32_t* choice) = 0;
+  virtual bool HitButtons(const CFrameInput& input, int32_t* choice) const = 0;
   // The 320x128 box in colour, the two buttons with the chosen one lit
   // (neither drawn for another choice), the question centred above.
-  virtual void DrawQuestionBox(const char* question, uint32_t colour, int32_t choice) = 0;
+  virtual void Draw(CGfxDevice* device, const char* question, uint32_t colour, int32_t choice) const = 0;
+};
+
+class CQuestionBox final : public IQuestionBox {
+ public:
+  explicit CQuestionBox(CInterfaceKit& kit) : kit_(kit) {}
+
+  bool HitButtons(const CFrameInput& input, int32_t* choice) const override;
+  void Draw(CGfxDevice* device, const char* question, uint32_t colour, int32_t choice) const override;
+
+ private:
+  CInterfaceKit& kit_;
 };

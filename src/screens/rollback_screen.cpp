@@ -282,7 +282,7 @@ void CRollbackScreen::RestoreRollbackEntry() {
     if (sound.EffectIsPlaying(i)) sound.EffectFadeOut(i, 0);
     sound.VoiceFadeOut(i, 2);
   }
-  restore_.Rollback_Restore(rollback_entry);
+  restore_.RestoreRollback(rollback_entry);
   story_.State().EndAutoAndSkip();
   navigator_.ShowMode(kModeStory);
 }

@@ -2,7 +2,7 @@
 // story's layers: the message window shows backlog entry Entry() (0 ..
 // count - 2; the newest, count - 1, is the text on screen). Closing puts
 // the story back as it was; the restore button returns the story to the
-// shown entry (Rollback_Restore). The screen has no procedure: its drawing
+// shown entry (RestoreRollback). The screen has no procedure: its drawing
 // step reads the input too.
 #pragma once
 

@@ -85,7 +85,7 @@ void DrawOutline(CDirectLine& line, const FrameContext& frame, float left, float
 }  // namespace
 
 CSaveLoadScreen::CSaveLoadScreen(CInterfaceKit& kit, CStory& story, CSettingsStore& settings, CImage32& work_picture,
-                                 IQuestionBox& question, ISceneRestore& restore, INavigator& navigator,
+                                 const IQuestionBox& question, ISceneRestore& restore, INavigator& navigator,
                                  const CPackFile& system_pack, ISystemSoundPlayers& sound)
     : kit_(kit),
       story_(story),
@@ -145,7 +145,7 @@ void CSaveLoadScreen::Proc(FrameContext& frame) {
     // The question alone takes the input: the pointer chooses the button
     // it is over, Esc answers no, a click on a button or a decide key
     // answers with the choice.
-    const bool over_button = question_.HitQuestionButtons(&saveload_question_choice);
+    const bool over_button = question_.HitButtons(frame_input, &saveload_question_choice);
     bool decided = false;
     if (frame_input.Devices().IsKeyPressed(kDikEscape)) {
       saveload_question_choice = 1;
@@ -199,10 +199,10 @@ void CSaveLoadScreen::Proc(FrameContext& frame) {
         } else {
           saveload_capture_pending = 1;
         }
-      } else if (restore_.SaveLoad_ReadSlot(slot)) {
+      } else if (restore_.ReadSlot(slot)) {
         // The story goes on from the slot. A load that fails keeps the
         // screen.
-        restore_.EnterLoadedStory();
+        restore_.EnterLoaded();
         return;
       }
     } else if (saveload_selection == kSaveLoadSwitch && saveload_mode != 0) {
@@ -325,7 +325,7 @@ void CSaveLoadScreen::Flip(FrameContext& frame) {
   if (settings.confirm_overwrite != 0 && saveload_question_open != 0) {
     device->SetRenderState(GfxState::ZEnable, 0);
     device->SetSpriteDepth(0.0f);
-    question_.DrawQuestionBox(SJIS("上書きセーブしますか？"), 0x000000, saveload_question_choice);
+    question_.Draw(device, SJIS("上書きセーブしますか？"), 0x000000, saveload_question_choice);
     device->SetRenderState(GfxState::ZEnable, 1);
     device->SetSpriteDepth(0.8f);
   }

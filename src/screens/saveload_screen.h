@@ -47,8 +47,8 @@ class CSaveLoadScreen final : public IScreen {
   // the overwrite question; restore: the load; system_pack: where the two
   // background pictures are read from; sound: the cancel sound.
   CSaveLoadScreen(CInterfaceKit& kit, CStory& story, CSettingsStore& settings, CImage32& work_picture,
-                  IQuestionBox& question, ISceneRestore& restore, INavigator& navigator, const CPackFile& system_pack,
-                  ISystemSoundPlayers& sound);
+                  const IQuestionBox& question, ISceneRestore& restore, INavigator& navigator,
+                  const CPackFile& system_pack, ISystemSoundPlayers& sound);
 
   // The set-up, once from the game's set-up after the confirm dialog's:
   // the page tabs, the overwrite switch, the slot panel, the live record
@@ -121,7 +121,7 @@ class CSaveLoadScreen final : public IScreen {
   CStory& story_;
   CSettingsStore& settings_;
   CImage32& work_picture_;
-  IQuestionBox& question_;
+  const IQuestionBox& question_;
   ISceneRestore& restore_;
   INavigator& navigator_;
   const CPackFile& system_pack_;

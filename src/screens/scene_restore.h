@@ -8,11 +8,11 @@ class ISceneRestore {
   virtual ~ISceneRestore() = default;
   // Reads slot's file and restores it; false, with nothing changed, when
   // the file is missing, short or of another version.
-  virtual bool SaveLoad_ReadSlot(int slot) = 0;
+  virtual bool ReadSlot(int slot) = 0;
   // After a slot has been restored: the story goes on from it as a normal
   // one (the system menu closed, auto and skip off, GameMode 2).
-  virtual void EnterLoadedStory() = 0;
+  virtual void EnterLoaded() = 0;
   // Restores rollback history entry index (0..49; anything else does
   // nothing).
-  virtual void Rollback_Restore(int index) = 0;
+  virtual void RestoreRollback(int index) = 0;
 };

@@ -31,8 +31,11 @@
 
 #include <string>
 
+#include "screens/gallery_kit.h"
+#include "screens/scene_restore.h"
 #include "script/scene_record.h"
 #include "script/script_sound_state.h"
+#include "script/text_commands.h"
 
 class CInterfaceKit;
 class CMessageWindow;
@@ -44,23 +47,23 @@ class IScriptSoundPlayers;
 
 enum class StoryStart { kNewGame, kCgReplay, kMemoriesReplay };
 
-// What the seams ask of the game object: the layers' pictures, the reset
-// before a story starts from a menu and the players the script's sound
-// drives.
+// What the seams ask of the game around them (app/game_links.h): the
+// layers' pictures, the reset before a story starts from a menu and the
+// players the script's sound drives.
 class IStorySeamHost {
  public:
-  // The reset before a story starts from a menu (see CADV::ResetNewStory).
+  // The reset before a story starts from a menu.
   virtual void ResetLayersForNewStory(bool characters) = 0;
   // The background and character picture-name caches emptied.
   virtual void EmptyPictureCaches() = 0;
   // A background channel blank, loaded from a member, and the channels'
-  // alpha (CADV::BlankBGChannel, SubBGLoadFromPNG, SetBGAlpha).
+  // alpha (CLayerPictures::BlankBGChannel, SubBGLoadFromPNG, SetBGAlpha).
   virtual void BlankBackground(int channel) = 0;
   virtual void LoadBackground(const std::string& member, int channel) = 0;
   virtual void SetBackgroundAlpha(int alpha) = 0;
   // A character buffer blank, loaded from a member, its alpha, and the
-  // alpha of its first cell (CADV::UploadChrImage, SubChrLoadFromPNG,
-  // SetChrAlpha).
+  // alpha of its first cell (CChrLayer::EmptyBuffer, CLayerPictures::
+  // SubChrLoadFromPNG, SetChrAlpha).
   virtual void BlankCharacter(int slot, int buffer) = 0;
   virtual void LoadCharacter(int slot, int buffer, const std::string& member) = 0;
   virtual void SetCharacterAlpha(int slot, int buffer, int alpha) = 0;
@@ -72,7 +75,9 @@ class IStorySeamHost {
   ~IStorySeamHost() = default;
 };
 
-class CStorySeams {
+// The seams are the save/load and rollback screens' restore, the
+// galleries' replays and the text command's snapshot.
+class CStorySeams final : public ISceneRestore, public IGalleryReplay, public ISceneSnapshot {
  public:
   // The voice players a restore fades and stops.
   static constexpr int kRestoredVoices = CScriptSoundState::kRestoredVoices;
@@ -94,6 +99,11 @@ class CStorySeams {
   // (the stream answers "EOF"); the story starts regardless. False when
   // the script could not be loaded.
   bool Begin(const std::string& script_member, StoryStart start);
+  // The galleries' replays: Begin with their start.
+  bool BeginCgReplay(const std::string& script_member) override { return Begin(script_member, StoryStart::kCgReplay); }
+  bool BeginMemoriesReplay(const std::string& script_member) override {
+    return Begin(script_member, StoryStart::kMemoriesReplay);
+  }
   // The story is left: the ending flag of @ending_start and its fade
   // counter are cleared, so that no right click of a later story takes it
   // for the ending skip, and the wave flags of the live record, so that no
@@ -104,17 +114,17 @@ class CStorySeams {
   // 2. The loaded story is a normal one whatever ran before (a gallery
   // replay too): its end returns to the title and its menu offers the four
   // icons.
-  void EnterLoaded();
+  void EnterLoaded() override;
 
   // Reads slot's file (SAVE\<slot>.dat) and restores it: false, with
   // nothing changed, when the file is missing, or (with the log line
   // "Savedata version info is Different this version.") when it is short
   // or its version is not 1000. Before the restore the music, the playing
   // effects 0..7 and the playing voices 0..7 start fading out at speed 0.
-  bool ReadSlot(int slot);
+  bool ReadSlot(int slot) override;
   // Restores rollback history entry index (0..49; anything else does
   // nothing).
-  void RestoreRollback(int index);
+  void RestoreRollback(int index) override;
   // The common procedure: the record becomes the live record and the scene
   // is made from it. The load variant also shows the message window and
   // takes the rollback switch from the record; the rollback variant reads
@@ -126,7 +136,7 @@ class CStorySeams {
   // table, the name plate as shown now, the clickable-region state, music
   // and effect channels with their playing and looping flags, the rollback
   // flag.
-  void SnapshotScene();
+  void SnapshotScene() override;
   // Count 0, every backlog entry emptied, the rollback screen's icons set
   // up (the set-up).
   void ClearBacklog();

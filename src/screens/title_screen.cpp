@@ -172,7 +172,7 @@ void CTitleScreen::TitleMenuFrame(FrameContext& frame) {
     case kItemLoad:
       story_.Interpreter().SetGalleryReturnMode(kModeStory);
       // A slot loaded from here offers the full system menu
-      // (EnterLoadedStory).
+      // (EnterLoaded).
       navigator_.EnterSaveLoad(false, kModeTitle);
       break;
     case kItemOptions:

@@ -4,7 +4,11 @@
 // other: the cross-fade, the slide, the wipe, and the wave.
 //
 // The story frame draws the layer once per frame before the characters:
-// UpdateBGLayer advances the running effect and draws the channels.
+// UpdateBGLayer advances the running effect and draws the channels. The
+// title, save/load and rollback screens call it alone as their backdrop.
+// The layer's commands write its fields of the live scene record directly:
+// the background names as the script wrote them (without "BG\"), and the
+// wave flag, which the layer reads from there.
 #pragma once
 
 #include <cstdint>

@@ -13,7 +13,9 @@
 // effect and draws slots A, B, C in that order. Effects run one at a time
 // (move or slide, turn, cross-fade, animation fade, plain fade, in that
 // order of precedence) and clear the effect-busy flag when every slot is
-// done.
+// done. The layer's fields of the live scene record are written directly:
+// the picture names of the six slot buffers as @chr_load got them (without
+// "CHR\") in chr_names, and chr_wave, which the layer reads live.
 #pragma once
 
 #include <cstdint>

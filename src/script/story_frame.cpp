@@ -271,9 +271,9 @@ void CStoryFrame::Proc(FrameContext& frame) {
   }
 }
 
-void CStoryFrame::DrawStoryLayers(bool with_movie) {
+void CStoryFrame::DrawStoryLayers(FrameContext& frame, bool with_movie) {
   story_.Bg().UpdateBGLayer();
-  if (with_movie) host_.DrawMovieFrame();
+  if (with_movie) host_.DrawMovieFrame(frame);
   story_.Chr().UpdateChrLayer();
 }
 
@@ -290,7 +290,7 @@ void CStoryFrame::Flip(FrameContext& frame) {
   DrawByState(frame);
 
   // The screen fade over everything, then the wave.
-  if (effects.FadeOn()) host_.DrawScreenFade();
+  if (effects.FadeOn()) host_.DrawScreenFade(frame.device);
   if (story_.History().Live().bg_wave != 0 || story_.History().Live().chr_wave != 0) host_.DrawLayerWave();
 }
 
@@ -304,7 +304,7 @@ void CStoryFrame::DrawByState(FrameContext& frame) {
   switch (state.Script()) {
     case CStoryState::kScriptRun:
     case CStoryState::kScriptTyping:
-      DrawStoryLayers(true);
+      DrawStoryLayers(frame, true);
       panel_.Run(frame);
       break;
 
@@ -314,7 +314,7 @@ void CStoryFrame::DrawByState(FrameContext& frame) {
         state.SetScript(result == 1 ? CStoryState::kScriptRun : CStoryState::kScriptTyping);
         window_.Box().ShowWaitIcon(0);
       }
-      DrawStoryLayers(true);
+      DrawStoryLayers(frame, true);
       panel_.Run(frame);
       break;
 
@@ -331,21 +331,21 @@ void CStoryFrame::DrawByState(FrameContext& frame) {
           window_.Box().ShowWaitIcon(0);
         }
       }
-      DrawStoryLayers(true);
+      DrawStoryLayers(frame, true);
       panel_.Run(frame);
       break;
 
     case CStoryState::kScriptEffect:
       window_.ShowByPlayer();
       if (effects.QuakeRunning()) effects.UpdateQuake(frame.ms);
-      DrawStoryLayers(true);
+      DrawStoryLayers(frame, true);
       panel_.Run(frame);
       if (effects.QuakeRunning()) effects.DrawQuakeStrips(frame.device, kit_.FadeQuad());
       if (!state.EffectBusy()) state.SetScript(CStoryState::kScriptRun);
       break;
 
     case CStoryState::kScriptChoice:
-      DrawStoryLayers(true);
+      DrawStoryLayers(frame, true);
       story_.Choices().SELECT_Proc(frame);
       panel_.Run(frame);
       break;
@@ -360,13 +360,13 @@ void CStoryFrame::DrawByState(FrameContext& frame) {
       break;
 
     case CStoryState::kScriptTimedChoice:
-      DrawStoryLayers(true);
+      DrawStoryLayers(frame, true);
       story_.Choices().BATTLESELECT_Proc(frame);
       panel_.Run(frame);
       break;
 
     case CStoryState::kScriptEnding:
-      DrawStoryLayers(false);
+      DrawStoryLayers(frame, false);
       state.CountEndingFade(frame.ms);
       kit_.FadeQuad().SetAlpha(std::min(state.EndingCounter(), 255));
       kit_.FadeQuad().Draw(frame.device, 0, 0, kScreenWidth, kScreenHeight);
@@ -392,12 +392,12 @@ void CStoryFrame::DrawWindowState(FrameContext& frame) {
         window_.HideByPlayer();
         window_.Box().ShowNameWindow(0);
       }
-      DrawStoryLayers(false);
+      DrawStoryLayers(frame, false);
       panel_.Run(frame);
       break;
 
     case CStoryState::kScriptPlayerShow:
-      DrawStoryLayers(false);
+      DrawStoryLayers(frame, false);
       window_alpha_ += 2.0f * ms;
       window_.Box().SetAlpha(static_cast<int>(window_alpha_));
       if (window_alpha_ > 256.0f) {
@@ -410,7 +410,7 @@ void CStoryFrame::DrawWindowState(FrameContext& frame) {
       break;
 
     case CStoryState::kScriptWindowFxHide:
-      DrawStoryLayers(false);
+      DrawStoryLayers(frame, false);
       panel_.Run(frame);
       // Only the window's drawing runs its effect, and the panel draws no
       // window that is hidden already (by the script, or by the player for
@@ -424,7 +424,7 @@ void CStoryFrame::DrawWindowState(FrameContext& frame) {
       break;
 
     case CStoryState::kScriptWindowFxShow:
-      DrawStoryLayers(false);
+      DrawStoryLayers(frame, false);
       panel_.Run(frame);
       if (window_.Box().IsWindowEffectRunning() == 0) state.SetScript(CStoryState::kScriptRun);
       break;
@@ -437,12 +437,12 @@ void CStoryFrame::DrawWindowState(FrameContext& frame) {
         state.SetScript(CStoryState::kScriptRun);
         window_.HideByScript();
       }
-      DrawStoryLayers(false);
+      DrawStoryLayers(frame, false);
       panel_.Run(frame);
       break;
 
     case CStoryState::kScriptWindowFadeIn:
-      DrawStoryLayers(false);
+      DrawStoryLayers(frame, false);
       window_alpha_ += ms;
       window_.Box().SetAlpha(static_cast<int>(window_alpha_));
       if (window_alpha_ > 256.0f) {

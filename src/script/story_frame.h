@@ -49,7 +49,7 @@ class CStoryFrame final : public IScreen {
 
   // The layers as the story draws them: the background, the movie frame
   // (unless with_movie is false) and the character layer.
-  void DrawStoryLayers(bool with_movie);
+  void DrawStoryLayers(FrameContext& frame, bool with_movie);
   // The pointer lies in the in-game panel's menu icon (752 < x < 784,
   // 412 < y < 444): the frame's pointer, or the one handed at construction.
   static bool PointerInPanelIcon(const CFrameInput& input);

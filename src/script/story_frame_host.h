@@ -5,6 +5,7 @@
 
 #include "script/script_command.h"
 
+class CGfxDevice;
 struct FrameContext;
 
 class IStoryFrameHost {
@@ -14,10 +15,11 @@ class IStoryFrameHost {
   virtual bool MovieHoldsStory() const = 0;
   // The finished flag of the last movie cleared: the story goes on.
   virtual void ClearMovieFinished() = 0;
-  // The movie's frame between the background and the character layer.
-  virtual void DrawMovieFrame() = 0;
-  // The screen fade of the drawing step (while it is on).
-  virtual void DrawScreenFade() = 0;
+  // The movie's frame between the background and the character layer, on
+  // the frame's device and input.
+  virtual void DrawMovieFrame(FrameContext& frame) = 0;
+  // The screen fade of the drawing step (while it is on) on the device.
+  virtual void DrawScreenFade(CGfxDevice* device) = 0;
   // The wave over the background and character layers (while one is on).
   virtual void DrawLayerWave() = 0;
   // What the command table's rows run on in this frame.

@@ -186,7 +186,7 @@ ScriptNext CTextCommands::ScriptDefTextCommand(std::string& token) {
 }
 
 ScriptNext CTextCommands::ScriptTextCommand(std::string& token) {
-  snapshot_.TakeSceneSnapshot();
+  snapshot_.SnapshotScene();
   story_.History().PushRollback();
 
   story_.Sound().ResetVoices();

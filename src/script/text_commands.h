@@ -19,7 +19,7 @@ class CStoryFrame;
 // copied into the live record.
 class ISceneSnapshot {
  public:
-  virtual void TakeSceneSnapshot() = 0;
+  virtual void SnapshotScene() = 0;
 
  protected:
   ~ISceneSnapshot() = default;

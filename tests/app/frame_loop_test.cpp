@@ -32,14 +32,14 @@ bool gProcAdvancesClock = false;
 
 void ProbeProc(CADV& adv) {
   gProbeLog->push_back("proc " + std::to_string(adv.Mode()) + " click " +
-                       std::to_string(adv.frame_input.LeftClick()) + std::to_string(adv.frame_input.RightClick()));
+                       std::to_string(adv.FrameInput().LeftClick()) + std::to_string(adv.FrameInput().RightClick()));
   if (gProcAdvancesClock) gProbeClock->Advance(5);
   if (gSwitchModeTo >= 0) adv.ShowMode(gSwitchModeTo);
 }
 
 void ProbeFlip(CADV& adv) {
   gProbeLog->push_back("flip " + std::to_string(adv.Mode()));
-  if (gProcAdvancesClock && adv.frame_stamp != gProbeClock->NowMs()) gProbeLog->push_back("stale stamp");
+  if (gProcAdvancesClock && adv.FrameStamp() != gProbeClock->NowMs()) gProbeLog->push_back("stale stamp");
 }
 
 // The dialog's step logs whether the dialog holds a yes to quitting as it
@@ -68,11 +68,11 @@ void ConfirmQuitBeforeTheFrame(AdvTestHost& h) {
   CADV& adv = h.adv();
   h.input().SetKey(kDikLeft, true);
   h.input().SetKey(kDikReturn, true);
-  adv.frame_input.Devices().UpdateKeyboard();
-  FrameContext frame{adv.device, adv.frame_input, adv.Settings().Record(), 16, h.clock().NowMs(), adv.frame_stamp};
+  adv.FrameInput().Devices().UpdateKeyboard();
+  FrameContext frame{adv.Device(), adv.FrameInput(), adv.Settings().Record(), 16, h.clock().NowMs(), adv.FrameStamp()};
   adv.ConfirmDialog().Flip(frame);
   h.input().ReleaseAll();
-  adv.frame_input.Devices().UpdateKeyboard();
+  adv.FrameInput().Devices().UpdateKeyboard();
   ASSERT_TRUE(adv.ConfirmDialog().QuitConfirmed());
 }
 
@@ -144,14 +144,14 @@ TEST_F(FrameLoopTest, Sequences) {
        [](AdvTestHost&, CFrameLogDevice& d) { d.fail_presents = 1; },
        {"level", "clear", "begin", "proc 1 click 00", "flip 1", "end", "present failed", "reset"}},
       {"not ready: the scene runs no screen",
-       [](AdvTestHost& h, CFrameLogDevice&) { h.adv().ready = 0; },
+       [](AdvTestHost& h, CFrameLogDevice&) { h.adv().SetReady(false); },
        {"level", "clear", "begin", "end", "present"}},
       {"the procedure's new mode draws in the same frame",
        [](AdvTestHost&, CFrameLogDevice&) { gSwitchModeTo = 3; },
        {"level", "clear", "begin", "proc 1 click 00", "flip 3", "end", "present"}},
       {"an open dialog runs after the screen, its flag cleared first",
        [](AdvTestHost& h, CFrameLogDevice&) {
-         h.adv().AskConfirm(CADV::kDialogQuit);
+         h.adv().AskConfirm(CConfirmDialog::kDialogQuit);
          ConfirmQuitBeforeTheFrame(h);
        },
        {"level", "clear", "begin", "proc 1 click 00", "flip 1", "dialog 0", "end", "present"}},
@@ -165,7 +165,7 @@ TEST_F(FrameLoopTest, Sequences) {
     host_.input().ReleaseAll();
     host_.Frame();  // the buttons' release is seen
     host_.adv().ShowMode(kModeOpening);
-    host_.adv().frame_input.SetDialogOpen(false);
+    host_.adv().ConfirmDialog().Close(host_.adv().FrameInput());
     c.before(host_, *device_);
     EXPECT_EQ(RunFrame(), c.want);
     if (c.stays_lost) {
@@ -176,8 +176,8 @@ TEST_F(FrameLoopTest, Sequences) {
     // Whatever happened, the next frame is a normal one.
     gSwitchModeTo = -1;
     host_.adv().ShowMode(kModeOpening);
-    host_.adv().frame_input.SetDialogOpen(false);
-    host_.adv().ready = 1;
+    host_.adv().ConfirmDialog().Close(host_.adv().FrameInput());
+    host_.adv().SetReady(true);
     host_.input().ReleaseAll();
     EXPECT_EQ(RunFrame(), kNormalFrame) << "after: " << c.name;
   }
@@ -187,10 +187,10 @@ TEST_F(FrameLoopTest, AFailedResetSuspendsGameWorkUntilARetrySucceeds) {
   device_->InjectResetFailures(2);
   device_->InjectCooperativeLevel(GfxCoopLevel::kNeedsReset);
   EXPECT_EQ(RunFrame(), (FrameLog{"level", "reset failed"}));
-  EXPECT_EQ(host_.adv().ready, 0);
+  EXPECT_FALSE(host_.adv().Ready());
   EXPECT_EQ(RunFrame(), (FrameLog{"level", "reset failed"}));
   EXPECT_EQ(RunFrame(), (FrameLog{"level", "reset"}));
-  EXPECT_EQ(host_.adv().ready, 1);
+  EXPECT_TRUE(host_.adv().Ready());
   EXPECT_EQ(RunFrame(), kNormalFrame);
   // The fixed render state is back after the reset.
   EXPECT_EQ(host_.device()->GetRenderState(GfxState::AlphaBlendEnable), 1u);
@@ -202,25 +202,25 @@ TEST_F(FrameLoopTest, ElapsedTimeCountsFromTheLastFrameAlsoThroughSkippedFrames)
   // The first frame counts from device creation, so it includes the set-up.
   host_.clock().Advance(300);
   RunFrame();
-  EXPECT_EQ(host_.adv().frame_ms, 316u);
+  EXPECT_EQ(host_.adv().FrameMs(), 316u);
   RunFrame();
-  EXPECT_EQ(host_.adv().frame_ms, 16u);
+  EXPECT_EQ(host_.adv().FrameMs(), 16u);
 
   device_->InjectCooperativeLevel(GfxCoopLevel::kLost);
   RunFrame();
   RunFrame();
-  EXPECT_EQ(host_.adv().frame_ms, 16u) << "a lost frame reaches no game object";
+  EXPECT_EQ(host_.adv().FrameMs(), 16u) << "a lost frame reaches no game object";
   device_->InjectCooperativeLevel(GfxCoopLevel::kNeedsReset);
   RunFrame();
   host_.clock().Advance(4);
   RunFrame();
-  EXPECT_EQ(host_.adv().frame_ms, 20u) << "skipped frames still move the last frame time";
+  EXPECT_EQ(host_.adv().FrameMs(), 20u) << "skipped frames still move the last frame time";
 
   // The stamp is taken between the procedure and the drawing step.
   gProcAdvancesClock = true;
   FrameLog log = RunFrame();
   EXPECT_EQ(std::count(log.begin(), log.end(), "stale stamp"), 0);
-  EXPECT_EQ(host_.adv().frame_stamp, host_.clock().NowMs());
+  EXPECT_EQ(host_.adv().FrameStamp(), host_.clock().NowMs());
 }
 
 // What a screen is handed each frame: the frame's milliseconds and start,
@@ -267,11 +267,11 @@ TEST_F(FrameLoopTest, AScreenIsHandedTheFramesTimesDeviceInputAndSettings) {
   EXPECT_EQ(probe.flip[1].ms, probe.proc[1].ms);
   for (const ContextProbe::Seen& seen : {probe.proc[1], probe.flip[1]}) {
     EXPECT_EQ(seen.device, host_.device());
-    EXPECT_EQ(seen.input, &host_.adv().frame_input);
+    EXPECT_EQ(seen.input, &host_.adv().FrameInput());
     EXPECT_EQ(seen.settings, &host_.adv().Settings().Record());
   }
-  EXPECT_EQ(host_.adv().frame_ms, probe.proc[1].ms);
-  EXPECT_EQ(host_.adv().frame_stamp, probe.flip[1].stamp);
+  EXPECT_EQ(host_.adv().FrameMs(), probe.proc[1].ms);
+  EXPECT_EQ(host_.adv().FrameStamp(), probe.flip[1].stamp);
   host_.adv().SetScreen(kModeOpening, nullptr);
 }
 
@@ -303,25 +303,25 @@ TEST_F(FrameLoopTest, InputIsPolledInLostFrames) {
 }
 
 TEST_F(FrameLoopTest, ANotReadyFrameSleepsAMillisecondAndLeavesTheClicks) {
-  host_.adv().ready = 0;
+  host_.adv().SetReady(false);
   host_.input().SetButton(0, true);
   const uint64_t slept = host_.clock().SleptMs();
   EXPECT_EQ(host_.adv().MainProc(16, host_.clock().NowMs()), -1);
   EXPECT_EQ(host_.clock().SleptMs(), slept + 1);
-  EXPECT_FALSE(host_.adv().frame_input.LeftClick());
+  EXPECT_FALSE(host_.adv().FrameInput().LeftClick());
 }
 
 TEST_F(FrameLoopTest, QuitPresentsTheFrameThenReleasesTheDeviceAndPostsQuit) {
   TempDir dir;  // the dialog's yes writes text.dat
   ScopedChdir in_dir(dir.path());
-  host_.adv().AskConfirm(CADV::kDialogQuit);
+  host_.adv().AskConfirm(CConfirmDialog::kDialogQuit);
   host_.input().SetKey(kDikLeft, true);
   host_.input().SetKey(kDikReturn, true);
   gDialogQuits = true;
   EXPECT_EQ(RunFrame(), (FrameLog{"level", "clear", "begin", "proc 1 click 00", "flip 1", "dialog 0", "end",
                                   "present", "shutdown"}));
   EXPECT_FALSE(host_.loop().Created());
-  EXPECT_EQ(host_.adv().device, nullptr) << "the game forgets the device before it goes";
+  EXPECT_EQ(host_.adv().Device(), nullptr) << "the game forgets the device before it goes";
   EXPECT_EQ(host_.loop().Frame(), -1) << "frames after clean-up do nothing";
   EXPECT_TRUE(host_.loop().Cleanup()) << "a second clean-up does nothing";
   int code = -5;
@@ -343,7 +343,7 @@ TEST_F(FrameLoopTest, AltEnterSwitchesTheModeOncePerPress) {
   EXPECT_FALSE(host_.loop().Windowed());
   EXPECT_TRUE(host_.window().IsFullscreen());
   EXPECT_NE(adv.Settings().Record().window_mode, byte0);
-  EXPECT_EQ(adv.ready, 1);
+  EXPECT_TRUE(adv.Ready());
   EXPECT_FALSE(host_.devices().IsKeyPressed(kDikReturn)) << "the switch ate the Enter press";
   EXPECT_EQ(host_.device()->GetRenderState(GfxState::AlphaBlendEnable), 1u);
 
@@ -362,7 +362,7 @@ TEST_F(FrameLoopTest, AltEnterSwitchesTheModeOncePerPress) {
 }
 
 TEST_F(FrameLoopTest, ClicksAreTakenOnlyWhileTheWindowIsActive) {
-  host_.adv().frame_input.SetWindowActive(false);
+  host_.Activate(false);
   host_.input().SetButton(0, true);
   EXPECT_EQ(RunFrame()[3], "proc 1 click 00");
   EXPECT_TRUE(host_.devices().IsMouseButtonPressed(0)) << "the press was left for later";
@@ -370,10 +370,10 @@ TEST_F(FrameLoopTest, ClicksAreTakenOnlyWhileTheWindowIsActive) {
   host_.input().SetButton(0, false);
   host_.input().SetButton(1, true);
   RunFrame();
-  host_.adv().frame_input.SetWindowActive(true);
+  host_.Activate(true);
   EXPECT_EQ(RunFrame()[3], "proc 1 click 01") << "the press is still there once active";
   EXPECT_EQ(RunFrame()[3], "proc 1 click 00") << "and reported once";
-  EXPECT_FALSE(host_.adv().frame_input.RightClick()) << "the clicks last one frame";
+  EXPECT_FALSE(host_.adv().FrameInput().RightClick()) << "the clicks last one frame";
 }
 
 TEST_F(FrameLoopTest, ThePointerLeavingTheScreenHidesTheGameCursor) {
@@ -395,9 +395,9 @@ TEST_F(FrameLoopTest, ThePointerLeavingTheScreenHidesTheGameCursor) {
     adv.Settings().Record().window_mode = window_byte;
     host_.input().SetPointer(s.x, s.y);
     RunFrame();
-    EXPECT_EQ(adv.frame_input.PointerX(), s.x);
-    EXPECT_EQ(adv.frame_input.PointerY(), s.y);
-    EXPECT_EQ(adv.frame_input.PointerInside(), s.want_inside != 0) << s.x << "," << s.y;
+    EXPECT_EQ(adv.FrameInput().PointerX(), s.x);
+    EXPECT_EQ(adv.FrameInput().PointerY(), s.y);
+    EXPECT_EQ(adv.FrameInput().PointerInside(), s.want_inside != 0) << s.x << "," << s.y;
     EXPECT_EQ(host_.window().CursorVisible(), s.want_visible) << s.x << "," << s.y;
   }
 }
@@ -467,22 +467,22 @@ class InitTest : public ::testing::Test {
   GameArchives archives_;  // the archives of the test's host
 };
 
-void DrawFirstRollbackButton(CADV& adv) { adv.Kit().RollbackButtonSmall(0).Draw(adv.device, 100, 100, 64, 16); }
+void DrawFirstRollbackButton(CADV& adv) { adv.Kit().RollbackButtonSmall(0).Draw(adv.Device(), 100, 100, 64, 16); }
 
 TEST_F(InitTest, SetsUpTheGameObject) {
   AdvTestHost host(HostOptions{.archives = &archives_});
   ASSERT_TRUE(host.Start());
   CADV& adv = host.adv();
   EXPECT_EQ(adv.Mode(), kModeOpening);
-  EXPECT_EQ(adv.ready, 1);
-  EXPECT_FLOAT_EQ(adv.device->SpriteDepth(), 0.9f);
+  EXPECT_TRUE(adv.Ready());
+  EXPECT_FLOAT_EQ(adv.Device()->SpriteDepth(), 0.9f);
   EXPECT_TRUE(adv.MessageWindow().HiddenByScript());
   EXPECT_EQ(adv.Kit().FadeQuad().GetColor(0), 0x000000u);
   EXPECT_EQ(adv.Kit().WhiteQuad().GetColor(3), 0xFFFFFFu);
   EXPECT_EQ(adv.Kit().FadeQuad().GetTexture(), nullptr);
-  for (int i = 0; i < CADV::kSystemTextureCount; ++i) EXPECT_TRUE(adv.Kit().SystemTexture(i).IsCreated()) << i;
+  for (int i = 0; i < CInterfaceKit::kSystemTextureCount; ++i) EXPECT_TRUE(adv.Kit().SystemTexture(i).IsCreated()) << i;
   // Only the title textures that its tiles fill are made.
-  for (int i = 0; i < CADV::kTitleTextureCount; ++i)
+  for (int i = 0; i < CInterfaceKit::kTitleTextureCount; ++i)
     EXPECT_EQ(adv.Kit().TitleTexture(i).IsCreated(), i < 4) << "title texture " << i;
   EXPECT_EQ(adv.Kit().PanelPiece(3).GetTexture(), &adv.Kit().SystemTexture(0));
   EXPECT_EQ(adv.Kit().WideButtonSecond(1).GetTexture(), &adv.Kit().SystemTexture(2));

@@ -257,7 +257,7 @@ class Soak : public SampleGameSuite {
                   "(state %d), dialog %d, window hidden by script %d / player %d, panel button %d, movie %d",
                   look.mode, look.script.c_str(), look.position, adv.Story().Interpreter().Tokens().line, adv.Story().State().Script(),
                   adv.Story().State().EffectBusy() ? 1 : 0, adv.SystemMenu().MenuOpen() ? 1 : 0, adv.SystemMenu().State(),
-                  adv.frame_input.DialogOpen() ? 1 : 0, adv.MessageWindow().HiddenByScript() ? 1 : 0,
+                  adv.FrameInput().DialogOpen() ? 1 : 0, adv.MessageWindow().HiddenByScript() ? 1 : 0,
                   adv.MessageWindow().HiddenByPlayer() ? 1 : 0,
                   adv.ControlPanel().PointerOnButton() ? 1 : 0, adv.MovieFrame().Playing());
     return text;

@@ -111,7 +111,7 @@ TEST_F(MovieScreenTest, TheOpeningFillsTheScreenUprightAndTheTitleFollowsItsEnd)
     EXPECT_LT(Red(At(shot, x, y)), 60) << x << "," << y;
   }
   ASSERT_NE(adv.MovieFrame().Texture(), nullptr);
-  EXPECT_EQ(adv.device->GetTexture(), adv.MovieFrame().Texture()->GetTexture().get())
+  EXPECT_EQ(adv.Device()->GetTexture(), adv.MovieFrame().Texture()->GetTexture().get())
       << "the movie binds its texture itself";
 
   // Five pictures at 25 a second: the movie ends by itself and the title
@@ -204,13 +204,13 @@ TEST_F(MovieScreenTest, RightClickInsideTheWindowOrEscSkipsTheOpening) {
        false},
       {"Esc with the confirm dialog open",
        [](AdvTestHost& h) {
-         h.adv().frame_input.SetDialogOpen(true);
+         h.adv().ConfirmDialog().Open(h.adv().FrameInput());
          h.input().SetKey(kDikEscape, true);
        },
        false},
       {"right click with the confirm dialog open",
        [](AdvTestHost& h) {
-         h.adv().frame_input.SetDialogOpen(true);
+         h.adv().ConfirmDialog().Open(h.adv().FrameInput());
          h.input().SetPointer(400, 300);
          h.input().SetButton(1, true);
        },
@@ -262,7 +262,7 @@ TEST_F(MovieScreenTest, AScriptMovieHoldsTheStoryWhileItShowsUntilItEndsOrIsStop
     opener_ = RecordingOpener();
     Start();
     CADV& adv = host().adv();
-    ASSERT_TRUE(adv.StartNewStory("SCP\\t.scp"));
+    ASSERT_TRUE(adv.Seams().Begin("SCP\\t.scp", StoryStart::kNewGame));
     host().Frame();  // @movie_load
     EXPECT_EQ(opener_.paths.back(), "MOVIE\\scene.mpg");
     EXPECT_FALSE(adv.MovieFrame().Playing()) << "loaded, not played";

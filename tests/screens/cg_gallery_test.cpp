@@ -220,9 +220,9 @@ TEST_F(CgGalleryTest, AReplayedScriptComesBackToTheGallery) {
     adv().GalleryRecord().SetCgFlag(3);
     StoryDriver(adv()).Command("@chr_setpos C,3");
     Enter(kModeCgGallery);
-    ASSERT_TRUE(adv().SubChrLoadFromPNG(0, 0, "CHR\\kept.png"));
+    ASSERT_TRUE(adv().Links().LoadChrPicture(0, 0, "CHR\\kept.png"));
     StoryDriver(adv()).Command("@chr_show B");
-    ASSERT_TRUE(adv().SubBGLoadFromPNG("BG\\old.png", 1));
+    ASSERT_TRUE(adv().Links().LoadBgPicture("BG\\old.png", 1));
     adv().Story().State().SetSkipMode(true);
     adv().Story().State().SetAutoMode(true);
     // A black-out left over from a scene replayed before.

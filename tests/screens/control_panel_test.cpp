@@ -220,7 +220,7 @@ class PanelUnderAnOutWipe : public StoryFrameTest, public ::testing::WithParamIn
         MoveTo(690, 428);
         Frame();
         Click();
-        ASSERT_TRUE(adv().frame_input.DialogOpen());
+        ASSERT_TRUE(adv().FrameInput().DialogOpen());
         break;
       case OpenThing::kPointerOnAuto:
         MoveTo(700, 432);
@@ -235,7 +235,7 @@ class PanelUnderAnOutWipe : public StoryFrameTest, public ::testing::WithParamIn
       case OpenThing::kTitleQuestion:
         // No to the question; the menu is still there.
         Press(kDikEscape);
-        ASSERT_FALSE(adv().frame_input.DialogOpen());
+        ASSERT_FALSE(adv().FrameInput().DialogOpen());
         ASSERT_TRUE(adv().SystemMenu().MenuOpen());
         CloseMenu();
         break;

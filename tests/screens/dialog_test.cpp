@@ -25,20 +25,20 @@ constexpr int kYesX = 300, kNoX = 460, kButtonY = 345;
 TEST_F(DialogTest, OpeningChoosesNoOnceAndKeepsItsKind) {
   ASSERT_TRUE(StartAtTitle());
   host_.Frame();
-  adv().AskConfirm(CADV::kDialogReturnToTitle);
-  EXPECT_TRUE(adv().frame_input.DialogOpen());
+  adv().AskConfirm(CConfirmDialog::kDialogReturnToTitle);
+  EXPECT_TRUE(adv().FrameInput().DialogOpen());
   EXPECT_EQ(adv().ConfirmDialog().Choice(), 1);
-  EXPECT_EQ(adv().ConfirmDialog().Kind(), CADV::kDialogReturnToTitle);
+  EXPECT_EQ(adv().ConfirmDialog().Kind(), CConfirmDialog::kDialogReturnToTitle);
 
   input().SetPointer(700, 100);
   Tap(kDikLeft);  // the player moved to "yes"
   ASSERT_EQ(adv().ConfirmDialog().Choice(), 0);
-  adv().OpenConfirmDialog();
+  adv().ConfirmDialog().Open(adv().FrameInput());
   EXPECT_EQ(adv().ConfirmDialog().Choice(), 0);
-  EXPECT_EQ(adv().ConfirmDialog().Kind(), CADV::kDialogReturnToTitle);
-  adv().AskConfirm(CADV::kDialogQuit);
+  EXPECT_EQ(adv().ConfirmDialog().Kind(), CConfirmDialog::kDialogReturnToTitle);
+  adv().AskConfirm(CConfirmDialog::kDialogQuit);
   EXPECT_EQ(adv().ConfirmDialog().Choice(), 0);
-  EXPECT_EQ(adv().ConfirmDialog().Kind(), CADV::kDialogReturnToTitle);
+  EXPECT_EQ(adv().ConfirmDialog().Kind(), CConfirmDialog::kDialogReturnToTitle);
 }
 
 // The set-up cuts its sprites from the shared interface texture.
@@ -69,7 +69,7 @@ TEST_F(DialogTest, SetUpCutsTheSharedInterfaceSprites) {
     EXPECT_FLOAT_EQ(c.sprite->GetHeight(), c.h);
     EXPECT_EQ(c.sprite->GetAlpha(0), c.alpha);
     CSprite sprite = *c.sprite;
-    ASSERT_TRUE(sprite.Draw(a.device, 0, 0, c.w, c.h));
+    ASSERT_TRUE(sprite.Draw(a.Device(), 0, 0, c.w, c.h));
     const SpriteVertex* v = sprite.GetVertices();
     EXPECT_FLOAT_EQ(v[0].u, c.u0 / 256);
     EXPECT_FLOAT_EQ(v[0].v, c.v0 / 256);
@@ -124,7 +124,7 @@ TEST_F(DialogTest, EachFramesInputActsOnTheChoice) {
     host.Frame();
     // The choice before the frame: "no" as the dialog opens, "yes" after a
     // frame of Left, neither only by choosing it outright.
-    a.AskConfirm(CADV::kDialogQuit);
+    a.AskConfirm(CConfirmDialog::kDialogQuit);
     if (c.choice_before == 0) {
       host.input().SetKey(kDikLeft, true);
       host.Frame();
@@ -138,9 +138,9 @@ TEST_F(DialogTest, EachFramesInputActsOnTheChoice) {
     host.input().SetButton(1, c.right_held);
     host.Frame();
     EXPECT_EQ(a.ConfirmDialog().Choice(), c.choice_after);
-    EXPECT_EQ(a.frame_input.DialogOpen(), c.open_after);
+    EXPECT_EQ(a.FrameInput().DialogOpen(), c.open_after);
     if (!c.open_after) {
-      EXPECT_EQ(a.ConfirmDialog().Kind(), CADV::kDialogQuit);
+      EXPECT_EQ(a.ConfirmDialog().Kind(), CConfirmDialog::kDialogQuit);
     }
     EXPECT_EQ(host.loop().QuitRequested(), c.quit);
     EXPECT_EQ(a.Title().State(), 21) << "the menu underneath takes none of it";
@@ -153,7 +153,7 @@ TEST_F(DialogTest, EachFramesInputActsOnTheChoice) {
 TEST_F(DialogTest, ARestingPointerTakesTheChoiceBack) {
   ASSERT_TRUE(StartAtTitle());
   host_.Frame();
-  adv().OpenConfirmDialog();
+  adv().ConfirmDialog().Open(adv().FrameInput());
   input().SetPointer(kYesX, kButtonY);
   host_.Frame();
   EXPECT_EQ(adv().ConfirmDialog().Choice(), 0);
@@ -173,7 +173,7 @@ TEST_F(DialogTest, QuittingFromTheTitleEndsTheProgram) {
   host_.Frame();
   input().SetPointer(700, 100);
   Tap(kDikReturn);
-  ASSERT_TRUE(adv().frame_input.DialogOpen());
+  ASSERT_TRUE(adv().FrameInput().DialogOpen());
   EXPECT_EQ(adv().ConfirmDialog().Choice(), 1);
   Tap(kDikLeft);
   EXPECT_EQ(adv().ConfirmDialog().Choice(), 0);
@@ -204,16 +204,16 @@ TEST_F(DialogTest, YesToReturningShowsTheTitle) {
   StoryDriver(adv()).Command("@bg_change 100000");
   adv().Story().State().SetSlidePending(true);
   std::memcpy(adv().Story().History().Live().comment, "chapter one", 12);
-  adv().SetBGAlpha(10);
-  adv().AskConfirm(CADV::kDialogReturnToTitle);
+  adv().LayerPictures().SetBGAlpha(10);
+  adv().AskConfirm(CConfirmDialog::kDialogReturnToTitle);
   input().SetPointer(700, 100);
   input().SetKey(kDikLeft, true);  // "yes", decided in the same frame
   input().SetKey(kDikReturn, true);
   host_.Frame();
   EXPECT_EQ(adv().Mode(), kModeTitle);
   EXPECT_EQ(adv().Title().State(), 20);
-  EXPECT_FALSE(adv().frame_input.DialogOpen());
-  EXPECT_EQ(adv().ConfirmDialog().Kind(), CADV::kDialogQuit);
+  EXPECT_FALSE(adv().FrameInput().DialogOpen());
+  EXPECT_EQ(adv().ConfirmDialog().Kind(), CConfirmDialog::kDialogQuit);
   EXPECT_FALSE(sound().Bgm().IsPlaying()) << "the story's music stopped";
   EXPECT_TRUE(sound().Voice()[0].IsPlaying()) << "the voice fades out";
   EXPECT_EQ(adv().Story().Bg().FadeRunning(), 0);
@@ -238,12 +238,12 @@ TEST_F(DialogTest, Screenshots) {
     int x;
   };
   const Shot shots[] = {
-      {ADV_BINARY_DIR "/dialog-quit.png", CADV::kDialogQuit, kYesX},
-      {ADV_BINARY_DIR "/dialog-title.png", CADV::kDialogReturnToTitle, kNoX},
+      {ADV_BINARY_DIR "/dialog-quit.png", CConfirmDialog::kDialogQuit, kYesX},
+      {ADV_BINARY_DIR "/dialog-title.png", CConfirmDialog::kDialogReturnToTitle, kNoX},
   };
   for (const Shot& s : shots) {
     SCOPED_TRACE(s.file);
-    adv().CloseConfirmDialog();
+    adv().ConfirmDialog().Close(adv().FrameInput());
     adv().AskConfirm(s.kind);
     input().SetPointer(s.x, kButtonY);
     host_.Frame();

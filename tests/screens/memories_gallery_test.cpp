@@ -113,7 +113,7 @@ TEST_F(MemoriesGalleryTest, AnUnlockedMemoryReplaysAsANewStoryAndComesBack) {
 
   adv().GalleryRecord().SetMemory(0);
   OpenCharacterPictures();
-  ASSERT_TRUE(adv().SubChrLoadFromPNG(1, 0, "CHR\\old.png"));
+  ASSERT_TRUE(adv().Links().LoadChrPicture(1, 0, "CHR\\old.png"));
   StoryDriver(adv()).Command("@chr_show A");
   adv().Story().History().SetRollbackEnabled(false);
   input().SetKey(kDikReturn, true);

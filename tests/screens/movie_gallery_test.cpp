@@ -177,7 +177,7 @@ TEST_F(MovieGalleryTest, PlayShowsTheMovieAndARightClickComesBackToTheList) {
     const std::vector<uint32_t> shot = Shot();
     EXPECT_GT(At(shot, 10, 10) >> 16 & 0xFF, 200u) << "red at the top";
     EXPECT_GT(At(shot, 790, 590) & 0xFF, 200u) << "blue at the bottom";
-    EXPECT_NE(adv().MovieGallery().Action(), CADV::kGalleryNext);
+    EXPECT_NE(adv().MovieGallery().Action(), CGalleryKit::kGalleryNext);
     if (c.full_res != 0) SaveShot("gallery-movie-playing.png");
 
     RightClick();
@@ -270,7 +270,7 @@ TEST_F(MovieGalleryTest, TheBackButtonLeavesForTheTitleMusic) {
     ASSERT_EQ(sound().Bgm().Open("SOUND\\BGM\\other.ogg"), 0);
     ASSERT_TRUE(sound().Bgm().Play(true));
     PointAt(kBackX, kBackY);
-    EXPECT_EQ(adv().MovieGallery().HoverKind(), CADV::kGalleryHoverBack);
+    EXPECT_EQ(adv().MovieGallery().HoverKind(), CGalleryKit::kGalleryHoverBack);
     if (by_key) {
       PointAt(kAwayX, kAwayY);
       input().SetKey(kDikReturn, true);

@@ -371,13 +371,13 @@ TEST_F(OptionScreenTest, AnOpenDialogTakesTheInput) {
   ASSERT_TRUE(StartGame());
   EnterFrom(kModeTitle);
   host_.Frame();
-  adv().OpenConfirmDialog();
+  adv().ConfirmDialog().Open(adv().FrameInput());
   StopEveryPlayer(sound());
   ClickAt(ButtonCentreX(kEight, 0), ButtonCentreY(1));
   EXPECT_EQ(adv().Settings().Record().text_speed, 5);
   EXPECT_FALSE(sound().SystemSe()[0].IsPlaying());
   PressKey(kDikEscape);
-  EXPECT_FALSE(adv().frame_input.DialogOpen());
+  EXPECT_FALSE(adv().FrameInput().DialogOpen());
   EXPECT_EQ(adv().Mode(), kModeOptions);
   EXPECT_FALSE(HasSystemDat());
 }

@@ -242,8 +242,8 @@ TEST_F(RestoreTest, ADamagedRecordChoosesTheFirstChannelAndBuffer) {
   entry.chr_shown_buffer[0] = 9;
   entry.chr_shown_buffer[1] = -1;
   entry.chr_shown_buffer[2] = 2;
-  adv().ClearPictureCaches();
-  adv().Seams().RestoreScene(entry, CADV::RestoreVariant::kRollback);
+  adv().LayerPictures().ClearCaches();
+  adv().Seams().RestoreScene(entry, RestoreVariant::kRollback);
   EXPECT_EQ(adv().Story().Bg().Channel(), 0);
   for (int slot = 0; slot < 3; ++slot) EXPECT_EQ(adv().Story().Chr().Shown(slot), 0) << slot;
   PlayToText(1);

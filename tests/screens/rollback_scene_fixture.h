@@ -150,7 +150,7 @@ class RollbackSceneTest : public ::testing::Test {
 
   // Starts the scene as a new story.
   void StartScene() {
-    ASSERT_TRUE(adv().StartNewStory(kScene));
+    ASSERT_TRUE(adv().Seams().Begin(kScene, StoryStart::kNewGame));
   }
   // Plays on until the n-th text since the start or the last restore
   // stands whole on the page, waiting for the player: the Enter key

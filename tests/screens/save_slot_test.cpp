@@ -292,7 +292,7 @@ TEST_F(SaveSlotTest, AScanFillsTheSummariesAndKeepsWhatItCannotRead) {
   SetFileTime("SAVE/1.dat", kWednesday - 86400);
   dir_.Write("SAVE/2.dat", SlotBytes(1000, "gone"));
   SetFileTime("SAVE/2.dat", kWednesday - 2 * 86400);
-  adv->SaveLoadScreen().ScanSlots(adv->device);
+  adv->SaveLoadScreen().ScanSlots(adv->Device());
   const std::string earlier = adv->SaveLoadScreen().Slot(1).label;
   const std::string gone = adv->SaveLoadScreen().Slot(2).label;
   ASSERT_EQ(earlier, SJIS("2010/01/19(火)\n09:05:07\n\nearlier"));
@@ -305,7 +305,7 @@ TEST_F(SaveSlotTest, AScanFillsTheSummariesAndKeepsWhatItCannotRead) {
   dir_.Write("SAVE/24.dat", SlotBytes(1000, ""));
   SetFileTime("SAVE/24.dat", kWednesday + 86400);
 
-  adv->SaveLoadScreen().ScanSlots(adv->device);
+  adv->SaveLoadScreen().ScanSlots(adv->Device());
   struct Want {
     int slot;
     uint8_t valid;
@@ -334,15 +334,15 @@ TEST_F(SaveSlotTest, ASavedSlotGetsItsShortLabelOrTheStatLogLine) {
   SetDisplayText(adv->Story().History().Live().comment, "saved");
   ASSERT_TRUE(adv->SaveLoadScreen().WriteSlot(9));
   SetFileTime("SAVE/9.dat", kWednesday);
-  ASSERT_TRUE(adv->SaveLoadScreen().StatSlot(adv->device, 9));
+  ASSERT_TRUE(adv->SaveLoadScreen().StatSlot(adv->Device(), 9));
   EXPECT_EQ(adv->SaveLoadScreen().Slot(9).label, SJIS("10/01/20 09:05:07(水)"));
   EXPECT_EQ(adv->SaveLoadScreen().Slot(9).modified_time, kWednesday);
   EXPECT_EQ(adv->SaveLoadScreen().Slot(9).valid, 1);
   // The scan after it gives the full label.
-  adv->SaveLoadScreen().ScanSlots(adv->device);
+  adv->SaveLoadScreen().ScanSlots(adv->Device());
   EXPECT_EQ(adv->SaveLoadScreen().Slot(9).label, SJIS("2010/01/20(水)\n09:05:07\n\nsaved"));
 
-  EXPECT_FALSE(adv->SaveLoadScreen().StatSlot(adv->device, 10));
+  EXPECT_FALSE(adv->SaveLoadScreen().StatSlot(adv->Device(), 10));
   ASSERT_EQ(gLog.Lines().size(), 1u);
   EXPECT_NE(gLog.Lines()[0].find("SYSTEM ERROR: _stat failed.->"), std::string::npos) << gLog.Lines()[0];
   EXPECT_NE(gLog.Lines()[0].find("10.dat"), std::string::npos) << gLog.Lines()[0];

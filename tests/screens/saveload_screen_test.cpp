@@ -149,10 +149,10 @@ class SaveLoadScreen : public OffscreenScene {
   static bool ShowsGirl(int screen_x) { return screen_x >= 144 && screen_x < 144 + 512; }
   void EnterSaveFromStory() {
     adv().ShowMode(kModeStory);
-    ASSERT_TRUE(adv().SubBGLoadFromPNG("BG\\story.png", 0));
+    ASSERT_TRUE(adv().Links().LoadBgPicture("BG\\story.png", 0));
     adv().Story().Bg().ShowChannel(0);
-    adv().SetBGAlpha(0);
-    ASSERT_TRUE(adv().SubChrLoadFromPNG(0, 0, "CHR\\girl.png"));
+    adv().LayerPictures().SetBGAlpha(0);
+    ASSERT_TRUE(adv().Links().LoadChrPicture(0, 0, "CHR\\girl.png"));
     ASSERT_EQ(adv().Story().Chr().Shown(0), 0);
     StoryDriver(adv()).Command("@chr_setpos A,2");
     StoryDriver(adv()).Command("@chr_show A");

@@ -378,11 +378,11 @@ TEST_F(SampleGalleriesTest, EveryTrackPlaysAndTheMoviesPlayOnceUnlocked) {
   for (uint8_t full_res : {1, 0}) {
     SCOPED_TRACE(static_cast<int>(full_res));
     adv().Settings().Record().movie_full_res = full_res;
-    for (int k = 0; k < CADV::kMovieGalleryEntries; ++k) adv().GalleryRecord().SetMovie(k);
+    for (int k = 0; k < CMovieGallery::kEntries; ++k) adv().GalleryRecord().SetMovie(k);
     adv().Title().SelectGallery(kModeMovieGallery);
     host_.Frame();
     ASSERT_EQ(adv().Mode(), kModeMovieGallery);
-    for (int k = 0; k < CADV::kMovieGalleryEntries; ++k) {
+    for (int k = 0; k < CMovieGallery::kEntries; ++k) {
       SCOPED_TRACE(k);
       ClickAt(kPlayX, kButtonY);
       EXPECT_TRUE(adv().MovieFrame().Playing());

@@ -118,7 +118,7 @@ class StorySeamsTest : public GalleryTest {
            << adv().Story().State().Script() << ", line \"" << adv().MessageWindow().Box().GetLine(0) << "\"";
   }
 
-  void Begin(const char* script) { ASSERT_TRUE(adv().StartNewStory(std::string("SCP\\") + script + ".scp")); }
+  void Begin(const char* script) { ASSERT_TRUE(adv().Seams().Begin(std::string("SCP\\") + script + ".scp", StoryStart::kNewGame)); }
 
   // The title's menu: item i under the pointer and clicked.
   void ChooseTitleItem(int item) {
@@ -153,7 +153,7 @@ class StorySeamsTest : public GalleryTest {
   void ReturnToTitleByMenu() {
     OpenSystemMenu();
     ClickAt(680, 428);
-    ASSERT_TRUE(adv().frame_input.DialogOpen());
+    ASSERT_TRUE(adv().FrameInput().DialogOpen());
     ClickAt(300, 348);
     ASSERT_EQ(adv().Mode(), kModeTitle);
   }

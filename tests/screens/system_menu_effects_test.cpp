@@ -66,7 +66,7 @@ class SampleStoryMenu : public SampleGameSuite {
     ASSERT_TRUE(host_->Start(true, true, std::make_unique<CBlindDevice>()));
     host_->input().SetPointer(400, 300);
     adv().Settings().Record().text_speed = 7;
-    ASSERT_TRUE(adv().StartNewStory(kScene));
+    ASSERT_TRUE(adv().Seams().Begin(kScene, StoryStart::kNewGame));
     space_down_ = false;
   }
   void Stop() {
@@ -124,14 +124,14 @@ TEST_F(SampleStoryMenu, ANewStoryAfterTheMenuOpenedOnAPanelButtonStarts) {
   host_->input().SetButton(0, true);
   Frame(kEffectStepMs, false);
   host_->input().SetButton(0, false);
-  ASSERT_TRUE(adv().frame_input.DialogOpen());
+  ASSERT_TRUE(adv().FrameInput().DialogOpen());
   Tap(kDikLeft, kEffectStepMs);
   Tap(kDikReturn, kEffectStepMs);
   ASSERT_EQ(adv().Mode(), kModeTitle);
 
   // The title's new game, with the pointer moved away.
   host_->input().SetPointer(400, 300);
-  ASSERT_TRUE(adv().StartNewStory(kScene));
+  ASSERT_TRUE(adv().Seams().Begin(kScene, StoryStart::kNewGame));
   const int pages = adv().Story().History().Count();
   for (int n = 0; n < 200 && adv().Story().History().Count() == pages; ++n) Frame(kQuickStepMs);
   EXPECT_GT(adv().Story().History().Count(), pages) << "the new story stands at token "

@@ -273,8 +273,8 @@ TEST_F(SystemMenu, SaveLoadAndOptionsOpenTheirScreensAndComeBackToTheOpenMenu) {
 TEST_F(SystemMenu, TheTitleIconAsksFirst) {
   ASSERT_GT(OpenAndRest(), 0);
   ClickAt(624 + 60, 420);
-  EXPECT_TRUE(adv().frame_input.DialogOpen());
-  EXPECT_EQ(adv().ConfirmDialog().Kind(), CADV::kDialogReturnToTitle);
+  EXPECT_TRUE(adv().FrameInput().DialogOpen());
+  EXPECT_EQ(adv().ConfirmDialog().Kind(), CConfirmDialog::kDialogReturnToTitle);
   EXPECT_EQ(adv().ConfirmDialog().Choice(), 1);
   EXPECT_EQ(adv().Mode(), kModeStory);
 
@@ -283,22 +283,22 @@ TEST_F(SystemMenu, TheTitleIconAsksFirst) {
   // arrow steps from the title to close, and the dialog opens again.
   MoveTo(400, 300);
   Press(kDikReturn);
-  ASSERT_FALSE(adv().frame_input.DialogOpen());
+  ASSERT_FALSE(adv().FrameInput().DialogOpen());
   Press(kDikRight);
   ASSERT_EQ(adv().SystemMenu().Selection(), CSystemMenu::kMenuClose);
-  adv().OpenConfirmDialog();
+  adv().ConfirmDialog().Open(adv().FrameInput());
   const float angle = adv().Kit().MenuIconAngle();
   Frames(3);
   EXPECT_EQ(adv().Kit().MenuIconAngle(), angle);
   Press(kDikReturn);
-  EXPECT_FALSE(adv().frame_input.DialogOpen());
+  EXPECT_FALSE(adv().FrameInput().DialogOpen());
   EXPECT_TRUE(adv().SystemMenu().MenuOpen());
   EXPECT_EQ(adv().SystemMenu().State(), 0);
 
   Press(kDikLeft);  // close -> title
   ASSERT_EQ(adv().SystemMenu().Selection(), CSystemMenu::kMenuTitle);
   Press(kDikReturn);
-  ASSERT_TRUE(adv().frame_input.DialogOpen());
+  ASSERT_TRUE(adv().FrameInput().DialogOpen());
   Press(kDikLeft);
   EXPECT_EQ(adv().ConfirmDialog().Choice(), 0);
   EXPECT_EQ(adv().SystemMenu().Selection(), CSystemMenu::kMenuTitle) << "the arrow was the dialog's";

@@ -35,7 +35,7 @@ TEST_F(TitleScreenTest, EnterOnTheFirstStartFadesIntoANewStory) {
 
   // What the new story must not find: a cross-fade of the last scene.
   StoryDriver(adv()).Command("@bg_change 300");
-  adv().SetBGAlpha(40);
+  adv().LayerPictures().SetBGAlpha(40);
   adv().MessageWindow().HideByPlayer();
   adv().MessageWindow().Box().SetAlpha(10);
   adv().MessageWindow().Box().ShowNameWindow(1);
@@ -108,10 +108,10 @@ TEST_F(TitleScreenTest, ThePointerChoosesItemsByTheirHitBoxes) {
     }
     EXPECT_EQ(adv().Title().Hover(), s.hover);
     EXPECT_EQ(adv().Title().State(), s.state);
-    EXPECT_EQ(adv().frame_input.DialogOpen(), s.dialog);
+    EXPECT_EQ(adv().FrameInput().DialogOpen(), s.dialog);
   }
   EXPECT_EQ(adv().ConfirmDialog().Choice(), 1) << "the dialog opens with no chosen";
-  EXPECT_EQ(adv().ConfirmDialog().Kind(), CADV::kDialogQuit);
+  EXPECT_EQ(adv().ConfirmDialog().Kind(), CConfirmDialog::kDialogQuit);
 }
 
 // A decide key acts on the item last under the pointer, wherever the
@@ -143,7 +143,7 @@ TEST_F(TitleScreenTest, KeysActOnTheItemLastUnderThePointer) {
 TEST_F(TitleScreenTest, TheOpenDialogTakesTheMenusInput) {
   ASSERT_TRUE(StartAtTitle());
   host_.Frame();
-  adv().OpenConfirmDialog();
+  adv().ConfirmDialog().Open(adv().FrameInput());
   input().SetPointer(100, ItemY(3, 10));
   host_.Frame();
   EXPECT_EQ(adv().Title().Hover(), 0);
@@ -154,14 +154,14 @@ TEST_F(TitleScreenTest, TheOpenDialogTakesTheMenusInput) {
   // new game with it.
   input().SetPointer(600, 500);
   Tap(kDikReturn);
-  EXPECT_FALSE(adv().frame_input.DialogOpen());
+  EXPECT_FALSE(adv().FrameInput().DialogOpen());
   EXPECT_EQ(adv().Title().State(), 21);
   // A click on an item while the dialog is open does nothing to the menu.
-  adv().OpenConfirmDialog();
+  adv().ConfirmDialog().Open(adv().FrameInput());
   Click(100, ItemY(5, 10));
   EXPECT_EQ(adv().Title().State(), 21);
   EXPECT_EQ(adv().Title().Hover(), 0);
-  EXPECT_TRUE(adv().frame_input.DialogOpen());
+  EXPECT_TRUE(adv().FrameInput().DialogOpen());
 }
 
 // The music step keeps the title music that plays, replaces any other,
@@ -219,17 +219,17 @@ TEST_F(TitleScreenTest, ReturningToTheTitleStopsTheStorysSoundsButLetsVoicesFade
   ASSERT_TRUE(sound().Se()[0].Play(true));
   ASSERT_EQ(sound().Voice()[0].Open("SOUND\\VOICE\\v001.ogg"), 0);
   ASSERT_TRUE(sound().Voice()[0].Play(false));
-  adv().AskConfirm(CADV::kDialogReturnToTitle);
+  adv().AskConfirm(CConfirmDialog::kDialogReturnToTitle);
   adv().Kit().SetTitleTileCount(0);
   // A picture of the story on channel 0.
-  ASSERT_TRUE(adv().SubBGLoadFromPNG("SYSTEM\\TITLE\\0.png", 0));
+  ASSERT_TRUE(adv().Links().LoadBgPicture("SYSTEM\\TITLE\\0.png", 0));
 
   adv().ReturnToTitle();
   EXPECT_EQ(adv().LayerPictures().BgCache(0), "SYSTEM\\TITLE\\title.png") << "the title's background on channel 0";
   EXPECT_EQ(adv().Mode(), kModeTitle);
   EXPECT_EQ(adv().Title().State(), 20);
-  EXPECT_FALSE(adv().frame_input.DialogOpen());
-  EXPECT_EQ(adv().ConfirmDialog().Kind(), CADV::kDialogQuit);
+  EXPECT_FALSE(adv().FrameInput().DialogOpen());
+  EXPECT_EQ(adv().ConfirmDialog().Kind(), CConfirmDialog::kDialogQuit);
   EXPECT_EQ(adv().Kit().TitleTileCount(), 864) << "the title is prepared again";
   EXPECT_FALSE(sound().Bgm().IsPlaying());
   EXPECT_FALSE(sound().Se()[0].IsPlaying());

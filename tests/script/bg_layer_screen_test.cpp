@@ -83,10 +83,10 @@ class BgLayerScreen : public ::testing::Test {
 
   // Channel 0 shows first, channel 1 holds second; channel 0 is current.
   void Show(const std::string& first, const std::string& second) {
-    ASSERT_TRUE(adv().SubBGLoadFromPNG("BG\\" + first, 0));
-    ASSERT_TRUE(adv().SubBGLoadFromPNG("BG\\" + second, 1));
+    ASSERT_TRUE(adv().Links().LoadBgPicture("BG\\" + first, 0));
+    ASSERT_TRUE(adv().Links().LoadBgPicture("BG\\" + second, 1));
     adv().Story().Bg().ShowChannel(0);
-    adv().SetBGAlpha(255);
+    adv().LayerPictures().SetBGAlpha(255);
   }
 
   std::vector<uint32_t> FrameShot() {

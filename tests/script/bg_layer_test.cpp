@@ -24,9 +24,9 @@ class BgLayerState : public ::testing::Test {
  protected:
   void SetUp() override {
     adv_ = std::make_unique<CTestGame>(archives_, &clock_);
-    adv_->LayerPictures().InitBG(adv_->device);
+    adv_->LayerPictures().InitBG(adv_->Device());
     adv_->Story().Bg().ResetBGFade();
-    adv_->frame_ms = 16;
+    RunFrameOf(16);
     adv_->ShowMode(kModeStory);
     ASSERT_TRUE(adv_->Story().Interpreter().Tokens().LoadText("SCP\\test.scp", "@bg_load x"));
     adv_->Story().Interpreter().Tokens().line = 7;
@@ -45,6 +45,10 @@ class BgLayerState : public ::testing::Test {
     }
     return -1;
   }
+
+  // A frame of ms milliseconds before the set-up: it does no game work
+  // but is the frame time the layers step by.
+  void RunFrameOf(uint32_t ms) { adv_->Frame(ms, clock_.NowMs()); }
 
   bool LogHas(const std::string& text) const {
     for (const std::string& line : gLog.Lines())
@@ -103,7 +107,7 @@ TEST_F(BgLayerState, EffectSpeedSkipKeyAndEndingPaceCrossFadesAndSlides) {
 TEST_F(BgLayerState, CrossFadeAlphaOfChannelOneFollowsTheRemainingTime) {
   // 0 -> 1 raises channel 1 from 0 to 255; at the end it stays at 255.
   RunCommand(*adv_, "@bg_change", "1000");
-  adv_->frame_ms = 250;
+  RunFrameOf(250);
   const int expected[] = {0, 63, 127, 191};
   for (int want : expected) {
     adv_->Story().Bg().UpdateBGLayer();
@@ -136,7 +140,7 @@ TEST_F(BgLayerState, PausesHoldCrossFadeAndSlideOnly) {
            adv.SystemMenu().Close();
          }
        }},
-      {"confirm dialog", [](CADV& adv, bool on) { adv.frame_input.SetDialogOpen(on); }},
+      {"confirm dialog", [](CADV& adv, bool on) { on ? adv.ConfirmDialog().Open(adv.FrameInput()) : adv.ConfirmDialog().Close(adv.FrameInput()); }},
       {"window hidden by the player", [](CADV& adv, bool on) {
          if (on) {
            adv.MessageWindow().HideByPlayer();
@@ -263,7 +267,7 @@ TEST_F(BgLayerState, SyncWaitsForARunningSlideOnly) {
 TEST_F(BgLayerState, SlideUpMovesZeroPointSixPixelsAMillisecond) {
   RunCommand(*adv_, "@bg_scroll", "up,1000");
   EXPECT_FLOAT_EQ(adv_->Story().Bg().SlideSpeed(), 0.6f);
-  adv_->frame_ms = 100;
+  RunFrameOf(100);
   for (int i = 1; i <= 5; ++i) {
     adv_->Story().Bg().UpdateBGLayer();
     EXPECT_NEAR(adv_->Story().Bg().SlideMoved(), 60.0 * i, 0.01);
@@ -279,7 +283,7 @@ TEST_F(BgLayerState, WipeFillsBandsAndSlowFramesChangeNoCellBeforeTheEnd) {
   EXPECT_FLOAT_EQ(adv_->Story().Effects().Grid()[10][26], 645);
   EXPECT_FLOAT_EQ(adv_->Story().Effects().EffectRate(), 0.755f);
   // 1 ms x 0.755 truncates to 0: nothing moves until the timer runs out.
-  adv_->frame_ms = 1;
+  RunFrameOf(1);
   int frames = 0;
   while (adv_->Story().Bg().WipeRunning() != 0 && frames < 2000) {
     adv_->Story().Bg().UpdateBGLayer();

@@ -44,7 +44,7 @@ class BgLoad : public ::testing::Test {
                          {{"SYSTEM\\blank.png", small}, {"CONFIG\\CGMODE.TXT", "a,B\r\nmissing\r\n"}},
                          &archives_.system));
     adv_ = std::make_unique<CTestGame>(archives_, &clock_);
-    adv_->LayerPictures().InitBG(adv_->device);
+    adv_->LayerPictures().InitBG(adv_->Device());
     adv_->Story().Bg().ResetBGFade();
     adv_->ShowMode(kModeStory);
     adv_->GalleryRecord().LoadGalleryConfig(archives_.system);
@@ -93,11 +93,11 @@ TEST_F(BgLoad, TheStoryLoadsAPictureItsChannelHoldsOnlyOnce) {
   for (const Case& c : cases) {
     SCOPED_TRACE("mode " + std::to_string(c.mode));
     adv_->ShowMode(c.mode);
-    adv_->BlankBGChannel(0);
-    ASSERT_TRUE(adv_->SubBGLoadFromPNG("BG\\red.png", 0));
+    adv_->LayerPictures().BlankBGChannel(0);
+    ASSERT_TRUE(adv_->Links().LoadBgPicture("BG\\red.png", 0));
     clock_.Advance(30);
     gLog.Clear();
-    ASSERT_TRUE(adv_->SubBGLoadFromPNG("BG\\red.png", 0));
+    ASSERT_TRUE(adv_->Links().LoadBgPicture("BG\\red.png", 0));
     ASSERT_EQ(gLog.Lines().size(), 1u);
     EXPECT_EQ(gLog.Lines()[0], c.cached ? "[ : 0] @bg_load PNG load cache.\n" : "[ : 0] @bg_load load time. 0\n");
     for (int stamp = 0; stamp < 4; ++stamp) EXPECT_EQ(adv_->LayerPictures().LoadStamp(stamp), clock_.NowMs());
@@ -105,7 +105,7 @@ TEST_F(BgLoad, TheStoryLoadsAPictureItsChannelHoldsOnlyOnce) {
   // The cache is per channel.
   adv_->ShowMode(kModeStory);
   gLog.Clear();
-  ASSERT_TRUE(adv_->SubBGLoadFromPNG("BG\\red.png", 1));
+  ASSERT_TRUE(adv_->Links().LoadBgPicture("BG\\red.png", 1));
   EXPECT_EQ(gLog.Lines()[0], "[ : 0] @bg_load load time. 0\n");
 }
 
@@ -121,7 +121,7 @@ TEST_F(BgLoad, NamesWithSystemComeFromTheSystemArchive) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.member);
-    EXPECT_EQ(adv_->SubBGLoadFromPNG(c.member, 0), c.loads);
+    EXPECT_EQ(adv_->Links().LoadBgPicture(c.member, 0), c.loads);
   }
 }
 

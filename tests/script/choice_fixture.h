@@ -75,7 +75,7 @@ class ChoiceTest : public ::testing::Test {
       ASSERT_TRUE(OpenPack(dir_ / ("system" + std::to_string(++packs_) + ".pkd"), members, &host_.archives().system));
     }
     sounds_.calls.clear();
-    ASSERT_TRUE(adv().StartNewStory("SCP\\" + scripts.front().first));
+    ASSERT_TRUE(adv().Seams().Begin("SCP\\" + scripts.front().first, StoryStart::kNewGame));
     gLog.Clear();
   }
 

@@ -289,13 +289,13 @@ TEST_F(ChoiceTest, NothingHappensWhileTheSystemMenuOrTheDialogIsOpen) {
   EXPECT_EQ(adv().Story().Choices().Selection(), 0) << "the pointer is not followed";
   adv().SystemMenu().Close();
 
-  adv().OpenConfirmDialog();
+  adv().ConfirmDialog().Open(adv().FrameInput());
   input().SetPointer(400, 300);
   host_.Frame();
   Tap(kDikDown);
   EXPECT_EQ(adv().Story().State().Script(), 5);
   EXPECT_EQ(adv().Story().Choices().Selection(), 0);
-  adv().frame_input.SetDialogOpen(false);
+  adv().ConfirmDialog().Close(adv().FrameInput());
 }
 
 TEST_F(ChoiceTest, Screenshot) {

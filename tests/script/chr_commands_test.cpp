@@ -88,7 +88,7 @@ TEST_F(ChrCommandsTest, BadArgumentsLogTheErrorLineAndChangeNothing) {
     }
     EXPECT_EQ(Logged("(@marker)"), !c.returns);
     EXPECT_EQ(adv().Story().State().Script() == 4 && adv().Story().State().EffectBusy(), c.effect_wait);
-    for (int s = 0; s < CADV::kChrSlots; ++s) {
+    for (int s = 0; s < CChrLayer::kChrSlots; ++s) {
       EXPECT_EQ(adv().Story().Chr().Visible(s), 0);
       EXPECT_EQ(adv().Story().Chr().Shown(s), 0);
       EXPECT_EQ(adv().Story().Chr().Position(s), 0);
@@ -291,8 +291,8 @@ TEST_F(ChrCommandsTest, EffectsEndInTheirEndState) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.statement);
     adv().Story().Chr().ResetChrForNewStory();
-    ASSERT_TRUE(adv().SubChrLoadFromPNG(0, 0, "CHR\\y.png"));
-    ASSERT_TRUE(adv().SubChrLoadFromPNG(0, 1, "CHR\\z.png"));
+    ASSERT_TRUE(adv().Links().LoadChrPicture(0, 0, "CHR\\y.png"));
+    ASSERT_TRUE(adv().Links().LoadChrPicture(0, 1, "CHR\\z.png"));
     StoryDriver(adv()).Command("@chr_setpos A,1");
     StoryDriver(adv()).Command("@chr_show A");
     adv().Story().State().SetScript(0);
@@ -356,9 +356,9 @@ TEST_F(ChrCommandsTest, APictureReloadedAfterASlideOutShows) {
 // that from the end on. Slot C (at x 376) is drawn all the while. A turn
 // with a bad slot list changes nothing on the screen.
 TEST_F(ChrCommandsTest, ATurnClosesAndOpensOnlyItsSlots) {
-  ASSERT_TRUE(adv().SubChrLoadFromPNG(0, 0, "CHR\\y.png"));
-  ASSERT_TRUE(adv().SubChrLoadFromPNG(0, 1, "CHR\\z.png"));
-  ASSERT_TRUE(adv().SubChrLoadFromPNG(2, 0, "CHR\\x.png"));
+  ASSERT_TRUE(adv().Links().LoadChrPicture(0, 0, "CHR\\y.png"));
+  ASSERT_TRUE(adv().Links().LoadChrPicture(0, 1, "CHR\\z.png"));
+  ASSERT_TRUE(adv().Links().LoadChrPicture(2, 0, "CHR\\x.png"));
   StoryDriver(adv()).Command("@chr_setpos A,0");
   StoryDriver(adv()).Command("@chr_setpos C,4");
   StoryDriver(adv()).Command("@chr_show A");
@@ -424,9 +424,9 @@ TEST_F(ChrCommandsTest, ATurnClosesAndOpensOnlyItsSlots) {
 // incoming picture rises over the first phase, the outgoing one falls in
 // the second, then the buffers swap.
 TEST_F(ChrCommandsTest, CrossFadeAlphasOverTime) {
-  ASSERT_TRUE(adv().SubChrLoadFromPNG(0, 0, "CHR\\y.png"));
-  ASSERT_TRUE(adv().SubChrLoadFromPNG(0, 1, "CHR\\z.png"));
-  ASSERT_TRUE(adv().SubChrLoadFromPNG(1, 0, "CHR\\y.png"));
+  ASSERT_TRUE(adv().Links().LoadChrPicture(0, 0, "CHR\\y.png"));
+  ASSERT_TRUE(adv().Links().LoadChrPicture(0, 1, "CHR\\z.png"));
+  ASSERT_TRUE(adv().Links().LoadChrPicture(1, 0, "CHR\\y.png"));
   StoryDriver(adv()).Command("@chr_setpos A,0");
   StoryDriver(adv()).Command("@chr_setpos B,4");
   StoryDriver(adv()).Command("@chr_show A");
@@ -458,8 +458,8 @@ TEST_F(ChrCommandsTest, CrossFadeAlphasOverTime) {
 // C. A fade-in under it starts at 0 and stays visible; with the skip key
 // it ends at the second update with its end state.
 TEST_F(ChrCommandsTest, AnimatedFadeInShowsThePattern) {
-  ASSERT_TRUE(adv().SubChrLoadFromPNG(1, 0, "CHR\\z.png"));
-  ASSERT_TRUE(adv().SubChrLoadFromPNG(1, 1, "CHR\\z.png"));
+  ASSERT_TRUE(adv().Links().LoadChrPicture(1, 0, "CHR\\z.png"));
+  ASSERT_TRUE(adv().Links().LoadChrPicture(1, 1, "CHR\\z.png"));
   // The animation runs on entry 0, slot B buffer 1, for longer than the
   // test.
   Script("@anime_set 0,1,1000000 @anime_start");
@@ -523,7 +523,7 @@ TEST_F(ChrCommandsTest, RasterSetsTheWave) {
 
 // A new story waits on nothing of the previous one.
 TEST_F(ChrCommandsTest, NewStoryClearsTheEffects) {
-  ASSERT_TRUE(adv().SubChrLoadFromPNG(0, 0, "CHR\\y.png"));
+  ASSERT_TRUE(adv().Links().LoadChrPicture(0, 0, "CHR\\y.png"));
   Script("@chr_fade_in A,100000");
   RunStoryScript(adv());
   // A move, a turn and a cross-fade besides.
@@ -531,7 +531,7 @@ TEST_F(ChrCommandsTest, NewStoryClearsTheEffects) {
   RunCommand(adv(), "@chr_turn", "A,100000");
   RunCommand(adv(), "@chr_change", "A,100000");
   ASSERT_TRUE(adv().Story().State().EffectBusy());
-  adv().StartNewStory("SCP\\none.scp");
+  adv().Seams().Begin("SCP\\none.scp", StoryStart::kNewGame);
   EXPECT_FALSE(adv().Story().State().EffectBusy());
   EXPECT_EQ(adv().Story().Chr().FadeRunning(), 0);
   EXPECT_EQ(adv().Story().Chr().MoveRunning(), 0);
@@ -553,7 +553,7 @@ TEST_F(ChrCommandsTest, RecordFieldsAtTheirOffsets) {
   StoryDriver(adv()).Command("@chr_setpos C,2");
   StoryDriver(adv()).Command("@chr_swap_screen B");
   StoryDriver(adv()).Command("@chr_show C");
-  adv().SetChrAlpha(2, 1, 77);
+  adv().LayerPictures().SetChrAlpha(2, 1, 77);
   adv().Seams().SnapshotScene();
   uint8_t bytes[kSaveRecordSize];
   adv().Story().History().Live().Serialize(bytes);

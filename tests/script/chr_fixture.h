@@ -85,7 +85,7 @@ constexpr uint32_t kBackdrop = 0x305070;
 inline void DrawStory(CADV& adv) {
   adv.Kit().FadeQuad().SetColor(kBackdrop);
   adv.Kit().FadeQuad().SetAlpha(255);
-  adv.Kit().FadeQuad().Draw(adv.device, 0, 0, 800, 600);
+  adv.Kit().FadeQuad().Draw(adv.Device(), 0, 0, 800, 600);
   adv.Story().Chr().UpdateChrLayer();
   CStoryState& state = adv.Story().State();
   if (state.Script() == 4 && !state.EffectBusy()) state.SetScript(0);

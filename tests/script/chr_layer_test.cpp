@@ -81,7 +81,7 @@ TEST_F(ChrLayerTest, PictureLandsAtItsPositionCodeToThePixel) {
       {2, 5, -3, 149},  // quake
       {1, 0, -8, 0},    // the bottom half of the last cell row
   };
-  ASSERT_TRUE(adv().SubChrLoadFromPNG(0, 0, "CHR\\x.png"));
+  ASSERT_TRUE(adv().Links().LoadChrPicture(0, 0, "CHR\\x.png"));
   for (const Case& c : cases) {
     SCOPED_TRACE("code " + std::to_string(c.code) + " quake " + std::to_string(c.dx) + "," + std::to_string(c.dy));
     StoryDriver(adv()).Command("@chr_setpos A," + std::to_string(c.code));
@@ -96,7 +96,7 @@ TEST_F(ChrLayerTest, PictureLandsAtItsPositionCodeToThePixel) {
 // A picture smaller than 512x600 fills the cells it covers; every cell
 // beyond it stays transparent.
 TEST_F(ChrLayerTest, SmallerPictureLeavesTheRestTransparent) {
-  ASSERT_TRUE(adv().SubChrLoadFromPNG(1, 0, "CHR\\small.png"));
+  ASSERT_TRUE(adv().Links().LoadChrPicture(1, 0, "CHR\\small.png"));
   StoryDriver(adv()).Command("@chr_setpos B,1");
   StoryDriver(adv()).Command("@chr_show B");
   host_.Frame();
@@ -124,7 +124,7 @@ TEST_F(ChrLayerTest, NameCachePerSlotBufferByExactBytes) {
     SCOPED_TRACE(std::string(step.member) + " into " + std::to_string(step.slot) + "," + std::to_string(step.buffer));
     gLog.Clear();
     host_.clock().Advance(7);
-    EXPECT_EQ(adv().SubChrLoadFromPNG(step.slot, step.buffer, step.member), step.result);
+    EXPECT_EQ(adv().Links().LoadChrPicture(step.slot, step.buffer, step.member), step.result);
     EXPECT_EQ(Logged("@chr_load PNG load cache."), step.cache_hit);
     EXPECT_EQ(Logged("PNG Load failed. -> " + std::string(step.member)), !step.result);
     if (step.cache_hit) {
@@ -142,8 +142,8 @@ TEST_F(ChrLayerTest, NameCachePerSlotBufferByExactBytes) {
 
 // A failed load leaves the pictures in the textures as they were.
 TEST_F(ChrLayerTest, FailedLoadKeepsThePicture) {
-  ASSERT_TRUE(adv().SubChrLoadFromPNG(0, 0, "CHR\\x.png"));
-  EXPECT_FALSE(adv().SubChrLoadFromPNG(0, 0, "CHR\\missing.png"));
+  ASSERT_TRUE(adv().Links().LoadChrPicture(0, 0, "CHR\\x.png"));
+  EXPECT_FALSE(adv().Links().LoadChrPicture(0, 0, "CHR\\missing.png"));
   StoryDriver(adv()).Command("@chr_setpos A,1");
   StoryDriver(adv()).Command("@chr_show A");
   host_.Frame();
@@ -152,11 +152,11 @@ TEST_F(ChrLayerTest, FailedLoadKeepsThePicture) {
 
 // Emptying a slot buffer makes every texel transparent.
 TEST_F(ChrLayerTest, UploadChrImageEmptiesTheBuffer) {
-  ASSERT_TRUE(adv().SubChrLoadFromPNG(2, 1, "CHR\\y.png"));
+  ASSERT_TRUE(adv().Links().LoadChrPicture(2, 1, "CHR\\y.png"));
   StoryDriver(adv()).Command("@chr_swap_screen C");
   StoryDriver(adv()).Command("@chr_setpos C,2");
   StoryDriver(adv()).Command("@chr_show C");
-  adv().UploadChrImage(2, 1);
+  adv().Story().Chr().EmptyBuffer(2, 1);
   host_.Frame();
   const std::vector<uint32_t> shot = Shot();
   int wrong = 0;
@@ -167,7 +167,7 @@ TEST_F(ChrLayerTest, UploadChrImageEmptiesTheBuffer) {
 // With the character wave each cell row is shifted sideways by the sine of
 // row x step + phase, the phase being the effect timer modulo 360.
 TEST_F(ChrLayerTest, WaveShiftsEachRowBySine) {
-  ASSERT_TRUE(adv().SubChrLoadFromPNG(0, 0, "CHR\\x.png"));
+  ASSERT_TRUE(adv().Links().LoadChrPicture(0, 0, "CHR\\x.png"));
   StoryDriver(adv()).Command("@chr_setpos A,2");
   StoryDriver(adv()).Command("@chr_show A");
   adv().Story().History().Live().chr_wave = 1;
@@ -191,7 +191,7 @@ TEST_F(ChrLayerTest, WaveShiftsEachRowBySine) {
 // The silhouettes are drawn only in the memories gallery's mode: a dark
 // copy 8 pixels right of and below the picture, at half its alpha.
 TEST_F(ChrLayerTest, SilhouetteOnlyInTheMemoriesMode) {
-  ASSERT_TRUE(adv().SubChrLoadFromPNG(0, 0, "CHR\\y.png"));
+  ASSERT_TRUE(adv().Links().LoadChrPicture(0, 0, "CHR\\y.png"));
   StoryDriver(adv()).Command("@chr_setpos A,1");
   StoryDriver(adv()).Command("@chr_show A");
   for (int mode : {kModeStory, kModeMemories}) {
@@ -222,9 +222,9 @@ TEST_F(ChrLayerTest, CharacterOverACodedBackgroundToThePixel) {
   CTestScreens screens;
   screens.Set(kModeStory, nullptr, DrawLayers);
   screens.Install(adv());
-  ASSERT_TRUE(adv().SubBGLoadFromPNG("BG\\coded.png", 0));
-  ASSERT_TRUE(adv().SubChrLoadFromPNG(0, 0, "CHR\\x.png"));
-  ASSERT_TRUE(adv().SubChrLoadFromPNG(2, 1, "CHR\\y.png"));
+  ASSERT_TRUE(adv().Links().LoadBgPicture("BG\\coded.png", 0));
+  ASSERT_TRUE(adv().Links().LoadChrPicture(0, 0, "CHR\\x.png"));
+  ASSERT_TRUE(adv().Links().LoadChrPicture(2, 1, "CHR\\y.png"));
   StoryDriver(adv()).Command("@chr_setpos A,2");
   StoryDriver(adv()).Command("@chr_setpos C,4");
   StoryDriver(adv()).Command("@chr_swap_screen C");

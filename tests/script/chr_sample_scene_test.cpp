@@ -76,7 +76,7 @@ class ChrSampleSceneTest : public ::testing::Test {
 
 TEST_F(ChrSampleSceneTest, CharactersEnterAtTheirPositionsAndLeave) {
   CADV& adv = host_.adv();
-  ASSERT_TRUE(adv.StartNewStory("SCP\\characters.scp"));
+  ASSERT_TRUE(adv.Seams().Begin("SCP\\characters.scp", StoryStart::kNewGame));
 
   // A has faded in at position code 1 (x 0): her face at its pixels.
   ASSERT_TRUE(RunUntil([](CADV& a) { return a.Story().Chr().Visible(0) != 0 && a.Story().Chr().FadeRunning() == 0; }));

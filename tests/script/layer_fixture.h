@@ -90,11 +90,13 @@ inline int Blue(uint32_t pixel) { return static_cast<int>(pixel & 0xFF); }
 inline void StoryLayersFlip(CADV& adv) {
   CStoryState& state = adv.Story().State();
   adv.Story().Effects().SetQuakeOffset(0, 0);
-  if (state.Script() == 4 && adv.Story().Effects().QuakeRunning()) adv.Story().Effects().UpdateQuake(adv.frame_ms);
+  if (state.Script() == 4 && adv.Story().Effects().QuakeRunning()) adv.Story().Effects().UpdateQuake(adv.FrameMs());
   adv.Story().Bg().UpdateBGLayer();
-  adv.MOVIEPLAY_Flip();
+  FrameContext frame{adv.Device(),    adv.FrameInput(),  adv.Settings().Record(),
+                     adv.FrameMs(), adv.FrameStamp(), adv.FrameStamp()};
+  adv.MovieFrame().Flip(frame);
   adv.Story().Chr().UpdateChrLayer();
-  if (adv.Story().History().Live().bg_wave != 0 || adv.Story().History().Live().chr_wave != 0) adv.UpdateWave();
+  if (adv.Story().History().Live().bg_wave != 0 || adv.Story().History().Live().chr_wave != 0) adv.Story().Bg().UpdateWave();
   if (state.Script() == 4 && !state.EffectBusy()) state.SetScript(0);
 }
 

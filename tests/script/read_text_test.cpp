@@ -227,7 +227,7 @@ TEST(ReadTextGame, InitLoadsAndBothWaysOutSave) {
        }},
       {"the dialog's yes to quitting",
        [](AdvTestHost& host) {
-         host.adv().AskConfirm(CADV::kDialogQuit);
+         host.adv().AskConfirm(CConfirmDialog::kDialogQuit);
          host.input().SetKey(kDikLeft, true);  // "yes", decided in the same frame
          host.input().SetKey(kDikReturn, true);
          host.Frame();

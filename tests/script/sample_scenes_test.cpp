@@ -44,7 +44,7 @@ class SampleScenes : public SampleGameTest {
 TEST_F(SampleScenes, EveryScriptWithTextsSetsUpItsOwnScene) {
   for (const char* name : {"startup", "sound_scene", "ch01", "ch02", "characters", "effects", "rollback"}) {
     SCOPED_TRACE(name);
-    ASSERT_TRUE(adv().StartNewStory(std::string("SCP\\") + name + ".scp"));
+    ASSERT_TRUE(adv().Seams().Begin(std::string("SCP\\") + name + ".scp", StoryStart::kNewGame));
     int frames = 0;
     while (!Waiting() && ++frames < 600) host_.Frame();
     ASSERT_TRUE(Waiting()) << "the first page never waited: ScriptState " << adv().Story().State().Script();
@@ -62,7 +62,7 @@ TEST_F(SampleScenes, EveryScriptWithTextsSetsUpItsOwnScene) {
 // neither at once nor fading back in, before the effects scene's first
 // page.
 TEST_F(SampleScenes, TheEffectsSceneDoesNotShowTheCharactersScenesLastPage) {
-  ASSERT_TRUE(adv().StartNewStory("SCP\\characters.scp"));
+  ASSERT_TRUE(adv().Seams().Begin("SCP\\characters.scp", StoryStart::kNewGame));
   int frames = 0;
   while (adv().Story().Interpreter().Tokens().GetName() == "SCP\\characters.scp" && ++frames < 20000) Play();
   ASSERT_EQ(adv().Story().Interpreter().Tokens().GetName(), "SCP\\effects.scp");

@@ -64,7 +64,7 @@ struct PagingStoryFrame {
         state.SetScript(state.Script() == 2 ? 1 : 0);
         break;
       case 15:  // the window fades in at one alpha unit per millisecond
-        window_alpha += static_cast<float>(a.frame_ms);
+        window_alpha += static_cast<float>(a.FrameMs());
         a.MessageWindow().Box().SetAlpha(static_cast<int>(window_alpha));
         if (window_alpha > 256.0f) {
           window_alpha = 0.0f;  // for the next fade-in
@@ -78,9 +78,9 @@ struct PagingStoryFrame {
   }
 
   static void Flip(CADV& a) {
-    a.Story().State().CountTimedWait(a.frame_ms);
+    a.Story().State().CountTimedWait(a.FrameMs());
     StoryLayersFlip(a);
-    if (!a.MessageWindow().HiddenByScript()) a.MessageWindow().Box().Draw(static_cast<int>(a.frame_ms));
+    if (!a.MessageWindow().HiddenByScript()) a.MessageWindow().Box().Draw(static_cast<int>(a.FrameMs()));
   }
 };
 
@@ -106,7 +106,7 @@ class SampleStory : public SampleGameTest {
   std::string PlayStartup() {
     pages_.clear();
     gLog.Clear();
-    EXPECT_TRUE(host_.adv().StartNewStory(kStartup));
+    EXPECT_TRUE(host_.adv().Seams().Begin(kStartup, StoryStart::kNewGame));
     for (int frame = 0; frame < 2000 && host_.adv().Story().Interpreter().Tokens().GetName() == kStartup; ++frame)
       host_.Frame();
     EXPECT_NE(host_.adv().Story().Interpreter().Tokens().GetName(), kStartup) << "the script did not reach its end";
@@ -195,7 +195,7 @@ TEST_F(SampleStory, TheStartScriptShowsItsSpeakersPagesAndLeavesItsRecord) {
   }
   // Each character buffer's alpha as the layer holds it (no character is
   // shown in the start script).
-  for (int grid = 0; grid < CADV::kChrGrids; ++grid)
+  for (int grid = 0; grid < CChrLayer::kChrGrids; ++grid)
     Put32(expected, 0x01D4 + 4 * grid, static_cast<uint32_t>(a.LayerPictures().ChrCell(grid, 0, 0).GetAlpha(0)));
   PutText(expected, 0x01FD + 64, "bg01.png");  // the background, loaded into channel 1
   Put32(expected, 0x02C0, 1);                  // and shown there

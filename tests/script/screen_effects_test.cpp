@@ -359,7 +359,7 @@ TEST_F(Effects, ANewStoryStartsWithoutTheEffectsOfTheOneBefore) {
   ASSERT_TRUE(adv().Story().Animation().Running());
   story().Command("@effect_quake ver,5000");
 
-  adv().ResetNewStory();
+  adv().Links().ResetNewStory();
   EXPECT_FALSE(adv().Story().Effects().FadeOn());
   EXPECT_FALSE(adv().Story().State().EffectBusy());
   EXPECT_FALSE(adv().Story().Effects().QuakeRunning());
@@ -436,7 +436,7 @@ TEST_F(Effects, TheAnimationPausesResumesWithAFreshWaitAndStartsAgainAtEntry0) {
   Load("@anime_play\n");
   Frame();
   const uint32_t resumed = adv().Story().Animation().Look().last_step;
-  EXPECT_EQ(resumed, adv().frame_stamp);
+  EXPECT_EQ(resumed, adv().FrameStamp());
   // The procedure steps on the stamp of the frame before: the stamp 112 ms
   // on is seen in the eighth frame.
   EXPECT_EQ(FramesUntil([&] { return adv().Story().Animation().Look().entry == 0; }, 20), 8);
@@ -497,7 +497,7 @@ TEST_F(Effects, TheAnimationCommandsLogWhatTheyDoAndRefuseBadArguments) {
       const CFrameAnimation::Frame& f = a.Story().Animation().FrameAt(n);
       if (f.pattern != 0 || f.wait != 0) return false;
     }
-    for (int g = 0; g < CADV::kChrGrids; ++g)
+    for (int g = 0; g < CChrLayer::kChrGrids; ++g)
       if (!a.LayerPictures().ChrNameCache(g).empty()) return false;
     return !a.Story().Effects().QuakeRunning() && a.Story().State().Script() == CStoryState::kScriptRun &&
            !a.Story().State().EffectBusy();

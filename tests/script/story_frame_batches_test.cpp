@@ -27,12 +27,12 @@ class StoryFrameBatches : public SampleGameTest {
   CGfxDevice::Stats FrameWith(int characters) {
     CADV& a = adv();
     a.MovieFrame().End();
-    EXPECT_TRUE(a.SubBGLoadFromPNG("BG\\bg01.png", 0));
-    EXPECT_TRUE(a.SubBGLoadFromPNG("BG\\bg02.png", 1));
+    EXPECT_TRUE(a.Links().LoadBgPicture("BG\\bg01.png", 0));
+    EXPECT_TRUE(a.Links().LoadBgPicture("BG\\bg02.png", 1));
     const char* const pictures[] = {"CHR\\chara_a1.png", "CHR\\chara_b1.png", "CHR\\chara_c1.png"};
-    for (int s = 0; s < CADV::kChrSlots; ++s) {
+    for (int s = 0; s < CChrLayer::kChrSlots; ++s) {
       if (s < characters) {
-        EXPECT_TRUE(a.SubChrLoadFromPNG(s, 0, pictures[s]));
+        EXPECT_TRUE(a.Links().LoadChrPicture(s, 0, pictures[s]));
       }
       const std::string slot(1, static_cast<char>('A' + s));
       EXPECT_EQ(a.Story().Chr().Shown(s), 0);

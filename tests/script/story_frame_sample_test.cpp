@@ -92,7 +92,7 @@ class SampleStoryFrame : public ::testing::Test {
 TEST_F(SampleStoryFrame, TypesItsPagesWaitsForClicksAndRunsAutoAndSkipFromThePanel) {
   adv().Settings().Record().text_speed = 5;
   adv().Settings().Record().auto_speed = 0;
-  ASSERT_TRUE(adv().StartNewStory(kStartup));
+  ASSERT_TRUE(adv().Seams().Begin(kStartup, StoryStart::kNewGame));
   // The window fades in, then the first page types and waits.
   ASSERT_GT(FramesUntilWaiting(), 0);
   ASSERT_EQ(adv().Story().State().Script(), CStoryState::kScriptPageDone);
@@ -156,7 +156,7 @@ TEST_F(SampleStoryFrame, TypesItsPagesWaitsForClicksAndRunsAutoAndSkipFromThePan
 
   // The story again: now every page is read, and skip mode passes them all
   // up to the next script.
-  ASSERT_TRUE(adv().StartNewStory(kStartup));
+  ASSERT_TRUE(adv().Seams().Begin(kStartup, StoryStart::kNewGame));
   adv().Story().State().SetSkipMode(true);
   for (int i = 0; i < 400 && adv().Story().Interpreter().Tokens().GetName() == kStartup; ++i) host_.Frame();
   EXPECT_EQ(adv().Story().Interpreter().Tokens().GetName(), kNext);
@@ -165,7 +165,7 @@ TEST_F(SampleStoryFrame, TypesItsPagesWaitsForClicksAndRunsAutoAndSkipFromThePan
   // And once more at text speed 7, with the pointer turning the menu icon.
   adv().Story().State().SetSkipMode(false);
   adv().Settings().Record().text_speed = 7;
-  ASSERT_TRUE(adv().StartNewStory(kStartup));
+  ASSERT_TRUE(adv().Seams().Begin(kStartup, StoryStart::kNewGame));
   ASSERT_GT(FramesUntilWaiting(), 0);
   const float angle = adv().Kit().MenuIconAngle();
   host_.input().SetPointer(768, 428);

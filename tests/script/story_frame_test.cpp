@@ -128,7 +128,7 @@ TEST_F(Story, AnOpenConfirmDialogTakesTheClicksAndKeys) {
   Load(kPausedPage);
   Frames(2);
   ASSERT_EQ(adv().Story().State().Script(), CStoryState::kScriptPaused);
-  adv().frame_input.SetDialogOpen(true);
+  adv().ConfirmDialog().Open(adv().FrameInput());
   Click();
   Press(kDikSpace);
   EXPECT_EQ(adv().Story().State().Script(), CStoryState::kScriptPaused);
@@ -364,7 +364,7 @@ TEST_F(Story, EnterWithThePointerOffTheScreenShowsTheWindowOnlyAtAPause) {
 
     MoveTo(-40, 300);
     Press(kDikReturn);
-    ASSERT_FALSE(adv().frame_input.PointerInside());
+    ASSERT_FALSE(adv().FrameInput().PointerInside());
     if (row.shows_when_outside) {
       EXPECT_EQ(adv().Story().State().Script(), CStoryState::kScriptPlayerShow);
       continue;
@@ -509,7 +509,7 @@ TEST_F(Story, TheSkipKeyFlagFollowsCtrlAlsoWhileSomethingHoldsTheStory) {
     Load(kOnePage);
     Frames(2);
     switch (row.hold) {
-      case kDialog: adv().frame_input.SetDialogOpen(true); break;
+      case kDialog: adv().ConfirmDialog().Open(adv().FrameInput()); break;
       case kMenu: adv().SystemMenu().OpenSystemMenu(); break;
       case kPanelButton: MoveTo(700, 432); break;
       case kMovie: PlayBlankMovie(adv(), dir(), movies); break;
@@ -526,7 +526,7 @@ TEST_F(Story, TheSkipKeyFlagFollowsCtrlAlsoWhileSomethingHoldsTheStory) {
     if (row.hold == kPanelButton) {
       EXPECT_TRUE(adv().ControlPanel().PointerOnButton());
     }
-    adv().frame_input.SetDialogOpen(false);
+    adv().ConfirmDialog().Close(adv().FrameInput());
     adv().SystemMenu().Close();
     adv().MovieFrame().End();
     adv().Story().State().ClearEnding();
@@ -593,8 +593,8 @@ TEST_F(Story, AnOutWipeLeavesABlankSceneUnderABlackOut) {
   adv().Story().Effects().SetFadeKind(CScreenEffects::kFadeWipeOut);
   adv().Story().Effects().SetEffectRate(755.0f / 160.0f);
   adv().Story().Effects().SetEffectTimer(160);
-  for (int c = 0; c < CADV::kGridColumns; ++c)
-    for (int r = 0; r < CADV::kGridRows; ++r) adv().Story().Effects().Grid()[c][r] = -10.0f * (49 - c);
+  for (int c = 0; c < CScreenEffects::kGridColumns; ++c)
+    for (int r = 0; r < CScreenEffects::kGridRows; ++r) adv().Story().Effects().Grid()[c][r] = -10.0f * (49 - c);
   adv().Story().Effects().SetFadeValue(0);  // no fade ran before
   adv().Story().State().StartEffectWait();
 
@@ -609,7 +609,7 @@ TEST_F(Story, AnOutWipeLeavesABlankSceneUnderABlackOut) {
   EXPECT_TRUE(adv().MessageWindow().HiddenByScript());
   EXPECT_EQ(adv().LayerPictures().BgCache(adv().Story().Bg().Channel()), "SYSTEM\\blank.png");
   // The black-out holds from now on, also over a picture shown under it.
-  ASSERT_TRUE(adv().SubBGLoadFromPNG("BG\\a.png", adv().Story().Bg().Channel()));
+  ASSERT_TRUE(adv().Links().LoadBgPicture("BG\\a.png", adv().Story().Bg().Channel()));
   Frames(20);
   shot = host().Shot();
   for (int x : {20, 400, 780}) EXPECT_EQ(PixelAt(shot, x, 200) & 0xFFFFFF, 0u) << x;

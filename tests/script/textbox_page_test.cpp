@@ -111,7 +111,7 @@ class TypingScene {
     CSprite band;
     band.InitUntextured(0, 0, 800, h);
     for (int i = 0; i < 4; ++i) band.SetCornerColor(i, corners[i]);
-    band.Draw(adv.device, 0, y, 800, h);
+    band.Draw(adv.Device(), 0, y, 800, h);
   }
 
   static TypingScene* current;
@@ -132,7 +132,7 @@ class TypingScene {
     // A dusk sky and a darker ground for the window to sit on.
     Gradient(adv, 0, 420, {0x2A3F7A, 0x3B4F8C, 0xE89A6C, 0xF2B27A});
     Gradient(adv, 420, 180, {0x4A5A3A, 0x52603E, 0x1E2618, 0x222A1A});
-    adv.MessageWindow().Box().Draw(static_cast<int>(adv.frame_ms));
+    adv.MessageWindow().Box().Draw(static_cast<int>(adv.FrameMs()));
   }
 };
 TypingScene* TypingScene::current = nullptr;
