@@ -81,8 +81,10 @@ int main(int argc, char** argv) {
   std::string error;
   std::unique_ptr<CSdlWindow> window;
   std::unique_ptr<CGfxDevice> device;
+  CRealClock real_clock;
   CFixedStepClock fixed_clock(static_cast<uint32_t>(step_ms));
   MoviePlayerOptions options;
+  options.clock = &real_clock;
   if (headless) {
     SetMessageBoxHeadless(true);
     device = CreateOffscreenGfxDevice(&error);
@@ -93,7 +95,7 @@ int main(int argc, char** argv) {
     }
   } else {
     window = CSdlWindow::Create("movieplay", &error);
-    if (window) device = CreateWindowGfxDevice(window.get(), &error);
+    if (window) device = CreateWindowGfxDevice(window.get(), real_clock, &error);
     if (gDirectSound.Create(nullptr)) options.audio_device = gDirectSound.GetDevice();
   }
   if (!device) {
@@ -116,7 +118,7 @@ int main(int argc, char** argv) {
   const bool with_sound = player.GetAudioSink() != nullptr;
   CSprite quad;
 
-  IClock* clock = GetClock();
+  IClock* clock = &real_clock;
   const uint32_t start_ms = clock->NowMs();
   player.Run();
   int frames = 0;

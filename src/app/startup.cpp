@@ -200,7 +200,7 @@ bool TakeSingleInstance(RunContext& run, int* exit_code) {
       break;
     case CSingleInstance::Result::kAlreadyRunning: {
       const std::string title = SjisToUtf8(gAppTitle);
-      if (CSingleInstance::SendRaiseRequest(gAppTitle))
+      if (CSingleInstance::SendRaiseRequest(gAppTitle, run.program->Clock()))
         std::fprintf(stderr, "adv: %s is already running; its window was brought to the front\n", title.c_str());
       else
         std::fprintf(stderr, "adv: %s is already running; its window did not answer\n", title.c_str());
