@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
            ++frame) {
         // What the story frame hands over: the frame's input, the clock.
         const FrameContext context{adv.device,   adv.frame_input,     adv.Settings().Record(),
-                                   adv.frame_ms, GetClock()->NowMs(), adv.frame_stamp};
+                                   adv.frame_ms, adv.LayerClock().NowMs(), adv.frame_stamp};
         interpreter.RunScript(adv.ScriptAreas(context));
       }
     }

@@ -69,7 +69,6 @@ class AdvTestHost {
   // not to.
   ::testing::AssertionResult Start(bool initialize = true, bool windowed = true,
                                    std::unique_ptr<CGfxDevice> device = nullptr) {
-    SetClock(&clock_);
     // The sound players' fades step on the host's clock, as the runner's
     // step on the program's.
     GlobalSoundSystem().UseClock(clock_);
@@ -96,7 +95,6 @@ class AdvTestHost {
       program_->Loop().Cleanup();
       program_.reset();
     }
-    SetClock(nullptr);
   }
 
   // Advances the clock by one step and runs one frame, as the message loop

@@ -168,7 +168,7 @@ void CADV::Init(CGfxDevice* new_device) {
 
   kit_.SetupQuads();
 
-  message_window_.Create(device, settings_.Record().text_style);
+  message_window_.Create(device, settings_.Record().text_style, clock_.NowMs());
 
   for (int n = 1; n <= kSystemTextureCount; ++n) kit_.LoadSystemTexture(device, n);
   kit_.CreateTitleTextures(device, CTitleScreen::kTitleTexturesInUse);

@@ -696,7 +696,7 @@ class CADV : public INavigator,
   void MOVIEPLAY_Flip();
 
  private:
-  CMovieScreen movie_frame_{*this, settings_.Record()};
+  CMovieScreen movie_frame_{*this, settings_.Record(), clock_};
 
  public:
   // ---- end of movie

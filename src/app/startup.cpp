@@ -600,7 +600,6 @@ int AdvMain(int argc, char** argv) {
   }
   static CProgram program(fixed_clock ? static_cast<IClock&>(*fixed_clock) : real_clock);
   run.program = &program;
-  SetClock(&program.Clock());
   ShotTaker shots(options.shots);
   CFrameLoop& loop = program.Loop();
   loop.SetAfterSceneHook([&shots, &loop](uint64_t frame) { shots.AfterScene(loop.GetDevice(), frame); });
@@ -620,7 +619,6 @@ int AdvMain(int argc, char** argv) {
   program.Input().Shutdown();
   if (run.window) run.window->AttachRaiseSource(nullptr);
   run.window.reset();
-  SetClock(nullptr);
   gLog.SetEcho(nullptr);
   return exit_code;
 }

@@ -19,5 +19,5 @@ class IMovieOpener {
 };
 
 // CMoviePlayer::Open as it stands: the sound device of gDirectSound and
-// the clock of GetClock().
+// the player's clock.
 IMovieOpener& GlobalMovieOpener();

@@ -28,7 +28,7 @@ int32_t MovieBufferVolume(float percentage) {
   return ToClampedBufferVolume(SoundAttenuation(clamped + 1.0f));
 }
 
-CMoviePlayer::CMoviePlayer() = default;
+CMoviePlayer::CMoviePlayer(IClock* clock) : clock_(clock) {}
 
 CMoviePlayer::~CMoviePlayer() {
   Cleanup();
@@ -37,6 +37,7 @@ CMoviePlayer::~CMoviePlayer() {
 
 MovieResult CMoviePlayer::Open(CGfxDevice* device, const std::string& path, float volume) {
   MoviePlayerOptions options;
+  options.clock = clock_;
   options.audio_device = gDirectSound.GetDevice();
   return Open(device, path, volume, options);
 }

@@ -40,8 +40,8 @@ IMovieOpener& GlobalMovieOpener() {
   return opener;
 }
 
-CMovieScreen::CMovieScreen(INavigator& navigator, const SettingsBlock& settings)
-    : navigator_(navigator), settings_(settings) {}
+CMovieScreen::CMovieScreen(INavigator& navigator, const SettingsBlock& settings, IClock& clock)
+    : navigator_(navigator), settings_(settings), clock_(clock) {}
 
 CMovieScreen::~CMovieScreen() = default;
 
@@ -59,7 +59,7 @@ void CMovieScreen::End() {
 bool CMovieScreen::OpenPlayer(const std::string& path) {
   if (!GameFileReadable(path)) return false;
   DeletePlayer();
-  auto player = std::make_unique<CMoviePlayer>();
+  auto player = std::make_unique<CMoviePlayer>(&clock_);
   // A player that cannot open has shown its own message box, if any.
   const float percent = static_cast<float>(MovieVolumePercent(settings_));
   if (opener_->Open(player.get(), device_, path, percent) != MovieResult::kOk) return false;

@@ -25,14 +25,15 @@ class CDynamicTexture;
 class CFrameInput;
 class CGfxDevice;
 class CMoviePlayer;
+class IClock;
 class INavigator;
 struct SettingsBlock;
 
 class CMovieScreen final : public IScreen {
  public:
   // navigator: the opening's way to the title; settings: the movie
-  // resolution and level.
-  CMovieScreen(INavigator& navigator, const SettingsBlock& settings);
+  // resolution and level; clock: the engine clock of the movies it opens.
+  CMovieScreen(INavigator& navigator, const SettingsBlock& settings, IClock& clock);
   ~CMovieScreen() override;
   CMovieScreen(const CMovieScreen&) = delete;
   CMovieScreen& operator=(const CMovieScreen&) = delete;
@@ -96,6 +97,7 @@ class CMovieScreen final : public IScreen {
  private:
   INavigator& navigator_;
   const SettingsBlock& settings_;
+  IClock& clock_;
   CGfxDevice* device_ = nullptr;
   IMovieOpener* opener_ = &GlobalMovieOpener();
 

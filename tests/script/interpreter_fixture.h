@@ -77,8 +77,9 @@ class InterpreterTest : public ::testing::Test {
   // The message of a token that is no command.
   static std::string NoCommand(const std::string& token) { return SJIS("そのような命令はありません。(") + token + ")"; }
 
-  // A game object made afresh in place of the one before.
-  void NewGame() { adv_ = MakeLoneGame(); }
+  // A game object made afresh in place of the one before, on the real
+  // clock or the given one (which must outlive it).
+  void NewGame(IClock* clock = nullptr) { adv_ = MakeLoneGame(clock); }
 
   CADV& adv() { return *adv_; }
   const TempDir& dir() const { return dir_; }
