@@ -18,7 +18,7 @@ inline void StoryCommand(CADV& adv, const std::string& line) {
   const ScriptCommandRow* row = FindScriptCommand(token);
   if (row == nullptr || row->handler == nullptr) return;
   // What the story frame hands over: the frame's input and the clock.
-  const FrameContext frame{adv.device,   adv.frame_input,     adv.Settings().Record(),
+  const FrameContext frame{adv.device,   adv.frame_input,          adv.Settings().Record(),
                            adv.frame_ms, adv.LayerClock().NowMs(), adv.frame_stamp};
   row->handler(adv.ScriptAreas(frame), token);
 }

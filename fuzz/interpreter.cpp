@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       for (int frame = 0; frame < kFrames && interpreter.Tokens().GetIndex() <= interpreter.Tokens().GetCount();
            ++frame) {
         // What the story frame hands over: the frame's input, the clock.
-        const FrameContext context{adv.device,   adv.frame_input,     adv.Settings().Record(),
+        const FrameContext context{adv.device,   adv.frame_input,          adv.Settings().Record(),
                                    adv.frame_ms, adv.LayerClock().NowMs(), adv.frame_stamp};
         interpreter.RunScript(adv.ScriptAreas(context));
       }

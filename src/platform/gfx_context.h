@@ -36,5 +36,4 @@ class CGfxDevice;
 // clock: what the presenting of a window is paced on (null for a context
 // without a window, which is not paced).
 class IClock;
-std::unique_ptr<CGfxDevice> CreateGlGfxDevice(std::unique_ptr<IGfxContext> context, IClock* clock,
-                                              std::string* error);
+std::unique_ptr<CGfxDevice> CreateGlGfxDevice(std::unique_ptr<IGfxContext> context, IClock* clock, std::string* error);

@@ -436,7 +436,8 @@ class CGlTexture : public CGfxTexture {
 class CGlDevice : public CGfxDevice {
  public:
   CGlDevice(std::unique_ptr<IGfxContext> context, IClock* clock)
-      : context_(std::move(context)), link_(std::make_shared<GlDeviceLink>()),
+      : context_(std::move(context)),
+        link_(std::make_shared<GlDeviceLink>()),
         pacer_(clock, context_ && context_->HasWindow() && context_->HasSwapInterval()) {
     link_->device = this;
   }
@@ -1315,8 +1316,7 @@ void CGlDevice::Shutdown() {
 
 }  // namespace
 
-std::unique_ptr<CGfxDevice> CreateGlGfxDevice(std::unique_ptr<IGfxContext> context, IClock* clock,
-                                              std::string* error) {
+std::unique_ptr<CGfxDevice> CreateGlGfxDevice(std::unique_ptr<IGfxContext> context, IClock* clock, std::string* error) {
   std::string ignored;
   if (!error) error = &ignored;
   if (!context) {

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/platform_clock.h"
 #include "platform/gfx_device.h"
+#include "platform/platform_clock.h"
 #include "platform/platform_input.h"
 #include "platform/platform_window.h"
 #include "platform/sjis_literal.h"

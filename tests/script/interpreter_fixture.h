@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "lone_game.h"
 #include "app/adv.h"
 #include "base/log.h"
+#include "lone_game.h"
 #include "platform/sjis_literal.h"
 #include "story_driver.h"
 #include "temp_dir.h"

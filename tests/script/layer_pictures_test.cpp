@@ -49,9 +49,7 @@ class LayerPicturesTest : public ::testing::Test {
     pictures_->InitBG(nullptr);
     pictures_->InitChr(nullptr);
   }
-  void TearDown() override {
-    pictures_.reset();
-  }
+  void TearDown() override { pictures_.reset(); }
 
   void ExpectStampsAt(uint32_t ms) {
     for (int i = 0; i < 4; ++i) EXPECT_EQ(pictures_->LoadStamp(i), ms) << "stamp " << i;
