@@ -43,8 +43,8 @@
 // new CADV: until SetProgram it has no window, its requests to the
 // program do nothing, and its methods that need no device (the settings)
 // work as they do in the game; it is given input devices and a clock
-// of the test's own. A test may put screens of its own in place
-// of the game's (SetScreen, SetDialog) to watch the dispatch.
+// of the test's own (tests/lone_game.h). A test may put screens of its
+// own in place of the game's (SetScreen, SetDialog) to watch the dispatch.
 #pragma once
 
 #include <cstddef>
