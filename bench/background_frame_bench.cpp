@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "app/adv.h"
-#include "base/input_devices.h"
-#include "platform/platform_clock.h"
 #include "app/frame_loop.h"
 #include "base/frame_context.h"
+#include "base/input_devices.h"
 #include "platform/gfx_device.h"
+#include "platform/platform_clock.h"
 #include "resources/pack_file.h"
 #include "resources/sprite.h"
 #include "sound/sound_system.h"

@@ -13,8 +13,8 @@
 
 #include "app/adv.h"
 #include "base/input_devices.h"
-#include "platform/platform_clock.h"
 #include "platform/gfx_device.h"
+#include "platform/platform_clock.h"
 #include "sound/sound_system.h"
 
 namespace {

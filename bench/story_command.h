@@ -17,7 +17,7 @@ namespace bench {
 inline void TakeFrameTime(CADV& adv, uint32_t ms) {
   const bool ready = adv.Ready();
   adv.SetReady(false);
-  adv.Frame(ms, GetClock()->NowMs());
+  adv.Frame(ms, adv.Links().LayerClock().NowMs());
   adv.SetReady(ready);
 }
 

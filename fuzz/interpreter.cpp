@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
            ++frame) {
         // What the story frame hands over: the frame's input, the clock.
         const FrameContext context{adv.Device(),   adv.FrameInput(),     adv.Settings().Record(),
-                                   adv.FrameMs(), GetClock()->NowMs(), adv.FrameStamp()};
+                                   adv.FrameMs(), adv.Links().LayerClock().NowMs(), adv.FrameStamp()};
         interpreter.RunScript(adv.Links().ScriptAreas(context));
       }
     }

@@ -80,7 +80,6 @@ class AdvTestHost {
   // not to.
   ::testing::AssertionResult Start(bool initialize = true, bool windowed = true,
                                    std::unique_ptr<CGfxDevice> device = nullptr) {
-    SetClock(&clock_);
     std::string error;
     if (!device) device = CreateOffscreenGfxDevice(&error);
     if (!device) return ::testing::AssertionFailure() << "no offscreen device: " << error;
@@ -108,7 +107,6 @@ class AdvTestHost {
       program_->Loop().Cleanup();
       program_.reset();
     }
-    SetClock(nullptr);
   }
 
   // Advances the clock by one step and runs one frame, as the message loop

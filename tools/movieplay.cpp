@@ -81,9 +81,11 @@ int main(int argc, char** argv) {
   std::string error;
   std::unique_ptr<CSdlWindow> window;
   std::unique_ptr<CGfxDevice> device;
+  CRealClock real_clock;
   CFixedStepClock fixed_clock(static_cast<uint32_t>(step_ms));
   CDirectSoundDevice sound_device;
   MoviePlayerOptions options;
+  options.clock = &real_clock;
   if (headless) {
     SetMessageBoxHeadless(true);
     device = CreateOffscreenGfxDevice(&error);
@@ -94,7 +96,7 @@ int main(int argc, char** argv) {
     }
   } else {
     window = CSdlWindow::Create("movieplay", &error);
-    if (window) device = CreateWindowGfxDevice(window.get(), &error);
+    if (window) device = CreateWindowGfxDevice(window.get(), real_clock, &error);
     if (sound_device.Create(nullptr)) options.audio_device = sound_device.GetDevice();
   }
   if (!device) {
@@ -117,7 +119,7 @@ int main(int argc, char** argv) {
   const bool with_sound = player.GetAudioSink() != nullptr;
   CSprite quad;
 
-  IClock* clock = GetClock();
+  IClock* clock = &real_clock;
   const uint32_t start_ms = clock->NowMs();
   player.Run();
   int frames = 0;

@@ -26,7 +26,7 @@ CADV::CADV(const GameArchives& archives, CSoundSystem& sound, CInputDevices& inp
       story_(std::make_unique<CStory>(StoryServices{*this, settings_, read_text_, gallery_record_, archives_.system,
                                                     CChoices::Parts{kit_, message_window_, choice_pieces_, links_},
                                                     movie_frame_, script_sound, sound_.VoiceChannels(), links_,
-                                                    layer_pictures_})) {
+                                                    layer_pictures_, clock_})) {
   SetScreen(kModeOpening, &movie_frame_);
   SetScreen(kModeStory, &story_frame_);
   SetScreen(kModeSaveLoad, &saveload_screen_);
@@ -161,7 +161,7 @@ void CADV::Init(CGfxDevice* new_device) {
 
   kit_.SetupQuads();
 
-  message_window_.Create(device, settings_.Record().text_style);
+  message_window_.Create(device, settings_.Record().text_style, clock_.NowMs());
 
   for (int n = 1; n <= CInterfaceKit::kSystemTextureCount; ++n) kit_.LoadSystemTexture(device, n);
   kit_.CreateTitleTextures(device, CTitleScreen::kTitleTexturesInUse);

@@ -244,7 +244,7 @@ class CADV : public INavigator, public IFrameClient {
   CLayerPictures layer_pictures_{*this, archives_.system, archives_.bg, archives_.chr, work_picture};
   CChoicePieces choice_pieces_{sound_.SystemPlayers()};
   CMovieOpener movie_opener_{sound_.Device()};
-  CMovieScreen movie_frame_{*this, settings_.Record(), movie_opener_};
+  CMovieScreen movie_frame_{*this, settings_.Record(), movie_opener_, clock_};
   IProgramRequests* program_ = nullptr;
   int32_t game_mode_ = kModeNone;
   std::array<IScreen*, kGameModeCount> screens_{};

@@ -32,7 +32,7 @@ bool CFrameLoop::CreateDevice(IPlatformWindow* new_window, bool new_windowed) {
   std::string error;
   std::unique_ptr<CGfxDevice> made;
   if (auto* sdl_window = dynamic_cast<CSdlWindow*>(new_window))
-    made = CreateWindowGfxDevice(sdl_window, &error);
+    made = CreateWindowGfxDevice(sdl_window, clock_, &error);
   else
     made = CreateOffscreenGfxDevice(&error);
   if (!made) {

@@ -201,7 +201,7 @@ bool TakeSingleInstance(RunContext& run, int* exit_code) {
       break;
     case CSingleInstance::Result::kAlreadyRunning: {
       const std::string title = SjisToUtf8(gAppTitle);
-      if (CSingleInstance::SendRaiseRequest(gAppTitle))
+      if (CSingleInstance::SendRaiseRequest(gAppTitle, run.program->Clock()))
         std::fprintf(stderr, "adv: %s is already running; its window was brought to the front\n", title.c_str());
       else
         std::fprintf(stderr, "adv: %s is already running; its window did not answer\n", title.c_str());
@@ -605,7 +605,6 @@ int AdvMain(int argc, char** argv) {
   }
   static CProgram program(archives, fixed_clock ? static_cast<IClock&>(*fixed_clock) : real_clock);
   run.program = &program;
-  SetClock(&program.Clock());
   ShotTaker shots(options.shots);
   CFrameLoop& loop = program.Loop();
   loop.SetAfterSceneHook([&shots, &loop](uint64_t frame) { shots.AfterScene(loop.GetDevice(), frame); });
@@ -625,7 +624,6 @@ int AdvMain(int argc, char** argv) {
   program.Input().Shutdown();
   if (run.window) run.window->AttachRaiseSource(nullptr);
   run.window.reset();
-  SetClock(nullptr);
   gLog.SetEcho(nullptr);
   return exit_code;
 }

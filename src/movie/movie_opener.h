@@ -21,7 +21,7 @@ class IMovieOpener {
 class CDirectSoundDevice;
 
 // CMoviePlayer::Open with the sound of the sound device (silent while it
-// holds none, read at each open) and the clock of GetClock().
+// holds none, read at each open) and the player's clock.
 class CMovieOpener final : public IMovieOpener {
  public:
   explicit CMovieOpener(const CDirectSoundDevice& sound) : sound_(sound) {}

@@ -28,7 +28,7 @@ int32_t MovieBufferVolume(float percentage) {
   return ToClampedBufferVolume(SoundAttenuation(clamped + 1.0f));
 }
 
-CMoviePlayer::CMoviePlayer() = default;
+CMoviePlayer::CMoviePlayer(IClock* clock) : clock_(clock) {}
 
 CMoviePlayer::~CMoviePlayer() {
   Cleanup();
@@ -55,7 +55,7 @@ MovieResult CMoviePlayer::Open(CGfxDevice* device, const std::string& path, floa
   // The sound goes to the device's ring; without a device the movie is
   // silent.
   MovieDecoderOptions decoder_options;
-  decoder_options.clock = options.clock;
+  decoder_options.clock = options.clock != nullptr ? options.clock : clock_;
   if (options.audio_device) {
     sink_ = std::make_unique<CMovieAudioSink>(options.audio_device, buffer_volume_);
     decoder_options.audio_sink = sink_.get();

@@ -19,7 +19,7 @@
 //
 // The movie's clock is its sound's play position. Without a sound device,
 // or for a movie without sound, the movie plays silent on the engine clock
-// (GetClock(), the fixed step in a headless run), so a run on a fixed step
+// (the program's, the fixed step in a headless run), so a run on a fixed step
 // shows the same frame at the same step every time.
 #pragma once
 
@@ -45,7 +45,7 @@ int32_t MovieVolumePercent(const SettingsBlock& settings);
 int32_t MovieBufferVolume(float percentage);
 
 struct MoviePlayerOptions {
-  // The engine clock; nullptr: GetClock() at Open.
+  // The engine clock; nullptr: the player's own (the real clock without one).
   IClock* clock = nullptr;
   // The sound device; nullptr plays silent.
   CAudioDevice* audio_device = nullptr;
@@ -54,7 +54,9 @@ struct MoviePlayerOptions {
 class CMoviePlayer {
  public:
   // Nothing opened; extents 1.0.
-  CMoviePlayer();
+  // clock: the engine clock when the options name none (not owned; nullptr:
+  // the real clock).
+  explicit CMoviePlayer(IClock* clock = nullptr);
   // Cleanup, then lets go of the device.
   ~CMoviePlayer();
   CMoviePlayer(const CMoviePlayer&) = delete;
@@ -97,6 +99,7 @@ class CMoviePlayer {
 
  private:
   CGfxDevice* device_ = nullptr;
+  IClock* clock_ = nullptr;
   CDynamicTexture* texture_ = nullptr;
   std::unique_ptr<CMovieAudioSink> sink_;
   std::unique_ptr<CMovieDecoder> decoder_;

@@ -35,8 +35,8 @@ MovieResult CMovieOpener::Open(CMoviePlayer* player, CGfxDevice* device, const s
   return player->Open(device, path, percent, options);
 }
 
-CMovieScreen::CMovieScreen(INavigator& navigator, const SettingsBlock& settings, IMovieOpener& opener)
-    : navigator_(navigator), settings_(settings), opener_(&opener) {}
+CMovieScreen::CMovieScreen(INavigator& navigator, const SettingsBlock& settings, IMovieOpener& opener, IClock& clock)
+    : navigator_(navigator), settings_(settings), clock_(clock), opener_(&opener) {}
 
 CMovieScreen::~CMovieScreen() = default;
 
@@ -54,7 +54,7 @@ void CMovieScreen::End() {
 bool CMovieScreen::OpenPlayer(const std::string& path) {
   if (!GameFileReadable(path)) return false;
   DeletePlayer();
-  auto player = std::make_unique<CMoviePlayer>();
+  auto player = std::make_unique<CMoviePlayer>(&clock_);
   // A player that cannot open has shown its own message box, if any.
   const float percent = static_cast<float>(MovieVolumePercent(settings_));
   if (opener_->Open(player.get(), device_, path, percent) != MovieResult::kOk) return false;

@@ -25,14 +25,16 @@ class CDynamicTexture;
 class CFrameInput;
 class CGfxDevice;
 class CMoviePlayer;
+class IClock;
 class INavigator;
 struct SettingsBlock;
 
 class CMovieScreen final : public IScreen {
  public:
   // navigator: the opening's way to the title; settings: the movie
-  // resolution and level; opener: how movies are opened.
-  CMovieScreen(INavigator& navigator, const SettingsBlock& settings, IMovieOpener& opener);
+  // resolution and level; opener: how movies are opened; clock: the engine
+  // clock of the movies it opens.
+  CMovieScreen(INavigator& navigator, const SettingsBlock& settings, IMovieOpener& opener, IClock& clock);
   ~CMovieScreen() override;
   CMovieScreen(const CMovieScreen&) = delete;
   CMovieScreen& operator=(const CMovieScreen&) = delete;
@@ -96,6 +98,7 @@ class CMovieScreen final : public IScreen {
  private:
   INavigator& navigator_;
   const SettingsBlock& settings_;
+  IClock& clock_;
   CGfxDevice* device_ = nullptr;
   IMovieOpener* opener_;
 

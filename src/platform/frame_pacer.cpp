@@ -6,7 +6,8 @@ void CFramePacer::SetRefreshRate(int hz) {
 }
 
 uint32_t CFramePacer::AfterSwap(bool visible) {
-  const uint32_t now = Clock()->NowMs();
+  if (clock_ == nullptr) return 0;
+  const uint32_t now = clock_->NowMs();
   // Since the end of the last frame; below zero when a sleep ended a
   // little before its plan.
   int64_t since_us = 0;
@@ -31,7 +32,7 @@ uint32_t CFramePacer::AfterSwap(bool visible) {
   if (have_last_ && (!visible || Unpaced()) && since_us < static_cast<int64_t>(interval_us_)) {
     const int64_t wait_us = static_cast<int64_t>(interval_us_) - since_us;
     slept = static_cast<uint32_t>((wait_us + 999) / 1000);
-    Clock()->SleepMs(slept);
+    clock_->SleepMs(slept);
     // The next frame counts from the planned end, so that neither the
     // whole milliseconds of the sleep nor an oversleep add up over frames.
     const uint32_t planned_us = last_end_us_ + interval_us_;

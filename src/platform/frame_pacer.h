@@ -17,7 +17,8 @@ class CFramePacer {
   // The refresh rate when the display does not tell its own.
   static constexpr int kDefaultRefreshHz = 60;
 
-  // With clock nullptr the process clock (GetClock) is asked each time.
+  // The clock is not owned and must outlive the pacer; with clock nullptr
+  // it never sleeps (a device without a window, which does not pace).
   // swap_waits: the context has a swap interval, so presenting should
   // wait for the display's retrace. refresh_hz 0 or less: unknown.
   explicit CFramePacer(IClock* clock = nullptr, bool swap_waits = true, int refresh_hz = 0)
@@ -47,8 +48,6 @@ class CFramePacer {
   static constexpr int kEarlyFramesBeforePacing = 4;
 
  private:
-  IClock* Clock() const { return clock_ ? clock_ : GetClock(); }
-
   IClock* clock_;
   bool swap_waits_;
   uint32_t interval_us_ = 0;

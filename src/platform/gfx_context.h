@@ -33,4 +33,7 @@ std::unique_ptr<IGfxContext> CreateSdlGlContext(CSdlWindow* window, std::string*
 
 // The GL implementation of CGfxDevice over a context (gfx_device_gl.cpp).
 class CGfxDevice;
-std::unique_ptr<CGfxDevice> CreateGlGfxDevice(std::unique_ptr<IGfxContext> context, std::string* error);
+// clock: what the presenting of a window is paced on (null for a context
+// without a window, which is not paced).
+class IClock;
+std::unique_ptr<CGfxDevice> CreateGlGfxDevice(std::unique_ptr<IGfxContext> context, IClock* clock, std::string* error);

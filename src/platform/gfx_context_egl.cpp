@@ -131,5 +131,5 @@ std::unique_ptr<CGfxDevice> CreateOffscreenGfxDevice(std::string* error) {
   if (!error) error = &ignored;
   auto context = CreateEglSurfacelessContext(error);
   if (!context) return nullptr;
-  return CreateGlGfxDevice(std::move(context), error);
+  return CreateGlGfxDevice(std::move(context), nullptr, error);
 }

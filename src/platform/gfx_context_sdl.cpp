@@ -80,10 +80,10 @@ std::unique_ptr<IGfxContext> CreateSdlGlContext(CSdlWindow* window, std::string*
   return context;
 }
 
-std::unique_ptr<CGfxDevice> CreateWindowGfxDevice(CSdlWindow* window, std::string* error) {
+std::unique_ptr<CGfxDevice> CreateWindowGfxDevice(CSdlWindow* window, IClock& clock, std::string* error) {
   std::string ignored;
   if (!error) error = &ignored;
   auto context = CreateSdlGlContext(window, error);
   if (!context) return nullptr;
-  return CreateGlGfxDevice(std::move(context), error);
+  return CreateGlGfxDevice(std::move(context), &clock, error);
 }

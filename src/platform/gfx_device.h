@@ -313,6 +313,8 @@ class CGfxDevice {
 std::unique_ptr<CGfxDevice> CreateOffscreenGfxDevice(std::string* error = nullptr);
 
 class CSdlWindow;
-// The device of a window (see platform_window.h). The window must outlive
-// the device.
-std::unique_ptr<CGfxDevice> CreateWindowGfxDevice(CSdlWindow* window, std::string* error = nullptr);
+class IClock;
+// The device of a window (see platform_window.h), its presenting paced on
+// the clock where the display does not pace it (platform/frame_pacer.h).
+// The window and the clock must outlive the device.
+std::unique_ptr<CGfxDevice> CreateWindowGfxDevice(CSdlWindow* window, IClock& clock, std::string* error = nullptr);

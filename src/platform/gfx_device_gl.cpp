@@ -435,9 +435,10 @@ class CGlTexture : public CGfxTexture {
 
 class CGlDevice : public CGfxDevice {
  public:
-  explicit CGlDevice(std::unique_ptr<IGfxContext> context)
-      : context_(std::move(context)), link_(std::make_shared<GlDeviceLink>()),
-        pacer_(nullptr, context_ && context_->HasWindow() && context_->HasSwapInterval()) {
+  CGlDevice(std::unique_ptr<IGfxContext> context, IClock* clock)
+      : context_(std::move(context)),
+        link_(std::make_shared<GlDeviceLink>()),
+        pacer_(clock, context_ && context_->HasWindow() && context_->HasSwapInterval()) {
     link_->device = this;
   }
   ~CGlDevice() override { Shutdown(); }
@@ -1315,14 +1316,14 @@ void CGlDevice::Shutdown() {
 
 }  // namespace
 
-std::unique_ptr<CGfxDevice> CreateGlGfxDevice(std::unique_ptr<IGfxContext> context, std::string* error) {
+std::unique_ptr<CGfxDevice> CreateGlGfxDevice(std::unique_ptr<IGfxContext> context, IClock* clock, std::string* error) {
   std::string ignored;
   if (!error) error = &ignored;
   if (!context) {
     *error = "no GL context";
     return nullptr;
   }
-  auto device = std::make_unique<CGlDevice>(std::move(context));
+  auto device = std::make_unique<CGlDevice>(std::move(context), clock);
   if (!device->Init(error)) return nullptr;
   return device;
 }

@@ -604,7 +604,7 @@ MovieOpenResult CMovieDecoder::Open(FILE* file, const MovieDecoderOptions& optio
   MovieOpenResult r = reader_->Open(file);
   if (r != MovieOpenResult::kOk) return r;
   options_ = options;
-  if (!options_.clock) options_.clock = GetClock();
+  if (!options_.clock) options_.clock = &real_clock_;
   const CMovieInfo& info = reader_->Info();
   audio_to_sink_ = info.has_audio && options_.audio_sink &&
                    options_.audio_sink->Start(reader_->AudioFormat());

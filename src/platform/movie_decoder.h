@@ -182,7 +182,7 @@ enum class MovieStatus {
 struct MovieDecoderOptions {
   // The engine clock, used when there is no sound or no sink, and to run
   // out a movie whose picture lasts longer than its sound. nullptr: the
-  // process clock (GetClock) at Open. Only the main thread reads it.
+  // real clock. Only the main thread reads it.
   IClock* clock = nullptr;
   // Where the sound goes; nullptr plays the movie silent. Must outlive the
   // decoder (or its Stop).
@@ -240,6 +240,7 @@ class CMovieDecoder {
   std::unique_ptr<CMovieReader> reader_;
   std::unique_ptr<Shared> shared_;
   MovieDecoderOptions options_;
+  CRealClock real_clock_;  // the clock of options without one
   bool opened_ = false;
   bool audio_to_sink_ = false;
   bool running_ = false;

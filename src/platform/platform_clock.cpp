@@ -3,8 +3,6 @@
 #include <sched.h>
 #include <time.h>
 
-#include <atomic>
-
 namespace {
 
 uint64_t MonotonicMs() {
@@ -20,8 +18,6 @@ uint64_t ClockStartMs() {
 
 // The real clock counts from static construction.
 const uint64_t gStartInit = ClockStartMs();
-CRealClock gRealClock;
-std::atomic<IClock*> gCurrentClock{nullptr};
 
 }  // namespace
 
@@ -44,10 +40,3 @@ void CFixedStepClock::SleepMs(uint32_t ms) {
   ++sleep_calls_;
   sched_yield();
 }
-
-IClock* GetClock() {
-  IClock* clock = gCurrentClock.load();
-  return clock ? clock : &gRealClock;
-}
-
-void SetClock(IClock* clock) { gCurrentClock.store(clock); }

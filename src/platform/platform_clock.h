@@ -15,7 +15,8 @@ class IClock {
 };
 
 // The real clock: a monotonic clock counted from the first use in the
-// process; sleeps really sleep.
+// process (every real clock counts from the same start); sleeps really
+// sleep.
 class CRealClock : public IClock {
  public:
   uint32_t NowMs() override;
@@ -46,8 +47,3 @@ class CFixedStepClock : public IClock {
   uint64_t slept_ms_ = 0;
   uint32_t sleep_calls_ = 0;
 };
-
-// The process-wide clock: a CRealClock unless one was installed. The
-// installed clock must outlive its use; nullptr restores the real clock.
-IClock* GetClock();
-void SetClock(IClock* clock);

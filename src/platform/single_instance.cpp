@@ -120,9 +120,8 @@ bool CSingleInstance::PollRaiseRequest() {
   return requested;
 }
 
-bool CSingleInstance::SendRaiseRequest(const std::string& title_sjis, uint32_t timeout_ms, uint32_t retry_ms,
-                                       IClock* clock) {
-  if (!clock) clock = GetClock();
+bool CSingleInstance::SendRaiseRequest(const std::string& title_sjis, IClock& clock, uint32_t timeout_ms,
+                                       uint32_t retry_ms) {
   sockaddr_un addr;
   socklen_t len = 0;
   if (!SocketAddress(title_sjis, &addr, &len)) return false;
@@ -136,7 +135,7 @@ bool CSingleInstance::SendRaiseRequest(const std::string& title_sjis, uint32_t t
     bool ok = connect(s, reinterpret_cast<sockaddr*>(&addr), len) == 0;
     close(s);
     if (ok) return true;
-    if (i + 1 < attempts) clock->SleepMs(retry_ms);
+    if (i + 1 < attempts) clock.SleepMs(retry_ms);
   }
   return false;
 }

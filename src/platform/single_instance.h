@@ -39,10 +39,10 @@ class CSingleInstance {
   bool Listening() const { return listen_fd_ >= 0; }
 
   // Second copy: asks the first to raise its window. Retries every
-  // retry_ms (through the clock) until timeout_ms has passed, while the
+  // retry_ms (sleeping on the clock) until timeout_ms has passed, while the
   // first copy is still starting. True once the request was delivered.
-  static bool SendRaiseRequest(const std::string& title_sjis, uint32_t timeout_ms = 5000,
-                               uint32_t retry_ms = 50, IClock* clock = nullptr);
+  static bool SendRaiseRequest(const std::string& title_sjis, IClock& clock, uint32_t timeout_ms = 5000,
+                               uint32_t retry_ms = 50);
 
   // The names derived from a title.
   static std::string LockPath(const std::string& title_sjis);

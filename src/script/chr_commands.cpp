@@ -235,7 +235,7 @@ ScriptNext CChrLayer::ChrMoveCommand(std::string& token) {
   return ScriptNext::kReturn;
 }
 
-ScriptNext CChrLayer::ChrSlideInCommand(std::string& token) {
+ScriptNext CChrLayer::ChrSlideInCommand(std::string& token, uint32_t now_ms) {
   const std::string argument = parts_.interpreter.Tokens().NextToken();
   std::string slot_text, rest, direction, rest2, code_text, speed_text;
   int slot = -1;
@@ -255,12 +255,11 @@ ScriptNext CChrLayer::ChrSlideInCommand(std::string& token) {
   chr_position[slot] = code;
   chr_empty_at_end[slot] = 0;
   chr_shown[slot] = 1 - chr_shown[slot];
-  StartChrMove(slot, from_x, from_y, x, 0, MoveDuration(distance, ScriptDecimal(speed_text)),
-               parts_.host.LayerClock().NowMs());
+  StartChrMove(slot, from_x, from_y, x, 0, MoveDuration(distance, ScriptDecimal(speed_text)), now_ms);
   return ScriptNext::kReturn;
 }
 
-ScriptNext CChrLayer::ChrSlideOutCommand(std::string& token) {
+ScriptNext CChrLayer::ChrSlideOutCommand(std::string& token, uint32_t now_ms) {
   const std::string argument = parts_.interpreter.Tokens().NextToken();
   std::string slot_text, rest, direction, speed_text;
   int slot = -1;
@@ -275,8 +274,7 @@ ScriptNext CChrLayer::ChrSlideOutCommand(std::string& token) {
   // The buffers are not swapped: at the end the layer empties the hidden
   // buffer and shows it.
   chr_empty_at_end[slot] = 1;
-  StartChrMove(slot, x, 0, to_x, to_y, MoveDuration(distance, ScriptDecimal(speed_text)),
-               parts_.host.LayerClock().NowMs());
+  StartChrMove(slot, x, 0, to_x, to_y, MoveDuration(distance, ScriptDecimal(speed_text)), now_ms);
   return ScriptNext::kReturn;
 }
 

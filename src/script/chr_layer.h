@@ -131,8 +131,9 @@ class CChrLayer {
   ScriptNext ChrFadeInCommand(std::string& token);
   ScriptNext ChrFadeOutCommand(std::string& token);
   ScriptNext ChrMoveCommand(std::string& token);
-  ScriptNext ChrSlideInCommand(std::string& token);
-  ScriptNext ChrSlideOutCommand(std::string& token);
+  // The slides start at now_ms, the start of the frame that runs them.
+  ScriptNext ChrSlideInCommand(std::string& token, uint32_t now_ms);
+  ScriptNext ChrSlideOutCommand(std::string& token, uint32_t now_ms);
   ScriptNext ChrTurnCommand(std::string& token);
   ScriptNext ChrRasterCommand(std::string& token);
   ScriptNext ChrSetPosCommand(std::string& token);

@@ -1,7 +1,7 @@
 #include "script/message_window.h"
 
-void CMessageWindow::Create(CGfxDevice* device, int text_style) {
-  textbox_.Create(device);
+void CMessageWindow::Create(CGfxDevice* device, int text_style, uint32_t clock_ms) {
+  textbox_.Create(device, clock_ms);
   textbox_.SetTextStyle(text_style);
 }
 

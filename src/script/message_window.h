@@ -23,8 +23,8 @@ class CMessageWindow {
   const CTEXTBOX& Box() const { return textbox_; }
 
   // The set-up: the window's pictures on the device (CTEXTBOX::Create) and
-  // the text style of the settings.
-  void Create(CGfxDevice* device, int text_style);
+  // the text style of the settings; clock_ms is the clock now.
+  void Create(CGfxDevice* device, int text_style, uint32_t clock_ms);
   // What the layer set-up leaves: the page cleared, the window across the
   // bottom of the screen (0, 444), its name plate off, hidden by neither
   // side.

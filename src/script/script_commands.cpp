@@ -29,7 +29,8 @@ CEffectCommands& AreaOf(const ScriptCommandAreas& areas, CEffectCommands*) { ret
 
 // The shapes of a command: the token alone; the token and the frame's
 // input (the window commands that clear the wheel); the token and the
-// frame's time (the animation's start and resume); the token and the one
+// frame's start time (the animation's start and resume, the character
+// slides); the token and the one
 // token after it, read here, after which the story returns to the frame
 // (the background commands).
 template <typename Area>

@@ -83,12 +83,12 @@ ScriptNext CScriptSoundState::ScriptSeLoadCommand(std::string& token) {
     return ScriptNext::kReturn;
   }
 
-  const uint32_t start = GetClock()->NowMs();
+  const uint32_t start = services_.clock.NowMs();
   if (players.EffectIsPlaying(channel)) players.EffectStop(channel);
   if (!players.EffectLoad(channel, path)) {
     services_.interpreter.LogScriptLine("@se_load failed. " + file, 2);
   } else {
-    const int32_t ms = static_cast<int32_t>(GetClock()->NowMs() - start);
+    const int32_t ms = static_cast<int32_t>(services_.clock.NowMs() - start);
     services_.interpreter.LogScriptLine("SE loaded.. [" + file + "](DISK " + std::to_string(ms) + "ms)");
   }
   // Loading changes no flag: the channel plays only after @se_play or
@@ -163,12 +163,12 @@ ScriptNext CScriptSoundState::ScriptBgmPlayCommand(std::string& token) {
     services_.interpreter.LogScriptArgumentError(token, file);
     return ScriptNext::kReturn;
   }
-  const uint32_t start = GetClock()->NowMs();
+  const uint32_t start = services_.clock.NowMs();
   players.MusicStop();
   // A file that does not open leaves nothing to play; the flags are set
   // all the same.
   players.MusicOpen("SOUND\\BGM\\" + file);
-  const int32_t ms = static_cast<int32_t>(GetClock()->NowMs() - start);
+  const int32_t ms = static_cast<int32_t>(services_.clock.NowMs() - start);
   services_.interpreter.LogScriptLine("BGM loaded.. [" + file + "](DISK " + std::to_string(ms) + "ms)");
   players.MusicPlay(true);
   bgm_file_ = file;

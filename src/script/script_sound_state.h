@@ -22,6 +22,7 @@
 #include "sound/voice_queue.h"
 
 class CGalleryRecord;
+class IClock;
 class CInterpreter;
 class CMovieScreen;
 class CSceneHistory;
@@ -42,6 +43,7 @@ class CScriptSoundState {
     IVoiceChannels& voices;   // the voice queue's channels
     CMovieScreen& movie;      // the movie commands' player
     CGalleryRecord& gallery;  // @movie_load's unlock flags and data.dat
+    IClock& clock;            // how long a load took, for its log line
   };
   CScriptSoundState(const Services& services, CStoryState& state, CSceneHistory& history);
   CScriptSoundState(const CScriptSoundState&) = delete;

@@ -8,7 +8,8 @@
 
 CStory::Parts::Parts(CStory& story, const StoryServices& s)
     : interpreter({state, effects, history, s.navigator, s.settings, s.read_text, s.gallery, s.scripts}),
-      sound({interpreter, s.settings.Record(), s.script_sound, s.voices, s.movie, s.gallery}, state, history),
+      sound({interpreter, s.settings.Record(), s.script_sound, s.voices, s.movie, s.gallery, s.clock},
+            state, history),
       choices(story, state, s.settings.Record(), s.read_text, s.choice_parts),
       layer_parts{s.layer_host, s.pictures, s.navigator, state, effects, history, interpreter, animation, s.gallery,
                   s.settings.Record()},

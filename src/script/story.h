@@ -29,6 +29,7 @@
 #include "sound/voice_queue.h"
 
 class CGalleryRecord;
+class IClock;
 class CMovieScreen;
 class CPackFile;
 class CReadText;
@@ -91,6 +92,7 @@ struct StoryServices {
   // The frame and the pictures of the layers.
   ILayerHost& layer_host;
   CLayerPictures& pictures;
+  IClock& clock;  // the program's: what the sound commands time their loads on
 };
 
 class CStory {

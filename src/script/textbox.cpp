@@ -5,7 +5,6 @@
 #include <ctime>
 
 #include "base/log.h"
-#include "platform/platform_clock.h"
 #include "resources/font_table.h"
 #include "resources/glyph_cell.h"
 #include "resources/pack_file.h"
@@ -49,7 +48,7 @@ IGlyphSource* CTEXTBOX::GlyphSource() {
   return glyph_source_.get();
 }
 
-bool CTEXTBOX::Create(CGfxDevice* device) {
+bool CTEXTBOX::Create(CGfxDevice* device, uint32_t clock_ms) {
   device_ = device;
 
   // The window pictures.
@@ -105,7 +104,7 @@ bool CTEXTBOX::Create(CGfxDevice* device) {
     CutCell(&wait_icon_sprites_[f], r.x, r.y, kCell, kCell, &glyph_textures_[1]);
   }
 
-  SeedRandom(static_cast<uint32_t>(std::time(nullptr)) ^ GetClock()->NowMs());
+  SeedRandom(static_cast<uint32_t>(std::time(nullptr)) ^ clock_ms);
   text_style_ = 1;
   alpha_ = 255;
   return true;

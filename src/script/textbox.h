@@ -117,8 +117,9 @@ class CTEXTBOX {
   // the archive into the four textures on the device, sets up every
   // sprite, text style 1 and alpha 255. A missing picture is logged
   // ("textbox_bg1.png Load failed." and so on) and its texture stays as
-  // far as it got; always true.
-  bool Create(CGfxDevice* device);
+  // far as it got; always true. clock_ms (the clock now) is mixed with the
+  // time of day into the seed of the cell delays.
+  bool Create(CGfxDevice* device, uint32_t clock_ms);
   // Releases the four textures, the glyph font and the glyph table.
   void ReleaseGdi();
 
@@ -159,7 +160,7 @@ class CTEXTBOX {
 
   // The random numbers of the cell delays (any uniform source; each draw
   // is taken modulo 64). Null goes back to the built-in generator, which
-  // SeedRandom seeds (Create seeds it from the clock).
+  // SeedRandom seeds (Create seeds it from the clock it is given).
   void SetRandomSource(std::function<uint32_t()> source);
   void SeedRandom(uint32_t seed) { random_state_ = seed != 0 ? seed : 1; }
 

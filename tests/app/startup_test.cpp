@@ -1,6 +1,5 @@
 // Start-up as a whole, through the built program in temporary game
 // directories; the command-line switches in-process.
-#include "lone_game.h"
 #include "app/startup.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +14,7 @@
 #include <vector>
 
 #include "adv_process.h"
+#include "lone_game.h"
 #include "platform/single_instance.h"
 #include "app/adv.h"
 #include "base/log.h"

@@ -26,17 +26,14 @@ TEST(FixedStepClockTest, MovesOnlyWhenTold) {
   EXPECT_EQ(wrapping.NowMs() - before, 10u);
 }
 
-TEST(ProcessClockTest, InstalledClockReplacesTheRealOne) {
-  CRealClock* real = dynamic_cast<CRealClock*>(GetClock());
-  ASSERT_NE(real, nullptr);
-  uint32_t a = real->NowMs();
-  uint32_t b = real->NowMs();
+TEST(RealClockTest, EveryRealClockCountsFromTheSameStart) {
+  CRealClock first;
+  CRealClock second;
+  const uint32_t a = first.NowMs();
+  const uint32_t b = second.NowMs();
+  const uint32_t c = first.NowMs();
   EXPECT_LE(a, b);
-  CFixedStepClock fixed(5, 77);
-  SetClock(&fixed);
-  EXPECT_EQ(GetClock()->NowMs(), 77u);
-  SetClock(nullptr);
-  EXPECT_NE(dynamic_cast<CRealClock*>(GetClock()), nullptr);
+  EXPECT_LE(b, c) << "a clock made later reads the same time as one made before";
 }
 
 // One frame as the pacer sees it: the time spent before the swap, how long

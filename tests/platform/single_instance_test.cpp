@@ -73,7 +73,8 @@ TEST(SingleInstanceTest, SecondCopyFindsTheFirstAndAsksItToRaise) {
   CSingleInstance second;
   EXPECT_EQ(second.Acquire(title), CSingleInstance::Result::kAlreadyRunning);
   EXPECT_FALSE(second.Held());
-  ASSERT_TRUE(CSingleInstance::SendRaiseRequest(title));
+  CRealClock real_clock;
+  ASSERT_TRUE(CSingleInstance::SendRaiseRequest(title, real_clock));
   ASSERT_TRUE(ReadByte(report, &c));
   EXPECT_EQ(c, 'G');
   // Another title is not affected.
@@ -107,7 +108,7 @@ TEST(SingleInstanceTest, LockIsFreedWhenTheHolderIsKilled) {
 
 TEST(SingleInstanceTest, RaiseWithNobodyListeningGivesUpAfterItsRetries) {
   CFixedStepClock clock(0);
-  EXPECT_FALSE(CSingleInstance::SendRaiseRequest(TestTitle("nobody"), 1000, 50, &clock));
+  EXPECT_FALSE(CSingleInstance::SendRaiseRequest(TestTitle("nobody"), clock, 1000, 50));
   EXPECT_EQ(clock.SleepCalls(), 20u);
   EXPECT_EQ(clock.SleptMs(), 1000u);
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/gfx_device.h"
+#include "platform/platform_clock.h"
 #include "platform/platform_input.h"
 #include "platform/platform_window.h"
 #include "platform/sjis_literal.h"
@@ -121,6 +122,7 @@ class SdlWindowTest : public ::testing::Test {
     window_ = CSdlWindow::Create(SJIS("テスト window"), &error);
     if (!window_) GTEST_SKIP() << "no window: " << error;
   }
+  CRealClock clock_;  // the window device paces on it
   std::unique_ptr<CSdlWindow> window_;
 };
 
@@ -134,7 +136,7 @@ TEST_F(SdlWindowTest, HiddenWindowWithTitleAndDevice) {
   EXPECT_EQ(h, 600);
 
   std::string error;
-  auto device = CreateWindowGfxDevice(window_.get(), &error);
+  auto device = CreateWindowGfxDevice(window_.get(), clock_, &error);
   ASSERT_NE(device, nullptr) << error;
   KeepGlDriversLoaded();
   EXPECT_FALSE(device->IsOffscreen());

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/gfx_device.h"
+#include "platform/platform_clock.h"
 #include "platform/platform_input.h"
 #include "platform/platform_window.h"
 #include "wait_until.h"
@@ -30,7 +31,7 @@ class X11WindowTest : public ::testing::Test {
     if (!SDL_GetWindowWMInfo(Native(), &info) || info.subsystem != SDL_SYSWM_X11) GTEST_SKIP() << "not X11";
     display_ = info.info.x11.display;
     xwindow_ = info.info.x11.window;
-    device_ = CreateWindowGfxDevice(window_.get(), &error);
+    device_ = CreateWindowGfxDevice(window_.get(), clock_, &error);
     ASSERT_NE(device_, nullptr) << error;
     window_->Show();
     Pump();
@@ -72,6 +73,7 @@ class X11WindowTest : public ::testing::Test {
     return pixel;
   }
 
+  CRealClock clock_;  // the window device paces on it
   std::unique_ptr<CSdlWindow> window_;
   std::unique_ptr<CGfxDevice> device_;
   Display* display_ = nullptr;

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "lone_game.h"
 #include "app/screenshot.h"
+#include "lone_game.h"
 #include "screens/title_fixture.h"
 #include "story_driver.h"
 #include "test_game.h"

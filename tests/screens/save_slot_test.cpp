@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "lone_game.h"
 #include "app/adv.h"
 #include "base/log.h"
+#include "lone_game.h"
 #include "platform/sjis_literal.h"
 #include "resources/dib.h"
 #include "screens/save_slot.h"

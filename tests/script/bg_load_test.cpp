@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "lone_game.h"
 #include "app/adv.h"
 #include "base/log.h"
 #include "layer_fixture.h"
+#include "lone_game.h"
 #include "pack_fixture.h"
 #include "platform/platform_clock.h"
 #include "platform/sjis_literal.h"

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "lone_game.h"
 #include "app/adv.h"
 #include "base/log.h"
+#include "lone_game.h"
 #include "pack_fixture.h"
 #include "platform/sjis_literal.h"
 #include "resources/pack_file.h"

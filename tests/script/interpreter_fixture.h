@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "lone_game.h"
 #include "app/adv.h"
 #include "base/log.h"
+#include "lone_game.h"
 #include "platform/sjis_literal.h"
 #include "story_driver.h"
 #include "temp_dir.h"
@@ -78,8 +78,9 @@ class InterpreterTest : public ::testing::Test {
   // The message of a token that is no command.
   static std::string NoCommand(const std::string& token) { return SJIS("そのような命令はありません。(") + token + ")"; }
 
-  // A game object made afresh in place of the one before.
-  void NewGame() { adv_ = std::make_unique<CTestGame>(archives_); }
+  // A game object made afresh in place of the one before, on the real
+  // clock or the given one (which must outlive it).
+  void NewGame(IClock* clock = nullptr) { adv_ = std::make_unique<CTestGame>(archives_, clock); }
 
   CADV& adv() { return *adv_; }
   // The archives the game object reads, for the test to open.

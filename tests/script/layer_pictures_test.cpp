@@ -41,8 +41,6 @@ class LayerPicturesTest : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_FALSE(dir_.path().empty());
-    // The process clock stands elsewhere: nothing may read it.
-    SetClock(&process_clock_);
     const std::string picture = AsString(SolidPng(0x102030));
     ASSERT_TRUE(OpenPack(dir_ / "system.pkd", {{"SYSTEM\\blank.png", picture}}, &system_pack_));
     ASSERT_TRUE(OpenPack(dir_ / "bg.pkd", {{"BG\\a.png", picture}}, &bg_pack_));
@@ -51,17 +49,13 @@ class LayerPicturesTest : public ::testing::Test {
     pictures_->InitBG(nullptr);
     pictures_->InitChr(nullptr);
   }
-  void TearDown() override {
-    pictures_.reset();
-    SetClock(nullptr);
-  }
+  void TearDown() override { pictures_.reset(); }
 
   void ExpectStampsAt(uint32_t ms) {
     for (int i = 0; i < 4; ++i) EXPECT_EQ(pictures_->LoadStamp(i), ms) << "stamp " << i;
   }
 
   TempDir dir_;
-  CFixedStepClock process_clock_{16, 1};
   CFixedStepClock clock_{16, 7000};
   ModeOnly navigator_;
   CPackFile system_pack_, bg_pack_, chr_pack_;
@@ -103,7 +97,6 @@ TEST_F(LayerPicturesTest, LoadsStampTheClockTheyAreHanded) {
       EXPECT_EQ(pictures_->ChrNameCache(5), "CHR\\x.png");
     }
   }
-  EXPECT_EQ(process_clock_.NowMs(), 1u);
 }
 
 // The caches empty as the game empties them: a blanked channel's, an

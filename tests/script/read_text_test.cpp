@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "lone_game.h"
 #include "adv_test_host.h"
 #include "interpreter_fixture.h"
 #include "app/adv.h"
 #include "base/log.h"
+#include "lone_game.h"
 #include "platform/sjis_literal.h"
 #include "base/scramble.h"
 #include "script/read_text.h"

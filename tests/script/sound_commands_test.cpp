@@ -105,11 +105,10 @@ using Lines = std::vector<std::string>;
 class SoundCommandsTest : public InterpreterTest {
  protected:
   SoundCommandsTest() : clock_(16, 5000), sound_(&clock_) {
-    SetClock(&clock_);
+    NewGame(&clock_);
     adv().script_sound = &sound_;
     adv().MovieFrame().SetOpener(&movies_);
   }
-  ~SoundCommandsTest() override { SetClock(nullptr); }
 
   // One call of the interpreter: the messages it logged.
   Lines Step() { return Messages(Run()); }

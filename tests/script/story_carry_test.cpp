@@ -10,8 +10,8 @@
 #include <memory>
 #include <string>
 
-#include "lone_game.h"
 #include "app/adv.h"
+#include "lone_game.h"
 #include "temp_dir.h"
 #include "test_game.h"
 

@@ -51,7 +51,7 @@ class TextboxPage : public OffscreenScene {
 TEST_F(TextboxPage, ATypedPageShowsItsWindowGlyphsNameAndWaitIcon) {
   auto box = std::make_unique<CTEXTBOX>(pack_);
   box->SetGlyphSource(std::make_unique<CFakeGlyphSource>());  // 22x22 solid boxes at (1, 0) of the cell
-  ASSERT_TRUE(box->Create(device_.get()));
+  ASSERT_TRUE(box->Create(device_.get(), 0));
   box->SetPosition(0, 444);
   box->SetTextStyle(1);
   box->PutText(-1);

@@ -92,7 +92,7 @@ class TextboxTest : public ::testing::Test {
     auto fake = std::make_unique<CFakeGlyphSource>();
     fake_ = fake.get();
     box_->SetGlyphSource(std::move(fake));
-    ASSERT_TRUE(box_->Create(&device_));
+    ASSERT_TRUE(box_->Create(&device_, 0));
     box_->SetRandomSource([this] { return random_value_; });
     box_->SetPosition(0, 444);
     box_->PutText(-1);
@@ -694,7 +694,7 @@ TEST(TextboxCreate, MissingPicturesAreLoggedAndTheWindowStillWorks) {
   CRecordingGfxDevice device;
   auto box = std::make_unique<CTEXTBOX>(pack);
   box->SetGlyphSource(std::make_unique<CFakeGlyphSource>());
-  EXPECT_TRUE(box->Create(&device));
+  EXPECT_TRUE(box->Create(&device, 0));
   std::string log;
   for (const std::string& line : gLog.Lines()) log += line;
   EXPECT_EQ(log,
