@@ -7,8 +7,9 @@
 // Drawing state: a text draws with normal alpha blending and without the
 // depth test (text lies over whatever was drawn, at any z), and puts the
 // blend and depth states back as it found them. Its glyph sprites bind
-// their pages as sprites do. The texture stage keeps the frame's MODULATE, so the
-// glyphs take the text colour and its alpha times their coverage.
+// their pages as sprites do; the last page drawn stays bound. The texture
+// stage keeps the frame's MODULATE, so the glyphs take the text colour
+// and its alpha times their coverage.
 //
 // A font belongs to the device: it is released before a device reset or a
 // window-mode switch and made again after it (CInterfaceKit::CreateFonts). Drawing

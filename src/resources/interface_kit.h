@@ -86,7 +86,8 @@ class CInterfaceKit {
   // ---- drawing (interface_draw.cpp)
 
   // A solid rectangle. It sets no blend state: it draws with the blend
-  // states the previous draw left. Binds no texture.
+  // states the previous draw left. Draws untextured: no texture stays
+  // bound.
   void FillRectColor(CGfxDevice* device, float x, float y, float w, float h, uint32_t rgb, int alpha);
   // A rounded box of alpha 192 around (x, y, w, h), 8 pixels wider on each
   // side: from (x - 8, y - 8) to (x + w + 8, y + h + 8). Drawn without the
