@@ -37,8 +37,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (record.CgCount() > 0 && record.FindCGListIndex(record.CgList().back().name) < 0)
       FuzzFail("a listed CG name is not found");
 
-    if (LoadAppData(archives.system) &&
-        (std::strlen(gAppTitle) >= kAppTextSize || std::strlen(gLogPrefix) >= kAppTextSize))
+    AppData app;
+    if (LoadAppData(archives.system, &app) &&
+        (strnlen(app.title, kAppTextSize) >= kAppTextSize || strnlen(app.log_prefix, kAppTextSize) >= kAppTextSize))
       FuzzFail("an application text overruns its buffer");
   }
   FuzzEndInput();

@@ -9,10 +9,6 @@
 #include "resources/sjis_text.h"
 #include "script/script_tokens.h"
 
-char gAppTitle[kAppTextSize];
-char gWindowClassName[kAppTextSize];
-char gLogPrefix[kAppTextSize];
-
 void CopyAppText(char (&dst)[kAppTextSize], const char* text) {
   size_t len = 0;
   for (;;) {
@@ -26,7 +22,7 @@ void CopyAppText(char (&dst)[kAppTextSize], const char* text) {
   std::memset(dst + len, 0, kAppTextSize - len);
 }
 
-bool LoadAppData(const CPackFile& pack) {
+bool LoadAppData(const CPackFile& pack, AppData* data) {
   CScriptTokens tokens;
   if (!tokens.Load("CONFIG\\APPDATA.TXT", pack)) {
     LogMessage(0, SJIS("コンフィグファイル CONFIG\\APPDATA.TXT の読み込みに失敗しました"));
@@ -37,11 +33,11 @@ bool LoadAppData(const CPackFile& pack) {
     if (token == "EOF") break;
     if (token == "APP_TITLE") {
       const std::string value = tokens.NextToken();
-      CopyAppText(gAppTitle, value.c_str());
-      CopyAppText(gWindowClassName, value.c_str());
+      CopyAppText(data->title, value.c_str());
+      CopyAppText(data->window_class, value.c_str());
     } else if (token == "LOG_PREFIX") {
       const std::string value = tokens.NextToken();
-      CopyAppText(gLogPrefix, value.c_str());
+      CopyAppText(data->log_prefix, value.c_str());
     }
   }
   return true;

@@ -31,7 +31,6 @@
 #include "sound/sound_device.h"
 #include "sound/sound_system.h"
 
-std::string gCommandLine;
 
 namespace {
 
@@ -125,19 +124,19 @@ void FinishSound(const RunOptions& options, CSoundSystem& sound, CADV& adv, IClo
 
 }  // namespace
 
-bool ApplyCommandLineSwitches(CADV& adv) {
+bool ApplyCommandLineSwitches(const std::string& command_line, CADV& adv) {
   bool windowed = true;
   bool any = false;
-  if (gCommandLine.find("-low_movie") != std::string::npos) {
+  if (command_line.find("-low_movie") != std::string::npos) {
     adv.Settings().Record().movie_full_res = 0;
     any = true;
   }
-  if (gCommandLine.find("-full") != std::string::npos) {
+  if (command_line.find("-full") != std::string::npos) {
     adv.Settings().Record().window_mode = 0;
     windowed = false;
     any = true;
   }
-  if (gCommandLine.find("-window") != std::string::npos) {
+  if (command_line.find("-window") != std::string::npos) {
     adv.Settings().Record().window_mode = 1;
     windowed = true;
     any = true;
@@ -148,17 +147,17 @@ bool ApplyCommandLineSwitches(CADV& adv) {
 
 namespace {
 
-void ArchiveMissing(const char* name) {
-  ShowMessageBox(gAppTitle, std::string(name) + " not found. Initialize failed.");
+void ArchiveMissing(const AppData& app, const char* name) {
+  ShowMessageBox(app.title, std::string(name) + " not found. Initialize failed.");
 }
 
 // The log file, when S and W are both held at the end.
-void WriteLogFileIfAsked(const CInputDevices& input) {
+void WriteLogFileIfAsked(const CInputDevices& input, const AppData& app) {
   if (!input.IsKeyDown(kDikS) || !input.IsKeyDown(kDikW)) return;
   const std::time_t now = std::time(nullptr);
   std::tm local;
   localtime_r(&now, &local);
-  gLog.WriteFile(LogFileName(gLogPrefix, local));
+  gLog.WriteFile(LogFileName(app.log_prefix, local));
 }
 
 // What a run needs beyond the globals.
@@ -171,18 +170,19 @@ struct RunContext {
   CFixedStepClock* fixed_clock = nullptr;
   CScriptedInput scripted;
   GameArchives* archives = nullptr;  // opened here, read by the program
+  AppData app;                       // read from system.pkd by the start-up
   CProgram* program = nullptr;
 };
 
 // The archives, steps 1 and 2: system.pkd and the application data it
 // holds. False with *exit_code when either is missing.
-bool OpenSystemArchive(CPackFile& system, int* exit_code) {
+bool OpenSystemArchive(CPackFile& system, AppData* app, int* exit_code) {
   if (!system.OpenInGameDir("system.pkd")) {
     ShowMessageBox("", "system.pkd not found. Initialize failed.");
     *exit_code = -1;
     return false;
   }
-  if (!LoadAppData(system)) {
+  if (!LoadAppData(system, app)) {
     ShowMessageBox("", SJIS("アプリケーション初期化情報の取得に失敗しました。"));
     *exit_code = -1;
     return false;
@@ -196,12 +196,12 @@ bool OpenSystemArchive(CPackFile& system, int* exit_code) {
 // beside a played game. False with *exit_code when this copy ends.
 bool TakeSingleInstance(RunContext& run, int* exit_code) {
   if (run.options->headless) return true;
-  switch (run.guard.Acquire(gAppTitle)) {
+  switch (run.guard.Acquire(run.app.title)) {
     case CSingleInstance::Result::kFirst:
       break;
     case CSingleInstance::Result::kAlreadyRunning: {
-      const std::string title = SjisToUtf8(gAppTitle);
-      if (CSingleInstance::SendRaiseRequest(gAppTitle, run.program->Clock()))
+      const std::string title = SjisToUtf8(run.app.title);
+      if (CSingleInstance::SendRaiseRequest(run.app.title, run.program->Clock()))
         std::fprintf(stderr, "adv: %s is already running; its window was brought to the front\n", title.c_str());
       else
         std::fprintf(stderr, "adv: %s is already running; its window did not answer\n", title.c_str());
@@ -223,10 +223,10 @@ bool CreateRunWindow(RunContext& run, CSdlWindow** sdl_window, int* exit_code) {
     run.window = std::make_unique<CHeadlessWindow>(&run.virtual_input);
   } else {
     std::string error;
-    std::unique_ptr<CSdlWindow> made = CSdlWindow::Create(gAppTitle, &error);
+    std::unique_ptr<CSdlWindow> made = CSdlWindow::Create(run.app.title, &error);
     if (!made) {
       LogMessage(0, "window: " + error);
-      ShowMessageBox(gAppTitle, SJIS("ウィンドウを作成できませんでした。\n") + error, MessageBoxIcon::kStop);
+      ShowMessageBox(run.app.title, SJIS("ウィンドウを作成できませんでした。\n") + error, MessageBoxIcon::kStop);
       *exit_code = kExitStartupFailed;
       return false;
     }
@@ -255,19 +255,19 @@ void RemoveStoredFileLeftovers() {
 
 // The archives of the pictures. False with *exit_code when one is
 // missing.
-bool OpenPictureArchives(GameArchives& archives, int* exit_code) {
+bool OpenPictureArchives(GameArchives& archives, const AppData& app, int* exit_code) {
   if (!archives.thumb.OpenInGameDir("thumb.pkd")) {
-    ArchiveMissing("thumb.pkd");
+    ArchiveMissing(app, "thumb.pkd");
     *exit_code = kExitStartupFailed;
     return false;
   }
   if (!archives.bg.OpenInGameDir("bg.pkd")) {
-    ArchiveMissing("bg.pkd");
+    ArchiveMissing(app, "bg.pkd");
     *exit_code = kExitStartupFailed;
     return false;
   }
   if (!archives.chr.OpenInGameDir("chr.pkd")) {
-    ArchiveMissing("chr.pkd");
+    ArchiveMissing(app, "chr.pkd");
     *exit_code = kExitStartupFailed;
     return false;
   }
@@ -276,13 +276,13 @@ bool OpenPictureArchives(GameArchives& archives, int* exit_code) {
 
 // The settings: system.dat, or the defaults written when it cannot be
 // read, then the game's switches. Returns whether to start windowed.
-bool LoadRunSettings(CADV& adv) {
+bool LoadRunSettings(const std::string& command_line, CADV& adv) {
   RemoveStoredFileLeftovers();
   if (!adv.Settings().LoadSystemData()) {
     adv.SetDefaultSettings();
     adv.Settings().SaveSystemData();
   }
-  return ApplyCommandLineSwitches(adv);
+  return ApplyCommandLineSwitches(command_line, adv);
 }
 
 // Scripted input replaces the keyboard and the mouse in headless runs
@@ -307,7 +307,7 @@ bool CreateDevices(RunContext& run, CADV& adv, bool windowed, int* exit_code) {
 
   if (!run.program->Loop().CreateDevice(run.window.get(), windowed)) {
     adv.EndSetupPictures();
-    ShowMessageBox(gAppTitle, SJIS(
+    ShowMessageBox(run.app.title, SJIS(
                    "DirectX9の作成に失敗しました。\n\nDirectX9.0C 2004 Aug.以降のランタイムが\n"
                    "インストールされているか確認してください。"),
                    MessageBoxIcon::kStop);
@@ -346,26 +346,25 @@ void SetUpGame(const RunOptions& options, CProgram& program) {
 bool StartUp(RunContext& run, int* exit_code) {
   CADV& adv = run.program->Game();
 
-  if (!OpenSystemArchive(run.archives->system, exit_code)) return false;
+  if (!OpenSystemArchive(run.archives->system, &run.app, exit_code)) return false;
   if (!TakeSingleInstance(run, exit_code)) return false;
 
   char started[256];
-  std::snprintf(started, sizeof started, SJIS("%s %sを起動しました。"), gAppTitle, kAdvVersionText);
+  std::snprintf(started, sizeof started, SJIS("%s %sを起動しました。"), run.app.title, kAdvVersionText);
   LogMessage(0, started);
-  gCommandLine = run.options->command_line;
 
   CSdlWindow* sdl_window = nullptr;
   if (!CreateRunWindow(run, &sdl_window, exit_code)) return false;
 
   LogMessage(0, SJIS("フルインストール"));
 
-  if (!OpenPictureArchives(*run.archives, exit_code)) return false;
+  if (!OpenPictureArchives(*run.archives, run.app, exit_code)) return false;
 
   // The set-up's pictures are read and decoded on worker threads from now
   // on, while the device is made.
   adv.BeginSetupPictures();
 
-  const bool windowed = LoadRunSettings(adv);
+  const bool windowed = LoadRunSettings(run.options->command_line, adv);
   ConnectInput(run, sdl_window);
   if (!CreateDevices(run, adv, windowed, exit_code)) return false;
   SetUpGame(*run.options, *run.program);
@@ -613,7 +612,7 @@ int AdvMain(int argc, char** argv) {
   if (StartUp(run, &exit_code)) {
     LogMessage(0, "Enter mainloop");
     exit_code = MainLoop(run);
-    WriteLogFileIfAsked(program.Input());
+    WriteLogFileIfAsked(program.Input(), run.app);
     run.guard.Release();
     if (!shots.Finish() && exit_code == 0) exit_code = kExitShotFailed;
   }

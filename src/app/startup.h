@@ -67,14 +67,11 @@ bool ParseRunOptions(int argc, char** argv, RunOptions* options, std::string* er
 const char* RunUsage();  // the short form, after a bad option
 const char* RunHelp();   // --help
 
-// The command line as the game's switches see it.
-extern std::string gCommandLine;
-
-// The game's switches, each found anywhere in gCommandLine: -low_movie
+// The game's switches, each found anywhere in the command line: -low_movie
 // selects the low-resolution movies, -full full screen, -window a window
 // (it wins over -full); each sets its byte of the settings, and system.dat
 // is written once when any was found. Returns whether to start windowed.
-bool ApplyCommandLineSwitches(CADV& adv);
+bool ApplyCommandLineSwitches(const std::string& command_line, CADV& adv);
 
 // The whole program: start-up, the message loop, the end. Returns the
 // exit status.

@@ -11,12 +11,6 @@
 
 namespace {
 
-void ClearGlobals() {
-  std::memset(gAppTitle, 0, sizeof gAppTitle);
-  std::memset(gWindowClassName, 0, sizeof gWindowClassName);
-  std::memset(gLogPrefix, 0, sizeof gLogPrefix);
-}
-
 TEST(AppData, ReadsTheKeys) {
   std::string wide;  // 50 two-byte characters, 100 bytes
   for (int i = 0; i < 50; ++i) wide += SJIS("あ");
@@ -41,11 +35,11 @@ TEST(AppData, ReadsTheKeys) {
     SCOPED_TRACE(c.what);
     CPackFile pack;
     ASSERT_TRUE(OpenPack(dir / "system.pkd", {{"CONFIG\\APPDATA.TXT", c.text}}, &pack));
-    ClearGlobals();
-    ASSERT_TRUE(LoadAppData(pack));
-    EXPECT_EQ(std::string(gAppTitle), c.title);
-    EXPECT_EQ(std::string(gWindowClassName), c.title);
-    EXPECT_EQ(std::string(gLogPrefix), c.prefix);
+    AppData data;
+    ASSERT_TRUE(LoadAppData(pack, &data));
+    EXPECT_EQ(std::string(data.title), c.title);
+    EXPECT_EQ(std::string(data.window_class), c.title);
+    EXPECT_EQ(std::string(data.log_prefix), c.prefix);
   }
 }
 
@@ -74,7 +68,8 @@ TEST(AppData, AMissingFileIsLogged) {
   CPackFile pack;
   ASSERT_TRUE(OpenPack(dir / "system.pkd", {{"SCP\\startup.scp", "x"}}, &pack));
   gLog.Clear();
-  EXPECT_FALSE(LoadAppData(pack));
+  AppData data;
+  EXPECT_FALSE(LoadAppData(pack, &data));
   ASSERT_EQ(gLog.Lines().size(), 1u);
   EXPECT_EQ(gLog.Lines()[0], SJIS("[ : 0] コンフィグファイル CONFIG\\APPDATA.TXT の読み込みに失敗しました\n"));
 }

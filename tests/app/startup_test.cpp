@@ -410,8 +410,7 @@ TEST(StartupTest, SwitchesSetTheirSettingsAndRewriteSystemDat) {
     adv->SetDefaultSettings();
     adv->Settings().Record().window_mode = 1;
     if (c.stored_full_screen) ASSERT_TRUE(LoadWindowByte(adv->Settings(), 0));
-    gCommandLine = c.command_line;
-    EXPECT_EQ(ApplyCommandLineSwitches(*adv), c.want_windowed);
+    EXPECT_EQ(ApplyCommandLineSwitches(c.command_line, *adv), c.want_windowed);
     EXPECT_EQ(adv->Settings().Record().movie_full_res, c.want_movie_full);
     EXPECT_EQ(Exists(dir / "system.dat"), c.want_written);
     if (c.want_written) {
@@ -422,7 +421,6 @@ TEST(StartupTest, SwitchesSetTheirSettingsAndRewriteSystemDat) {
       EXPECT_EQ(adv->Settings().Record().window_mode, c.want_window_byte);
     }
   }
-  gCommandLine.clear();
 }
 
 TEST(StartupTest, SettingsLoadOrDefaultThroughTheGameObject) {

@@ -628,7 +628,8 @@ class Player {
     GameArchives archives;
     ::testing::AssertionResult packs = OpenSamplePacks(archives, game_);
     if (!packs) return packs;
-    LoadAppData(archives.system);
+    AppData app;  // read as the start-up reads it
+    LoadAppData(archives.system, &app);
     setenv("TZ", "UTC0", 1);
     tzset();
     {

@@ -159,9 +159,10 @@ TEST(SampleGameSources, TheSampleGameStarts) {
   CPackFile pack;
   ASSERT_TRUE(pack.Open(out / "game/system.pkd"));
   gLog.Clear();
-  ASSERT_TRUE(LoadAppData(pack));
-  EXPECT_GT(std::string(gAppTitle).size(), 0u);
-  EXPECT_GT(std::string(gLogPrefix).size(), 0u);
+  AppData app;
+  ASSERT_TRUE(LoadAppData(pack, &app));
+  EXPECT_GT(std::string(app.title).size(), 0u);
+  EXPECT_GT(std::string(app.log_prefix).size(), 0u);
   CScriptTokens script;
   ASSERT_TRUE(script.Load("SCP\\startup.scp", pack));
   EXPECT_GT(script.GetCount(), 10);
