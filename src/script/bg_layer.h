@@ -67,9 +67,9 @@ class CBgLayer {
   bool SlideSync() const { return bg_slide_sync != 0; }
   bool WipeRunning() const { return bg_wipe_running != 0; }
 
-  // The background commands (their rows in the command table run them
-  // through CADV::RunBgTokenCommand): command is the command token (for
-  // the argument error line), argument the token after it.
+  // The background commands (their rows in the command table hand them
+  // the token after the command, script/script_commands.cpp): command is
+  // the command token (for the argument error line), argument that token.
   void BgLoadCommand(const std::string& command, const std::string& argument);
   void BgChangeCommand(const std::string& command, const std::string& argument);
   void BgScrollCommand(const std::string& command, const std::string& argument);

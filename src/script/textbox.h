@@ -2,7 +2,7 @@
 // bottom of the screen, up to three lines of typed Shift-JIS text, a
 // speaker name plate above its left end, an animated click-wait icon, and
 // two cell effects that make the window appear or vanish. The game object
-// holds exactly one (CADV::textbox).
+// holds exactly one, inside its message window (script/message_window.h).
 //
 // Pictures (members of system.pkd)
 // --------------------------------
