@@ -83,7 +83,7 @@ int main(int argc, char** argv) {
   std::unique_ptr<CGfxDevice> device;
   CRealClock real_clock;
   CFixedStepClock fixed_clock(static_cast<uint32_t>(step_ms));
-  CDirectSoundDevice sound_device;
+  CSoundDevice sound_device;
   MoviePlayerOptions options;
   options.clock = &real_clock;
   if (headless) {

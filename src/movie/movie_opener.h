@@ -18,15 +18,15 @@ class IMovieOpener {
   virtual MovieResult Open(CMoviePlayer* player, CGfxDevice* device, const std::string& path, float percent) = 0;
 };
 
-class CDirectSoundDevice;
+class CSoundDevice;
 
 // CMoviePlayer::Open with the sound of the sound device (silent while it
 // holds none, read at each open) and the player's clock.
 class CMovieOpener final : public IMovieOpener {
  public:
-  explicit CMovieOpener(const CDirectSoundDevice& sound) : sound_(sound) {}
+  explicit CMovieOpener(const CSoundDevice& sound) : sound_(sound) {}
   MovieResult Open(CMoviePlayer* player, CGfxDevice* device, const std::string& path, float percent) override;
 
  private:
-  const CDirectSoundDevice& sound_;
+  const CSoundDevice& sound_;
 };

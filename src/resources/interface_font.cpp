@@ -4,11 +4,11 @@
 #include "resources/draw_state.h"
 #include "resources/font_table.h"
 
-CD3DFont::CD3DFont() = default;
+CInterfaceFont::CInterfaceFont() = default;
 
-CD3DFont::~CD3DFont() { Release(); }
+CInterfaceFont::~CInterfaceFont() { Release(); }
 
-bool CD3DFont::Create(CGfxDevice* device, int height, uint8_t italic, uint8_t bold, const std::string& face) {
+bool CInterfaceFont::Create(CGfxDevice* device, int height, uint8_t italic, uint8_t bold, const std::string& face) {
   Release();
   if (device == nullptr) return false;
   std::unique_ptr<IGlyphSource> source =
@@ -16,7 +16,7 @@ bool CD3DFont::Create(CGfxDevice* device, int height, uint8_t italic, uint8_t bo
   return CreateWithSource(device, std::move(source));
 }
 
-bool CD3DFont::CreateWithSource(CGfxDevice* device, std::unique_ptr<IGlyphSource> source) {
+bool CInterfaceFont::CreateWithSource(CGfxDevice* device, std::unique_ptr<IGlyphSource> source) {
   Release();
   if (device == nullptr || !source) return false;
   if (!source->IsOk()) {
@@ -33,7 +33,7 @@ bool CD3DFont::CreateWithSource(CGfxDevice* device, std::unique_ptr<IGlyphSource
   return true;
 }
 
-void CD3DFont::Release() {
+void CInterfaceFont::Release() {
   // The textures first.
   pages_.clear();
   atlas_.reset();
@@ -42,9 +42,9 @@ void CD3DFont::Release() {
   texture_failed_ = false;
 }
 
-GlyphFontMetrics CD3DFont::Metrics() const { return atlas_ ? atlas_->Metrics() : GlyphFontMetrics{}; }
+GlyphFontMetrics CInterfaceFont::Metrics() const { return atlas_ ? atlas_->Metrics() : GlyphFontMetrics{}; }
 
-bool CD3DFont::UploadPages() {
+bool CInterfaceFont::UploadPages() {
   if (texture_failed_) return false;
   constexpr int kRowBytes = CGlyphAtlas::kPageSize * CGlyphAtlas::kBytesPerTexel;
   for (int p = 0; p < atlas_->PageCount(); ++p) {
@@ -67,7 +67,7 @@ bool CD3DFont::UploadPages() {
   return true;
 }
 
-int CD3DFont::DrawText(const char* text, TextRect* rect, uint32_t colour, uint32_t format) {
+int CInterfaceFont::DrawText(const char* text, TextRect* rect, uint32_t colour, uint32_t format) {
   if (!atlas_ || text == nullptr || rect == nullptr) return 0;
   const TextLayout layout = LayoutText(*atlas_, text, *rect, format);
   if (format & DT_CALCRECT) {
@@ -91,7 +91,7 @@ int CD3DFont::DrawText(const char* text, TextRect* rect, uint32_t colour, uint32
   return layout.height;
 }
 
-int CD3DFont::DrawText(const char* text, const TextRect& rect, uint32_t colour, uint32_t format) {
+int CInterfaceFont::DrawText(const char* text, const TextRect& rect, uint32_t colour, uint32_t format) {
   TextRect r = rect;
   return DrawText(text, &r, colour, format);
 }

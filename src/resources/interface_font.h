@@ -30,12 +30,12 @@
 #include "resources/sprite.h"
 #include "resources/text_layout.h"
 
-class CD3DFont {
+class CInterfaceFont {
  public:
-  CD3DFont();
-  ~CD3DFont();
-  CD3DFont(const CD3DFont&) = delete;
-  CD3DFont& operator=(const CD3DFont&) = delete;
+  CInterfaceFont();
+  ~CInterfaceFont();
+  CInterfaceFont(const CInterfaceFont&) = delete;
+  CInterfaceFont& operator=(const CInterfaceFont&) = delete;
 
   // Makes the font of the face (Shift-JIS) at the height (a cell height,
   // as a GDI height), weight 700 when bold else 400, italic or not, for the

@@ -93,6 +93,6 @@ void CInterfaceKit::CreateFonts(CGfxDevice* device) {
 }
 
 void CInterfaceKit::ReleaseDeviceFonts() {
-  for (CD3DFont& font : fonts_) font.Release();
+  for (CInterfaceFont& font : fonts_) font.Release();
   line_.Release();
 }

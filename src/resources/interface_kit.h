@@ -114,11 +114,11 @@ class CInterfaceKit {
   // ---- what the screens draw with
 
   // fonts: Font(kFontStandard).DrawText(text, rect, 0xFFFFFFFF, DT_CENTER), ...
-  CD3DFont& Font(int index) { return fonts_[index]; }
-  const CD3DFont& Font(int index) const { return fonts_[index]; }
+  CInterfaceFont& Font(int index) { return fonts_[index]; }
+  const CInterfaceFont& Font(int index) const { return fonts_[index]; }
   // Line().Draw(device, points, 5, colour, frame_ms) for a crawling outline.
-  CDirectLine& Line() { return line_; }
-  const CDirectLine& Line() const { return line_; }
+  CInterfaceLine& Line() { return line_; }
+  const CInterfaceLine& Line() const { return line_; }
 
   // SYSTEM\systex1.png .. systex3.png by index 0..2.
   CDynamicTexture& SystemTexture(int index) { return systex_[index]; }
@@ -194,8 +194,8 @@ class CInterfaceKit {
   CSprite wide_buttons_second_[2];
   CSprite panel_pieces_[4];
 
-  CD3DFont fonts_[kInterfaceFontCount];
-  CDirectLine line_;
+  CInterfaceFont fonts_[kInterfaceFontCount];
+  CInterfaceLine line_;
 
   CSprite frame_corner_;  // 8x8, systex2 texels (240, 224): the rounded corner
   CSprite frame_ring_;    // 8x8, systex2 texels (224, 224): the outline's corner

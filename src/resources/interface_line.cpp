@@ -25,11 +25,11 @@ float Length(const DashSpan& s) { return std::hypot(s.to.x - s.from.x, s.to.y - 
 
 }  // namespace
 
-CDirectLine::CDirectLine() = default;
+CInterfaceLine::CInterfaceLine() = default;
 
-CDirectLine::~CDirectLine() { Release(); }
+CInterfaceLine::~CInterfaceLine() { Release(); }
 
-bool CDirectLine::Create(float width, float pattern_scale, CGfxDevice* device) {
+bool CInterfaceLine::Create(float width, float pattern_scale, CGfxDevice* device) {
   Release();
   phase_ = 0;
   pattern_index_ = 0;
@@ -64,14 +64,14 @@ bool CDirectLine::Create(float width, float pattern_scale, CGfxDevice* device) {
   return true;
 }
 
-void CDirectLine::Release() {
+void CInterfaceLine::Release() {
   if (ramp_) {
     ramp_->Release();
     ramp_.reset();
   }
 }
 
-std::vector<LineQuad> CDirectLine::DashQuads(const LinePoint* points, int count, uint32_t pattern, float width,
+std::vector<LineQuad> CInterfaceLine::DashQuads(const LinePoint* points, int count, uint32_t pattern, float width,
                                              float bit_length) {
   std::vector<LineQuad> quads;
   const std::vector<DashSpan> spans = DashPolyline(points, count, pattern, bit_length);
@@ -110,7 +110,7 @@ std::vector<LineQuad> CDirectLine::DashQuads(const LinePoint* points, int count,
   return quads;
 }
 
-void CDirectLine::Draw(CGfxDevice* device, const LinePoint* points, int count, uint32_t colour, int phase_step) {
+void CInterfaceLine::Draw(CGfxDevice* device, const LinePoint* points, int count, uint32_t colour, int phase_step) {
   if (!ramp_ || device == nullptr) return;
   device->SetTexture(ramp_);
   phase_ = AdvanceDashPhase(phase_, phase_step);

@@ -36,12 +36,12 @@
 #include "platform/gfx_device.h"
 #include "resources/dash_pattern.h"
 
-class CDirectLine {
+class CInterfaceLine {
  public:
-  CDirectLine();
-  ~CDirectLine();
-  CDirectLine(const CDirectLine&) = delete;
-  CDirectLine& operator=(const CDirectLine&) = delete;
+  CInterfaceLine();
+  ~CInterfaceLine();
+  CInterfaceLine(const CInterfaceLine&) = delete;
+  CInterfaceLine& operator=(const CInterfaceLine&) = delete;
 
   // Makes the line object: width in pixels, pattern scale in pixels per
   // pattern bit. Phase 0. On failure there is no line object, the result is

@@ -77,7 +77,7 @@ ScreenRect TabBox(int tab) {
 }
 
 // A dashed outline around the rectangle, closed.
-void DrawOutline(CDirectLine& line, const FrameContext& frame, float left, float top, float right, float bottom) {
+void DrawOutline(CInterfaceLine& line, const FrameContext& frame, float left, float top, float right, float bottom) {
   const LinePoint points[5] = {{left, top}, {right, top}, {right, bottom}, {left, bottom}, {left, top}};
   line.Draw(frame.device, points, 5, kOutlineColour, static_cast<int>(frame.ms));
 }

@@ -1,25 +1,25 @@
 #include "sound/sound_device.h"
 
-CDirectSoundDevice::~CDirectSoundDevice() { Release(); }
+CSoundDevice::~CSoundDevice() { Release(); }
 
-bool CDirectSoundDevice::Create(void* window) {
+bool CSoundDevice::Create(void* window) {
   BeginCreate(window);
   return FinishCreate();
 }
 
-void CDirectSoundDevice::BeginCreate(void* window) {
+void CSoundDevice::BeginCreate(void* window) {
   Release();
   opening_ = StartOpeningSystemAudioDevice();
   window_ = window;
 }
 
-bool CDirectSoundDevice::FinishCreate() {
+bool CSoundDevice::FinishCreate() {
   if (opening_) device_ = opening_->Take();
   if (!device_) window_ = nullptr;
   return device_ != nullptr;
 }
 
-bool CDirectSoundDevice::Adopt(std::unique_ptr<CAudioDevice> device, void* window) {
+bool CSoundDevice::Adopt(std::unique_ptr<CAudioDevice> device, void* window) {
   if (!device) return false;
   Release();
   device_ = std::move(device);
@@ -27,7 +27,7 @@ bool CDirectSoundDevice::Adopt(std::unique_ptr<CAudioDevice> device, void* windo
   return true;
 }
 
-void CDirectSoundDevice::Release() {
+void CSoundDevice::Release() {
   device_.reset();
   // A failed opening may still be cleaning up.
   opening_.reset();

@@ -12,12 +12,12 @@
 #include "sound/ogg_stream.h"
 #include "sound/wave_sound.h"
 
-class CDirectSoundDevice {
+class CSoundDevice {
  public:
-  CDirectSoundDevice() = default;
-  ~CDirectSoundDevice();
-  CDirectSoundDevice(const CDirectSoundDevice&) = delete;
-  CDirectSoundDevice& operator=(const CDirectSoundDevice&) = delete;
+  CSoundDevice() = default;
+  ~CSoundDevice();
+  CSoundDevice(const CSoundDevice&) = delete;
+  CSoundDevice& operator=(const CSoundDevice&) = delete;
 
   // Drops a device already held, then opens the system's default output.
   // False (holding nothing) when none opens. The window is only kept.

@@ -60,7 +60,7 @@ class CSoundSystem final : public ISoundLevels {
   CSoundSystem(const CSoundSystem&) = delete;
   CSoundSystem& operator=(const CSoundSystem&) = delete;
 
-  CDirectSoundDevice& Device() { return device_; }
+  CSoundDevice& Device() { return device_; }
 
   // Hands the device (the one of Device(), or a test's) and the start
   // volumes to every player: the music gets
@@ -90,7 +90,7 @@ class CSoundSystem final : public ISoundLevels {
   StreamPlayers& Voice() { return voice_; }
 
  private:
-  CDirectSoundDevice device_;
+  CSoundDevice device_;
   CWaveSound system_se_[kSoundChannels];
   CWaveSound se_[kSoundChannels];
   COggStream bgm_;

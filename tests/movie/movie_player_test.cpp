@@ -339,7 +339,7 @@ TEST_F(MoviePlayerTest, TheOpenerPlaysTheSoundOnTheDeviceHeldAtTheOpen) {
   o.fill_sound = MovieTone(440.0, 48000, 2, 8000);
   game_.Encode("MOVIE/tone.mpg", o);
 
-  CDirectSoundDevice sound;
+  CSoundDevice sound;
   CMovieOpener opener(sound);
   {
     CMoviePlayer player;

@@ -40,7 +40,7 @@ class InterfaceFontCalls : public ::testing::Test {
   }
 
   CMemoryGfxDevice device_;
-  CD3DFont font_;
+  CInterfaceFont font_;
 };
 
 TEST_F(InterfaceFontCalls, WithoutAFontNothingIsDrawn) {
@@ -183,7 +183,7 @@ using InterfaceFontPixels = OffscreenScene;
 TEST_F(InterfaceFontPixels, AlignedTextLandsInItsRectangle) {
   for (int f = 0; f < kInterfaceFontCount; ++f) {
     const InterfaceFontDesc& d = kInterfaceFonts[f];
-    CD3DFont font;
+    CInterfaceFont font;
     ASSERT_TRUE(font.Create(device_.get(), d.height, d.italic, d.bold, d.face)) << f;
     // The Latin font has no Japanese glyphs.
     const char* text = f == kFontLatin ? "Page 12/20" : SJIS("セーブしますか？");
@@ -219,7 +219,7 @@ TEST_F(InterfaceFontPixels, TextLiesOverNearerDrawsAndTakesItsAlpha) {
   device_->SetSpriteDepth(0.0f);
   black.Draw(device_.get(), 100, 100, 300, 60);
   device_->SetSpriteDepth(0.9f);
-  CD3DFont font;
+  CInterfaceFont font;
   ASSERT_TRUE(font.Create(device_.get(), 20, 0, 1, SJIS("ＭＳ Ｐゴシック")));
   font.DrawText(SJIS("■■■"), TextRect{110, 110, 390, 150}, 0xFFFFFFFF, DT_LEFT);
   font.DrawText(SJIS("■■■"), TextRect{110, 300, 390, 340}, 0x80FFFFFF, DT_LEFT);

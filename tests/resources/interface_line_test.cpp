@@ -24,7 +24,7 @@ class InterfaceLineCalls : public ::testing::Test {
  protected:
   void SetUp() override { gLog.Clear(); }
   CRecordingGfxDevice device_;
-  CDirectLine line_;
+  CInterfaceLine line_;
 };
 
 TEST_F(InterfaceLineCalls, PhaseAdvancesWithEachDraw) {
@@ -130,7 +130,7 @@ class InterfaceLinePixels : public OffscreenScene {
     OffscreenScene::SetUp();
     ASSERT_TRUE(line_.Create(3.0f, 0.5f, device_.get()));
   }
-  CDirectLine line_;
+  CInterfaceLine line_;
 };
 
 TEST_F(InterfaceLinePixels, DashedRectangleIsThreePixelsWideWithCornersBlendedOnce) {
