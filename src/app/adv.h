@@ -164,7 +164,6 @@ class CADV : public INavigator, public IFrameClient {
   CChoicePieces& ChoicePieces() { return choice_pieces_; }
   const CChoicePieces& ChoicePieces() const { return choice_pieces_; }
   CEffectCommands& EffectCommands() { return effect_commands_; }
-  CTextCommands& TextCommands() { return text_commands_; }
   CConfirmDialog& ConfirmDialog() { return confirm_dialog_; }
   const CConfirmDialog& ConfirmDialog() const { return confirm_dialog_; }
   CMovieScreen& MovieFrame() { return movie_frame_; }

@@ -27,10 +27,10 @@ void CGameLinks::ResetNewStory(bool characters) {
   p_.window.ResetForNewStory();
   p_.menu.Close();
   // Every layer texture is blanked.
-  for (int channel = 0; channel < kBgChannelCount; ++channel) BlankBackground(channel);
+  for (int channel = 0; channel < kBgChannelCount; ++channel) BlankBgChannel(channel);
   if (characters) {
     for (int grid = 0; grid < CChrLayer::kChrGrids; ++grid)
-      BlankCharacter(grid / CChrLayer::kChrBuffers, grid % CChrLayer::kChrBuffers);
+      BlankChrBuffer(grid / CChrLayer::kChrBuffers, grid % CChrLayer::kChrBuffers);
   }
   // The character slots reset, their load cache emptied and no effect of
   // the story before left running (the silhouettes keep blend mode 1 from
@@ -64,19 +64,13 @@ ScriptCommandAreas CGameLinks::ScriptAreas(const FrameContext& frame) {
 
 void CGameLinks::EmptyPictureCaches() { p_.pictures.ClearCaches(); }
 
-void CGameLinks::BlankBackground(int channel) { p_.pictures.BlankBGChannel(channel); }
+void CGameLinks::SetBgAlpha(int alpha) { p_.pictures.SetBGAlpha(alpha); }
 
-void CGameLinks::LoadBackground(const std::string& member, int channel) { LoadBgPicture(member, channel); }
+void CGameLinks::BlankBgChannel(int channel) { p_.pictures.BlankBGChannel(channel); }
 
-void CGameLinks::SetBackgroundAlpha(int alpha) { p_.pictures.SetBGAlpha(alpha); }
+void CGameLinks::SetChrBufferAlpha(int slot, int buffer, int alpha) { p_.pictures.SetChrAlpha(slot, buffer, alpha); }
 
-void CGameLinks::BlankCharacter(int slot, int buffer) { p_.story.Chr().EmptyBuffer(slot, buffer); }
-
-void CGameLinks::LoadCharacter(int slot, int buffer, const std::string& member) {
-  LoadChrPicture(slot, buffer, member);
-}
-
-void CGameLinks::SetCharacterAlpha(int slot, int buffer, int alpha) { p_.pictures.SetChrAlpha(slot, buffer, alpha); }
+void CGameLinks::BlankChrBuffer(int slot, int buffer) { p_.story.Chr().EmptyBuffer(slot, buffer); }
 
 int CGameLinks::CharacterAlpha(int grid) const { return p_.pictures.ChrCell(grid, 0, 0).GetAlpha(0); }
 

@@ -83,16 +83,9 @@ class CGameLinks final : public IStoryFrameHost,
   IScriptSoundPlayers& StorySound() override { return *p_.script_sound; }
   IScriptSoundPlayers& ScriptSoundPlayers() override { return *p_.script_sound; }
 
-  // IStorySeamHost: the layers' pictures on the process clock; emptying a
-  // character buffer also clears its name in the live scene record.
+  // IStorySeamHost, beside the layers' picture calls below.
   void ResetLayersForNewStory(bool characters) override { ResetNewStory(characters); }
   void EmptyPictureCaches() override;
-  void BlankBackground(int channel) override;
-  void LoadBackground(const std::string& member, int channel) override;
-  void SetBackgroundAlpha(int alpha) override;
-  void BlankCharacter(int slot, int buffer) override;
-  void LoadCharacter(int slot, int buffer, const std::string& member) override;
-  void SetCharacterAlpha(int slot, int buffer, int alpha) override;
   int CharacterAlpha(int grid) const override;
 
   // ITitleHost
@@ -104,7 +97,7 @@ class CGameLinks final : public IStoryFrameHost,
   bool MenuOpen() const override;
   void EndChoiceMovie() override;
 
-  // ILayerHost: the frame's device, milliseconds and stamp, the process
+  // ILayerHost: the frame's device, milliseconds and stamp, the program's
   // clock, the movie flag, and the pause of the effects while the system
   // menu or the confirm dialog is open or the player has hidden the
   // message window.
@@ -115,11 +108,13 @@ class CGameLinks final : public IStoryFrameHost,
   bool LayerMoviePlaying() const override;
   bool LayerEffectsPaused() const override;
 
-  // IEffectPictures
-  void SetBgAlpha(int alpha) override { SetBackgroundAlpha(alpha); }
+  // The layers' picture calls of the effects and the seams
+  // (ILayerPictureCalls), and the effects' time step (IEffectPictures).
+  void SetBgAlpha(int alpha) override;
+  void BlankBgChannel(int channel) override;
   bool LoadBgPicture(const std::string& member, int channel) override;
-  void SetChrBufferAlpha(int slot, int buffer, int alpha) override { SetCharacterAlpha(slot, buffer, alpha); }
-  void BlankChrBuffer(int slot, int buffer) override { BlankCharacter(slot, buffer); }
+  void SetChrBufferAlpha(int slot, int buffer, int alpha) override;
+  void BlankChrBuffer(int slot, int buffer) override;
   bool LoadChrPicture(int slot, int buffer, const std::string& member) override;
   uint32_t EffectStep() const override;
 

@@ -126,14 +126,14 @@ void CStorySeams::RestoreScene(const SaveRecord& record, RestoreVariant variant)
   for (int channel = 0; channel < kBgChannelCount; ++channel) {
     const std::string name = RecordText(r.bg_names[channel]);
     if (name.empty()) {
-      host_.BlankBackground(channel);
+      host_.BlankBgChannel(channel);
     } else {
-      host_.LoadBackground("BG\\" + name, channel);
+      host_.LoadBgPicture("BG\\" + name, channel);
     }
     if (!load) {
-      host_.SetBackgroundAlpha(255);
+      host_.SetBgAlpha(255);
     } else if (!name.empty()) {
-      host_.SetBackgroundAlpha(story_.Bg().Channel() == 1 ? 255 : 0);
+      host_.SetBgAlpha(story_.Bg().Channel() == 1 ? 255 : 0);
     }
   }
 
@@ -145,13 +145,13 @@ void CStorySeams::RestoreScene(const SaveRecord& record, RestoreVariant variant)
     for (int buffer = 0; buffer < CChrLayer::kChrBuffers; ++buffer) {
       const std::string name = RecordText(r.chr_names[2 * slot + buffer]);
       if (name.empty()) {
-        host_.BlankCharacter(slot, buffer);
+        host_.BlankChrBuffer(slot, buffer);
       } else {
-        host_.LoadCharacter(slot, buffer, "CHR\\" + name);
+        host_.LoadChrPicture(slot, buffer, "CHR\\" + name);
       }
       // As clear or opaque as the record's scene had it, not as the story
       // before left the buffer (an @anime_init clears slots B and C).
-      host_.SetCharacterAlpha(slot, buffer, r.chr_alpha[2 * slot + buffer]);
+      host_.SetChrBufferAlpha(slot, buffer, r.chr_alpha[2 * slot + buffer]);
     }
   }
 

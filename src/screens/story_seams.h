@@ -33,6 +33,7 @@
 
 #include "screens/gallery_kit.h"
 #include "screens/scene_restore.h"
+#include "script/layer_host.h"
 #include "script/scene_record.h"
 #include "script/script_sound_state.h"
 #include "script/text_commands.h"
@@ -50,23 +51,13 @@ enum class StoryStart { kNewGame, kCgReplay, kMemoriesReplay };
 // What the seams ask of the game around them (app/game_links.h): the
 // layers' pictures, the reset before a story starts from a menu and the
 // players the script's sound drives.
-class IStorySeamHost {
+class IStorySeamHost : public ILayerPictureCalls {
  public:
   // The reset before a story starts from a menu.
   virtual void ResetLayersForNewStory(bool characters) = 0;
   // The background and character picture-name caches emptied.
   virtual void EmptyPictureCaches() = 0;
-  // A background channel blank, loaded from a member, and the channels'
-  // alpha (CLayerPictures::BlankBGChannel, SubBGLoadFromPNG, SetBGAlpha).
-  virtual void BlankBackground(int channel) = 0;
-  virtual void LoadBackground(const std::string& member, int channel) = 0;
-  virtual void SetBackgroundAlpha(int alpha) = 0;
-  // A character buffer blank, loaded from a member, its alpha, and the
-  // alpha of its first cell (CChrLayer::EmptyBuffer, CLayerPictures::
-  // SubChrLoadFromPNG, SetChrAlpha).
-  virtual void BlankCharacter(int slot, int buffer) = 0;
-  virtual void LoadCharacter(int slot, int buffer, const std::string& member) = 0;
-  virtual void SetCharacterAlpha(int slot, int buffer, int alpha) = 0;
+  // The alpha of a character buffer's first cell.
   virtual int CharacterAlpha(int grid) const = 0;
   // The players the script's sound drives (a test may put its own).
   virtual IScriptSoundPlayers& ScriptSoundPlayers() = 0;

@@ -24,6 +24,7 @@
 #include <cstdint>
 #include <string>
 
+#include "script/layer_host.h"
 #include "script/script_command.h"
 
 class CGfxDevice;
@@ -33,18 +34,8 @@ class CStory;
 class CStoryFrame;
 
 // The layers' pictures the effect and animation commands load and show.
-class IEffectPictures {
+class IEffectPictures : public ILayerPictureCalls {
  public:
-  // Every cell of background channel 0 to alpha 255, of channel 1 to alpha.
-  virtual void SetBgAlpha(int alpha) = 0;
-  // A PNG member into a background channel; false when it cannot be decoded.
-  virtual bool LoadBgPicture(const std::string& member, int channel) = 0;
-  // alpha on the slot buffer's picture cells, alpha / 2 on its silhouette.
-  virtual void SetChrBufferAlpha(int slot, int buffer, int alpha) = 0;
-  // Every texel of the slot buffer becomes 0.
-  virtual void BlankChrBuffer(int slot, int buffer) = 0;
-  // A chr.pkd member into the slot buffer; true when the buffer holds it.
-  virtual bool LoadChrPicture(int slot, int buffer, const std::string& member) = 0;
   // The time step of a layer effect this frame.
   virtual uint32_t EffectStep() const = 0;
 

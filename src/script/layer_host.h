@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "base/settings.h"
 #include "script/story_state.h"
@@ -38,6 +39,28 @@ class ILayerHost {
   // The cross-fade and the slide stand still while the system menu or a
   // confirm dialog is open or the player has hidden the message window.
   virtual bool LayerEffectsPaused() const = 0;
+};
+
+// The layers' picture calls the areas around them make (the effect
+// commands, the story seams): the loads on the program's clock; emptying a
+// character buffer also forgets its name in the live scene record.
+class ILayerPictureCalls {
+ public:
+  // Every cell of background channel 0 to alpha 255, of channel 1 to alpha.
+  virtual void SetBgAlpha(int alpha) = 0;
+  // Every texel of a background channel becomes 0.
+  virtual void BlankBgChannel(int channel) = 0;
+  // A PNG member into a background channel; false when it cannot be decoded.
+  virtual bool LoadBgPicture(const std::string& member, int channel) = 0;
+  // alpha on the slot buffer's picture cells, alpha / 2 on its silhouette.
+  virtual void SetChrBufferAlpha(int slot, int buffer, int alpha) = 0;
+  // Every texel of the slot buffer becomes 0.
+  virtual void BlankChrBuffer(int slot, int buffer) = 0;
+  // A chr.pkd member into the slot buffer; true when the buffer holds it.
+  virtual bool LoadChrPicture(int slot, int buffer, const std::string& member) = 0;
+
+ protected:
+  ~ILayerPictureCalls() = default;
 };
 
 // The parts a layer works with.
